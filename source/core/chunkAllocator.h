@@ -1,0 +1,26 @@
+#pragma once
+// Hands out pieces of large blocks and frees only all blocks at once: for pools whose members
+// live as long as their owner.
+
+#include "platform/types.h"
+
+class ChunkAllocator
+{
+public:
+   explicit ChunkAllocator(U32 blockSize);
+   ~ChunkAllocator();
+   ChunkAllocator(const ChunkAllocator&) = delete;
+   ChunkAllocator& operator=(const ChunkAllocator&) = delete;
+
+   // Memory aligned to 8 bytes. A request larger than the block size gets a block of its own.
+   void* alloc(U32 size);
+   void freeBlocks();
+
+   U32 getBlockSize() const { return mBlockSize; }
+
+private:
+   struct Block;
+
+   Block* mCurrentBlock;
+   U32 mBlockSize;
+};

@@ -1,0 +1,8 @@
+#include "platform/platformAssert.h"
+
+#include <cstdlib>
+
+void Platform::debugBreak()
+{
+   std::abort();
+}

@@ -1,0 +1,6 @@
+// The executable's entry on Linux.
+
+int main()
+{
+   return 0;
+}

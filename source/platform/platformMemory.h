@@ -1,0 +1,15 @@
+#pragma once
+// Every engine allocation and raw memory operation goes through these.
+
+#include "platform/types.h"
+
+void* memAlloc(dsize_t size);
+void* memRealloc(void* block, dsize_t size);
+// Frees a block from memAlloc, memRealloc or strDuplicate; null is allowed.
+void memFree(void* block);
+
+// The ranges must not overlap.
+void* memCopy(void* destination, const void* source, dsize_t size);
+// The ranges may overlap.
+void* memMove(void* destination, const void* source, dsize_t size);
+void* memSet(void* destination, S32 value, dsize_t size);
