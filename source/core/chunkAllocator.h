@@ -21,6 +21,8 @@ public:
 private:
    struct Block;
 
+   static Block* newBlock(U32 capacity, Block* next);
+
    Block* mCurrentBlock;
    U32 mBlockSize;
 };

@@ -19,6 +19,11 @@ public:
    static U32 getWaterMark();
    static void rewindTo(U32 mark);
    static U32 getSpaceLeft();
+
+private:
+   static U8* smBuffer;
+   static U32 smWaterMark;
+   static U32 smSize;
 };
 
 // Restores the water mark it found when it leaves its scope.

@@ -1,0 +1,77 @@
+#include "core/chunkAllocator.h"
+
+#include "platform/platformMemory.h"
+
+// The record sits right in front of its data, in the same heap block.
+struct ChunkAllocator::Block
+{
+   Block* mNext;
+   U32 mUsed;
+   U32 mCapacity;
+
+   U8* getData() { return reinterpret_cast<U8*>(this + 1); }
+};
+
+namespace
+{
+   // Pieces may hold pointers, so every piece starts on an 8-byte boundary.
+   constexpr U64 Alignment = 8;
+}
+
+ChunkAllocator::ChunkAllocator(U32 blockSize) : mCurrentBlock(nullptr), mBlockSize(blockSize)
+{
+   mCurrentBlock = newBlock(mBlockSize, nullptr);
+}
+
+ChunkAllocator::~ChunkAllocator()
+{
+   freeBlocks();
+}
+
+void* ChunkAllocator::alloc(U32 size)
+{
+   if (size > mBlockSize)
+   {
+      // A piece larger than a block gets a block of its own behind the current one, so the
+      // current block's free tail stays in use.
+      Block* dedicated = newBlock(size, mCurrentBlock == nullptr ? nullptr : mCurrentBlock->mNext);
+      dedicated->mUsed = size;
+      if (mCurrentBlock == nullptr)
+      {
+         mCurrentBlock = dedicated;
+      }
+      else
+      {
+         mCurrentBlock->mNext = dedicated;
+      }
+      return dedicated->getData();
+   }
+   if (mCurrentBlock == nullptr || U64(mCurrentBlock->mUsed) + size > mCurrentBlock->mCapacity)
+   {
+      mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
+   }
+   U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
+   const U64 used = mCurrentBlock->mUsed + ((U64(size) + Alignment - 1) & ~(Alignment - 1));
+   mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
+   return piece;
+}
+
+void ChunkAllocator::freeBlocks()
+{
+   while (mCurrentBlock != nullptr)
+   {
+      Block* next = mCurrentBlock->mNext;
+      memFree(mCurrentBlock);
+      mCurrentBlock = next;
+   }
+}
+
+ChunkAllocator::Block* ChunkAllocator::newBlock(U32 capacity, Block* next)
+{
+   static_assert(sizeof(Block) % Alignment == 0, "block data must start aligned");
+   Block* block = static_cast<Block*>(memAlloc(sizeof(Block) + capacity));
+   block->mNext = next;
+   block->mUsed = 0;
+   block->mCapacity = capacity;
+   return block;
+}
