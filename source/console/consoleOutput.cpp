@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 
+#include "core/tVector.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -9,14 +10,7 @@
 
 namespace
 {
-   struct ConsumerList
-   {
-      Con::ConsumerCallback* items = nullptr;
-      U32 count = 0;
-      U32 capacity = 0;
-   };
-
-   ConsumerList gConsumers;
+   Vector<Con::ConsumerCallback> gConsumers;
 
    // Call frames the interpreter has open while tracing; the evaluation state supplies them.
    U32 traceDepth()
@@ -41,9 +35,9 @@ namespace
          return;
       }
 
-      for (U32 i = 0; i < gConsumers.count; i++)
+      for (Con::ConsumerCallback consumer : gConsumers)
       {
-         gConsumers.items[i](level, line);
+         consumer(level, line);
       }
    }
 }
@@ -52,13 +46,7 @@ namespace Con
 {
    void addConsumer(ConsumerCallback consumer)
    {
-      if (gConsumers.count == gConsumers.capacity)
-      {
-         gConsumers.capacity = gConsumers.capacity ? gConsumers.capacity * 2 : 8;
-         gConsumers.items = static_cast<ConsumerCallback*>(
-            memRealloc(gConsumers.items, gConsumers.capacity * sizeof(ConsumerCallback)));
-      }
-      gConsumers.items[gConsumers.count++] = consumer;
+      gConsumers.push_back(consumer);
    }
 
    void print(const char* format, ...)
