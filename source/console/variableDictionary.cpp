@@ -1,7 +1,10 @@
 #include "console/variableDictionary.h"
 
 #include "console/console.h"
+#include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
+#include "console/scriptEvalState.h"
+#include "console/tabCompletion.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -249,6 +252,11 @@ void VariableDictionary::remove(VariableEntry* entry)
    }
    *link = entry->mNextEntry;
    mTable->count--;
+   // The interpreter must not keep writing to a variable a script deleted.
+   if (mEvalState && mEvalState->currentVariable == entry)
+   {
+      mEvalState->currentVariable = nullptr;
+   }
    delete entry;
 }
 
@@ -284,4 +292,146 @@ void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)
 {
    mCode = code;
    mIp = ip;
+}
+
+void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out) const
+{
+   for (S32 i = 0; i < mTable->size; i++)
+   {
+      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      {
+         if (matchesWildcard(pattern, walk->mName, false))
+         {
+            out.push_back(walk);
+         }
+      }
+   }
+}
+
+const char* VariableDictionary::tabComplete(const char* currentWord, S32 prefixLength, bool forward) const
+{
+   const char* bestMatch = nullptr;
+   for (S32 i = 0; i < mTable->size; i++)
+   {
+      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      {
+         if (canTabComplete(currentWord, bestMatch, walk->mName, prefixLength, forward))
+         {
+            bestMatch = walk->mName;
+         }
+      }
+   }
+   return bestMatch;
+}
+
+namespace
+{
+   constexpr dsize_t ExportLineSize = 1024;
+
+   S32 compareEntryNames(const void* a, const void* b)
+   {
+      return strCompareNoCase((*static_cast<VariableEntry* const*>(a))->getName(),
+                              (*static_cast<VariableEntry* const*>(b))->getName());
+   }
+
+   // Formats one export line; a line longer than the usual buffer is formatted whole into
+   // heap memory rather than cut, which would write a broken assignment.
+   class ExportLine
+   {
+   public:
+      explicit ExportLine(const VariableEntry* entry, const char* lineEnd) : mHeapText(nullptr)
+      {
+         format(mText, sizeof(mText), entry, lineEnd);
+      }
+      ~ExportLine() { memFree(mHeapText); }
+      ExportLine(const ExportLine&) = delete;
+      ExportLine& operator=(const ExportLine&) = delete;
+
+      const char* getText() const { return mHeapText ? mHeapText : mText; }
+
+   private:
+      void format(char* buffer, dsize_t size, const VariableEntry* entry, const char* lineEnd)
+      {
+         S32 length;
+         switch (entry->getType())
+         {
+            case VariableEntry::TypeInternalInt:
+               length = strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+               break;
+            case VariableEntry::TypeInternalFloat:
+               length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
+                                  static_cast<F64>(entry->getFloatValue()), lineEnd);
+               break;
+            default:
+            {
+               const char* value = entry->getStringValue();
+               char* escaped = static_cast<char*>(memAlloc(strLength(value) * 4 + 1));
+               Con::expandEscapeString(escaped, value);
+               length = strFormat(buffer, size, "%s = \"%s\";%s", entry->getName(), escaped, lineEnd);
+               if (static_cast<dsize_t>(length) >= size)
+               {
+                  mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(), escaped,
+                            lineEnd);
+               }
+               memFree(escaped);
+               return;
+            }
+         }
+         AssertFatal(static_cast<dsize_t>(length) < size, "ExportLine - a number line does not fit");
+      }
+
+      char mText[ExportLineSize];
+      char* mHeapText;
+   };
+}
+
+void VariableDictionary::exportVariables(const char* pattern, const char* path, bool append)
+{
+   Vector<VariableEntry*> matches;
+   collectEntries(pattern, matches);
+   if (matches.empty())
+   {
+      return;
+   }
+   sortArray(matches.address(), matches.size(), sizeof(VariableEntry*), compareEntryNames);
+
+   ExportFile* file = nullptr;
+   if (path)
+   {
+      file = openExportFile(path, append);
+      if (!file)
+      {
+         Con::error("Unable to open file '%s for writing.", path);
+         return;
+      }
+   }
+
+   for (VariableEntry* entry : matches)
+   {
+      ExportLine line(entry, file ? "\r\n" : "");
+      if (file)
+      {
+         writeExportFile(file, line.getText());
+      }
+      else
+      {
+         Con::print("%s", line.getText());
+      }
+   }
+
+   if (file)
+   {
+      closeExportFile(file);
+   }
+}
+
+void VariableDictionary::deleteVariables(const char* pattern)
+{
+   Vector<VariableEntry*> matches;
+   collectEntries(pattern, matches);
+   for (VariableEntry* entry : matches)
+   {
+      remove(entry);
+   }
 }

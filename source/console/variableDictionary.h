@@ -81,8 +81,11 @@ public:
    S32 getEntryCount() const { return mTable->count; }
    bool ownsTable() const { return mTable->owner == this; }
 
-   // Appends every entry whose name matches the pattern (all entries for a null pattern).
+   // Appends every entry whose name matches the wildcard pattern, ignoring case.
    void collectEntries(const char* pattern, Vector<VariableEntry*>& out) const;
+   // The next variable name after (or before) currentWord that shares its first prefixLength
+   // characters, or null.
+   const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
