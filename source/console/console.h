@@ -48,6 +48,16 @@ namespace Con
    void warnTyped(ConsoleLogEntry::Type type, const char* format, ...) __attribute__((format(printf, 2, 3)));
    void errorTyped(ConsoleLogEntry::Type type, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+   // ---- Result and argument buffers on the string stack -------------------------------------------
+   // A native script function's result; valid until the next script call or the next request.
+   char* allocReturnBuffer(U32 size);
+   char* copyToReturnBuffer(const char* text);
+   // Areas in which native code formats the arguments of a script call it is about to make; each
+   // request lies behind the previous one until the call is made.
+   char* getArgBuffer(U32 size = 512);
+   char* getIntArg(S32 value);
+   char* getFloatArg(F64 value);
+
    // ---- Variables and call frames ---------------------------------------------------------------
    // Script variables; names are given with or without the leading "$".
    void setVariable(const char* name, const char* value);
