@@ -3,15 +3,20 @@
 #include "console/console.h"
 #include "core/tVector.h"
 #include "host/hostFileSystem.h"
+#include "math/mRandom.h"
 #include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
 
 namespace
 {
    // The current directory can be longer than the paths the engine composes.
    constexpr U32 CurrentDirectoryLength = 2 * Platform::MaxPathLength;
    constexpr U32 MainScriptPathLength = 2048;
+   // Names are composed afresh while they are taken; this many in a row means something else
+   // is wrong.
+   constexpr U32 TemporaryNameAttempts = 1000;
 
    StringTableEntry gMainScriptDirectory = nullptr;
    Vector<char*> gExcludedDirectories;
@@ -318,6 +323,38 @@ StringTableEntry Platform::getTemporaryDirectory()
 {
    StringTableEntry system = getTempPath();
    return isDirectory(system) ? system : getCurrentDirectory();
+}
+
+StringTableEntry Platform::getTemporaryFileName()
+{
+   StringTableEntry directory = getTemporaryDirectory();
+   for (U32 attempt = 0; attempt < TemporaryNameAttempts; ++attempt)
+   {
+      char name[MaxPathLength];
+      const S32 length = strFormat(name, sizeof(name), "%s/ogb.%08x.%02x.tmp", directory, getRealMilliseconds(),
+                                   static_cast<U32>(getRandom() * 255));
+      if (length < 0 || static_cast<U32>(length) >= sizeof(name))
+      {
+         return nullptr;
+      }
+      // Made here and now, so no other program can slip a file or link in under this name
+      // between choosing it and using it.
+      bool taken = false;
+      if (Host::createNewFile(name, &taken))
+      {
+         return StringTable::insert(name, true);
+      }
+      if (!taken)
+      {
+         return nullptr;
+      }
+   }
+   return nullptr;
+}
+
+F32 Platform::getRandom()
+{
+   return gPlatformRandom.nextFloat();
 }
 
 StringTableEntry getPrefsPath(const char* fileName)
