@@ -126,7 +126,8 @@ char* Platform::makeFullPath(const char* path, char* buffer, U32 size, const cha
    else
    {
       char current[CurrentDirectoryLength];
-      fits = Host::getCurrentDirectory(current, sizeof(current)) && startFromRoot(buffer, size, length, current);
+      fits =
+         Host::getCurrentDirectory(current, sizeof(current)) && startFromRoot(buffer, size, length, current);
    }
    if (!fits || !appendComponents(buffer, size, length, path))
    {
@@ -249,7 +250,11 @@ void Platform::setMainScriptDirectory(const char* directory)
 bool Platform::hasMainScript(const char* directory)
 {
    static const char MainScript[] = "/main.cs";
-   if (directory == nullptr || strLength(directory) + strLength(MainScript) >= MainScriptPathLength)
+   if (directory == nullptr)
+   {
+      return false;
+   }
+   if (strLength(directory) + strLength(MainScript) >= MainScriptPathLength)
    {
       Con::error("Sorry, path is too long, I can't run from this folder.");
       return false;
@@ -285,10 +290,13 @@ StringTableEntry Platform::getUserDataDirectory()
    {
       directory[--length] = '\0';
    }
-   directory[length] = '/';
-   directory[length + 1] = '\0';
-   createPath(directory);
-   directory[length] = '\0';
+   if (!isDirectory(directory))
+   {
+      directory[length] = '/';
+      directory[length + 1] = '\0';
+      createPath(directory);
+      directory[length] = '\0';
+   }
    return StringTable::insert(directory, true);
 }
 
@@ -331,8 +339,8 @@ StringTableEntry Platform::getTemporaryFileName()
    for (U32 attempt = 0; attempt < TemporaryNameAttempts; ++attempt)
    {
       char name[MaxPathLength];
-      const S32 length = strFormat(name, sizeof(name), "%s/ogb.%08x.%02x.tmp", directory, getRealMilliseconds(),
-                                   static_cast<U32>(getRandom() * 255));
+      const S32 length = strFormat(name, sizeof(name), "%s/ogb.%08x.%02x.tmp", directory,
+                                   getRealMilliseconds(), static_cast<U32>(getRandom() * 255));
       if (length < 0 || static_cast<U32>(length) >= sizeof(name))
       {
          return nullptr;
@@ -361,17 +369,17 @@ StringTableEntry getPrefsPath(const char* fileName)
 {
    const char* company = Con::getVariable("$Game::CompanyName");
    const char* product = Con::getVariable("$Game::ProductName");
-   if (company == nullptr || company[0] == '\0')
+   if (company[0] == '\0')
    {
       company = "Quillmoor";
    }
-   if (product == nullptr || product[0] == '\0')
+   if (product[0] == '\0')
    {
       product = "Orbrix Game Builder";
    }
-   if (fileName != nullptr && (strFindSubstring(fileName, "..") != nullptr ||
-                               strFindSubstring(fileName, "./") != nullptr ||
-                               strFindSubstring(fileName, "~/") != nullptr))
+   if (fileName != nullptr &&
+       (strFindSubstring(fileName, "..") != nullptr || strFindSubstring(fileName, "./") != nullptr ||
+        strFindSubstring(fileName, "~/") != nullptr))
    {
       Con::error("getPrefsPath - Filename (%s) cannot be relative.", fileName);
       return nullptr;
