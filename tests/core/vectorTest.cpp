@@ -20,7 +20,7 @@ namespace
       S32 values[9];
    };
 
-   template <class T>
+   template<class T>
    std::vector<T> contentsOf(const Vector<T>& vector)
    {
       return std::vector<T>(vector.begin(), vector.end());
