@@ -153,6 +153,13 @@ void Stream::writeString(const char* text, U32 maxLength)
    }
 }
 
+StringTableEntry Stream::readSTString(bool caseSensitive)
+{
+   char buffer[ShortStringLimit + 1];
+   readString(buffer);
+   return StringTable::insert(buffer, caseSensitive);
+}
+
 bool Stream::readLongString(U32 maxLength, char* buffer)
 {
    U32 length;

@@ -122,6 +122,31 @@ TEST(StreamValues, AShortStringCutByTheEndEndsWhereTheBytesEnd)
    EXPECT_EQ(stream.getStatus(), Stream::EOS);
 }
 
+namespace
+{
+   class InternedStrings : public testing::Test
+   {
+   protected:
+      void SetUp() override { StringTable::create(); }
+      void TearDown() override { StringTable::destroy(); }
+   };
+}
+
+TEST_F(InternedStrings, FollowTheTablesCaseRule)
+{
+   MemoryStream stream;
+   stream.writeString("Name");
+   stream.writeString("NAME");
+   stream.writeString("NAME");
+   ASSERT_TRUE(stream.setPosition(0));
+   const StringTableEntry first = stream.readSTString();
+   EXPECT_STREQ(first, "Name");
+   EXPECT_EQ(stream.readSTString(), first);
+   const StringTableEntry exact = stream.readSTString(true);
+   EXPECT_STREQ(exact, "NAME");
+   EXPECT_NE(exact, first);
+}
+
 TEST(StreamValues, LongStringsCarryAU32LengthAndRefuseOneAboveTheLimit)
 {
    MemoryStream stream;
