@@ -1,7 +1,7 @@
 // The stream's text readers on outside bytes: lines, short strings and length-checked long
 // strings, on a stream that can step back, on one that cannot, and through a window. Every
 // text must stay inside its buffer and be terminated there.
-#include "../tests/support/memoryStream.h"
+#include "support/memoryStream.h"
 
 #include "core/resizeFilterStream.h"
 #include "platform/platformString.h"
