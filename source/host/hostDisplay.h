@@ -17,6 +17,6 @@ namespace HostDisplay
    bool getDisplayDevice(U32 index, DisplayDevice& device);
 
    // For tests: the adapters are read from this folder, laid out as the system's class folder
-   // of display devices, instead; nullptr reads the system's again.
+   // of display devices, instead; the text must outlive its use. nullptr reads the system's again.
    void setDeviceFolder(const char* path);
 }

@@ -14,4 +14,8 @@ namespace HostProcessor
 
    // The time-stamp counter; 0 on a processor without one.
    U64 readCycleCounter();
+
+   // For tests: identify answers with this function instead of the processor; nullptr asks the
+   // processor again.
+   void setIdentificationSource(bool (*source)(char* vendor, U32* signature, U32* features));
 }

@@ -218,7 +218,6 @@ void Processor::init()
    {
       Con::print("   SSE detected");
    }
-   Con::print("%s", "");
 }
 
 void Processor::identify(U32 signature, ProcessorInfo& info, const char* vendor, U32 features)
