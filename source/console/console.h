@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+class Namespace;
+struct EnumTable;
+
 struct ConsoleLogEntry
 {
    enum Level
@@ -66,4 +69,26 @@ namespace Con
    bool getBoolVariable(const char* name, bool defaultValue = false);
    S32 getIntVariable(const char* name, S32 defaultValue = 0);
    F32 getFloatVariable(const char* name, F32 defaultValue = 0.0f);
+   // Binds the global variable to a native one of the console type; reads and writes of the
+   // script variable then convert through the type. The native value stays until a script writes.
+   bool addVariable(const char* name, S32 type, void* nativeStorage);
+   // Warns on every read of a global variable that does not exist.
+   extern bool warnUndefinedVariables;
+
+   // Typed values: element index of the storage, converted by the console type.
+   void setData(S32 type, void* dataPtr, S32 index, S32 argc, const char** argv,
+                const EnumTable* enumTable = nullptr, U32 flag = 0);
+   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr, U32 flag = 0);
+
+   // Completes the word before the cursor from script methods, global variables or global
+   // functions; repeated calls cycle through the candidates. Returns the new cursor position.
+   U32 tabComplete(char* inputBuffer, U32 cursorPosition, U32 maxResultLength, bool forward);
+
+   // ---- Namespaces and packages -----------------------------------------------------------------
+   // The global namespace for null, else the namespace of that name without package.
+   Namespace* lookupNamespace(const char* name);
+   bool linkNamespaces(const char* parentName, const char* childName);
+   bool unlinkNamespaces(const char* parentName, const char* childName);
+   // False unless both are given.
+   bool classLinkNamespaces(Namespace* parent, Namespace* child);
 }

@@ -14,7 +14,7 @@
 // sets count to newCount.
 bool VectorResize(U32 newCount, void*& array, U32& capacity, U32& count, U32 elementSize);
 
-template <class T>
+template<class T>
 class Vector
 {
    static_assert(std::is_trivially_copyable_v<T>, "Vector copies its elements as bytes");
@@ -89,7 +89,7 @@ private:
    T* mArray = nullptr;
 };
 
-template <class T>
+template<class T>
 Vector<T>::Vector(const Vector& other)
 {
    if (other.mCount != 0)
@@ -99,22 +99,22 @@ Vector<T>::Vector(const Vector& other)
    }
 }
 
-template <class T>
+template<class T>
 Vector<T>::Vector(Vector&& other) noexcept
-   : mCount(other.mCount), mCapacity(other.mCapacity), mArray(other.mArray)
+    : mCount(other.mCount), mCapacity(other.mCapacity), mArray(other.mArray)
 {
    other.mCount = 0;
    other.mCapacity = 0;
    other.mArray = nullptr;
 }
 
-template <class T>
+template<class T>
 Vector<T>::~Vector()
 {
    freeStorage();
 }
 
-template <class T>
+template<class T>
 Vector<T>& Vector<T>::operator=(const Vector& other)
 {
    if (this != &other)
@@ -128,7 +128,7 @@ Vector<T>& Vector<T>::operator=(const Vector& other)
    return *this;
 }
 
-template <class T>
+template<class T>
 Vector<T>& Vector<T>::operator=(Vector&& other) noexcept
 {
    if (this != &other)
@@ -146,49 +146,49 @@ Vector<T>& Vector<T>::operator=(Vector&& other) noexcept
    return *this;
 }
 
-template <class T>
+template<class T>
 T& Vector<T>::operator[](U32 index)
 {
    AssertFatal(index < mCount, "Vector::operator[] - index out of range");
    return mArray[index];
 }
 
-template <class T>
+template<class T>
 const T& Vector<T>::operator[](U32 index) const
 {
    AssertFatal(index < mCount, "Vector::operator[] - index out of range");
    return mArray[index];
 }
 
-template <class T>
+template<class T>
 T& Vector<T>::first()
 {
    AssertFatal(mCount != 0, "Vector::first - the vector is empty");
    return mArray[0];
 }
 
-template <class T>
+template<class T>
 const T& Vector<T>::first() const
 {
    AssertFatal(mCount != 0, "Vector::first - the vector is empty");
    return mArray[0];
 }
 
-template <class T>
+template<class T>
 T& Vector<T>::last()
 {
    AssertFatal(mCount != 0, "Vector::last - the vector is empty");
    return mArray[mCount - 1];
 }
 
-template <class T>
+template<class T>
 const T& Vector<T>::last() const
 {
    AssertFatal(mCount != 0, "Vector::last - the vector is empty");
    return mArray[mCount - 1];
 }
 
-template <class T>
+template<class T>
 void Vector<T>::push_back(const T& value)
 {
    // value may be one of our own elements, which growing would free.
@@ -197,20 +197,20 @@ void Vector<T>::push_back(const T& value)
    memCopy(&mArray[mCount - 1], &copy, sizeof(T));
 }
 
-template <class T>
+template<class T>
 void Vector<T>::push_front(const T& value)
 {
    insert(0, value);
 }
 
-template <class T>
+template<class T>
 void Vector<T>::pop_back()
 {
    AssertFatal(mCount != 0, "Vector::pop_back - the vector is empty");
    mCount--;
 }
 
-template <class T>
+template<class T>
 void Vector<T>::insert(U32 index, const T& value)
 {
    AssertFatal(index <= mCount, "Vector::insert - index out of range");
@@ -220,7 +220,7 @@ void Vector<T>::insert(U32 index, const T& value)
    memCopy(&mArray[index], &copy, sizeof(T));
 }
 
-template <class T>
+template<class T>
 void Vector<T>::erase(U32 index)
 {
    AssertFatal(index < mCount, "Vector::erase - index out of range");
@@ -228,7 +228,7 @@ void Vector<T>::erase(U32 index)
    mCount--;
 }
 
-template <class T>
+template<class T>
 void Vector<T>::erase_fast(U32 index)
 {
    AssertFatal(index < mCount, "Vector::erase_fast - index out of range");
@@ -239,7 +239,7 @@ void Vector<T>::erase_fast(U32 index)
    }
 }
 
-template <class T>
+template<class T>
 void Vector<T>::setSize(U32 newCount)
 {
    if (newCount > mCapacity)
@@ -252,21 +252,21 @@ void Vector<T>::setSize(U32 newCount)
    }
 }
 
-template <class T>
+template<class T>
 void Vector<T>::increment(U32 amount)
 {
    AssertFatal(amount <= U32_MAX - mCount, "Vector::increment - count overflow");
    setSize(mCount + amount);
 }
 
-template <class T>
+template<class T>
 void Vector<T>::decrement(U32 amount)
 {
    AssertFatal(amount <= mCount, "Vector::decrement - more elements than the vector holds");
    mCount -= amount;
 }
 
-template <class T>
+template<class T>
 void Vector<T>::reserve(U32 capacity)
 {
    if (capacity > mCapacity)
@@ -277,13 +277,13 @@ void Vector<T>::reserve(U32 capacity)
    }
 }
 
-template <class T>
+template<class T>
 void Vector<T>::compact()
 {
    resizeStorage(mCount);
 }
 
-template <class T>
+template<class T>
 S32 Vector<T>::find_next(const T& value, U32 start) const
 {
    for (U32 index = start; index < mCount; index++)
@@ -296,14 +296,14 @@ S32 Vector<T>::find_next(const T& value, U32 start) const
    return -1;
 }
 
-template <class T>
+template<class T>
 void Vector<T>::growTo(U32 newCount)
 {
    mReallocated = true;
    resizeStorage(newCount);
 }
 
-template <class T>
+template<class T>
 void Vector<T>::resizeStorage(U32 newCount)
 {
    void* array = mArray;
@@ -311,7 +311,7 @@ void Vector<T>::resizeStorage(U32 newCount)
    mArray = static_cast<T*>(array);
 }
 
-template <class T>
+template<class T>
 void Vector<T>::freeStorage()
 {
    resizeStorage(0);
