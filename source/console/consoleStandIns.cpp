@@ -10,17 +10,6 @@ bool Con::isFunction(const char* name)
    return entry && Namespace::global()->lookup(entry);
 }
 
-char* Con::allocReturnBuffer(U32 bufferSize)
-{
-   static constexpr U32 BufferCount = 8;
-   static constexpr U32 BufferSize = 1024;
-   static char buffers[BufferCount][BufferSize];
-   static U32 next = 0;
-   AssertFatal(bufferSize <= BufferSize, "Con::allocReturnBuffer - result too large");
-   next = (next + 1) % BufferCount;
-   return buffers[next];
-}
-
 const char* getObjectPathValue(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
