@@ -52,6 +52,9 @@ Vector<ITickable*>& ITickable::getProcessList()
 
 bool ITickable::advanceTimeAll(U32 elapsedMs)
 {
+   // Only growth during this call ends its walks; growth since the last call (objects created
+   // between frames) must not cost everyone this frame's ticks.
+   getProcessList().clearReallocated();
    const U32 target = sCurrentTime + elapsedMs;
    const U32 targetTick = (target + TickMask) & ~TickMask;
    const U32 tickCount = (targetTick - sLastTickTime) / TickMs;
