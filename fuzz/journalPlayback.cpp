@@ -1,8 +1,8 @@
 // A journal file is outside input: playback must end on anything that is not a whole, fitting
 // record, and never read past the record buffer.
 
+#include "core/fileStream.h"
 #include "platform/gameInterface.h"
-#include "platform/platformFile.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    ReadingGame game;
    game.playJournal(path.c_str(), false);
    // Every step consumes at least a header or ends playback.
-   for (size_t step = 0; step <= size / EventHeaderSize && game.isJournalReading() && game.isRunning(); ++step)
+   for (size_t step = 0; step <= size / EventHeaderSize && game.isJournalReading() && game.isRunning();
+        ++step)
    {
       game.stepJournal();
       U32 value;

@@ -131,9 +131,9 @@ TEST_F(TickManager, AnObjectRemovingItselfDuringAWalkIsNotCalledAgainAndSkipsNoO
    Recorder c("c");
    b->onTick = [&b] { b.reset(); };
    EXPECT_TRUE(ITickable::advanceTimeAll(64));
-   EXPECT_EQ(gCalls, (std::vector<std::string>{"a tick", "b tick", "c tick", "a tick", "c tick",
-                                               "a interpolate 0", "c interpolate 0", "a advance 0.064",
-                                               "c advance 0.064"}));
+   EXPECT_EQ(gCalls,
+             (std::vector<std::string>{"a tick", "b tick", "c tick", "a tick", "c tick", "a interpolate 0",
+                                       "c interpolate 0", "a advance 0.064", "c advance 0.064"}));
 }
 
 TEST_F(TickManager, RemovingAnotherObjectDuringAWalkSkipsNoOneElse)
@@ -146,12 +146,18 @@ TEST_F(TickManager, RemovingAnotherObjectDuringAWalkSkipsNoOneElse)
       std::vector<std::string> calls;
    };
    const Case cases[] = {
-      {"an earlier one", 0, {"a tick", "b tick", "c tick", "d tick", "b interpolate 0.5", "c interpolate 0.5",
-                             "d interpolate 0.5", "b advance 0.016", "c advance 0.016", "d advance 0.016"}},
-      {"the next one", 1, {"a tick", "b tick", "d tick", "a interpolate 0.5", "b interpolate 0.5",
-                           "d interpolate 0.5", "a advance 0.016", "b advance 0.016", "d advance 0.016"}},
-      {"a later one", 2, {"a tick", "b tick", "c tick", "a interpolate 0.5", "b interpolate 0.5",
-                          "c interpolate 0.5", "a advance 0.016", "b advance 0.016", "c advance 0.016"}},
+      {"an earlier one",
+       0,
+       {"a tick", "b tick", "c tick", "d tick", "b interpolate 0.5", "c interpolate 0.5", "d interpolate 0.5",
+        "b advance 0.016", "c advance 0.016", "d advance 0.016"}},
+      {"the next one",
+       1,
+       {"a tick", "b tick", "d tick", "a interpolate 0.5", "b interpolate 0.5", "d interpolate 0.5",
+        "a advance 0.016", "b advance 0.016", "d advance 0.016"}},
+      {"a later one",
+       2,
+       {"a tick", "b tick", "c tick", "a interpolate 0.5", "b interpolate 0.5", "c interpolate 0.5",
+        "a advance 0.016", "b advance 0.016", "c advance 0.016"}},
    };
    for (const Case& c : cases)
    {
@@ -177,7 +183,8 @@ TEST_F(TickManager, AnObjectCreatedDuringAWalkWithRoomInTheListIsCalledLaterInTh
    list.reserve(8);
    Recorder a("a");
    std::unique_ptr<Recorder> late;
-   a.onTick = [&late] {
+   a.onTick = [&late]
+   {
       if (!late)
       {
          late = std::make_unique<Recorder>("late");
@@ -199,7 +206,8 @@ TEST_F(TickManager, AnObjectCreatedWhenTheListIsFullEndsEveryWalkOfThatCall)
       fillers.push_back(std::make_unique<Filler>());
    }
    std::unique_ptr<Recorder> late;
-   a.onTick = [&late] {
+   a.onTick = [&late]
+   {
       if (!late)
       {
          late = std::make_unique<Recorder>("late");

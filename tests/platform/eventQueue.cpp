@@ -32,7 +32,8 @@ TEST(EventQueue, EveryTypeReachesItsHandlerWithItsFields)
 TEST(EventQueue, EventsPostedDuringDispatchWaitForTheNextPass)
 {
    RecordingGame game;
-   game.onTime = [&game](const TimeEvent& event) {
+   game.onTime = [&game](const TimeEvent& event)
+   {
       if (event.elapsedTime < 3)
       {
          game.postEvent(timeEvent(event.elapsedTime + 10));
@@ -107,13 +108,15 @@ TEST(EventQueue, PostsFromOtherThreadsAllArriveInTheirOrder)
    std::vector<std::thread> producers;
    for (U32 thread = 0; thread < 3; ++thread)
    {
-      producers.emplace_back([&game, &finished, thread] {
-         for (U32 i = 0; i < PostsPerThread; ++i)
+      producers.emplace_back(
+         [&game, &finished, thread]
          {
-            game.postEvent(timeEvent(thread * PostsPerThread + i));
-         }
-         ++finished;
-      });
+            for (U32 i = 0; i < PostsPerThread; ++i)
+            {
+               game.postEvent(timeEvent(thread * PostsPerThread + i));
+            }
+            ++finished;
+         });
    }
    while (finished < 3)
    {

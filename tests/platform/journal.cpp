@@ -2,7 +2,7 @@
 #include "scratchFolder.h"
 
 #include "console/console.h"
-#include "platform/platformFile.h"
+#include "core/fileStream.h"
 
 #include <gtest/gtest.h>
 

@@ -206,14 +206,16 @@ TEST(InputWait, AnEventPostedOnAnotherThreadEndsTheWait)
 {
    RecordingGame game;
    std::atomic<bool> waitEnded = false;
-   std::thread producer([&game, &waitEnded] {
-      // Posting again until the wait has ended, since the wait may not have begun yet.
-      while (!waitEnded)
+   std::thread producer(
+      [&game, &waitEnded]
       {
-         game.postEvent(TimeEvent());
-         std::this_thread::yield();
-      }
-   });
+         // Posting again until the wait has ended, since the wait may not have begun yet.
+         while (!waitEnded)
+         {
+            game.postEvent(TimeEvent());
+            std::this_thread::yield();
+         }
+      });
    // Ends long before the minute unless the posts fail to wake it.
    const bool byInput = Host::waitForInput(60000);
    waitEnded = true;
