@@ -10,10 +10,15 @@ bool Con::isFunction(const char* name)
    return entry && Namespace::global()->lookup(entry);
 }
 
-const char* getObjectPathValue(const char*)
+SimObject* findPathObject(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
-   return "";
+   return nullptr;
+}
+
+const char* getPathField(SimObject*, StringTableEntry)
+{
+   return nullptr;
 }
 
 void retainCodeBlock(CodeBlock*)
@@ -104,6 +109,13 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
       pattern++;
    }
    return *pattern == 0;
+}
+
+bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
+{
+   // Without a running script every name stays as it is.
+   strJoin(buffer, bufferSize, fileName, nullptr);
+   return true;
 }
 
 void Con::expandEscapeString(char* destination, const char* source)
