@@ -34,28 +34,6 @@ const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S3
    return "";
 }
 
-const char* Namespace::Member::executeNative(ScriptEvalState*, S32 argc, const char** argv)
-{
-   static char result[32];
-   switch (mType)
-   {
-      case StringCallbackType:
-         return cb.mStringCallbackFunc(nullptr, argc, argv);
-      case IntCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mIntCallbackFunc(nullptr, argc, argv));
-         return result;
-      case FloatCallbackType:
-         strFormat(result, sizeof(result), "%g", static_cast<F64>(cb.mFloatCallbackFunc(nullptr, argc, argv)));
-         return result;
-      case BoolCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mBoolCallbackFunc(nullptr, argc, argv) ? 1 : 0);
-         return result;
-      default:
-         cb.mVoidCallbackFunc(nullptr, argc, argv);
-         return "";
-   }
-}
-
 bool setCompletionObject(const char*)
 {
    return false;
