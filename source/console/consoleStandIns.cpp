@@ -1,6 +1,8 @@
 #include "console/consoleStandIns.h"
 
+#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
+#include "platform/platformFileSystem.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 
@@ -119,16 +121,8 @@ void Con::expandEscapeString(char* destination, const char* source)
    *destination = 0;
 }
 
-ExportFile* openExportFile(const char*, bool)
+bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode)
 {
-   // Nothing is writeable until the resource manager can check where files go.
-   return nullptr;
-}
-
-void writeExportFile(ExportFile*, const char*)
-{
-}
-
-void closeExportFile(ExportFile*)
-{
+   return isWriteableFileName(path) && strFindChar(path, '/') && Platform::createPath(path) &&
+          stream.open(path, accessMode);
 }

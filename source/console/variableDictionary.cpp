@@ -396,11 +396,13 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
    }
    sortArray(matches.address(), matches.size(), sizeof(VariableEntry*), compareEntryNames);
 
-   ExportFile* file = nullptr;
+   FileStream stream;
    if (path)
    {
-      file = openExportFile(path, append);
-      if (!file)
+      const bool opened = append ? openFileForWrite(stream, path, File::ReadWrite) &&
+                                      stream.setPosition(stream.getStreamSize())
+                                 : openFileForWrite(stream, path, File::Write);
+      if (!opened)
       {
          Con::error("Unable to open file '%s for writing.", path);
          return;
@@ -409,21 +411,17 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
 
    for (VariableEntry* entry : matches)
    {
-      ExportLine line(entry, file ? "\r\n" : "");
-      if (file)
+      ExportLine line(entry, path ? "\r\n" : "");
+      if (path)
       {
-         writeExportFile(file, line.getText());
+         stream.write(static_cast<U32>(strLength(line.getText())), line.getText());
       }
       else
       {
          Con::print("%s", line.getText());
       }
    }
-
-   if (file)
-   {
-      closeExportFile(file);
-   }
+   stream.close();
 }
 
 void VariableDictionary::deleteVariables(const char* pattern)

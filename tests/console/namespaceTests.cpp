@@ -185,11 +185,12 @@ TEST_F(NamespaceTest, AddingAMemberReusesTheSlotOfTheSameName)
    Namespace* space = ns("Space");
    space->addCommand(unique("f"), whichParent, "first", 1, 2);
    Namespace::Member* first = space->lookup(unique("f"));
-   space->addCommand(unique("F"), whichChild, "second", 3, 4);
+   space->addCommand(unique("F"), whichChild, "second", 1, 4);
    EXPECT_EQ(space->lookup(unique("f")), first);
    EXPECT_EQ(call(space, unique("f")), "child");
    EXPECT_STREQ(first->mUsage, "second");
-   EXPECT_EQ(first->mMinArgs, 3);
+   EXPECT_EQ(first->mMinArgs, 1);
+   EXPECT_EQ(first->mMaxArgs, 4);
    EXPECT_EQ(first->mNext, nullptr);
 }
 
