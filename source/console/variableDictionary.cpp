@@ -29,8 +29,8 @@ namespace
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-   : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText), mIntValue(0),
-     mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText),
+      mIntValue(0), mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
 {
 }
 
@@ -153,9 +153,10 @@ void VariableEntry::bind(S32 consoleType, void* nativeStorage)
    mNativeStorage = nativeStorage;
 }
 
-VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace)
-   : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
-     mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
+VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName,
+                                       Namespace* scopeNamespace)
+    : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
+      mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
 {
    mTable->owner = this;
    mTable->size = InitialBucketCount;
@@ -165,8 +166,8 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
-   : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr), mCode(nullptr),
-     mIp(0)
+    : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr),
+      mCode(nullptr), mIp(0)
 {
 }
 
@@ -356,7 +357,8 @@ namespace
          switch (entry->getType())
          {
             case VariableEntry::TypeInternalInt:
-               length = strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+               length =
+                  strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
                break;
             case VariableEntry::TypeInternalFloat:
                length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
@@ -371,8 +373,8 @@ namespace
                if (static_cast<dsize_t>(length) >= size)
                {
                   mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
-                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(), escaped,
-                            lineEnd);
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(),
+                            escaped, lineEnd);
                }
                memFree(escaped);
                return;

@@ -117,8 +117,8 @@ TEST_F(NamespaceTest, ConflictingParentLinkIsRefused)
    ConsoleCapture capture;
    EXPECT_FALSE(child->classLinkTo(parentB));
    EXPECT_EQ(child->getParent(), parentA);
-   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") + unique("Child") +
-                                " from " + unique("A") + " to " + unique("B") + ".";
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Child") + " from " + unique("A") + " to " + unique("B") + ".";
    EXPECT_EQ(capture.lines(), (std::vector<CapturedLine>{{ConsoleLogEntry::Error, expected}}));
 }
 
@@ -142,8 +142,9 @@ TEST_F(NamespaceTest, UnlinkFromAnotherParentIsRefused)
    ConsoleCapture capture;
    EXPECT_FALSE(Con::unlinkNamespaces(unique("Other"), unique("Child")));
    EXPECT_EQ(ns("Child")->getParent(), ns("Parent"));
-   const std::string expected = std::string("Namespace::unlinkClass - cannot unlink namespace parent linkage for ") +
-                                unique("Child") + " for " + unique("Parent") + ".";
+   const std::string expected =
+      std::string("Namespace::unlinkClass - cannot unlink namespace parent linkage for ") + unique("Child") +
+      " for " + unique("Parent") + ".";
    EXPECT_EQ(capture.texts(), (std::vector<std::string>{expected}));
 
    // Unlinking what was never linked cannot drive the count below zero.

@@ -136,7 +136,8 @@ TEST_F(VariableTest, UndefinedVariablesWarnOnlyWhenAsked)
    Con::warnUndefinedVariables = true;
    EXPECT_STREQ(Con::getVariable("nowhere"), "");
    ASSERT_EQ(capture.lines().size(), 1u);
-   EXPECT_EQ(capture.lines()[0], (CapturedLine{ConsoleLogEntry::Warning, " *** Accessed undefined variable 'nowhere'"}));
+   EXPECT_EQ(capture.lines()[0],
+             (CapturedLine{ConsoleLogEntry::Warning, " *** Accessed undefined variable 'nowhere'"}));
 }
 
 TEST_F(VariableTest, LongNamesAreCutToTheNameBuffer)
