@@ -9,7 +9,7 @@
 bool Con::isFunction(const char* name)
 {
    StringTableEntry entry = StringTable::lookup(name);
-   return entry && Namespace::global()->lookup(entry);
+   return entry && Namespace::global() && Namespace::global()->lookup(entry);
 }
 
 SimObject* findPathObject(const char*)

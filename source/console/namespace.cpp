@@ -363,7 +363,8 @@ const char* Namespace::Member::execute(ScriptEvalState* state, S32 argc, const c
 {
    if (mType == ScriptFunctionType)
    {
-      if (!mFunctionOffset)
+      // A member cleared at shutdown has no code left to run.
+      if (!mFunctionOffset || !mCode)
       {
          return "";
       }

@@ -142,7 +142,9 @@ void VariableEntry::setStringValue(const char* value)
       mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
    }
    mBufferLength = bufferLength;
-   strCopy(mStringValue, value);
+   // The value may be this entry's own text: it is then no longer than the buffer, which kept
+   // its place, and the copy may overlap.
+   memMove(mStringValue, value, length + 1);
 }
 
 void VariableEntry::bind(S32 consoleType, void* nativeStorage)

@@ -76,6 +76,12 @@ TEST_F(VariableTest, TextValuesKeepNumericFormsOfShortTexts)
    EXPECT_STREQ(entry->getStringValue(), "short");
    entry->setStringValue(longText.c_str());
    EXPECT_EQ(entry->getStringValue(), longText);
+
+   // A variable set from its own text, or from the end of it.
+   entry->setStringValue(entry->getStringValue());
+   EXPECT_EQ(entry->getStringValue(), longText);
+   entry->setStringValue(entry->getStringValue() + 295);
+   EXPECT_STREQ(entry->getStringValue(), "xxxxx");
 }
 
 TEST_F(VariableTest, IntegerAndFloatValueForms)
