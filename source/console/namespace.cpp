@@ -101,10 +101,23 @@ Namespace* Namespace::linkBase()
    return walk;
 }
 
+// A link that closes a loop would make every lookup through it endless.
+bool Namespace::reachesThroughParents(Namespace* from, Namespace* target)
+{
+   for (Namespace* walk = from; walk; walk = walk->mParent)
+   {
+      if (walk == target)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
 bool Namespace::classLinkTo(Namespace* parent)
 {
    Namespace* base = linkBase();
-   if (base->mParent && base->mParent != parent)
+   if ((base->mParent && base->mParent != parent) || reachesThroughParents(parent, base))
    {
       Con::error("Error: cannot change namespace parent linkage of %s from %s to %s.", printableName(base),
                  printableName(base->mParent), printableName(parent));

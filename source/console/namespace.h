@@ -135,6 +135,7 @@ private:
 
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
+   static bool reachesThroughParents(Namespace* from, Namespace* target);
    void buildLookupTable();
    void swapMembersWith(Namespace* other);
 

@@ -122,6 +122,22 @@ TEST_F(NamespaceTest, ConflictingParentLinkIsRefused)
    EXPECT_EQ(capture.lines(), (std::vector<CapturedLine>{{ConsoleLogEntry::Error, expected}}));
 }
 
+TEST_F(NamespaceTest, LinksThatCloseALoopAreRefused)
+{
+   ASSERT_TRUE(Con::linkNamespaces(unique("Top"), unique("Middle")));
+   ASSERT_TRUE(Con::linkNamespaces(unique("Middle"), unique("Bottom")));
+   ConsoleCapture capture;
+   EXPECT_FALSE(Con::linkNamespaces(unique("Bottom"), unique("Top")));
+   EXPECT_FALSE(Con::linkNamespaces(unique("Self"), unique("Self")));
+   EXPECT_EQ(ns("Top")->getParent(), nullptr);
+   EXPECT_EQ(ns("Self")->getParent(), nullptr);
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Top") + " from  to " + unique("Bottom") + ".";
+   ASSERT_EQ(capture.texts().size(), 2u);
+   EXPECT_EQ(capture.texts()[0], expected);
+   EXPECT_EQ(call(ns("Bottom"), unique("anything")), "<none>");
+}
+
 TEST_F(NamespaceTest, LinksAreCountedAndUnlinkedByCount)
 {
    EXPECT_TRUE(Con::linkNamespaces(unique("Parent"), unique("Child")));
