@@ -10,10 +10,6 @@ void setFileAccessEcho(bool)
 {
 }
 
-void registerScriptParser()
-{
-}
-
 void initializeConsoleTypes()
 {
 }
