@@ -3,6 +3,9 @@
 
 #include "platform/types.h"
 
+class Namespace;
+struct EnumTable;
+
 struct ConsoleLogEntry
 {
    enum Level
@@ -26,6 +29,18 @@ struct ConsoleLogEntry
 
 namespace Con
 {
+   // ---- Output and log --------------------------------------------------------------------------
+   enum
+   {
+      LineBufferSize = 4096
+   };
+
+   // Receives every printed line with its level (ConsoleLogEntry::Level); may be called from any
+   // thread that prints, one line at a time.
+   typedef void (*ConsumerCallback)(S32 level, const char* line);
+   // Consumers stay registered for the rest of the process.
+   void addConsumer(ConsumerCallback consumer);
+
    // Printing, at the three levels. Lines longer than the 4,096-byte line buffer are dropped.
    void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
    void warn(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -33,6 +48,17 @@ namespace Con
    void warnTyped(ConsoleLogEntry::Type type, const char* format, ...) __attribute__((format(printf, 2, 3)));
    void errorTyped(ConsoleLogEntry::Type type, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+   // ---- Result and argument buffers on the string stack -------------------------------------------
+   // A native script function's result; valid until the next script call or the next request.
+   char* allocReturnBuffer(U32 size);
+   char* copyToReturnBuffer(const char* text);
+   // Areas in which native code formats the arguments of a script call it is about to make; each
+   // request lies behind the previous one until the call is made.
+   char* getArgBuffer(U32 size = 512);
+   char* getIntArg(S32 value);
+   char* getFloatArg(F64 value);
+
+   // ---- Variables and call frames ---------------------------------------------------------------
    // Script variables; names are given with or without the leading "$".
    void setVariable(const char* name, const char* value);
    void setLocalVariable(const char* name, const char* value);
@@ -43,4 +69,26 @@ namespace Con
    bool getBoolVariable(const char* name, bool defaultValue = false);
    S32 getIntVariable(const char* name, S32 defaultValue = 0);
    F32 getFloatVariable(const char* name, F32 defaultValue = 0.0f);
+   // Binds the global variable to a native one of the console type; reads and writes of the
+   // script variable then convert through the type. The native value stays until a script writes.
+   bool addVariable(const char* name, S32 type, void* nativeStorage);
+   // Warns on every read of a global variable that does not exist.
+   extern bool warnUndefinedVariables;
+
+   // Typed values: element index of the storage, converted by the console type.
+   void setData(S32 type, void* dataPtr, S32 index, S32 argc, const char** argv,
+                const EnumTable* enumTable = nullptr, U32 flag = 0);
+   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr, U32 flag = 0);
+
+   // Completes the word before the cursor from script methods, global variables or global
+   // functions; repeated calls cycle through the candidates. Returns the new cursor position.
+   U32 tabComplete(char* inputBuffer, U32 cursorPosition, U32 maxResultLength, bool forward);
+
+   // ---- Namespaces and packages -----------------------------------------------------------------
+   // The global namespace for null, else the namespace of that name without package.
+   Namespace* lookupNamespace(const char* name);
+   bool linkNamespaces(const char* parentName, const char* childName);
+   bool unlinkNamespaces(const char* parentName, const char* childName);
+   // False unless both are given.
+   bool classLinkNamespaces(Namespace* parent, Namespace* child);
 }

@@ -1,0 +1,514 @@
+#include "console/namespace.h"
+
+#include "console/console.h"
+#include "console/consoleStandIns.h"
+#include "console/tabCompletion.h"
+#include "core/chunkAllocator.h"
+#include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+#include <new>
+
+Namespace* Namespace::smNamespaceList = nullptr;
+Namespace* Namespace::smGlobalNamespace = nullptr;
+U32 Namespace::smCacheSequence = 0;
+StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
+U32 Namespace::smNumActivePackages = 0;
+U32 Namespace::smOldNumActivePackages = 0;
+
+namespace
+{
+   constexpr U32 AllocatorBlockSize = 16376;
+
+   // Namespaces and members live until the process ends; lookup tables until the next change.
+   ChunkAllocator gNamespaceAllocator(AllocatorBlockSize);
+   ChunkAllocator gMemberAllocator(AllocatorBlockSize);
+   ChunkAllocator gLookupTableAllocator(AllocatorBlockSize);
+
+   U32 nameSlot(StringTableEntry name, U32 size)
+   {
+      return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % size);
+   }
+
+   const char* printableName(const Namespace* ns)
+   {
+      return ns && ns->getName() ? ns->getName() : "";
+   }
+}
+
+Namespace::Namespace(StringTableEntry name, StringTableEntry package)
+   : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mClassRep(nullptr), mRefCountToParent(0),
+     mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr), mHashSize(0),
+     mHashSequence(0), mLastUsage(nullptr)
+{
+}
+
+Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
+{
+   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   {
+      if (walk->mName == name && walk->mPackage == package)
+      {
+         return walk;
+      }
+   }
+   Namespace* ns = new (gNamespaceAllocator.alloc(sizeof(Namespace))) Namespace(name, package);
+   ns->mNext = smNamespaceList;
+   smNamespaceList = ns;
+   return ns;
+}
+
+void Namespace::init()
+{
+   smGlobalNamespace = find(nullptr);
+}
+
+void Namespace::shutdown()
+{
+   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   {
+      walk->clearMembers();
+   }
+}
+
+void Namespace::clearLookupCache()
+{
+   smCacheSequence++;
+   gLookupTableAllocator.freeBlocks();
+}
+
+void Namespace::setUsage(const char* usage, bool isCopy)
+{
+   if (mCleanUpUsage)
+   {
+      memFree(const_cast<char*>(mUsage));
+   }
+   mUsage = usage;
+   mCleanUpUsage = isCopy;
+}
+
+// Package copies of a namespace sit in its parent chain under the same name; parent links are
+// made on the last of them.
+Namespace* Namespace::linkBase()
+{
+   Namespace* walk = this;
+   while (walk->mParent && walk->mParent->mName == mName)
+   {
+      walk = walk->mParent;
+   }
+   return walk;
+}
+
+bool Namespace::classLinkTo(Namespace* parent)
+{
+   Namespace* base = linkBase();
+   if (base->mParent && base->mParent != parent)
+   {
+      Con::error("Error: cannot change namespace parent linkage of %s from %s to %s.", printableName(base),
+                 printableName(base->mParent), printableName(parent));
+      return false;
+   }
+   mRefCountToParent++;
+   base->mParent = parent;
+   clearLookupCache();
+   return true;
+}
+
+bool Namespace::unlinkClass(Namespace* parent)
+{
+   Namespace* base = linkBase();
+   // Unlinking what was never linked would drive the count below zero.
+   if (base->mParent != parent || mRefCountToParent == 0)
+   {
+      Con::error("Namespace::unlinkClass - cannot unlink namespace parent linkage for %s for %s.",
+                 printableName(base), printableName(base->mParent));
+      return false;
+   }
+   mRefCountToParent--;
+   if (mRefCountToParent == 0)
+   {
+      base->mParent = nullptr;
+   }
+   clearLookupCache();
+   return true;
+}
+
+Namespace::Member* Namespace::lookupRecursive(StringTableEntry name)
+{
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+   {
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
+      {
+         if (walk->mFunctionName == name)
+         {
+            return walk;
+         }
+      }
+   }
+   return nullptr;
+}
+
+void Namespace::buildLookupTable()
+{
+   if (mHashTable && mHashSequence == smCacheSequence)
+   {
+      return;
+   }
+
+   if (!mEntryList && mParent)
+   {
+      mParent->buildLookupTable();
+      mHashTable = mParent->mHashTable;
+      mHashSize = mParent->mHashSize;
+      mHashSequence = smCacheSequence;
+      return;
+   }
+
+   U32 visibleCount = 0;
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+   {
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
+      {
+         if (lookupRecursive(walk->mFunctionName) == walk)
+         {
+            visibleCount++;
+         }
+      }
+   }
+
+   mHashSize = visibleCount + visibleCount / 2 + 1;
+   if (mHashSize % 2 == 0)
+   {
+      mHashSize++;
+   }
+   mHashTable = static_cast<Member**>(gLookupTableAllocator.alloc(sizeof(Member*) * mHashSize));
+   memSet(mHashTable, 0, sizeof(Member*) * mHashSize);
+
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+   {
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
+      {
+         U32 index = nameSlot(walk->mFunctionName, mHashSize);
+         while (mHashTable[index] && mHashTable[index]->mFunctionName != walk->mFunctionName)
+         {
+            index = (index + 1) % mHashSize;
+         }
+         if (!mHashTable[index])
+         {
+            mHashTable[index] = walk;
+         }
+      }
+   }
+   mHashSequence = smCacheSequence;
+}
+
+Namespace::Member* Namespace::lookup(StringTableEntry name)
+{
+   buildLookupTable();
+   U32 index = nameSlot(name, mHashSize);
+   while (mHashTable[index])
+   {
+      if (mHashTable[index]->mFunctionName == name)
+      {
+         return mHashTable[index];
+      }
+      index = (index + 1) % mHashSize;
+   }
+   return nullptr;
+}
+
+Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
+{
+   for (Member* walk = mEntryList; walk; walk = walk->mNext)
+   {
+      if (walk->mFunctionName == name)
+      {
+         walk->clear();
+         return walk;
+      }
+   }
+
+   clearLookupCache();
+   Member* member = static_cast<Member*>(gMemberAllocator.alloc(sizeof(Member)));
+   memSet(member, 0, sizeof(Member));
+   member->mNamespace = this;
+   member->mFunctionName = name;
+   member->mType = Member::InvalidFunctionType;
+   member->mPackage = mPackage;
+   member->mNext = mEntryList;
+   mEntryList = member;
+   return member;
+}
+
+void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset, const char* usage)
+{
+   Member* member = createLocalMember(name);
+   clearLookupCache();
+   member->mUsage = usage;
+   member->mCode = code;
+   member->mFunctionOffset = functionOffset;
+   member->mType = Member::ScriptFunctionType;
+   retainCodeBlock(code);
+}
+
+Namespace::Member* Namespace::addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs,
+                                              S32 maxArgs)
+{
+   Member* member = createLocalMember(name);
+   clearLookupCache();
+   member->mUsage = usage;
+   member->mType = type;
+   member->mMinArgs = minArgs;
+   member->mMaxArgs = maxArgs;
+   return member;
+}
+
+void Namespace::addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs,
+                           S32 maxArgs)
+{
+   addNativeMember(name, Member::StringCallbackType, usage, minArgs, maxArgs)->cb.mStringCallbackFunc = callback;
+}
+
+void Namespace::addCommand(StringTableEntry name, IntCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+{
+   addNativeMember(name, Member::IntCallbackType, usage, minArgs, maxArgs)->cb.mIntCallbackFunc = callback;
+}
+
+void Namespace::addCommand(StringTableEntry name, FloatCallback callback, const char* usage, S32 minArgs,
+                           S32 maxArgs)
+{
+   addNativeMember(name, Member::FloatCallbackType, usage, minArgs, maxArgs)->cb.mFloatCallbackFunc = callback;
+}
+
+void Namespace::addCommand(StringTableEntry name, VoidCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+{
+   addNativeMember(name, Member::VoidCallbackType, usage, minArgs, maxArgs)->cb.mVoidCallbackFunc = callback;
+}
+
+void Namespace::addCommand(StringTableEntry name, BoolCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+{
+   addNativeMember(name, Member::BoolCallbackType, usage, minArgs, maxArgs)->cb.mBoolCallbackFunc = callback;
+}
+
+void Namespace::markGroup(StringTableEntry memberName, const char* groupName, const char* usage)
+{
+   addNativeMember(memberName, Member::GroupMarker, usage, -1, -2)->cb.mGroupName = groupName;
+}
+
+void Namespace::getMemberList(Vector<Member*>& out)
+{
+   for (Namespace* ns = this; ns; ns = ns->mParent)
+   {
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
+      {
+         if (lookupRecursive(walk->mFunctionName) == walk)
+         {
+            out.push_back(walk);
+         }
+      }
+   }
+   sortArray(out.address(), out.size(), sizeof(Member*), [](const void* a, const void* b) {
+      return strCompareNoCase((*static_cast<Member* const*>(a))->mFunctionName,
+                              (*static_cast<Member* const*>(b))->mFunctionName);
+   });
+}
+
+const char* Namespace::tabComplete(const char* currentWord, S32 prefixLength, bool forward)
+{
+   buildLookupTable();
+   const char* bestMatch = nullptr;
+   for (U32 i = 0; i < mHashSize; i++)
+   {
+      if (mHashTable[i] && canTabComplete(currentWord, bestMatch, mHashTable[i]->mFunctionName, prefixLength, forward))
+      {
+         bestMatch = mHashTable[i]->mFunctionName;
+      }
+   }
+   return bestMatch;
+}
+
+void Namespace::clearMembers()
+{
+   for (Member* walk = mEntryList; walk; walk = walk->mNext)
+   {
+      walk->clear();
+   }
+}
+
+void Namespace::Member::clear()
+{
+   if (mCode)
+   {
+      releaseCodeBlock(mCode);
+      mCode = nullptr;
+   }
+   if (mType == ScriptFunctionType && mUsage)
+   {
+      memFree(const_cast<char*>(mUsage));
+   }
+   mUsage = nullptr;
+}
+
+const char* Namespace::Member::execute(ScriptEvalState* state, S32 argc, const char** argv)
+{
+   if (mType == ScriptFunctionType)
+   {
+      if (!mFunctionOffset)
+      {
+         return "";
+      }
+      return execScriptFunction(mCode, mFunctionOffset, StringTable::insert(argv[0]), mNamespace, argc, argv,
+                                mPackage);
+   }
+   if (mType >= StringCallbackType && mType <= BoolCallbackType)
+   {
+      return executeNative(state, argc, argv);
+   }
+   return "";
+}
+
+// ---- Packages ------------------------------------------------------------------------------------
+
+bool Namespace::isPackage(StringTableEntry name)
+{
+   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   {
+      if (walk->mPackage == name)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
+void Namespace::swapMembersWith(Namespace* other)
+{
+   Member* members = mEntryList;
+   mEntryList = other->mEntryList;
+   other->mEntryList = members;
+   for (Member* walk = mEntryList; walk; walk = walk->mNext)
+   {
+      walk->mNamespace = this;
+   }
+   for (Member* walk = other->mEntryList; walk; walk = walk->mNext)
+   {
+      walk->mNamespace = other;
+   }
+}
+
+void Namespace::activatePackage(StringTableEntry name)
+{
+   if (smNumActivePackages == MaxActivePackages)
+   {
+      Con::print("ActivatePackage(%s) failed - Max package limit reached: %d", name ? name : "",
+                 static_cast<S32>(MaxActivePackages));
+      return;
+   }
+   if (!name)
+   {
+      return;
+   }
+   for (U32 i = 0; i < smNumActivePackages; i++)
+   {
+      if (smActivePackages[i] == name)
+      {
+         return;
+      }
+   }
+
+   clearLookupCache();
+   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   {
+      if (walk->mPackage == name)
+      {
+         // After the splice the base holds the package's definitions and the package namespace,
+         // right below it, the ones they replace.
+         Namespace* base = find(walk->mName);
+         walk->mParent = base->mParent;
+         base->mParent = walk;
+         base->swapMembersWith(walk);
+      }
+   }
+   smActivePackages[smNumActivePackages++] = name;
+}
+
+void Namespace::deactivatePackage(StringTableEntry name)
+{
+   U32 position = 0;
+   while (position < smNumActivePackages && smActivePackages[position] != name)
+   {
+      position++;
+   }
+   if (position == smNumActivePackages)
+   {
+      return;
+   }
+
+   clearLookupCache();
+   for (U32 i = smNumActivePackages; i-- > position;)
+   {
+      for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+      {
+         if (walk->mPackage == smActivePackages[i])
+         {
+            Namespace* base = find(walk->mName);
+            base->mParent = walk->mParent;
+            walk->mParent = nullptr;
+            base->swapMembersWith(walk);
+         }
+      }
+   }
+   smNumActivePackages = position;
+}
+
+void Namespace::unlinkPackages()
+{
+   smOldNumActivePackages = smNumActivePackages;
+   if (smNumActivePackages)
+   {
+      deactivatePackage(smActivePackages[0]);
+   }
+}
+
+void Namespace::relinkPackages()
+{
+   for (U32 i = 0; i < smOldNumActivePackages; i++)
+   {
+      activatePackage(smActivePackages[i]);
+   }
+}
+
+// ---- Native interface ----------------------------------------------------------------------------
+
+Namespace* Con::lookupNamespace(const char* name)
+{
+   if (!name)
+   {
+      return Namespace::global();
+   }
+   return Namespace::find(StringTable::insert(name));
+}
+
+bool Con::linkNamespaces(const char* parentName, const char* childName)
+{
+   Namespace* parent = lookupNamespace(parentName);
+   Namespace* child = lookupNamespace(childName);
+   return child->classLinkTo(parent);
+}
+
+bool Con::unlinkNamespaces(const char* parentName, const char* childName)
+{
+   Namespace* parent = lookupNamespace(parentName);
+   Namespace* child = lookupNamespace(childName);
+   return child->unlinkClass(parent);
+}
+
+bool Con::classLinkNamespaces(Namespace* parent, Namespace* child)
+{
+   if (!parent || !child)
+   {
+      return false;
+   }
+   return child->classLinkTo(parent);
+}

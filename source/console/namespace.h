@@ -1,0 +1,160 @@
+#pragma once
+// Script namespaces: every script function and method is a member of one. A lookup searches a
+// namespace and then its parents, nearest first. Packages replace members while they are active
+// by splicing package namespaces into the parent chains.
+
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class AbstractClassRep;
+class CodeBlock;
+class ScriptEvalState;
+class SimObject;
+
+typedef const char* (*StringCallback)(SimObject* object, S32 argc, const char** argv);
+typedef S32 (*IntCallback)(SimObject* object, S32 argc, const char** argv);
+typedef F32 (*FloatCallback)(SimObject* object, S32 argc, const char** argv);
+typedef void (*VoidCallback)(SimObject* object, S32 argc, const char** argv);
+typedef bool (*BoolCallback)(SimObject* object, S32 argc, const char** argv);
+
+class Namespace
+{
+public:
+   enum
+   {
+      MaxActivePackages = 512,
+   };
+
+   struct Member
+   {
+      enum
+      {
+         GroupMarker = -3,
+         InvalidFunctionType = -1,
+         ScriptFunctionType = 0,
+         StringCallbackType,
+         IntCallbackType,
+         FloatCallbackType,
+         VoidCallbackType,
+         BoolCallbackType,
+      };
+
+      // Releases the code block and a script function's own usage text, for reuse of the slot.
+      void clear();
+      const char* execute(ScriptEvalState* state, S32 argc, const char** argv);
+
+      Namespace* mNamespace;
+      Member* mNext;
+      StringTableEntry mFunctionName;
+      S32 mType;
+      S32 mMinArgs;
+      S32 mMaxArgs;
+      const char* mUsage;
+      StringTableEntry mPackage;
+      U8 mReserved;
+      CodeBlock* mCode;
+      U32 mFunctionOffset;
+      union
+      {
+         StringCallback mStringCallbackFunc;
+         IntCallback mIntCallbackFunc;
+         FloatCallback mFloatCallbackFunc;
+         VoidCallback mVoidCallbackFunc;
+         BoolCallback mBoolCallbackFunc;
+         const char* mGroupName;
+      } cb;
+
+   private:
+      // The argument check and result conversion of the native kinds.
+      const char* executeNative(ScriptEvalState* state, S32 argc, const char** argv);
+   };
+
+   // The namespace with exactly this name and package, created when missing.
+   static Namespace* find(StringTableEntry name, StringTableEntry package = nullptr);
+   // Creates the global namespace; the console's start-up runs it before any member is added.
+   static void init();
+   static Namespace* global() { return smGlobalNamespace; }
+   // Clears the members of every namespace, at console shutdown.
+   static void shutdown();
+   // Makes every lookup table stale and frees them all at once.
+   static void clearLookupCache();
+
+   static bool isPackage(StringTableEntry name);
+   static void activatePackage(StringTableEntry name);
+   // Also deactivates every package activated after it.
+   static void deactivatePackage(StringTableEntry name);
+   // Take all packages out and put them back, around the declaration of a function, so that
+   // it lands in the base namespace.
+   static void unlinkPackages();
+   static void relinkPackages();
+   static U32 getActivePackageCount() { return smNumActivePackages; }
+   static StringTableEntry getActivePackage(U32 index) { return smActivePackages[index]; }
+
+   StringTableEntry getName() const { return mName; }
+   StringTableEntry getPackage() const { return mPackage; }
+   Namespace* getParent() const { return mParent; }
+   Namespace* getNext() const { return mNext; }
+   Member* getMembers() const { return mEntryList; }
+   S32 getLinkCount() const { return mRefCountToParent; }
+
+   AbstractClassRep* getClassRep() const { return mClassRep; }
+   void setClassRep(AbstractClassRep* classRep) { mClassRep = classRep; }
+
+   const char* getUsage() const { return mUsage; }
+   // A copied usage text is freed when it is replaced.
+   void setUsage(const char* usage, bool isCopy);
+   const char* getLastGroupText() const { return mLastUsage; }
+   void setLastGroupText(const char* usage) { mLastUsage = usage; }
+
+   bool classLinkTo(Namespace* parent);
+   bool unlinkClass(Namespace* parent);
+
+   Member* lookup(StringTableEntry name);
+   Member* lookupRecursive(StringTableEntry name);
+   Member* createLocalMember(StringTableEntry name);
+
+   void addFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset, const char* usage);
+   void addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, IntCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, FloatCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, VoidCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, BoolCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void markGroup(StringTableEntry memberName, const char* groupName, const char* usage);
+
+   // Every member visible from here, one per name (the nearest), sorted by name ignoring case.
+   void getMemberList(Vector<Member*>& out);
+   // The next visible member name after (or before) currentWord that shares its first
+   // prefixLength characters, or null.
+   const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward);
+   void clearMembers();
+
+private:
+   Namespace(StringTableEntry name, StringTableEntry package);
+
+   Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
+   Namespace* linkBase();
+   void buildLookupTable();
+   void swapMembersWith(Namespace* other);
+
+   static Namespace* smNamespaceList;
+   static Namespace* smGlobalNamespace;
+   static U32 smCacheSequence;
+   static StringTableEntry smActivePackages[MaxActivePackages];
+   static U32 smNumActivePackages;
+   static U32 smOldNumActivePackages;
+
+   StringTableEntry mName;
+   StringTableEntry mPackage;
+   Namespace* mParent;
+   Namespace* mNext;
+   AbstractClassRep* mClassRep;
+   S32 mRefCountToParent;
+   const char* mUsage;
+   bool mCleanUpUsage;
+   Member* mEntryList;
+   Member** mHashTable;
+   U32 mHashSize;
+   U32 mHashSequence;
+   const char* mLastUsage;
+};

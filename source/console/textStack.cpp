@@ -1,0 +1,275 @@
+#include "console/textStack.h"
+
+#include "console/console.h"
+#include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+TextStack gTextStack;
+
+void TextStack::Block::ensure(U32 end, U32 minimumSize)
+{
+   if (end <= size)
+   {
+      return;
+   }
+   U64 newSize = U64(end) + GrowthMargin;
+   if (newSize < U64(size) * 2)
+   {
+      newSize = U64(size) * 2;
+   }
+   if (newSize < minimumSize)
+   {
+      newSize = minimumSize;
+   }
+   AssertFatal(newSize <= U32_MAX, "TextStack - the string stack cannot grow past 4 GB.");
+
+   char* grown = static_cast<char*>(memAlloc(dsize_t(newSize)));
+   if (data)
+   {
+      AssertFatal(retiredCount < sizeof(retired) / sizeof(retired[0]), "TextStack - too many growths.");
+      memCopy(grown, data, size);
+      retired[retiredCount++] = data;
+   }
+   data = grown;
+   size = U32(newSize);
+}
+
+void TextStack::init()
+{
+   mMain.ensure(InitialSize, InitialSize);
+   mLarge.ensure(LargeResultMinimum, LargeResultMinimum);
+   mStart = 0;
+   mLength = 0;
+   mArgOffset = 0;
+   mSavedCount = 0;
+   mFrameCount = 0;
+   mMain.data[0] = '\0';
+}
+
+char* TextStack::reserve(U32 offset, U32 size)
+{
+   const U64 end = U64(offset) + size;
+   AssertFatal(end <= U32_MAX, "TextStack - a text reaches past 4 GB.");
+   mMain.ensure(U32(end), InitialSize);
+   return mMain.data + offset;
+}
+
+void TextStack::setText(const char* text)
+{
+   if (!text)
+   {
+      text = "";
+   }
+   const U32 length = U32(strLength(text));
+   // The text may lie in this buffer: growing keeps the old block, and memMove allows overlap.
+   char* at = reserve(mStart, length + 2);
+   memMove(at, text, length + 1);
+   mLength = length;
+}
+
+void TextStack::setInt(S32 value)
+{
+   char* at = reserve(mStart, NumberSize);
+   mLength = U32(strFormat(at, NumberSize, "%d", value));
+}
+
+void TextStack::setFloat(F64 value)
+{
+   char* at = reserve(mStart, NumberSize);
+   mLength = U32(strFormat(at, NumberSize, "%g", value));
+}
+
+const char* TextStack::getText()
+{
+   char* at = reserve(mStart, mLength + 1);
+   at[mLength] = '\0';
+   return at;
+}
+
+char* TextStack::getResultBuffer(U32 size)
+{
+   if (size <= ResultAreaSize)
+   {
+      return reserve(mStart, size);
+   }
+   mLarge.ensure(size, LargeResultMinimum);
+   return mLarge.data;
+}
+
+char* TextStack::getArgBuffer(U32 size)
+{
+   char* at = reserve(mStart + mArgOffset, size);
+   mArgOffset += size;
+   return at;
+}
+
+bool TextStack::saveStart(U32 offset)
+{
+   if (mSavedCount == MaxSavedStarts)
+   {
+      Con::error("String stack overflow: more than %u texts are being built at once.", MaxSavedStarts);
+      return false;
+   }
+   mSavedStarts[mSavedCount++] = offset;
+   return true;
+}
+
+bool TextStack::restoreStart(U32* offset)
+{
+   if (mSavedCount == 0)
+   {
+      Con::error("String stack underflow: no text is being built.");
+      return false;
+   }
+   *offset = mSavedStarts[--mSavedCount];
+   return true;
+}
+
+bool TextStack::append()
+{
+   if (!saveStart(mStart))
+   {
+      return false;
+   }
+   mStart += mLength;
+   mLength = 0;
+   return true;
+}
+
+bool TextStack::appendChar(char c)
+{
+   if (!saveStart(mStart))
+   {
+      return false;
+   }
+   char* at = reserve(mStart + mLength, 2);
+   at[0] = c;
+   at[1] = '\0';
+   mStart += mLength + 1;
+   mLength = 0;
+   return true;
+}
+
+bool TextStack::endAppend()
+{
+   U32 offset;
+   if (!restoreStart(&offset))
+   {
+      return false;
+   }
+   mStart = offset;
+   mLength = U32(strLength(mMain.data + mStart));
+   return true;
+}
+
+bool TextStack::endAppendCut()
+{
+   if (mSavedCount != 0)
+   {
+      reserve(mStart, 1)[0] = '\0';
+   }
+   return endAppend();
+}
+
+bool TextStack::compare()
+{
+   U32 offset;
+   if (!restoreStart(&offset))
+   {
+      return false;
+   }
+   const bool equal = strCompareNoCase(mMain.data + offset, getText()) == 0;
+   mStart = offset;
+   mLength = 0;
+   mMain.data[mStart] = '\0';
+   return equal;
+}
+
+bool TextStack::pushFrame()
+{
+   if (mFrameCount == MaxFrames)
+   {
+      Con::error("String stack overflow: more than %u calls are nested.", MaxFrames);
+      return false;
+   }
+   const U32 mark = mSavedCount;
+   if (!saveStart(mStart))
+   {
+      return false;
+   }
+   mFrameMarks[mFrameCount++] = mark;
+   mStart += ResultAreaSize;
+   mLength = 0;
+   reserve(mStart, 1)[0] = '\0';
+   return true;
+}
+
+bool TextStack::popFrame()
+{
+   if (mFrameCount == 0)
+   {
+      Con::error("String stack underflow: no call frame is open.");
+      return false;
+   }
+   mSavedCount = mFrameMarks[--mFrameCount];
+   mStart = mSavedStarts[mSavedCount];
+   mLength = 0;
+   mMain.data[mStart] = '\0';
+   return true;
+}
+
+void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame)
+{
+   mArgv[0] = name;
+   U32 count = 0;
+   if (mFrameCount != 0)
+   {
+      const U32 first = mFrameMarks[mFrameCount - 1] + 1;
+      for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
+      {
+         mArgv[++count] = mMain.data + mSavedStarts[i];
+      }
+      if (closeFrame)
+      {
+         popFrame();
+      }
+   }
+   *argc = S32(count + 1);
+   *argv = mArgv;
+}
+
+namespace Con
+{
+   char* allocReturnBuffer(U32 size)
+   {
+      return gTextStack.getResultBuffer(size);
+   }
+
+   char* copyToReturnBuffer(const char* text)
+   {
+      const U32 length = U32(strLength(text));
+      char* buffer = gTextStack.getResultBuffer(length + 1);
+      memMove(buffer, text, length + 1);
+      return buffer;
+   }
+
+   char* getArgBuffer(U32 size)
+   {
+      return gTextStack.getArgBuffer(size);
+   }
+
+   char* getIntArg(S32 value)
+   {
+      char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+      strFormat(buffer, TextStack::NumberSize, "%d", value);
+      return buffer;
+   }
+
+   char* getFloatArg(F64 value)
+   {
+      char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
+      strFormat(buffer, TextStack::NumberSize, "%g", value);
+      return buffer;
+   }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The string stack: one growable buffer holding every text value of the interpreter. The current
+// text sits at `start`; texts being built behind it, and the arguments of calls in progress, are
+// remembered by their offsets (saved starts), so growing the buffer never loses them. Native code
+// takes its result and argument areas here too.
+//
+// Growth moves the texts to a larger block but keeps the earlier block alive, so a pointer handed
+// out before (an argument, a result buffer) still reads the text it pointed at. Every growth at
+// least doubles the block, so the kept blocks never add up to more than the current one.
+
+#include "platform/types.h"
+
+class TextStack
+{
+public:
+   static constexpr U32 InitialSize = 10240;
+   static constexpr U32 GrowthMargin = 2048;
+   // The area behind a call's start that takes its result, and the largest result served there.
+   static constexpr U32 ResultAreaSize = 512;
+   static constexpr U32 LargeResultMinimum = 4096;
+   static constexpr U32 NumberSize = 32;
+   static constexpr U32 MaxSavedStarts = 1024;
+   static constexpr U32 MaxFrames = 1024;
+   static constexpr U32 MaxArgs = 20;
+
+   // Empties the stack: the first block, every count and offset 0.
+   void init();
+
+   void setText(const char* text);
+   void setInt(S32 value);
+   void setFloat(F64 value);
+   const char* getText();
+   U32 getLength() const { return mLength; }
+
+   // Valid until the next script call or the next request.
+   char* getResultBuffer(U32 size);
+   // An area for native code to format a call's arguments in, behind those it already took.
+   char* getArgBuffer(U32 size);
+   // Called when a code block starts running and after every call made from native code.
+   void resetArgBuffers() { mArgOffset = 0; }
+
+   // Building a text from parts: each part starts behind the one before (append, appendChar);
+   // endAppend makes them one text again, endAppendCut drops the part being built first. A
+   // call argument is ended with appendChar('\0'). These fail, with a console error and nothing
+   // changed, when more than MaxSavedStarts texts would be open or none is.
+   bool append();
+   bool appendChar(char c);
+   bool endAppend();
+   bool endAppendCut();
+   // Ends the text being built, comparing it with the one before it ignoring case.
+   bool compare();
+
+   // A call's argument frame. pushFrame fails, with a console error and nothing changed, when
+   // MaxFrames calls are already open or no text can be saved.
+   bool pushFrame();
+   bool popFrame();
+   // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
+   // frame is popped as by popFrame. Without an open frame only the name is returned.
+   void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame);
+
+   U32 getSavedStartCount() const { return mSavedCount; }
+   U32 getFrameCount() const { return mFrameCount; }
+
+private:
+   struct Block
+   {
+      char* data = nullptr;
+      U32 size = 0;
+      // Earlier blocks, kept for the pointers that still lead into them.
+      char* retired[32] = {};
+      U32 retiredCount = 0;
+
+      void ensure(U32 end, U32 minimumSize);
+   };
+
+   char* reserve(U32 offset, U32 size);
+   bool saveStart(U32 offset);
+   bool restoreStart(U32* offset);
+
+   Block mMain;
+   Block mLarge;
+   U32 mStart = 0;
+   U32 mLength = 0;
+   U32 mArgOffset = 0;
+   U32 mSavedStarts[MaxSavedStarts] = {};
+   U32 mSavedCount = 0;
+   U32 mFrameMarks[MaxFrames] = {};
+   U32 mFrameCount = 0;
+   const char* mArgv[MaxArgs + 1] = {};
+};
+
+extern TextStack gTextStack;

@@ -1,0 +1,437 @@
+#include "console/variableDictionary.h"
+
+#include "console/console.h"
+#include "console/consoleStandIns.h"
+#include "console/consoleTypes.h"
+#include "console/scriptEvalState.h"
+#include "console/tabCompletion.h"
+#include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+namespace
+{
+   // Every entry without text of its own points here; it is never written or freed.
+   char gSharedEmptyText[1] = {0};
+
+   constexpr dsize_t MaxParsedTextLength = 256;
+
+   // Truncates toward zero. Values without an integer form (NaN, out of range) give the
+   // processor's "integer indefinite" value, as the engine's float conversion does.
+   S32 floatToVariableInt(F32 value)
+   {
+      if (value > -2147483649.0f && value < 2147483648.0f)
+      {
+         return static_cast<S32>(value);
+      }
+      return S32_MIN;
+   }
+}
+
+VariableEntry::VariableEntry(StringTableEntry name)
+   : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText), mIntValue(0),
+     mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+{
+}
+
+VariableEntry::~VariableEntry()
+{
+   freeText();
+}
+
+void VariableEntry::freeText()
+{
+   if (mStringValue != gSharedEmptyText)
+   {
+      memFree(mStringValue);
+      mStringValue = gSharedEmptyText;
+   }
+}
+
+S32 VariableEntry::getIntValue() const
+{
+   if (isBound())
+   {
+      return strToInt(getStringValue());
+   }
+   return mIntValue;
+}
+
+F32 VariableEntry::getFloatValue() const
+{
+   if (isBound())
+   {
+      return strToFloat(getStringValue());
+   }
+   return mFloatValue;
+}
+
+const char* VariableEntry::getStringValue() const
+{
+   F32 floatValue = mFloatValue;
+   S32 intValue = mIntValue;
+   switch (mType)
+   {
+      case TypeInternalString:
+         return mStringValue;
+      case TypeInternalFloat:
+         return Con::getData(TypeF32, &floatValue, 0);
+      case TypeInternalInt:
+         return Con::getData(TypeS32, &intValue, 0);
+      default:
+         return Con::getData(mType, mNativeStorage, 0);
+   }
+}
+
+void VariableEntry::setIntValue(S32 value)
+{
+   if (isBound())
+   {
+      const char* text = Con::getData(TypeS32, &value, 0);
+      Con::setData(mType, mNativeStorage, 0, 1, &text);
+      return;
+   }
+   mIntValue = value;
+   mFloatValue = static_cast<F32>(static_cast<U32>(value));
+   freeText();
+   mType = TypeInternalInt;
+}
+
+void VariableEntry::setFloatValue(F32 value)
+{
+   if (isBound())
+   {
+      const char* text = Con::getData(TypeF32, &value, 0);
+      Con::setData(mType, mNativeStorage, 0, 1, &text);
+      return;
+   }
+   mFloatValue = value;
+   mIntValue = floatToVariableInt(value);
+   freeText();
+   mType = TypeInternalFloat;
+}
+
+void VariableEntry::setStringValue(const char* value)
+{
+   if (isBound())
+   {
+      Con::setData(mType, mNativeStorage, 0, 1, &value);
+      return;
+   }
+
+   const U32 length = static_cast<U32>(strLength(value));
+   if (length < MaxParsedTextLength)
+   {
+      mFloatValue = strToFloat(value);
+      mIntValue = strToInt(value);
+   }
+   else
+   {
+      mFloatValue = 0.0f;
+      mIntValue = 0;
+   }
+   mType = TypeInternalString;
+
+   const U32 bufferLength = (length + 16) & ~15u;
+   if (mStringValue == gSharedEmptyText)
+   {
+      mStringValue = static_cast<char*>(memAlloc(bufferLength));
+   }
+   else if (bufferLength > mBufferLength)
+   {
+      mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
+   }
+   mBufferLength = bufferLength;
+   strCopy(mStringValue, value);
+}
+
+void VariableEntry::bind(S32 consoleType, void* nativeStorage)
+{
+   AssertFatal(consoleType >= 0, "VariableEntry::bind - a native variable needs a console type");
+   freeText();
+   mType = consoleType;
+   mNativeStorage = nativeStorage;
+}
+
+VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace)
+   : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
+     mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
+{
+   mTable->owner = this;
+   mTable->size = InitialBucketCount;
+   mTable->count = 0;
+   mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * InitialBucketCount));
+   memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
+}
+
+VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
+   : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr), mCode(nullptr),
+     mIp(0)
+{
+}
+
+VariableDictionary::~VariableDictionary()
+{
+   if (ownsTable())
+   {
+      freeEntries();
+      memFree(mTable->data);
+      memFree(mTable);
+   }
+}
+
+U32 VariableDictionary::bucketOf(StringTableEntry name, S32 size)
+{
+   return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
+}
+
+VariableEntry* VariableDictionary::lookup(StringTableEntry name) const
+{
+   for (VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)]; walk; walk = walk->mNextEntry)
+   {
+      if (walk->mName == name)
+      {
+         return walk;
+      }
+   }
+   return nullptr;
+}
+
+VariableEntry* VariableDictionary::add(StringTableEntry name)
+{
+   if (VariableEntry* existing = lookup(name))
+   {
+      return existing;
+   }
+
+   mTable->count++;
+   if (mTable->count > mTable->size * 2)
+   {
+      rehash();
+   }
+
+   VariableEntry* entry = new VariableEntry(name);
+   const U32 bucket = bucketOf(name, mTable->size);
+   entry->mNextEntry = mTable->data[bucket];
+   mTable->data[bucket] = entry;
+   return entry;
+}
+
+void VariableDictionary::rehash()
+{
+   const S32 oldSize = mTable->size;
+   VariableEntry** oldData = mTable->data;
+   const S32 newSize = oldSize * 4 - 1;
+
+   mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * newSize));
+   memSet(mTable->data, 0, sizeof(VariableEntry*) * newSize);
+   mTable->size = newSize;
+
+   for (S32 i = 0; i < oldSize; i++)
+   {
+      VariableEntry* walk = oldData[i];
+      while (walk)
+      {
+         VariableEntry* next = walk->mNextEntry;
+         const U32 bucket = bucketOf(walk->mName, newSize);
+         walk->mNextEntry = mTable->data[bucket];
+         mTable->data[bucket] = walk;
+         walk = next;
+      }
+   }
+   memFree(oldData);
+}
+
+void VariableDictionary::remove(VariableEntry* entry)
+{
+   VariableEntry** link = &mTable->data[bucketOf(entry->mName, mTable->size)];
+   while (*link != entry)
+   {
+      AssertFatal(*link, "VariableDictionary::remove - the entry is not in this dictionary");
+      link = &(*link)->mNextEntry;
+   }
+   *link = entry->mNextEntry;
+   mTable->count--;
+   // The interpreter must not keep writing to a variable a script deleted.
+   if (mEvalState && mEvalState->currentVariable == entry)
+   {
+      mEvalState->currentVariable = nullptr;
+   }
+   delete entry;
+}
+
+void VariableDictionary::setVariable(StringTableEntry name, const char* value)
+{
+   add(name)->setStringValue(value ? value : "");
+}
+
+void VariableDictionary::freeEntries()
+{
+   for (S32 i = 0; i < mTable->size; i++)
+   {
+      VariableEntry* walk = mTable->data[i];
+      while (walk)
+      {
+         VariableEntry* next = walk->mNextEntry;
+         delete walk;
+         walk = next;
+      }
+      mTable->data[i] = nullptr;
+   }
+}
+
+void VariableDictionary::reset()
+{
+   // The bucket array keeps its size; only the first buckets are used again.
+   freeEntries();
+   mTable->size = InitialBucketCount;
+   mTable->count = 0;
+}
+
+void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)
+{
+   mCode = code;
+   mIp = ip;
+}
+
+void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out) const
+{
+   for (S32 i = 0; i < mTable->size; i++)
+   {
+      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      {
+         if (matchesWildcard(pattern, walk->mName, false))
+         {
+            out.push_back(walk);
+         }
+      }
+   }
+}
+
+const char* VariableDictionary::tabComplete(const char* currentWord, S32 prefixLength, bool forward) const
+{
+   const char* bestMatch = nullptr;
+   for (S32 i = 0; i < mTable->size; i++)
+   {
+      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      {
+         if (canTabComplete(currentWord, bestMatch, walk->mName, prefixLength, forward))
+         {
+            bestMatch = walk->mName;
+         }
+      }
+   }
+   return bestMatch;
+}
+
+namespace
+{
+   constexpr dsize_t ExportLineSize = 1024;
+
+   S32 compareEntryNames(const void* a, const void* b)
+   {
+      return strCompareNoCase((*static_cast<VariableEntry* const*>(a))->getName(),
+                              (*static_cast<VariableEntry* const*>(b))->getName());
+   }
+
+   // Formats one export line; a line longer than the usual buffer is formatted whole into
+   // heap memory rather than cut, which would write a broken assignment.
+   class ExportLine
+   {
+   public:
+      explicit ExportLine(const VariableEntry* entry, const char* lineEnd) : mHeapText(nullptr)
+      {
+         format(mText, sizeof(mText), entry, lineEnd);
+      }
+      ~ExportLine() { memFree(mHeapText); }
+      ExportLine(const ExportLine&) = delete;
+      ExportLine& operator=(const ExportLine&) = delete;
+
+      const char* getText() const { return mHeapText ? mHeapText : mText; }
+
+   private:
+      void format(char* buffer, dsize_t size, const VariableEntry* entry, const char* lineEnd)
+      {
+         S32 length;
+         switch (entry->getType())
+         {
+            case VariableEntry::TypeInternalInt:
+               length = strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+               break;
+            case VariableEntry::TypeInternalFloat:
+               length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
+                                  static_cast<F64>(entry->getFloatValue()), lineEnd);
+               break;
+            default:
+            {
+               const char* value = entry->getStringValue();
+               char* escaped = static_cast<char*>(memAlloc(strLength(value) * 4 + 1));
+               Con::expandEscapeString(escaped, value);
+               length = strFormat(buffer, size, "%s = \"%s\";%s", entry->getName(), escaped, lineEnd);
+               if (static_cast<dsize_t>(length) >= size)
+               {
+                  mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(), escaped,
+                            lineEnd);
+               }
+               memFree(escaped);
+               return;
+            }
+         }
+         AssertFatal(static_cast<dsize_t>(length) < size, "ExportLine - a number line does not fit");
+      }
+
+      char mText[ExportLineSize];
+      char* mHeapText;
+   };
+}
+
+void VariableDictionary::exportVariables(const char* pattern, const char* path, bool append)
+{
+   Vector<VariableEntry*> matches;
+   collectEntries(pattern, matches);
+   if (matches.empty())
+   {
+      return;
+   }
+   sortArray(matches.address(), matches.size(), sizeof(VariableEntry*), compareEntryNames);
+
+   ExportFile* file = nullptr;
+   if (path)
+   {
+      file = openExportFile(path, append);
+      if (!file)
+      {
+         Con::error("Unable to open file '%s for writing.", path);
+         return;
+      }
+   }
+
+   for (VariableEntry* entry : matches)
+   {
+      ExportLine line(entry, file ? "\r\n" : "");
+      if (file)
+      {
+         writeExportFile(file, line.getText());
+      }
+      else
+      {
+         Con::print("%s", line.getText());
+      }
+   }
+
+   if (file)
+   {
+      closeExportFile(file);
+   }
+}
+
+void VariableDictionary::deleteVariables(const char* pattern)
+{
+   Vector<VariableEntry*> matches;
+   collectEntries(pattern, matches);
+   for (VariableEntry* entry : matches)
+   {
+      remove(entry);
+   }
+}

@@ -1,0 +1,119 @@
+#pragma once
+// Script variables: the global dictionary ("$" names) and one dictionary per call frame ("%"
+// names). A global can be bound to a native variable, so that reads and writes convert through
+// its console type.
+
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+class CodeBlock;
+class Namespace;
+class ScriptEvalState;
+
+class VariableEntry
+{
+public:
+   // Types below 0 are the entry's own value forms; 0 and above are console type ids.
+   enum
+   {
+      TypeInternalInt = -3,
+      TypeInternalFloat = -2,
+      TypeInternalString = -1,
+   };
+
+   explicit VariableEntry(StringTableEntry name);
+   ~VariableEntry();
+   VariableEntry(const VariableEntry&) = delete;
+   VariableEntry& operator=(const VariableEntry&) = delete;
+
+   StringTableEntry getName() const { return mName; }
+   S32 getType() const { return mType; }
+   bool isBound() const { return mType >= 0; }
+
+   S32 getIntValue() const;
+   F32 getFloatValue() const;
+   const char* getStringValue() const;
+
+   void setIntValue(S32 value);
+   void setFloatValue(F32 value);
+   void setStringValue(const char* value);
+
+   void bind(S32 consoleType, void* nativeStorage);
+
+private:
+   friend class VariableDictionary;
+
+   void freeText();
+
+   StringTableEntry mName;
+   VariableEntry* mNextEntry;
+   S32 mType;
+   char* mStringValue;
+   S32 mIntValue;
+   F32 mFloatValue;
+   U32 mBufferLength;
+   void* mNativeStorage;
+};
+
+class VariableDictionary
+{
+public:
+   VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace);
+   // A frame that uses the variables of another dictionary; only the table's owner frees it.
+   VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith);
+   ~VariableDictionary();
+   VariableDictionary(const VariableDictionary&) = delete;
+   VariableDictionary& operator=(const VariableDictionary&) = delete;
+
+   VariableEntry* lookup(StringTableEntry name) const;
+   VariableEntry* add(StringTableEntry name);
+   void remove(VariableEntry* entry);
+   void setVariable(StringTableEntry name, const char* value);
+   void reset();
+
+   // Writes "name = value;" lines for the variables matching the pattern, to the file at path or,
+   // without a path, to the console.
+   void exportVariables(const char* pattern, const char* path, bool append);
+   void deleteVariables(const char* pattern);
+
+   S32 getBucketCount() const { return mTable->size; }
+   S32 getEntryCount() const { return mTable->count; }
+   bool ownsTable() const { return mTable->owner == this; }
+
+   // Appends every entry whose name matches the wildcard pattern, ignoring case.
+   void collectEntries(const char* pattern, Vector<VariableEntry*>& out) const;
+   // The next variable name after (or before) currentWord that shares its first prefixLength
+   // characters, or null.
+   const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
+
+   StringTableEntry getScopeName() const { return mScopeName; }
+   Namespace* getScopeNamespace() const { return mScopeNamespace; }
+
+   // Where the frame's code stands, kept by the interpreter for the debugger.
+   void setCodePosition(CodeBlock* code, U32 ip);
+   CodeBlock* getCode() const { return mCode; }
+   U32 getIp() const { return mIp; }
+
+private:
+   struct HashTable
+   {
+      VariableDictionary* owner;
+      S32 size;
+      S32 count;
+      VariableEntry** data;
+   };
+
+   static constexpr S32 InitialBucketCount = 15;
+
+   static U32 bucketOf(StringTableEntry name, S32 size);
+   void rehash();
+   void freeEntries();
+
+   HashTable* mTable;
+   ScriptEvalState* mEvalState;
+   StringTableEntry mScopeName;
+   Namespace* mScopeNamespace;
+   CodeBlock* mCode;
+   U32 mIp;
+};

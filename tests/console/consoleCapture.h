@@ -1,0 +1,27 @@
+#pragma once
+// Records the console's lines for a test; the consumer is registered once per test program
+// because consumers stay for the whole process.
+
+#include "console/console.h"
+
+#include <string>
+#include <vector>
+
+struct CapturedLine
+{
+   S32 level;
+   std::string text;
+
+   bool operator==(const CapturedLine&) const = default;
+};
+
+class ConsoleCapture
+{
+public:
+   ConsoleCapture();
+   ~ConsoleCapture();
+
+   const std::vector<CapturedLine>& lines() const;
+   std::vector<std::string> texts() const;
+   void clear();
+};
