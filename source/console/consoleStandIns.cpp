@@ -10,10 +10,15 @@ bool Con::isFunction(const char* name)
    return entry && Namespace::global()->lookup(entry);
 }
 
-const char* getObjectPathValue(const char*)
+SimObject* findPathObject(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
-   return "";
+   return nullptr;
+}
+
+const char* getPathField(SimObject*, StringTableEntry)
+{
+   return nullptr;
 }
 
 void retainCodeBlock(CodeBlock*)
@@ -27,28 +32,6 @@ void releaseCodeBlock(CodeBlock*)
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**, StringTableEntry)
 {
    return "";
-}
-
-const char* Namespace::Member::executeNative(ScriptEvalState*, S32 argc, const char** argv)
-{
-   static char result[32];
-   switch (mType)
-   {
-      case StringCallbackType:
-         return cb.mStringCallbackFunc(nullptr, argc, argv);
-      case IntCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mIntCallbackFunc(nullptr, argc, argv));
-         return result;
-      case FloatCallbackType:
-         strFormat(result, sizeof(result), "%g", static_cast<F64>(cb.mFloatCallbackFunc(nullptr, argc, argv)));
-         return result;
-      case BoolCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mBoolCallbackFunc(nullptr, argc, argv) ? 1 : 0);
-         return result;
-      default:
-         cb.mVoidCallbackFunc(nullptr, argc, argv);
-         return "";
-   }
 }
 
 bool setCompletionObject(const char*)
@@ -104,6 +87,13 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
       pattern++;
    }
    return *pattern == 0;
+}
+
+bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
+{
+   // Without a running script every name stays as it is.
+   strJoin(buffer, bufferSize, fileName, nullptr);
+   return true;
 }
 
 void Con::expandEscapeString(char* destination, const char* source)

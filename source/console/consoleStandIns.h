@@ -7,6 +7,7 @@
 
 class CodeBlock;
 class Namespace;
+class SimObject;
 
 namespace Con
 {
@@ -14,10 +15,10 @@ namespace Con
    bool isFunction(const char* name);
 }
 
-// The value of a dotted object path such as "obj.a.b": the first part names an object, each
-// further part a field, whose value names the next object while parts follow. Anything missing
-// gives the empty text.
-const char* getObjectPathValue(const char* path);
+// The object named by a name, a decimal id or a "/"-separated path, or null.
+SimObject* findPathObject(const char* name);
+// The value of the object's field (no array index), or null when it has none.
+const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
 // A code block stays alive while script functions refer to it.
 void retainCodeBlock(CodeBlock* code);
@@ -39,6 +40,8 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
 
 namespace Con
 {
+   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
+   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
    // Writes source into destination with quotes, backslashes and control characters as escape
    // sequences; destination holds four bytes per source byte.
    void expandEscapeString(char* destination, const char* source);

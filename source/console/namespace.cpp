@@ -1,6 +1,7 @@
 #include "console/namespace.h"
 
 #include "console/console.h"
+#include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
@@ -511,4 +512,39 @@ bool Con::classLinkNamespaces(Namespace* parent, Namespace* child)
       return false;
    }
    return child->classLinkTo(parent);
+}
+
+// ---- Script functions ----------------------------------------------------------------------------
+
+ConsoleFunction(isPackage, bool, 2, 2, "(packageName) Whether a package of that name has been declared.")
+{
+   return Namespace::isPackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(activatePackage, void, 2, 2, "(packageName) Makes the package's functions the current ones.")
+{
+   Namespace::activatePackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(deactivatePackage, void, 2, 2,
+                "(packageName) Restores the functions the package replaced, also deactivating every package "
+                "activated after it.")
+{
+   Namespace::deactivatePackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(isMethod, bool, 3, 3, "(namespace, method) Whether the method is visible from the namespace.")
+{
+   Namespace* ns = Namespace::find(StringTable::insert(argv[1]));
+   return ns->lookup(StringTable::insert(argv[2])) != nullptr;
+}
+
+void registerNamespaceFunctions()
+{
+   ConsoleGroupBegin(Packages, "Functions relating to the control of packages.");
+   ConsoleDeclare(isPackage);
+   ConsoleDeclare(activatePackage);
+   ConsoleDeclare(deactivatePackage);
+   ConsoleGroupEnd(Packages);
+   ConsoleDeclare(isMethod);
 }
