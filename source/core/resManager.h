@@ -37,6 +37,8 @@ public:
 // Builds an instance from the opened stream of a file, or returns null when it cannot.
 typedef ResourceInstance* (*ResourceCreateFunction)(Stream& stream);
 
+// One known file: a plain file in a directory, a member of a mounted archive, or a name given to
+// an instance built in memory.
 class ResourceObject
 {
 public:
@@ -46,6 +48,14 @@ public:
       PlainFile = BIT(1),
       Added = BIT(2)
    };
+
+   // The checksum of a file that has none computed.
+   static constexpr U32 InvalidCrc = 0xFFFFFFFF;
+
+   ResourceObject() = default;
+   // Linked into the manager's lists by address.
+   ResourceObject(const ResourceObject&) = delete;
+   ResourceObject& operator=(const ResourceObject&) = delete;
 
    // Builds a new instance from the file; null when it cannot be opened or read.
    ResourceInstance* construct();
@@ -83,8 +93,6 @@ public:
    U32 mCrc = InvalidCrc;
    Zip::ZipArchive* mArchive = nullptr;
    const Zip::CentralDir* mArchiveEntry = nullptr;
-
-   static constexpr U32 InvalidCrc = 0xFFFFFFFF;
 };
 
 class ResourceManager
@@ -194,9 +202,6 @@ public:
    // Empties storage that never held a handle; gives no lock back.
    void constructNullHandle() { mObject = nullptr; }
    ResourceObject* getObject() const { return mObject; }
-   StringTableEntry getFilePath() const { return mObject ? mObject->mPath : nullptr; }
-   StringTableEntry getFileName() const { return mObject ? mObject->mName : nullptr; }
-   U32 getCrc() const { return mObject ? mObject->mCrc : ResourceObject::InvalidCrc; }
 
 protected:
    ResourceInstance* getInstance() const { return mObject ? mObject->mInstance : nullptr; }
@@ -217,5 +222,4 @@ public:
    T* getPointer() const { return dynamic_cast<T*>(getInstance()); }
    T* operator->() const { return getPointer(); }
    T& operator*() const { return *getPointer(); }
-   explicit operator bool() const { return !isNull(); }
 };

@@ -3,6 +3,8 @@
 #include "platform/consoleLines.h"
 
 #include "core/fileStream.h"
+#include "core/resizeFilterStream.h"
+#include "support/memoryStream.h"
 
 namespace
 {
@@ -289,5 +291,19 @@ namespace
       EXPECT_EQ(manager().find(gameFile("data/hello.txt").c_str()), nullptr);
       EXPECT_EQ(TextResource::smLiving, 0);
       manager().purge();
+   }
+
+   TEST_F(ResourceLoading, ClosingAMemberStreamDeletesItsFiltersButNotTheArchiveStream)
+   {
+      // Stands for the archive's own stream, which outlives its members' streams.
+      MemoryStream archiveStream("member bytes");
+      auto* window = new ResizeFilterStream;
+      window->attachStream(&archiveStream);
+      auto* outer = new ResizeFilterStream;
+      outer->attachStream(window);
+      manager().closeStream(outer);
+      EXPECT_EQ(archiveStream.getStreamSize(), 12u);
+      char text[7] = {};
+      EXPECT_TRUE(archiveStream.read(6, text));
    }
 }
