@@ -246,7 +246,13 @@ bool Host::removeDirectory(const char* path)
 
 bool Host::renameEntry(const char* from, const char* to)
 {
-   return ::rename(from, to) == 0;
+   if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+   {
+      return true;
+   }
+   // Some file systems cannot refuse atomically; look before moving there.
+   struct stat status;
+   return errno == EINVAL && lstat(to, &status) != 0 && errno == ENOENT && ::rename(from, to) == 0;
 }
 
 bool Host::makeDirectory(const char* path)

@@ -64,6 +64,7 @@ namespace Host
 
    bool removeFile(const char* path);
    bool removeDirectory(const char* path);
+   // Moves an entry to a name that must be free; an existing entry there is never replaced.
    bool renameEntry(const char* from, const char* to);
    // Creates one directory; an existing one counts as success.
    bool makeDirectory(const char* path);
