@@ -9,6 +9,8 @@
 void registerOutputFunctions();
 void registerLogFunctions();
 void registerMemoryFunctions();
+void registerVariableFunctions();
+void registerNamespaceFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -22,4 +24,6 @@ void ConsoleRegistration::declareAll()
    registerOutputFunctions();
    registerLogFunctions();
    registerMemoryFunctions();
+   registerVariableFunctions();
+   registerNamespaceFunctions();
 }

@@ -2,6 +2,7 @@
 // Small stand-ins for console and object-model services that the variables and namespaces call.
 // Each keeps the contract of the service it stands for and goes when that service is built.
 
+#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
@@ -24,8 +25,8 @@ const char* getPathField(SimObject* object, StringTableEntry fieldName);
 void retainCodeBlock(CodeBlock* code);
 void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
-const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName, Namespace* ns,
-                               S32 argc, const char** argv, StringTableEntry package);
+const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
+                               Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
 // The object whose script methods the console's completion offers, held by a reference that
 // clears itself when the object is deleted. False when no object has that name.
@@ -47,9 +48,6 @@ namespace Con
    void expandEscapeString(char* destination, const char* source);
 }
 
-// A text file opened for writing through the resource manager's write check, or, with append,
-// for reading and writing at its end. Null when it cannot be opened.
-struct ExportFile;
-ExportFile* openExportFile(const char* path, bool append);
-void writeExportFile(ExportFile* file, const char* text);
-void closeExportFile(ExportFile* file);
+// The resource manager's opening of a file for writing (ResourceManager::openFileForWrite): only
+// where writing is allowed, creating the directories along the path.
+bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode);
