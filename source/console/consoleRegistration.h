@@ -86,6 +86,7 @@ private:
                           const char* className, S32 minArgs, S32 maxArgs);
 
    static ConsoleRegistration* smFirst;
+   static ConsoleRegistration* smOldest;
    static const char* smLastGroupUsage;
 
    StringCallback mStringCallback = nullptr;

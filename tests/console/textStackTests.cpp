@@ -197,14 +197,13 @@ TEST_F(TextStackTest, GrowingKeepsEarlierArgumentsAndResultsReadable)
    gTextStack.getArgcArgv("fn", &argc, &argv, false);
    const char* number = Con::getIntArg(12345);
 
-   // A result needing far more than the first block forces the stack to grow.
-   for (int i = 0; i < 40; i++)
+   // Ask for argument areas until the stack has had to move to a larger block.
+   const char* before = gTextStack.getText();
+   for (int i = 0; i < 1000 && gTextStack.getText() == before; i++)
    {
-      Con::getArgBuffer(512);
+      Con::getArgBuffer(65536);
    }
-   const std::string big(100000, 'b');
-   gTextStack.setText(big.c_str());
-   EXPECT_EQ(gTextStack.getLength(), big.size());
+   ASSERT_NE(gTextStack.getText(), before);
 
    EXPECT_STREQ(argv[1], "first argument");
    EXPECT_STREQ(number, "12345");
