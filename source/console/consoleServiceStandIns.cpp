@@ -8,8 +8,6 @@ bool isWriteableFileName(const char*)
 
 void setFileAccessEcho(bool) {}
 
-void registerScriptParser() {}
-
 void initializeConsoleTypes() {}
 
 void initializeClassRegistrations() {}

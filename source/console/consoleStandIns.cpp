@@ -92,29 +92,6 @@ bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
    return true;
 }
 
-void Con::expandEscapeString(char* destination, const char* source)
-{
-   for (; *source; source++)
-   {
-      const char c = *source;
-      if (c == '"' || c == '\\' || c == '\'')
-      {
-         *destination++ = '\\';
-         *destination++ = c;
-      }
-      else if (c == '\n' || c == '\r' || c == '\t')
-      {
-         *destination++ = '\\';
-         *destination++ = c == '\n' ? 'n' : (c == '\r' ? 'r' : 't');
-      }
-      else
-      {
-         *destination++ = c;
-      }
-   }
-   *destination = 0;
-}
-
 bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode)
 {
    return isWriteableFileName(path) && strFindChar(path, '/') && Platform::createPath(path) &&

@@ -43,9 +43,6 @@ namespace Con
 {
    // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
    bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-   // Writes source into destination with quotes, backslashes and control characters as escape
-   // sequences; destination holds four bytes per source byte.
-   void expandEscapeString(char* destination, const char* source);
 }
 
 // The resource manager's opening of a file for writing (ResourceManager::openFileForWrite): only

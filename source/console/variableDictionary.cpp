@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
+#include "console/escapeString.h"
 #include "console/scriptEvalState.h"
 #include "console/tabCompletion.h"
 #include "platform/platformAssert.h"
