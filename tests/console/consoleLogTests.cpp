@@ -9,7 +9,8 @@
 
 namespace
 {
-   const char* const DateLinePattern = R"(//-------------------------- \d{1,2}/\d{1,2}/\d{4} -- \d\d:\d\d:\d\d -----\r\n)";
+   const char* const DateLinePattern =
+      R"(//-------------------------- \d{1,2}/\d{1,2}/\d{4} -- \d\d:\d\d:\d\d -----\r\n)";
 
    class ConsoleLogTest : public ScratchFolder
    {
