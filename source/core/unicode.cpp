@@ -82,7 +82,7 @@ namespace
       return reduceToBasicPlane(value);
    }
 
-   // The unit after a high surrogate is read only when that is not the terminator's place.
+   // A high surrogate is not the terminator, so the unit after it can always be read.
    UTF32 decodeUTF16(const UTF16* text, U32& units)
    {
       units = 1;

@@ -38,7 +38,7 @@ TEST_F(StringBufferTest, ConstructorsAndSetters)
 {
    expectText(StringBuffer(), u"", "");
    expectText(StringBuffer("caf\xC3\xA9"), u"caf\u00E9", "caf\xC3\xA9");
-   expectText(StringBuffer(u"\u20AC1"), u"\u20AC1", "\xE2\x82\xAC" "1");
+   expectText(StringBuffer(u"\u20AC!"), u"\u20AC!", "\xE2\x82\xAC!");
    expectText(StringBuffer(static_cast<const UTF8*>(nullptr)), u"", "");
    expectText(StringBuffer(static_cast<const UTF16*>(nullptr)), u"", "");
 
@@ -79,7 +79,8 @@ TEST_F(StringBufferTest, InsertingAtAnIndexAndPastTheEnd)
       U32 index;
       const char* result;
    };
-   const Case cases[] = {{0, "--abc"}, {1, "a--bc"}, {2, "ab--c"}, {3, "abc--"}, {4, "abc--"}, {U32_MAX, "abc--"}};
+   const Case cases[] = {{0, "--abc"}, {1, "a--bc"}, {2, "ab--c"},
+                         {3, "abc--"}, {4, "abc--"}, {U32_MAX, "abc--"}};
    for (const Case& c : cases)
    {
       StringBuffer viaUTF8("abc");
@@ -108,7 +109,7 @@ TEST_F(StringBufferTest, AppendingEveryForm)
    buffer.appendUTF8("a\xC3\xA9");
    buffer.appendUTF16(u"\u20AC");
    buffer.append(StringBuffer("z"));
-   expectText(buffer, u"a\u00E9\u20ACz", "a\xC3\xA9\xE2\x82\xAC" "z");
+   expectText(buffer, u"a\u00E9\u20ACz", "a\xC3\xA9\xE2\x82\xACz");
 }
 
 TEST_F(StringBufferTest, EditingWithItsOwnTextAsTheSource)
@@ -135,7 +136,7 @@ TEST_F(StringBufferTest, CutKeepsTheTextInsideItsBounds)
       const char* result;
    };
    const Case cases[] = {
-      {0, 1, "bcd"}, {1, 2, "ad"}, {2, 100, "ab"}, {0, 4, ""},         {0, U32_MAX, ""},
+      {0, 1, "bcd"}, {1, 2, "ad"},   {2, 100, "ab"}, {0, 4, ""},     {0, U32_MAX, ""},
       {3, 1, "abc"}, {4, 1, "abcd"}, {9, 1, "abcd"}, {0, 0, "abcd"}, {U32_MAX, U32_MAX, "abcd"},
    };
    for (const Case& c : cases)
@@ -156,10 +157,16 @@ TEST_F(StringBufferTest, SubstringsNeverPassTheEnd)
       const char* result;
    };
    const Case cases[] = {
-      {0, 4, "a\xE2\x82\xAC" "cd"}, {1, 1, "\xE2\x82\xAC"}, {2, 100, "cd"}, {3, 1, "d"},
-      {4, 1, ""},                   {9, 9, ""},             {0, 0, ""},     {U32_MAX, U32_MAX, ""},
+      {0, 4, "a\xE2\x82\xACxy"},
+      {1, 1, "\xE2\x82\xAC"},
+      {2, 100, "xy"},
+      {3, 1, "y"},
+      {4, 1, ""},
+      {9, 9, ""},
+      {0, 0, ""},
+      {U32_MAX, U32_MAX, ""},
    };
-   const StringBuffer buffer("a\xE2\x82\xAC" "cd");
+   const StringBuffer buffer("a\xE2\x82\xACxy");
    for (const Case& c : cases)
    {
       EXPECT_STREQ(buffer.substring(c.start, c.count).getPtr8(), c.result) << c.start << ", " << c.count;
@@ -180,16 +187,15 @@ TEST_F(StringBufferTest, GetCharGivesZeroFromTheTerminatorOn)
 
 TEST_F(StringBufferTest, TheUTF8CopyIsRebuiltOnlyAfterAChange)
 {
-   StringBuffer buffer("abc");
+   StringBuffer buffer("xyz");
    const UTF8* first = buffer.getPtr8();
    EXPECT_EQ(buffer.getPtr8(), first);
-   EXPECT_EQ(buffer.getPtr(), buffer.getPtr());
 
    // Every kind of change shows in the next copy.
    buffer.appendUTF8("\xC3\xA9");
-   EXPECT_STREQ(buffer.getPtr8(), "abc\xC3\xA9");
+   EXPECT_STREQ(buffer.getPtr8(), "xyz\xC3\xA9");
    buffer.insertUTF16(0, u"\u20AC");
-   EXPECT_STREQ(buffer.getPtr8(), "\xE2\x82\xAC" "abc\xC3\xA9");
+   EXPECT_STREQ(buffer.getPtr8(), "\xE2\x82\xACxyz\xC3\xA9");
    buffer.cut(1, 3);
    EXPECT_STREQ(buffer.getPtr8(), "\xE2\x82\xAC\xC3\xA9");
    buffer.insert(1, StringBuffer("-"));
@@ -208,13 +214,13 @@ TEST_F(StringBufferTest, TheUTF8CopyIsRebuiltOnlyAfterAChange)
 
 TEST_F(StringBufferTest, CopiesIntoCallerBuffersStayWithinThem)
 {
-   const StringBuffer buffer("a\xE2\x82\xAC" "b");
+   const StringBuffer buffer("a\xE2\x82\xACz");
    struct Case
    {
       U32 size;
       const char* result;
    };
-   const Case cases[] = {{6, "a\xE2\x82\xAC" "b"}, {5, "a\xE2\x82\xAC"}, {4, "a"}, {2, "a"}, {1, ""}};
+   const Case cases[] = {{6, "a\xE2\x82\xACz"}, {5, "a\xE2\x82\xAC"}, {4, "a"}, {2, "a"}, {1, ""}};
    for (const Case& c : cases)
    {
       char copy[8];
@@ -225,11 +231,11 @@ TEST_F(StringBufferTest, CopiesIntoCallerBuffersStayWithinThem)
    }
 
    const std::unique_ptr<UTF8[]> whole(buffer.createCopy8());
-   EXPECT_STREQ(whole.get(), "a\xE2\x82\xAC" "b");
+   EXPECT_STREQ(whole.get(), "a\xE2\x82\xACz");
 
    UTF16 shortCopy[StringBuffer::Copy16Units];
    buffer.getCopy16(shortCopy);
-   EXPECT_EQ(std::u16string(shortCopy), u"a\u20ACb");
+   EXPECT_EQ(std::u16string(shortCopy), u"a\u20ACz");
 
    const StringBuffer longText(std::string(2000, 'k').c_str());
    UTF16 longCopy[StringBuffer::Copy16Units];

@@ -126,8 +126,8 @@ TEST(OneUTF8toUTF32, DecodesEachSequenceAndItsMalformedForms)
       {"\xFE", 0xFFFD, 1},
       {"\xFF", 0xFFFD, 1},
       // A byte that does not continue the sequence ends it and is left for the next character.
-      {"\xC3" "A", 0xFFFD, 1},
-      {"\xE2\x82" "A", 0xFFFD, 1},
+      {std::string("\xC3") + "A", 0xFFFD, 1},
+      {std::string("\xE2\x82") + "A", 0xFFFD, 1},
       {"\xF0\x9F\x98\xC3\xA9", 0xFFFD, 1},
       // Cut short by the end of the text: the terminator is never stepped over.
       {"\xC3", 0xFFFD, 1},
@@ -165,7 +165,7 @@ TEST(OneUTF16toUTF32, PairsAndLoneSurrogatesBecomeTheReplacementCharacter)
       {u"\uFFFF", 0xFFFF, 1},
       {u"\xD83D\xDE00", 0xFFFD, 2},
       {u"\xDBFF\xDFFF", 0xFFFD, 2},
-      {u"\xD83D" "A", 0xFFFD, 1},
+      {u"\xD83DZ", 0xFFFD, 1},
       {u"\xD83D\xD83D", 0xFFFD, 1},
       {u"\xD83D", 0xFFFD, 1},
       {u"\xDE00\xD83D", 0xFFFD, 1},
@@ -223,12 +223,12 @@ TEST(ConvertUTF8toUTF16, DecodesWholeTextsIntoTheBasicPlane)
       {"\xC3\xA9", u"\u00E9"},
       {"\xE2\x82\xAC", u"\u20AC"},
       {"a\xF0\x9F\x98\x80z", u"a\uFFFDz"},
-      {"\xC3" "A", u"\uFFFD" "A"},
+      {std::string("\xC3") + "A", u"\uFFFDA"},
       {"ab\xE2\x82", u"ab\uFFFD\uFFFD"},
-      {"\x80\xBF" "x", u"\uFFFD\uFFFD" "x"},
+      {"\x80\xBFx", u"\uFFFD\uFFFDx"},
       {"\xFE\xFF", u"\uFFFD\uFFFD"},
       {"\xED\xA0\x80\xED\xB0\x80", u"\uFFFD\uFFFD"},
-      {"caf\xC3\xA9 \xE2\x82\xAC" "5", u"caf\u00E9 \u20AC" "5"},
+      {"caf\xC3\xA9 \xE2\x82\xAC!", u"caf\u00E9 \u20AC!"},
    };
    for (const Case& c : cases)
    {
@@ -291,7 +291,7 @@ TEST(ConvertUTF16toUTF8, EncodesWholeTexts)
       {u"\u00E9", "\xC3\xA9"},
       {u"\u20AC", "\xE2\x82\xAC"},
       {u"\xD83D\xDE00", "\xEF\xBF\xBD"},
-      {u"a\xD83D" "b", "a\xEF\xBF\xBD" "b"},
+      {u"a\xD83Dz", "a\xEF\xBF\xBDz"},
       {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {u"\xD83D", "\xEF\xBF\xBD"},
       {u"\uFFFF\u0800\u07FF\u0080", "\xEF\xBF\xBF\xE0\xA0\x80\xDF\xBF\xC2\x80"},
@@ -418,17 +418,17 @@ TEST(AdvanceUTF8Chars, StepsOverWholeCharactersAndStopsAtTheTerminator)
       U32 offset;
    };
    const Case cases[] = {
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 0, 0},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 1, 1},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 2, 3},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 3, 6},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 4, 7},
-      {"a\xC3\xA9\xE2\x82\xAC" "b", 100, 7},
+      {"a\xC3\xA9\xE2\x82\xACz", 0, 0},
+      {"a\xC3\xA9\xE2\x82\xACz", 1, 1},
+      {"a\xC3\xA9\xE2\x82\xACz", 2, 3},
+      {"a\xC3\xA9\xE2\x82\xACz", 3, 6},
+      {"a\xC3\xA9\xE2\x82\xACz", 4, 7},
+      {"a\xC3\xA9\xE2\x82\xACz", 100, 7},
       {"", 3, 0},
       // Continuation bytes at the start belong to the first character.
-      {"\x80\x80" "a", 1, 2},
+      {"\x80\x80z", 1, 2},
       // 0xFE and 0xFF start characters of their own.
-      {"\xFE\xFF" "a", 2, 2},
+      {"\xFE\xFFz", 2, 2},
       // A lead byte cut short by the terminator.
       {"a\xE2", 5, 2},
    };
