@@ -12,8 +12,6 @@ namespace Con
 {
    // Whether the global namespace has a visible function of that name; never interns the name.
    bool isFunction(const char* name);
-   // A buffer for a native result, valid until the next script call.
-   char* allocReturnBuffer(U32 bufferSize);
 }
 
 // The value of a dotted object path such as "obj.a.b": the first part names an object, each

@@ -1,6 +1,7 @@
 // The native interface to script variables.
 
 #include "console/console.h"
+#include "console/consoleStandIns.h"
 #include "console/scriptEvalState.h"
 #include "platform/platformString.h"
 
@@ -73,13 +74,12 @@ const char* Con::getVariable(const char* name)
       return getObjectPathValue(name);
    }
 
-   StringTableEntry entryName = globalName(name);
-   VariableEntry* entry = gEvalState.globalVars.lookup(entryName);
+   VariableEntry* entry = gEvalState.globalVars.lookup(globalName(name));
    if (!entry)
    {
       if (warnUndefinedVariables)
       {
-         Con::warn(" *** Accessed undefined variable '%s'", entryName);
+         Con::warn(" *** Accessed undefined variable '%s'", name);
       }
       return "";
    }

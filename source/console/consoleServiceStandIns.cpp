@@ -1,0 +1,23 @@
+#include "console/consoleServiceStandIns.h"
+
+bool isWriteableFileName(const char*)
+{
+   // With no writeable paths set the resource manager allows writing anywhere.
+   return true;
+}
+
+void setFileAccessEcho(bool)
+{
+}
+
+void registerScriptParser()
+{
+}
+
+void initializeConsoleTypes()
+{
+}
+
+void initializeClassRegistrations()
+{
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Pseudo-random generators: MRandomLCG, the Park-Miller minimal standard generator, and
+// MRandomR250, a shift-register generator seeded through an MRandomLCG.
+
+#include "platform/types.h"
+
+class MRandomGenerator
+{
+public:
+   virtual ~MRandomGenerator() = default;
+
+   virtual void setSeed(S32 seed) = 0;
+   virtual S32 nextInt() = 0;
+   // nextInt read as unsigned, times 2^-31.
+   F32 nextFloat();
+};
+
+class MRandomLCG : public MRandomGenerator
+{
+public:
+   // Seeded with the next value of the process's seed sequence, from 0 to 32767.
+   MRandomLCG();
+   constexpr explicit MRandomLCG(S32 seed) : mState(seed) {}
+
+   void setSeed(S32 seed) override;
+   // From 1 to 2^31 - 2 for any positive state; a state of 0 stays 0.
+   S32 nextInt() override;
+
+private:
+   S32 mState;
+};
+
+class MRandomR250 : public MRandomGenerator
+{
+public:
+   explicit MRandomR250(S32 seed);
+
+   void setSeed(S32 seed) override;
+   // From 0 to 2^31 - 1.
+   S32 nextInt() override;
+
+private:
+   static constexpr U32 WordCount = 250;
+
+   S32 mSeed;
+   U32 mWords[WordCount];
+   U32 mIndex;
+};
+
+// The process's generators, for the 2D scene and particles, for scripts, and for the
+// platform layer.
+extern MRandomLCG gO2DRandom;
+extern MRandomLCG gScriptRandom;
+extern MRandomLCG gPlatformRandom;
+
+// Starts the seed sequence over and seeds the three generators from it in the order above
+// (29377, 15336, 2525). Start-up calls it before anything draws from the sequence.
+void initRandomGenerators();

@@ -1,0 +1,35 @@
+#pragma once
+// The string table and the global namespace exist once for the whole test program: namespaces
+// and variables keep interned names for the life of the process.
+
+#include "console/namespace.h"
+#include "console/scriptEvalState.h"
+#include "core/stringTable.h"
+
+#include <gtest/gtest.h>
+
+class ConsoleStateTest : public ::testing::Test
+{
+protected:
+   static void SetUpTestSuite()
+   {
+      static bool created = false;
+      if (!created)
+      {
+         StringTable::create();
+         Namespace::init();
+         created = true;
+      }
+   }
+
+   void TearDown() override
+   {
+      while (gEvalState.getFrameCount() > 0)
+      {
+         gEvalState.popFrame();
+      }
+      gEvalState.globalVars.reset();
+   }
+
+   static StringTableEntry name(const char* text) { return StringTable::insert(text); }
+};
