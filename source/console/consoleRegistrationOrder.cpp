@@ -9,6 +9,9 @@
 void registerOutputFunctions();
 void registerLogFunctions();
 void registerMemoryFunctions();
+void registerGamePlatformFunctions();
+void registerCompileInformationFunctions();
+void registerApplicationFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -22,4 +25,10 @@ void ConsoleRegistration::declareAll()
    registerOutputFunctions();
    registerLogFunctions();
    registerMemoryFunctions();
+
+   ConsoleGroupBegin(Platform, "General platform functions.");
+   registerGamePlatformFunctions();
+   ConsoleGroupEnd(Platform);
+   registerCompileInformationFunctions();
+   registerApplicationFunctions();
 }

@@ -5,6 +5,8 @@
 
 // No texture exists yet: the manager only has a life.
 
+S32 TextureManager::smTexelsLoaded = 0;
+
 namespace
 {
    bool sCreated = false;

@@ -2,6 +2,8 @@
 // The one texture manager: its life and the release and re-creation of every texture when the
 // display device changes.
 
+#include "platform/types.h"
+
 class TextureManager
 {
 public:
@@ -11,4 +13,7 @@ public:
    static void destroy();
    static void kill();
    static void resurrect();
+
+   // Texels loaded into textures so far; scripts read it as $Video::numTexelsLoaded.
+   static S32 smTexelsLoaded;
 };
