@@ -2,6 +2,7 @@
 // The engine names files by '/'-separated paths; a full path starts at the root "/". Texts
 // returned here are interned in the StringTable and live as long as it does.
 
+#include "core/stringTable.h"
 #include "platform/types.h"
 
 namespace Platform
@@ -12,20 +13,24 @@ namespace Platform
    bool isFullPath(const char* path);
    // Writes path made full against base (the current directory when null) into buffer, with
    // '\' read as '/' and every ".", ".." and empty component resolved. Returns buffer, or
-   // nullptr with buffer emptied when path or the result does not fit: a cut path would name
-   // another file.
+   // nullptr with buffer emptied when the result does not fit: a cut path would name another
+   // file.
    char* makeFullPath(const char* path, char* buffer, U32 size, const char* base = nullptr);
    // path relative to the directory toDir; a path that is not full comes back unchanged.
-   const char* makeRelativePath(const char* path, const char* toDir);
+   StringTableEntry makeRelativePath(const char* path, const char* toDir);
    // path without the main script, current or preferences directory in front, else path.
-   const char* stripBasePath(const char* path);
+   StringTableEntry stripBasePath(const char* path);
 
-   const char* getMainScriptDirectory();
+   // The directory set last; when none is, the current directory if it holds "main.cs", else
+   // the executable's directory, kept for later calls.
+   StringTableEntry getMainScriptDirectory();
+   // nullptr forgets the directory, so that the next question looks for it again.
    void setMainScriptDirectory(const char* directory);
    bool hasMainScript(const char* directory);
 
-   // The user's data directory ("$XDG_DATA_HOME", else "~/.local/share"), or "".
-   const char* getUserDataDirectory();
+   // The user's data directory ("$XDG_DATA_HOME", else "~/.local/share"), created when
+   // missing; "" when the user has none.
+   StringTableEntry getUserDataDirectory();
 
    // Directory names that directory scans skip; compared exactly.
    void addExcludedDirectory(const char* name);
@@ -33,10 +38,10 @@ namespace Platform
    bool isExcludedDirectory(const char* name);
 
    // The system's temporary directory when it exists, else the current directory.
-   const char* getTemporaryDirectory();
+   StringTableEntry getTemporaryDirectory();
    // Creates a new empty file under the temporary directory and returns its name; no other
    // file had that name before. nullptr when no file can be created there.
-   const char* getTemporaryFileName();
+   StringTableEntry getTemporaryFileName();
 
    // The next value of the platform's generator, between 0 and 1.
    F32 getRandom();
@@ -44,4 +49,4 @@ namespace Platform
 
 // The preferences directory, or fileName inside it; nullptr (after a console error) for a
 // relative file name.
-const char* getPrefsPath(const char* fileName = nullptr);
+StringTableEntry getPrefsPath(const char* fileName = nullptr);

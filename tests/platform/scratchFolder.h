@@ -1,6 +1,8 @@
 #pragma once
 // A fresh folder per test, removed afterwards. The process's current directory, HOME,
-// XDG_DATA_HOME and TMPDIR point into it while the test runs.
+// XDG_DATA_HOME and TMPDIR point into it while the test runs, and the string table exists.
+
+#include "core/stringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,12 @@ protected:
       setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
       setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
       std::filesystem::current_path(mRoot);
+      StringTable::create();
    }
 
    void TearDown() override
    {
+      StringTable::destroy();
       std::filesystem::current_path(mPreviousDirectory);
       std::error_code ignored;
       std::filesystem::remove_all(mRoot, ignored);
