@@ -20,17 +20,14 @@ enum EventType
    SocketNotifyEventType = 8
 };
 
-enum EventConstants
-{
-   EventHeaderSize = 4,
-   // The largest record that a journal can play back: the header and 3,072 bytes of payload.
-   MaxEventSize = 3076,
-   MaxPacketDataSize = 1500,
-   // The network layer's address record, carried as its bytes.
-   NetAddressSize = 16,
-   // The console text with its terminator.
-   MaxConsoleTextSize = MaxEventSize - EventHeaderSize
-};
+constexpr U32 EventHeaderSize = 4;
+// The largest record that a journal can play back: the header and 3,072 bytes of payload.
+constexpr U32 MaxEventSize = 3076;
+constexpr U32 MaxPacketDataSize = 1500;
+// The network layer's address record, carried as its bytes.
+constexpr U32 NetAddressSize = 16;
+// The console text with its terminator.
+constexpr U32 MaxConsoleTextSize = MaxEventSize - EventHeaderSize;
 
 struct Event
 {
@@ -69,10 +66,7 @@ struct MouseMoveEvent : public Event
 // size = datagram length + 20.
 struct PacketReceiveEvent : public Event
 {
-   enum
-   {
-      HeaderSize = EventHeaderSize + NetAddressSize
-   };
+   static constexpr U32 HeaderSize = EventHeaderSize + NetAddressSize;
 
    PacketReceiveEvent() : Event(PacketReceiveEventType, HeaderSize) {}
 
@@ -103,10 +97,7 @@ struct ConsoleEvent : public Event
 // size = received length + 8.
 struct SocketReceiveEvent : public Event
 {
-   enum
-   {
-      HeaderSize = EventHeaderSize + 4
-   };
+   static constexpr U32 HeaderSize = EventHeaderSize + 4;
 
    SocketReceiveEvent() : Event(SocketReceiveEventType, HeaderSize) {}
 

@@ -84,6 +84,8 @@ public:
    static bool journalReadBytes(U32 size, void* buffer);
 
 private:
+   void startJournal(S32 mode, const char* path);
+   // A journal's end: stop the game when asked to, otherwise accept live input again.
    void endPlayback();
 
    S32 mJournalMode = JournalOff;
