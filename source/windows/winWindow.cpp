@@ -48,6 +48,7 @@ bool Platform::pumpMessages()
 
 bool Platform::claimSingleInstance(const char* name)
 {
+   ServiceTrace::note("Platform::claimSingleInstance");
    const S32 lock = Host::claimInstanceLock(name);
    if (lock < 0)
    {

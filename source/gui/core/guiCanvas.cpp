@@ -1,13 +1,16 @@
 #include "gui/core/guiCanvas.h"
 
-// Scripts cannot create a canvas yet, so none of these is reached: Canvas stays nullptr.
+#include "platform/serviceTrace.h"
+
+// Scripts cannot create a canvas yet, so Canvas stays nullptr and a canvas has nothing to draw
+// or to take.
 
 GuiCanvas* Canvas = nullptr;
 
 void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 {
-   (void)preRenderOnly;
    (void)bufferSwap;
+   ServiceTrace::note(preRenderOnly ? "GuiCanvas::renderFrame preRenderOnly" : "GuiCanvas::renderFrame");
 }
 
 bool GuiCanvas::processInputEvent(const InputEvent* event)
@@ -27,6 +30,7 @@ void GuiCanvas::clearDirtyRegions()
 
 void GuiCanvas::endLevelSceneWindows()
 {
+   ServiceTrace::note("GuiCanvas::endLevelSceneWindows");
 }
 
 S32 GuiCanvas::getWidth() const
