@@ -1,3 +1,4 @@
+#include "console/console.h"
 #include "host/hostBrowser.h"
 #include "host/hostDisplay.h"
 #include "host/hostInstanceLock.h"
@@ -66,7 +67,12 @@ void Platform::restartInstance()
 
 bool Platform::openWebBrowser(const char* url)
 {
-   return Host::openWebBrowser(url);
+   if (!Host::openWebBrowser(url))
+   {
+      Con::error("Platform::openWebBrowser - Failed to start the desktop's web browser launcher!!!");
+      return false;
+   }
+   return true;
 }
 
 void Platform::postQuitMessage()
