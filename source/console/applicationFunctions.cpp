@@ -25,9 +25,9 @@ namespace
       }
       else if (Platform::isFile(address) || Platform::isDirectory(address))
       {
-         length = Platform::isFullPath(address)
-                     ? strFormat(url, WebAddressSize, "file://%s", address)
-                     : strFormat(url, WebAddressSize, "file://%s/%s", Platform::getCurrentDirectory(), address);
+         length = Platform::isFullPath(address) ? strFormat(url, WebAddressSize, "file://%s", address)
+                                                : strFormat(url, WebAddressSize, "file://%s/%s",
+                                                            Platform::getCurrentDirectory(), address);
       }
       else
       {
@@ -90,9 +90,10 @@ ConsoleFunction(deactivateDirectInput, void, 1, 1, "() Deactivates the input dev
    }
 }
 
-ConsoleFunction(setLoadingFlag, void, 2, 2,
-                "( bool bLoading ) Set flag for loading, to prevent focus changes from getting stuck waiting for "
-                "load to finish.")
+ConsoleFunction(
+   setLoadingFlag, void, 2, 2,
+   "( bool bLoading ) Set flag for loading, to prevent focus changes from getting stuck waiting for "
+   "load to finish.")
 {
    Platform::setLoading(strToBool(argv[1]));
 }

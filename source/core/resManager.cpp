@@ -43,5 +43,6 @@ void ResourceManager::setWriteablePath(const char* paths)
 
 void ResourceManager::addPath(const char* path, bool ignoreArchives)
 {
-   ServiceTrace::note(strFormatTemp("ResourceManager::addPath %s%s", path, ignoreArchives ? "" : " with archives"));
+   ServiceTrace::note(
+      strFormatTemp("ResourceManager::addPath %s%s", path, ignoreArchives ? "" : " with archives"));
 }

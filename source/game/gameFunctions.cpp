@@ -23,7 +23,8 @@ ConsoleFunction(setNetPort, bool, 2, 2, "(int port) Opens the game's network por
    return Net::openPort(strToInt(argv[1]));
 }
 
-ConsoleFunction(saveJournal, void, 2, 2, "(string fileName) Records every event from now on into the journal file.")
+ConsoleFunction(saveJournal, void, 2, 2,
+                "(string fileName) Records every event from now on into the journal file.")
 {
    Game->saveJournal(argv[1]);
 }
@@ -95,9 +96,7 @@ ConsoleFunction(isToolBuild, bool, 1, 1, "() Whether this build holds the editin
    return false;
 }
 
-ConsoleFunction(OpenALRegisterExtensions, void, 1, 1, "() Kept for older scripts; does nothing.")
-{
-}
+ConsoleFunction(OpenALRegisterExtensions, void, 1, 1, "() Kept for older scripts; does nothing.") {}
 
 // Declared inside the Platform group, which other files share.
 void registerGamePlatformFunctions()
@@ -113,7 +112,8 @@ void registerGamePlatformFunctions()
 
 void registerCompileInformationFunctions()
 {
-   ConsoleGroupBegin(CompileInformation, "Functions to get version information about the current executable.");
+   ConsoleGroupBegin(CompileInformation,
+                     "Functions to get version information about the current executable.");
    ConsoleDeclare(getVersionNumber);
    ConsoleDeclare(getVersionString);
    ConsoleDeclare(getCompileTimeString);

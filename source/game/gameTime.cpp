@@ -117,7 +117,8 @@ void fpsUpdate()
    if (fps.frameCount > 1.0f)
    {
       fps.smoothedReal = FpsNewWeight * (realTime - fps.lastReal) + FpsOldWeight * fps.smoothedReal;
-      fps.smoothedVirtual = FpsNewWeight * (virtualTime - fps.lastVirtual) + FpsOldWeight * fps.smoothedVirtual;
+      fps.smoothedVirtual =
+         FpsNewWeight * (virtualTime - fps.lastVirtual) + FpsOldWeight * fps.smoothedVirtual;
    }
    fps.lastReal = realTime;
    fps.lastVirtual = virtualTime;

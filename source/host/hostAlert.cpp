@@ -78,8 +78,8 @@ namespace
             choices[count++] = {escape, int(AlertAnswer::Cancel), "Cancel"};
             break;
       }
-      const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION, nullptr, title, message, count, choices,
-                                      nullptr};
+      const SDL_MessageBoxData box = {
+         SDL_MESSAGEBOX_INFORMATION, nullptr, title, message, count, choices, nullptr};
       int pressed = -1;
       if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
       {

@@ -4,15 +4,11 @@
 
 Profiler* gProfiler = nullptr;
 
-ProfilerMarker::ProfilerMarker(const char* name) : mName(name)
-{
-}
+ProfilerMarker::ProfilerMarker(const char* name) : mName(name) {}
 
 void Profiler::startBlock(ProfilerMarker* marker)
 {
    (void)marker;
 }
 
-void Profiler::endBlock()
-{
-}
+void Profiler::endBlock() {}

@@ -22,15 +22,15 @@ public:
 // The profiler, or nullptr while none measures.
 extern Profiler* gProfiler;
 
-#define PROFILE_START(name)                                                                           \
-   static ProfilerMarker profilerMarker##name(#name);                                                 \
-   if (gProfiler != nullptr)                                                                          \
-   {                                                                                                  \
-      gProfiler->startBlock(&profilerMarker##name);                                                   \
+#define PROFILE_START(name)                                                                                  \
+   static ProfilerMarker profilerMarker##name(#name);                                                        \
+   if (gProfiler != nullptr)                                                                                 \
+   {                                                                                                         \
+      gProfiler->startBlock(&profilerMarker##name);                                                          \
    }
 
-#define PROFILE_END()                                                                                 \
-   if (gProfiler != nullptr)                                                                          \
-   {                                                                                                  \
-      gProfiler->endBlock();                                                                          \
+#define PROFILE_END()                                                                                        \
+   if (gProfiler != nullptr)                                                                                 \
+   {                                                                                                         \
+      gProfiler->endBlock();                                                                                 \
    }

@@ -17,16 +17,33 @@ namespace
       static void writeStateTrace(const char* call)
       {
          const bool scratch = ScratchAllocator::getSpaceLeft() > 0;
-         writeTrace((std::string(call) + (scratch ? " | scratch" : "") + (Con::isActive() ? " | console" : "")).c_str());
+         writeTrace(
+            (std::string(call) + (scratch ? " | scratch" : "") + (Con::isActive() ? " | console" : ""))
+               .c_str());
       }
 
-      static void observeVariable(const char* name) { observe(std::string(name) + "=" + Con::getVariable(name)); }
+      static void observeVariable(const char* name)
+      {
+         observe(std::string(name) + "=" + Con::getVariable(name));
+      }
    };
 
-   const std::vector<std::string> ServiceCalls = {
-      "Platform::", "Net::", "PlatformAssert::", "TextureManager::", "ResourceManager::", "Processor::",
-      "Math::", "registerMaster", "Sim::init", "Sim::shutdown", "ActionMap::", "ChunkFile::", "Con::",
-      "FModManager::", "RedBook::", "GuiCanvas::"};
+   const std::vector<std::string> ServiceCalls = {"Platform::",
+                                                  "Net::",
+                                                  "PlatformAssert::",
+                                                  "TextureManager::",
+                                                  "ResourceManager::",
+                                                  "Processor::",
+                                                  "Math::",
+                                                  "registerMaster",
+                                                  "Sim::init",
+                                                  "Sim::shutdown",
+                                                  "ActionMap::",
+                                                  "ChunkFile::",
+                                                  "Con::",
+                                                  "FModManager::",
+                                                  "RedBook::",
+                                                  "GuiCanvas::"};
 }
 
 TEST_F(ApplicationLife, TheApplicationObjectIsTheGamesOwn)
@@ -37,13 +54,15 @@ TEST_F(ApplicationLife, TheApplicationObjectIsTheGamesOwn)
 TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
 {
    writeFile("main.cs", "echo(\"hello\");");
-   const LifeRecord life = live([] {
-      ServiceTrace::setListener(writeStateTrace);
-      const char* argv[] = {"orbrix"};
-      observe(Game->initialize(1, argv) ? "started" : "failed");
-      Game->shutdown();
-      observe(Con::isActive() ? "console stays" : "console gone");
-   });
+   const LifeRecord life = live(
+      []
+      {
+         ServiceTrace::setListener(writeStateTrace);
+         const char* argv[] = {"orbrix"};
+         observe(Game->initialize(1, argv) ? "started" : "failed");
+         Game->shutdown();
+         observe(Con::isActive() ? "console stays" : "console gone");
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
 
    const std::string root = mRoot;
@@ -92,28 +111,30 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
 TEST_F(ApplicationLife, StartUpSetsTheGamesVariablesAndBindsThePreferences)
 {
    writeFile("main.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "main.cs"};
-      Game->initialize(2, argv);
-      for (const char* name :
-           {"Game::argc", "Game::argv0", "Game::argv1", "Pref::backgroundSleepTime",
-            "Pref::timeManagerProcessInterval", "timeScale", "timeAdvance", "frameSkip", "useMulti", "MROk",
-            "MRCancel", "MRRetry", "MRDontSave", "Video::texResidentPercentage", "Video::textureCacheMisses",
-            "Video::numTexelsLoaded", "MasterServerAddress", "Con::prompt"})
+   const LifeRecord life = live(
+      []
       {
-         ApplicationLife::observeVariable(name);
-      }
-      Con::setVariable("Pref::timeManagerProcessInterval", "16");
-      observe("interval native " + std::to_string(TimeManager::processInterval));
-      Game->shutdown();
-   });
+         const char* argv[] = {"orbrix", "main.cs"};
+         Game->initialize(2, argv);
+         for (const char* name :
+              {"Game::argc", "Game::argv0", "Game::argv1", "Pref::backgroundSleepTime",
+               "Pref::timeManagerProcessInterval", "timeScale", "timeAdvance", "frameSkip", "useMulti",
+               "MROk", "MRCancel", "MRRetry", "MRDontSave", "Video::texResidentPercentage",
+               "Video::textureCacheMisses", "Video::numTexelsLoaded", "MasterServerAddress", "Con::prompt"})
+         {
+            ApplicationLife::observeVariable(name);
+         }
+         Con::setVariable("Pref::timeManagerProcessInterval", "16");
+         observe("interval native " + std::to_string(TimeManager::processInterval));
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    for (const char* line :
         {"Game::argc=2", "Game::argv0=orbrix", "Game::argv1=main.cs", "Pref::backgroundSleepTime=25",
          "Pref::timeManagerProcessInterval=0", "timeScale=1", "timeAdvance=0", "frameSkip=0", "useMulti=0",
          "MROk=1", "MRCancel=2", "MRRetry=3", "MRDontSave=4", "Video::texResidentPercentage=-1",
-         "Video::textureCacheMisses=-1", "Video::numTexelsLoaded=0", "MasterServerAddress=",
-         "Con::prompt=% ", "interval native 16"})
+         "Video::textureCacheMisses=-1", "Video::numTexelsLoaded=0", "MasterServerAddress=", "Con::prompt=% ",
+         "interval native 16"})
    {
       EXPECT_TRUE(life.has(line)) << line;
    }
@@ -121,10 +142,12 @@ TEST_F(ApplicationLife, StartUpSetsTheGamesVariablesAndBindsThePreferences)
 
 TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDown)
 {
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "missing.cs"};
-      observe("main returned " + std::to_string(Game->main(2, argv)));
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix", "missing.cs"};
+         observe("main returned " + std::to_string(Game->main(2, argv)));
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_EQ(life.err, "Error: Failed to open \"main.cs\".\n"
                        "Error: Failed to initialize game, shutting down.\n");
@@ -132,9 +155,10 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown", "Con::callFunction onExit", "Sim::shutdown", "ResourceManager::purge",
-      "RedBook::destroy", "TextureManager::preDestroy", "Platform::shutdown", "ResourceManager::destroy",
-      "TextureManager::destroy", "Net::shutdown", "PlatformAssert::destroy"};
+      "FModManager::shutdown",  "Con::callFunction onExit", "Sim::shutdown",
+      "ResourceManager::purge", "RedBook::destroy",         "TextureManager::preDestroy",
+      "Platform::shutdown",     "ResourceManager::destroy", "TextureManager::destroy",
+      "Net::shutdown",          "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
@@ -146,10 +170,12 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
    const S32 firstCopy = Host::claimInstanceLock("ZodIvozir");
    ASSERT_GE(firstCopy, 0);
    writeFile("main.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix"};
-      observe("main returned " + std::to_string(Game->main(1, argv)));
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix"};
+         observe("main returned " + std::to_string(Game->main(1, argv)));
+      });
    Host::releaseInstanceLock(firstCopy);
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_EQ(life.only(ServiceCalls), std::vector<std::string>{"Platform::claimSingleInstance"});
@@ -161,47 +187,56 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
 {
    writeFile("main.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "nothing-here.cs"};
-      Game->initialize(2, argv);
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix", "nothing-here.cs"};
+         Game->initialize(2, argv);
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.err.empty()) << life.err;
-   EXPECT_TRUE(life.has("[console] Con::evaluate - cannot run main.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(
+      life.has("[console] Con::evaluate - cannot run main.cs: this build has no script interpreter yet."));
 }
 
 TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
 {
    writeFile("game/start.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "game/start.cs"};
-      Game->initialize(2, argv);
-      observe(std::string("main ") + Platform::getMainScriptDirectory());
-      observe(std::string("current ") + Platform::getCurrentDirectory());
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix", "game/start.cs"};
+         Game->initialize(2, argv);
+         observe(std::string("main ") + Platform::getMainScriptDirectory());
+         observe(std::string("current ") + Platform::getCurrentDirectory());
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("main " + path("game")));
    EXPECT_TRUE(life.has("current " + path("game")));
-   EXPECT_TRUE(life.has("[console] Con::evaluate - cannot run game/start.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has(
+      "[console] Con::evaluate - cannot run game/start.cs: this build has no script interpreter yet."));
 }
 
 TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMounted)
 {
    writeFile("levels/main.cs", "");
    writeFile("levels/editor.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "-PROJECT", "levels", "editor.cs"};
-      Game->initialize(4, argv);
-      observe(std::string("useMulti=") + Con::getVariable("useMulti"));
-      observe(std::string("Game::argc=") + Con::getVariable("Game::argc"));
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix", "-PROJECT", "levels", "editor.cs"};
+         Game->initialize(4, argv);
+         observe(std::string("useMulti=") + Con::getVariable("useMulti"));
+         observe(std::string("Game::argc=") + Con::getVariable("Game::argc"));
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("ResourceManager::setWriteablePath " + path("levels")));
    EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
-   EXPECT_TRUE(life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(
+      life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
    EXPECT_TRUE(life.has("useMulti=1"));
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
@@ -209,11 +244,13 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
 TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
 {
    writeFile("main.cs", "");
-   const LifeRecord life = live([] {
-      const char* argv[] = {"orbrix", "-project", "nowhere"};
-      Game->initialize(3, argv);
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix", "-project", "nowhere"};
+         Game->initialize(3, argv);
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
    EXPECT_TRUE(life.has("ResourceManager::setWriteablePath " + mRoot));

@@ -34,7 +34,10 @@ struct LifeRecord
    std::string out;
    std::string err;
 
-   bool has(const std::string& line) const { return std::find(trace.begin(), trace.end(), line) != trace.end(); }
+   bool has(const std::string& line) const
+   {
+      return std::find(trace.begin(), trace.end(), line) != trace.end();
+   }
 
    // The trace lines that start with one of the prefixes, in order.
    std::vector<std::string> only(const std::vector<std::string>& prefixes) const
@@ -166,7 +169,10 @@ protected:
       [[maybe_unused]] ssize_t written = write(sTraceFile, text.data(), text.size());
    }
 
-   static void writeConsoleLine(S32, const char* line) { writeTrace((std::string("[console] ") + line).c_str()); }
+   static void writeConsoleLine(S32, const char* line)
+   {
+      writeTrace((std::string("[console] ") + line).c_str());
+   }
 
 private:
    static inline int sTraceFile = -1;

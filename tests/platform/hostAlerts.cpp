@@ -49,7 +49,8 @@ TEST_F(HostAlerts, AnAlertIsWrittenToTheErrorStream)
 {
    testing::internal::CaptureStderr();
    Host::showAlert("Network Error", "Unable to initialize the network... aborting.", AlertButtons::OK);
-   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Network Error: Unable to initialize the network... aborting.\n");
+   EXPECT_EQ(testing::internal::GetCapturedStderr(),
+             "Network Error: Unable to initialize the network... aborting.\n");
 }
 
 TEST_F(HostAlerts, NobodyThereTakesTheClosingButton)

@@ -61,9 +61,14 @@ namespace
       std::function<void()> mAction;
    };
 
-   const std::vector<std::string> PassSteps = {
-      "Net::process", "Platform::process", "Sim::advanceTime", "NetInterface::processClient",
-      "NetInterface::checkTimeouts", "FModManager::update", "Sim::postGlobalCall", "ActionMap::"};
+   const std::vector<std::string> PassSteps = {"Net::process",
+                                               "Platform::process",
+                                               "Sim::advanceTime",
+                                               "NetInterface::processClient",
+                                               "NetInterface::checkTimeouts",
+                                               "FModManager::update",
+                                               "Sim::postGlobalCall",
+                                               "ActionMap::"};
 }
 
 TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThenTheSound)
@@ -74,21 +79,25 @@ TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThen
    recorded.size = U16(EventHeaderSize + strLength(recorded.data) + 1);
    U8 bytes[MaxEventSize];
    EventRecord::write(recorded, bytes);
-   std::ofstream(path("replay.jrn"), std::ios::binary).write(reinterpret_cast<const char*>(bytes), recorded.size);
+   std::ofstream(path("replay.jrn"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes), recorded.size);
 
-   const LifeRecord life = live([] {
-      start();
-      observe("live pass");
-      Game->mainLoop();
-      Game->playJournal("replay.jrn", false);
-      observe("replayed pass");
-      Game->mainLoop();
-      observe("end");
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         start();
+         observe("live pass");
+         Game->mainLoop();
+         Game->playJournal("replay.jrn", false);
+         observe("replayed pass");
+         Game->mainLoop();
+         observe("end");
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
 
-   auto steps = [&life](const char* from, const char* to) {
+   auto steps = [&life](const char* from, const char* to)
+   {
       std::vector<std::string> found;
       for (const std::string& line : life.between(from, to))
       {
@@ -116,15 +125,19 @@ TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThen
 TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShutsDown)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      TickAction quitter([] {
-         call({"quit"});
-         observe(Platform::isQuitting() ? "quitting" : "not quitting");
-         observe(Game->isRunning() ? "still running" : "stopped");
+   const LifeRecord life = live(
+      []
+      {
+         TickAction quitter(
+            []
+            {
+               call({"quit"});
+               observe(Platform::isQuitting() ? "quitting" : "not quitting");
+               observe(Game->isRunning() ? "still running" : "stopped");
+            });
+         const char* argv[] = {"orbrix"};
+         observe("main returned " + std::to_string(Game->main(1, argv)));
       });
-      const char* argv[] = {"orbrix"};
-      observe("main returned " + std::to_string(Game->main(1, argv)));
-   });
    ASSERT_TRUE(life.exited) << life.err;
    EXPECT_TRUE(life.has("quitting"));
    EXPECT_TRUE(life.has("still running"));
@@ -134,7 +147,8 @@ TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShuts
    std::erase_if(afterQuit, [](const std::string& line) { return line.rfind("[console]", 0) == 0; });
    EXPECT_EQ(std::count(afterQuit.begin(), afterQuit.end(), "Net::process"), 1)
       << "exactly one more pass: its platform step posts the quit event";
-   const std::vector<std::string> shutdown = {"FModManager::shutdown", "Con::callFunction onExit", "Sim::shutdown"};
+   const std::vector<std::string> shutdown = {"FModManager::shutdown", "Con::callFunction onExit",
+                                              "Sim::shutdown"};
    auto start = std::search(afterQuit.begin(), afterQuit.end(), shutdown.begin(), shutdown.end());
    EXPECT_NE(start, afterQuit.end());
    EXPECT_EQ(std::find(start, afterQuit.end(), "Net::process"), afterQuit.end());
@@ -143,22 +157,26 @@ TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShuts
 TEST_F(MainLoopPasses, AnEventPostedWhileEventsAreDispatchedWaitsForTheNextPass)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      TickAction poster([] {
-         Game->postEvent(InputEvent());
-         observe("posted");
+   const LifeRecord life = live(
+      []
+      {
+         start();
+         TickAction poster(
+            []
+            {
+               Game->postEvent(InputEvent());
+               observe("posted");
+            });
+         TimeEvent tick;
+         tick.elapsedTime = 10;
+         Game->postEvent(tick);
+         observe("first pass");
+         Game->mainLoop();
+         observe("second pass");
+         Game->mainLoop();
+         observe("end");
+         Game->shutdown();
       });
-      TimeEvent tick;
-      tick.elapsedTime = 10;
-      Game->postEvent(tick);
-      observe("first pass");
-      Game->mainLoop();
-      observe("second pass");
-      Game->mainLoop();
-      observe("end");
-      Game->shutdown();
-   });
    ASSERT_TRUE(life.exited) << life.err;
    const std::vector<std::string> first = life.between("first pass", "second pass");
    EXPECT_NE(std::find(first.begin(), first.end(), "posted"), first.end());
@@ -171,25 +189,28 @@ TEST_F(MainLoopPasses, AnEventPostedWhileEventsAreDispatchedWaitsForTheNextPass)
 TEST_F(MainLoopPasses, EachEventReachesTheHandlerOfItsKind)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      auto dispatch = [](const Event& event, const char* name) {
-         observe(name);
-         Game->postEvent(event);
-         Game->processEvents();
-      };
-      dispatch(PacketReceiveEvent(), "packet");
-      dispatch(MouseMoveEvent(), "mouse move");
-      dispatch(InputEvent(), "input");
-      ConsoleEvent line;
-      dispatch(line, "console");
-      dispatch(SocketReceiveEvent(), "socket receive");
-      dispatch(SocketAcceptEvent(), "socket accept");
-      dispatch(SocketNotifyEvent(), "socket notify");
-      dispatch(QuitEvent(), "quit");
-      observe(Game->isRunning() ? "running" : "stopped");
-      Game->shutdown();
-   });
+   const LifeRecord life = live(
+      []
+      {
+         start();
+         auto dispatch = [](const Event& event, const char* name)
+         {
+            observe(name);
+            Game->postEvent(event);
+            Game->processEvents();
+         };
+         dispatch(PacketReceiveEvent(), "packet");
+         dispatch(MouseMoveEvent(), "mouse move");
+         dispatch(InputEvent(), "input");
+         ConsoleEvent line;
+         dispatch(line, "console");
+         dispatch(SocketReceiveEvent(), "socket receive");
+         dispatch(SocketAcceptEvent(), "socket accept");
+         dispatch(SocketNotifyEvent(), "socket notify");
+         dispatch(QuitEvent(), "quit");
+         observe(Game->isRunning() ? "running" : "stopped");
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
       {"packet", {"NetInterface::processPacketReceiveEvent"}},
@@ -221,25 +242,27 @@ TEST_F(MainLoopPasses, TimeEventsAreCappedThenScaledOrReplacedWhileTheVirtualClo
       U32 virtualStep;
    };
    static const Case cases[] = {
-      {0.5f, 0, 33, 16, 33},          {1.0f, 0, 250, 100, 100},  {0.5f, 0, 250, 50, 100},
-      {0.5f, 7, 40, 7, 40},           {2.0f, 0, 0xFFFFFFFF, 200, 100}, {1.0f, 0, 0, 0, 0},
-      {-1.0f, 0, 50, 0, 50},          {1.0f, -5, 50, 0, 50},     {NAN, 0, 50, 0, 50},
+      {0.5f, 0, 33, 16, 33}, {1.0f, 0, 250, 100, 100},        {0.5f, 0, 250, 50, 100},
+      {0.5f, 7, 40, 7, 40},  {2.0f, 0, 0xFFFFFFFF, 200, 100}, {1.0f, 0, 0, 0, 0},
+      {-1.0f, 0, 50, 0, 50}, {1.0f, -5, 50, 0, 50},           {NAN, 0, 50, 0, 50},
    };
-   const LifeRecord life = live([] {
-      start();
-      for (const Case& c : cases)
+   const LifeRecord life = live(
+      []
       {
-         gTimeScale = c.timeScale;
-         gTimeAdvance = c.timeAdvance;
-         const U32 sim = Sim::getCurrentTime();
-         const U32 virtualTime = Platform::getVirtualTime();
-         timeEvent(c.elapsed);
-         observe("sim +" + std::to_string(Sim::getCurrentTime() - sim) + " virtual +" +
-                 std::to_string(Platform::getVirtualTime() - virtualTime));
-      }
-      observe(std::string("Sim::Time=") + Con::getVariable("Sim::Time"));
-      Game->shutdown();
-   });
+         start();
+         for (const Case& c : cases)
+         {
+            gTimeScale = c.timeScale;
+            gTimeAdvance = c.timeAdvance;
+            const U32 sim = Sim::getCurrentTime();
+            const U32 virtualTime = Platform::getVirtualTime();
+            timeEvent(c.elapsed);
+            observe("sim +" + std::to_string(Sim::getCurrentTime() - sim) + " virtual +" +
+                    std::to_string(Platform::getVirtualTime() - virtualTime));
+         }
+         observe(std::string("Sim::Time=") + Con::getVariable("Sim::Time"));
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    std::vector<std::string> steps = life.only({"sim +"});
    ASSERT_EQ(steps.size(), std::size(cases));
@@ -256,27 +279,29 @@ TEST_F(MainLoopPasses, TimeEventsAreCappedThenScaledOrReplacedWhileTheVirtualClo
 TEST_F(MainLoopPasses, FrameSkipDrawsEveryNthFrameInFullAndOnlyPreRendersTheOthers)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      GuiCanvas canvas;
-      Canvas = &canvas;
-      gFrameSkip = 3;
-      for (int i = 0; i < 7; i++)
+   const LifeRecord life = live(
+      []
       {
+         start();
+         GuiCanvas canvas;
+         Canvas = &canvas;
+         gFrameSkip = 3;
+         for (int i = 0; i < 7; i++)
+         {
+            timeEvent(10);
+         }
+         observe("no skipping");
+         gFrameSkip = 0;
+         for (int i = 0; i < 2; i++)
+         {
+            timeEvent(10);
+         }
+         Canvas = nullptr;
+         observe("no canvas");
          timeEvent(10);
-      }
-      observe("no skipping");
-      gFrameSkip = 0;
-      for (int i = 0; i < 2; i++)
-      {
-         timeEvent(10);
-      }
-      Canvas = nullptr;
-      observe("no canvas");
-      timeEvent(10);
-      observe("end");
-      Game->shutdown();
-   });
+         observe("end");
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    const std::string full = "GuiCanvas::renderFrame";
    const std::string pre = "GuiCanvas::renderFrame preRenderOnly";
@@ -291,16 +316,18 @@ TEST_F(MainLoopPasses, FrameSkipDrawsEveryNthFrameInFullAndOnlyPreRendersTheOthe
 TEST_F(MainLoopPasses, TheServerStepRunsOnceAWholeTickOfStepTimeHasGathered)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      for (U32 elapsed : {10u, 10u, 10u, 5u, 1u})
+   const LifeRecord life = live(
+      []
       {
-         observe("event " + std::to_string(elapsed));
-         timeEvent(elapsed);
-      }
-      observe("end");
-      Game->shutdown();
-   });
+         start();
+         for (U32 elapsed : {10u, 10u, 10u, 5u, 1u})
+         {
+            observe("event " + std::to_string(elapsed));
+            timeEvent(elapsed);
+         }
+         observe("end");
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    std::vector<std::string> servedAt;
    std::string current;
@@ -321,19 +348,21 @@ TEST_F(MainLoopPasses, TheServerStepRunsOnceAWholeTickOfStepTimeHasGathered)
 TEST_F(MainLoopPasses, TheAudioLayerIsUpdatedAtMostEvery125MillisecondsOfRealTime)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      HostClock::setMillisecondSource(readRealMilliseconds);
-      for (U64 now : {1000u, 1100u, 1124u, 1125u, 1200u, 1250u})
+   const LifeRecord life = live(
+      []
       {
-         sRealMilliseconds = now;
-         observe("at " + std::to_string(now));
-         timeEvent(1);
-      }
-      observe("end");
-      HostClock::setMillisecondSource(nullptr);
-      Game->shutdown();
-   });
+         start();
+         HostClock::setMillisecondSource(readRealMilliseconds);
+         for (U64 now : {1000u, 1100u, 1124u, 1125u, 1200u, 1250u})
+         {
+            sRealMilliseconds = now;
+            observe("at " + std::to_string(now));
+            timeEvent(1);
+         }
+         observe("end");
+         HostClock::setMillisecondSource(nullptr);
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    std::vector<std::string> updatedAt;
    std::string current;
@@ -354,19 +383,21 @@ TEST_F(MainLoopPasses, TheAudioLayerIsUpdatedAtMostEvery125MillisecondsOfRealTim
 TEST_F(MainLoopPasses, FrameRatesArePublishedOnceRealTimeIsHalfASecondPastTheFirstPublication)
 {
    writeMainScript();
-   const LifeRecord life = live([] {
-      start();
-      HostClock::setMillisecondSource(readRealMilliseconds);
-      for (U64 now : {10000u, 10500u, 10750u, 10800u})
+   const LifeRecord life = live(
+      []
       {
-         sRealMilliseconds = now;
-         timeEvent(100);
-         observe("at " + std::to_string(now) + " real=" + Con::getVariable("fps::real") +
-                 " virtual=" + Con::getVariable("fps::virtual"));
-      }
-      HostClock::setMillisecondSource(nullptr);
-      Game->shutdown();
-   });
+         start();
+         HostClock::setMillisecondSource(readRealMilliseconds);
+         for (U64 now : {10000u, 10500u, 10750u, 10800u})
+         {
+            sRealMilliseconds = now;
+            timeEvent(100);
+            observe("at " + std::to_string(now) + " real=" + Con::getVariable("fps::real") +
+                    " virtual=" + Con::getVariable("fps::virtual"));
+         }
+         HostClock::setMillisecondSource(nullptr);
+         Game->shutdown();
+      });
    ASSERT_TRUE(life.exited) << life.err;
    EXPECT_TRUE(life.has("at 10000 real= virtual="));
    EXPECT_TRUE(life.has("at 10500 real= virtual="));

@@ -24,9 +24,7 @@ void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
    (void)event;
 }
 
-void GuiCanvas::clearDirtyRegions()
-{
-}
+void GuiCanvas::clearDirtyRegions() {}
 
 void GuiCanvas::endLevelSceneWindows()
 {
