@@ -9,6 +9,7 @@
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
 #include "core/stringTable.h"
+#include "game/voriDadi.h"
 #include "platform/serviceTrace.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,11 @@ protected:
          Con::addConsumer(writeConsoleLine);
          // The game's start-up makes its own string table.
          StringTable::destroy();
+         // A test application object of another test may have taken the game's place.
+         if (dynamic_cast<VoriDadi*>(Game) == nullptr)
+         {
+            new VoriDadi();
+         }
          body();
          std::fflush(stdout);
          std::fflush(stderr);
