@@ -7,6 +7,7 @@
 #include "console/consoleServiceStandIns.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
+#include "console/scriptParserEntry.h"
 #include "platform/threads/threadManager.h"
 
 const char* Con::currentFile = nullptr;
@@ -29,7 +30,7 @@ namespace Con
       Namespace::init();
       ConsoleRegistration::declareAll();
       ConsoleRegistration::setupAll();
-      registerScriptParser();
+      ScriptParserEntry::add();
       setVariable("Con::prompt", "% ");
       addVariable("Con::logBufferEnabled", TypeBool, &logBufferEnabled);
       addVariable("Con::printLevel", TypeS32, &gPrintLevel);

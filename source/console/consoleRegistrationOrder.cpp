@@ -9,6 +9,8 @@
 void registerOutputFunctions();
 void registerLogFunctions();
 void registerMemoryFunctions();
+void registerVariableFunctions();
+void registerNamespaceFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
@@ -25,6 +27,8 @@ void ConsoleRegistration::declareAll()
    registerOutputFunctions();
    registerLogFunctions();
    registerMemoryFunctions();
+   registerVariableFunctions();
+   registerNamespaceFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();

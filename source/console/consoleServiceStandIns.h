@@ -9,8 +9,6 @@
 bool isWriteableFileName(const char* path);
 // The resource manager's file-access echo: while on, every file it opens is printed.
 void setFileAccessEcho(bool on);
-// The script parser registry (ScriptParserEntry::add): this language for files ending in "cs".
-void registerScriptParser();
 // The console type table (ConsoleBaseType::initialize).
 void initializeConsoleTypes();
 // Every class registration (AbstractClassRep::initialize): class namespaces, field lists and

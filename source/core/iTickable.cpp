@@ -12,15 +12,36 @@ namespace
    // object nor skips the one that moved into its place.
    S32 sWalkIndex = -1;
 
-   template<class Call>
-   void walk(Call call)
+   // Walks the list with one call per object; value is what the call passes on.
+   void walk(void (*call)(ITickable* object, F32 value), F32 value)
    {
       Vector<ITickable*>& list = ITickable::getProcessList();
       for (sWalkIndex = 0; sWalkIndex < S32(list.size()) && !list.wasReallocated(); ++sWalkIndex)
       {
-         call(list[U32(sWalkIndex)]);
+         call(list[U32(sWalkIndex)], value);
       }
       sWalkIndex = -1;
+   }
+
+   void callProcessTick(ITickable* object, F32)
+   {
+      if (object->isProcessingTicks())
+      {
+         object->processTick();
+      }
+   }
+
+   void callInterpolateTick(ITickable* object, F32 delta)
+   {
+      if (object->isProcessingTicks())
+      {
+         object->interpolateTick(delta);
+      }
+   }
+
+   void callAdvanceTime(ITickable* object, F32 seconds)
+   {
+      object->advanceTime(seconds);
    }
 }
 
@@ -52,31 +73,20 @@ Vector<ITickable*>& ITickable::getProcessList()
 
 bool ITickable::advanceTimeAll(U32 elapsedMs)
 {
+   // Only growth during this call ends its walks; growth since the last call (objects created
+   // between frames) must not cost everyone this frame's ticks.
+   getProcessList().clearReallocated();
    const U32 target = sCurrentTime + elapsedMs;
    const U32 targetTick = (target + TickMask) & ~TickMask;
    const U32 tickCount = (targetTick - sLastTickTime) / TickMs;
 
    while (sLastTickTime != targetTick)
    {
-      walk([](ITickable* object) {
-         if (object->isProcessingTicks())
-         {
-            object->processTick();
-         }
-      });
+      walk(callProcessTick, 0.0f);
       sLastTickTime += TickMs;
    }
-
-   const F32 delta = F32((0u - target) & TickMask) * (1.0f / TickMs);
-   walk([delta](ITickable* object) {
-      if (object->isProcessingTicks())
-      {
-         object->interpolateTick(delta);
-      }
-   });
-
-   const F32 seconds = F32(elapsedMs) / 1000.0f;
-   walk([seconds](ITickable* object) { object->advanceTime(seconds); });
+   walk(callInterpolateTick, F32((0u - target) & TickMask) * (1.0f / TickMs));
+   walk(callAdvanceTime, F32(elapsedMs) / 1000.0f);
 
    sCurrentTime = target;
    getProcessList().clearReallocated();

@@ -6,10 +6,9 @@
 #include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
+#include "core/resourceTypes.h"
 #include "core/scratchAllocator.h"
 #include "core/stringTable.h"
-#include "dgl/gBitmap.h"
-#include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "game/fmodManager.h"
 #include "game/gameTime.h"
@@ -25,7 +24,6 @@
 #include "platform/processor.h"
 #include "platform/redbook.h"
 #include "platform/timeManager.h"
-#include "shapes3d/tsShape.h"
 #include "sim/actionMap.h"
 #include "sim/simManager.h"
 
@@ -94,14 +92,7 @@ bool initLibraries()
    TextureManager::create();
 
    ResourceManager::create();
-   gResourceManager->registerExtension(".jpg", createJpgBitmapResource);
-   gResourceManager->registerExtension(".gif", createGifBitmapResource);
-   gResourceManager->registerExtension(".bmp", createBmpBitmapResource);
-   gResourceManager->registerExtension(".bm8", createBm8BitmapResource);
-   gResourceManager->registerExtension(".dbm", createDbmBitmapResource);
-   gResourceManager->registerExtension(".png", createPngBitmapResource);
-   gResourceManager->registerExtension(".uft", createFontResource);
-   gResourceManager->registerExtension(".dts", createShapeResource);
+   registerResourceTypes();
 
    Con::init();
    Con::addVariable("Pref::backgroundSleepTime", TypeS32, &TimeManager::backgroundSleepTime);

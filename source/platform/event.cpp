@@ -79,7 +79,8 @@ namespace
    void writePayload(const PacketReceiveEvent& event, U8* bytes)
    {
       memCopy(bytes + EventHeaderSize, event.sourceAddress, NetAddressSize);
-      memCopy(bytes + PacketReceiveEvent::HeaderSize, event.data, event.size - PacketReceiveEvent::HeaderSize);
+      memCopy(bytes + PacketReceiveEvent::HeaderSize, event.data,
+              event.size - PacketReceiveEvent::HeaderSize);
    }
 
    void writePayload(const TimeEvent& event, U8* bytes)
@@ -96,7 +97,8 @@ namespace
    void writePayload(const SocketReceiveEvent& event, U8* bytes)
    {
       writeLittleEndianU32(bytes + 4, event.tag);
-      memCopy(bytes + SocketReceiveEvent::HeaderSize, event.data, event.size - SocketReceiveEvent::HeaderSize);
+      memCopy(bytes + SocketReceiveEvent::HeaderSize, event.data,
+              event.size - SocketReceiveEvent::HeaderSize);
    }
 
    void writePayload(const SocketAcceptEvent& event, U8* bytes)
@@ -140,7 +142,8 @@ U16 EventRecord::readSize(const U8* bytes)
 
 void EventRecord::write(const Event& event, U8* bytes)
 {
-   AssertFatal(fitsType(event.type, event.size), "EventRecord::write: the event's size does not fit its type.");
+   AssertFatal(fitsType(event.type, event.size),
+               "EventRecord::write: the event's size does not fit its type.");
    memSet(bytes, 0, event.size);
    writeLittleEndianU16(bytes, event.type);
    writeLittleEndianU16(bytes + 2, event.size);
@@ -206,9 +209,7 @@ void EventRecord::read(const U8* bytes, TimeEvent& event)
    event.elapsedTime = readLittleEndianU32(bytes + 4);
 }
 
-void EventRecord::read(const U8*, QuitEvent&)
-{
-}
+void EventRecord::read(const U8*, QuitEvent&) {}
 
 void EventRecord::read(const U8* bytes, ConsoleEvent& event)
 {

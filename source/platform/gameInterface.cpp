@@ -1,10 +1,10 @@
 #include "platform/gameInterface.h"
 
 #include "console/console.h"
+#include "core/fileStream.h"
 #include "core/littleEndian.h"
 #include "host/hostInputWait.h"
 #include "platform/platformAssert.h"
-#include "platform/platformFile.h"
 #include "platform/platformMemory.h"
 #include "platform/threads/mutex.h"
 
@@ -24,7 +24,7 @@ namespace
    // The journal, shared by recording and playback. A journal is a plain concatenation, in the
    // order they happened, of the posted event records and the values that other parts of the
    // system took from outside, so that a later run can replay them in place of live input.
-   File sJournal;
+   FileStream sJournal;
 
    class QueueLock
    {
@@ -42,12 +42,6 @@ namespace
          memFree(record);
       }
       queue.clear();
-   }
-
-   // Fewer than size bytes were there: the end of the journal, or a damaged one.
-   bool readJournal(U32 size, void* buffer, U32* bytesRead)
-   {
-      return sJournal.read(size, static_cast<char*>(buffer), bytesRead) == File::Ok;
    }
 
    template<class T>
@@ -89,8 +83,9 @@ void GameInterface::postEvent(const Event& event)
       }
       if (mJournalMode == JournalSave)
       {
-         // Written through at once, so the journal is complete after every event.
-         sJournal.write(event.size, reinterpret_cast<const char*>(record));
+         // Flushed at once, so the journal is complete after every event.
+         sJournal.write(event.size, record);
+         sJournal.flush();
       }
       mCurrentQueue->push_back(record);
    }
@@ -190,15 +185,23 @@ void GameInterface::stepJournal()
    {
       return;
    }
+   // The journal is outside input: a record is read only when the file holds all of it, and
+   // only into the record buffer.
    const U32 offset = sJournal.getPosition();
+   const U32 streamSize = sJournal.getStreamSize();
+   const U32 remaining = streamSize > offset ? streamSize - offset : 0;
    U8 record[MaxEventSize];
-   U32 bytesRead = 0;
-   if (!readJournal(EventHeaderSize, record, &bytesRead))
+   if (remaining < EventHeaderSize)
    {
-      if (bytesRead != 0)
+      if (remaining != 0)
       {
          Con::error("Journal: the record at byte %u is cut short; playback ends.", offset);
       }
+      endPlayback();
+      return;
+   }
+   if (!sJournal.read(EventHeaderSize, record))
+   {
       endPlayback();
       return;
    }
@@ -209,9 +212,14 @@ void GameInterface::stepJournal()
       endPlayback();
       return;
    }
-   if (!readJournal(size - EventHeaderSize, record + EventHeaderSize, &bytesRead))
+   if (size > remaining)
    {
       Con::error("Journal: the record at byte %u is cut short; playback ends.", offset);
+      endPlayback();
+      return;
+   }
+   if (!sJournal.read(size - EventHeaderSize, record + EventHeaderSize))
+   {
       endPlayback();
       return;
    }
@@ -221,7 +229,7 @@ void GameInterface::stepJournal()
       endPlayback();
       return;
    }
-   if (mJournalBreak && sJournal.getPosition() == sJournal.getSize())
+   if (mJournalBreak && sJournal.getPosition() == sJournal.getStreamSize())
    {
       // There may be no debugger to break into; say so and go on.
       Con::print("Journal: the last record is next; break requested.");
@@ -229,7 +237,7 @@ void GameInterface::stepJournal()
    processEvent(record);
 }
 
-File& GameInterface::getJournalStream()
+FileStream& GameInterface::getJournalStream()
 {
    return sJournal;
 }
@@ -256,10 +264,10 @@ bool GameInterface::journalWriteBytes(U32 size, const void* buffer)
 {
    // Posts on other threads write records to the same stream.
    QueueLock lock;
-   return sJournal.write(size, static_cast<const char*>(buffer)) == File::Ok;
+   return sJournal.write(size, buffer);
 }
 
 bool GameInterface::journalReadBytes(U32 size, void* buffer)
 {
-   return readJournal(size, buffer, nullptr);
+   return sJournal.read(size, buffer);
 }

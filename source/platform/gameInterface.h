@@ -7,7 +7,7 @@
 #include "platform/event.h"
 #include "platform/types.h"
 
-class File;
+class FileStream;
 
 class GameInterface
 {
@@ -75,7 +75,7 @@ public:
    // One playback step: reads the next record and dispatches it directly.
    void stepJournal();
 
-   static File& getJournalStream();
+   static FileStream& getJournalStream();
    // Other parts of the system record the values they take while a journal records, and read
    // them back instead of the live values while it plays. Each returns the stream's success.
    static bool journalWriteU32(U32 value);

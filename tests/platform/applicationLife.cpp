@@ -1,5 +1,6 @@
 #include "gameLife.h"
 
+#include "core/resManager.h"
 #include "core/scratchAllocator.h"
 #include "game/voriDadi.h"
 #include "host/hostInstanceLock.h"
@@ -13,13 +14,15 @@ namespace
    class ApplicationLife : public GameLifeTest
    {
    protected:
-      // Notes each service call with whether the scratch buffer and the console are up.
+      // Notes each service call with whether the scratch buffer, the resource manager and the
+      // console are up.
       static void writeStateTrace(const char* call)
       {
-         const bool scratch = ScratchAllocator::getSpaceLeft() > 0;
-         writeTrace(
-            (std::string(call) + (scratch ? " | scratch" : "") + (Con::isActive() ? " | console" : ""))
-               .c_str());
+         std::string line = call;
+         line += ScratchAllocator::getSpaceLeft() > 0 ? " | scratch" : "";
+         line += gResourceManager != nullptr ? " | resources" : "";
+         line += Con::isActive() ? " | console" : "";
+         writeTrace(line.c_str());
       }
 
       static void observeVariable(const char* name)
@@ -60,6 +63,18 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
          ServiceTrace::setListener(writeStateTrace);
          const char* argv[] = {"orbrix"};
          observe(Game->initialize(1, argv) ? "started" : "failed");
+         for (const char* type : {".jpg", ".gif", ".bmp", ".bm8", ".dbm", ".png", ".uft", ".dts"})
+         {
+            const std::string file = std::string("file") + type;
+            observe((gResourceManager->getCreateFunction(file.c_str()) ? "loads " : "misses ") +
+                    std::string(type));
+         }
+         const std::string inside = std::string(Platform::getCurrentDirectory()) + "/saved.txt";
+         if (gResourceManager->isWriteableFileName(inside.c_str()) &&
+             !gResourceManager->isWriteableFileName("/elsewhere/saved.txt"))
+         {
+            observe("writes below the folder");
+         }
          Game->shutdown();
          observe(Con::isActive() ? "console stays" : "console gone");
       });
@@ -71,39 +86,32 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "Net::init",
       "PlatformAssert::create",
       "TextureManager::create | scratch",
-      "ResourceManager::create | scratch",
-      "ResourceManager::registerExtension .jpg | scratch",
-      "ResourceManager::registerExtension .gif | scratch",
-      "ResourceManager::registerExtension .bmp | scratch",
-      "ResourceManager::registerExtension .bm8 | scratch",
-      "ResourceManager::registerExtension .dbm | scratch",
-      "ResourceManager::registerExtension .png | scratch",
-      "ResourceManager::registerExtension .uft | scratch",
-      "ResourceManager::registerExtension .dts | scratch",
-      "Processor::init | scratch | console",
-      "Math::install | scratch | console",
-      "Platform::init | scratch | console",
-      "registerMasterServerAddressVariable | scratch | console",
-      "Sim::init | scratch | console",
-      "ActionMap::createGlobalActionMap | scratch | console",
-      "ChunkFile::initChunkMappings | scratch | console",
-      "ResourceManager::setWriteablePath " + root + " | scratch | console",
-      "ResourceManager::addPath " + root + " with archives | scratch | console",
-      "Con::evaluate | scratch | console",
-      "FModManager::shutdown | scratch | console",
-      "Con::callFunction onExit | scratch | console",
-      "Sim::shutdown | scratch | console",
-      "ResourceManager::purge | scratch | console",
-      "RedBook::destroy | scratch | console",
-      "TextureManager::preDestroy | scratch | console",
-      "Platform::shutdown | scratch | console",
-      "ResourceManager::destroy | scratch | console",
+      "Processor::init | scratch | resources | console",
+      "Math::install | scratch | resources | console",
+      "Platform::init | scratch | resources | console",
+      "registerMasterServerAddressVariable | scratch | resources | console",
+      "Sim::init | scratch | resources | console",
+      "ActionMap::createGlobalActionMap | scratch | resources | console",
+      "ChunkFile::initChunkMappings | scratch | resources | console",
+      "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
+      "Con::evaluate | scratch | resources | console",
+      "FModManager::shutdown | scratch | resources | console",
+      "Con::callFunction onExit | scratch | resources | console",
+      "Sim::shutdown | scratch | resources | console",
+      "RedBook::destroy | scratch | resources | console",
+      "TextureManager::preDestroy | scratch | resources | console",
+      "Platform::shutdown | scratch | resources | console",
       "TextureManager::destroy | scratch | console",
       "Net::shutdown | console",
       "PlatformAssert::destroy | console",
    };
    EXPECT_EQ(life.only(ServiceCalls), expected);
-   EXPECT_TRUE(life.has("started | scratch | console"));
+   EXPECT_TRUE(life.has("started | scratch | resources | console"));
+   for (const char* type : {".jpg", ".gif", ".bmp", ".bm8", ".dbm", ".png", ".uft", ".dts"})
+   {
+      EXPECT_TRUE(life.has(std::string("loads ") + type + " | scratch | resources | console")) << type;
+   }
+   EXPECT_TRUE(life.has("writes below the folder | scratch | resources | console"));
    EXPECT_TRUE(life.has("console gone"));
    EXPECT_TRUE(life.err.empty()) << life.err;
 }
@@ -155,10 +163,9 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",  "Con::callFunction onExit", "Sim::shutdown",
-      "ResourceManager::purge", "RedBook::destroy",         "TextureManager::preDestroy",
-      "Platform::shutdown",     "ResourceManager::destroy", "TextureManager::destroy",
-      "Net::shutdown",          "PlatformAssert::destroy"};
+      "FModManager::shutdown",      "Con::callFunction onExit", "Sim::shutdown",           "RedBook::destroy",
+      "TextureManager::preDestroy", "Platform::shutdown",       "TextureManager::destroy", "Net::shutdown",
+      "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
@@ -228,12 +235,15 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
       {
          const char* argv[] = {"orbrix", "-PROJECT", "levels", "editor.cs"};
          Game->initialize(4, argv);
+         const std::string inside = std::string(Platform::getCurrentDirectory()) + "/saved.txt";
+         observe(gResourceManager->isWriteableFileName(inside.c_str()) ? "writes in the project"
+                                                                       : "read only");
          observe(std::string("useMulti=") + Con::getVariable("useMulti"));
          observe(std::string("Game::argc=") + Con::getVariable("Game::argc"));
          Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
-   EXPECT_TRUE(life.has("ResourceManager::setWriteablePath " + path("levels")));
+   EXPECT_TRUE(life.has("writes in the project"));
    EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
    EXPECT_TRUE(
       life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
@@ -249,9 +259,11 @@ TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
       {
          const char* argv[] = {"orbrix", "-project", "nowhere"};
          Game->initialize(3, argv);
+         observe(std::string("current ") + Platform::getCurrentDirectory());
          Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
-   EXPECT_TRUE(life.has("ResourceManager::setWriteablePath " + mRoot));
+   EXPECT_TRUE(life.has("current " + mRoot));
+   EXPECT_TRUE(life.has("ResourceManager::addPath " + mRoot + " with archives"));
 }
