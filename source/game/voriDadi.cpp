@@ -24,6 +24,7 @@ namespace
    // The one application object; constructing it makes it the global Game.
    VoriDadi sVoriDadi;
 
+   // Set when the game fails to start and when it shuts down; a main-loop pass then does nothing.
    bool sShuttingDown = false;
 }
 
@@ -32,11 +33,6 @@ S32 run(S32 argc, const char** argv)
    initRandomGenerators();
    Platform::setWindowSize(0, 0);
    return Game->main(argc, argv);
-}
-
-bool VoriDadi::isShuttingDown()
-{
-   return sShuttingDown;
 }
 
 void VoriDadi::releaseTextures()

@@ -24,9 +24,6 @@ public:
    void processSocketAcceptEvent(const SocketAcceptEvent& event) override;
    void processSocketReceiveEvent(const SocketReceiveEvent& event) override;
    void processSocketNotifyEvent(const SocketNotifyEvent& event) override;
-
-   // Set when the game fails to start and when it shuts down; a main-loop pass then does nothing.
-   static bool isShuttingDown();
 };
 
 // The engine's entry: the one application object's life with the command line's arguments

@@ -30,13 +30,3 @@ void GuiCanvas::endLevelSceneWindows()
 {
    ServiceTrace::note("GuiCanvas::endLevelSceneWindows");
 }
-
-S32 GuiCanvas::getWidth() const
-{
-   return 0;
-}
-
-S32 GuiCanvas::getHeight() const
-{
-   return 0;
-}

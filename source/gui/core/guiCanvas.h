@@ -1,8 +1,6 @@
 #pragma once
 // The canvas: the root of everything drawn, which scripts create when the game opens its window.
 
-#include "platform/types.h"
-
 struct InputEvent;
 struct MouseMoveEvent;
 
@@ -19,8 +17,6 @@ public:
    void clearDirtyRegions();
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
-   S32 getWidth() const;
-   S32 getHeight() const;
 };
 
 // The one canvas, nullptr until a script creates it.
