@@ -22,7 +22,8 @@ bool serverProcess(U32 stepMs);
 // Advances the tickable objects and, at most every 125 ms of real time, the audio layer; true
 // when the client's network step is to run, which is always.
 bool clientProcess(U32 stepMs);
-// Draws the canvas's next frame, in full or only its pre-render pass as gFrameSkip asks.
+// Draws the next frame of the canvas, which must exist: in full, or only its pre-render pass
+// as gFrameSkip asks.
 void renderNextFrame();
 // Smooths the real and virtual frame times and publishes the rates as $fps::real and
 // $fps::virtual, four times a second once they have settled.
