@@ -219,11 +219,12 @@ U32 LoopStmtNode::sizeStmt(U32 loopDepth)
 {
    Compiler::countLineRecord();
    integerTest = testKind(test) == ValueKind::Int;
-   const ValueKind kind = testKind(test);
    U32 size = init ? init->sizeExpr(ValueKind::None) : 0;
+   // The test is written twice but sized once, so its constants warn only once.
+   const U32 testSize = test->sizeExpr(testKind(test)) + 2;
    if (!isDoLoop)
    {
-      size += test->sizeExpr(kind) + 2;
+      size += testSize;
    }
    bodyStartOffset = size;
    size += sizeStatementList(body, loopDepth + 1);
@@ -232,7 +233,7 @@ U32 LoopStmtNode::sizeStmt(U32 loopDepth)
    {
       size += end->sizeExpr(ValueKind::None);
    }
-   size += test->sizeExpr(kind) + 2;
+   size += testSize;
    breakOffset = size;
    return size;
 }

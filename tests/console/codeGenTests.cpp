@@ -238,6 +238,9 @@ TEST_F(CodeGenTest, TextThatIsNoNumberWarnsOnlyForFiles)
              "PushFloat 0; PushFloat 1; FloatAdd; FindOrCreateVar %x; StoreVarFloat; DropFloat; Return");
    EXPECT_EQ(capture.texts(), std::vector<std::string>{"game/a.cs (1): string always evaluates to 0."});
    capture.clear();
+   compileToText("while (\"abc\") f();", "game/a.cs");
+   EXPECT_EQ(capture.texts(), std::vector<std::string>{"game/a.cs (1): string always evaluates to 0."});
+   capture.clear();
    compileToText("%x = \"abc\" + \"false\" + \"TRUE\" + 1;");
    EXPECT_TRUE(capture.texts().empty());
 }
