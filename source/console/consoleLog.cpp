@@ -58,8 +58,8 @@ namespace
       LocalTime time;
       Platform::getLocalTime(time);
       char line[80];
-      strFormat(line, sizeof(line), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----", time.month + 1,
-                time.monthday, time.year + 1900, time.hour, time.min, time.sec);
+      strFormat(line, sizeof(line), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----",
+                time.month + 1, time.monthday, time.year + 1900, time.hour, time.min, time.sec);
       writeLogText(line);
    }
 
@@ -181,7 +181,8 @@ ConsoleFunction(setLogMode, void, 2, 2,
    Con::setLogMode(strToInt(argv[1]));
 }
 
-ConsoleFunction(setEchoFileLoads, void, 2, 2, "(bool) Prints the name of every file the resource manager opens.")
+ConsoleFunction(setEchoFileLoads, void, 2, 2,
+                "(bool) Prints the name of every file the resource manager opens.")
 {
    setFileAccessEcho(strToBool(argv[1]));
 }

@@ -3,14 +3,19 @@
 #include "console/console.h"
 #include "console/scriptEvalState.h"
 #include "core/stringTable.h"
+#include "platform/platformAssert.h"
 #include "platform/platformString.h"
 
 ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
+ConsoleRegistration* ConsoleRegistration::smOldest = nullptr;
 const char* ConsoleRegistration::smLastGroupUsage = nullptr;
 
 void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* usage, const char* name,
                                      const char* className, S32 minArgs, S32 maxArgs)
 {
+   // Declaring a record twice would close the list into a loop.
+   AssertFatal(record->mNext == nullptr && record != smFirst && record != smOldest,
+               "ConsoleRegistration - a record was declared twice.");
    *record = ConsoleRegistration();
    record->mMinArgs = minArgs;
    record->mMaxArgs = maxArgs;
@@ -19,6 +24,10 @@ void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* us
    record->mClassName = className;
    record->mNext = smFirst;
    smFirst = record;
+   if (!smOldest)
+   {
+      smOldest = record;
+   }
 }
 
 void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage, const char* name,
@@ -30,7 +39,8 @@ void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const 
 }
 
 void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                          const char* className, IntCallback callback, S32 minArgs, S32 maxArgs)
+                                          const char* className, IntCallback callback, S32 minArgs,
+                                          S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mIntCallback = callback;
@@ -45,20 +55,23 @@ void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const c
 }
 
 void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs)
+                                           const char* className, VoidCallback callback, S32 minArgs,
+                                           S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mVoidCallback = callback;
 }
 
 void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs)
+                                           const char* className, BoolCallback callback, S32 minArgs,
+                                           S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mBoolCallback = callback;
 }
 
-void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName, const char* usage)
+void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName,
+                                          const char* usage)
 {
    if (usage)
    {

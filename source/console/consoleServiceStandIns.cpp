@@ -6,14 +6,8 @@ bool isWriteableFileName(const char*)
    return true;
 }
 
-void setFileAccessEcho(bool)
-{
-}
+void setFileAccessEcho(bool) {}
 
-void initializeConsoleTypes()
-{
-}
+void initializeConsoleTypes() {}
 
-void initializeClassRegistrations()
-{
-}
+void initializeClassRegistrations() {}

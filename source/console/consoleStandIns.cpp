@@ -2,14 +2,14 @@
 
 #include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
-#include "platform/platformFileSystem.h"
 #include "platform/platformAssert.h"
+#include "platform/platformFileSystem.h"
 #include "platform/platformString.h"
 
 bool Con::isFunction(const char* name)
 {
    StringTableEntry entry = StringTable::lookup(name);
-   return entry && Namespace::global()->lookup(entry);
+   return entry && Namespace::global() && Namespace::global()->lookup(entry);
 }
 
 SimObject* findPathObject(const char*)
@@ -23,15 +23,12 @@ const char* getPathField(SimObject*, StringTableEntry)
    return nullptr;
 }
 
-void retainCodeBlock(CodeBlock*)
-{
-}
+void retainCodeBlock(CodeBlock*) {}
 
-void releaseCodeBlock(CodeBlock*)
-{
-}
+void releaseCodeBlock(CodeBlock*) {}
 
-const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**, StringTableEntry)
+const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
+                               StringTableEntry)
 {
    return "";
 }
@@ -41,9 +38,7 @@ bool setCompletionObject(const char*)
    return false;
 }
 
-void clearCompletionObject()
-{
-}
+void clearCompletionObject() {}
 
 const char* completeObjectMethod(const char*, S32, bool)
 {
@@ -57,9 +52,8 @@ bool hasCompletionObject()
 
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
 {
-   auto same = [caseSensitive](char a, char b) {
-      return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0;
-   };
+   auto same = [caseSensitive](char a, char b)
+   { return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0; };
    const char* starPattern = nullptr;
    const char* starText = nullptr;
    while (*text)

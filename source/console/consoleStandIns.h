@@ -25,8 +25,8 @@ const char* getPathField(SimObject* object, StringTableEntry fieldName);
 void retainCodeBlock(CodeBlock* code);
 void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
-const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName, Namespace* ns,
-                               S32 argc, const char** argv, StringTableEntry package);
+const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
+                               Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
 // The object whose script methods the console's completion offers, held by a reference that
 // clears itself when the object is deleted. False when no object has that name.

@@ -30,8 +30,8 @@ namespace
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-   : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText), mIntValue(0),
-     mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText),
+      mIntValue(0), mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
 {
 }
 
@@ -143,7 +143,9 @@ void VariableEntry::setStringValue(const char* value)
       mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
    }
    mBufferLength = bufferLength;
-   strCopy(mStringValue, value);
+   // The value may be this entry's own text: it is then no longer than the buffer, which kept
+   // its place, and the copy may overlap.
+   memMove(mStringValue, value, length + 1);
 }
 
 void VariableEntry::bind(S32 consoleType, void* nativeStorage)
@@ -154,9 +156,10 @@ void VariableEntry::bind(S32 consoleType, void* nativeStorage)
    mNativeStorage = nativeStorage;
 }
 
-VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace)
-   : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
-     mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
+VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName,
+                                       Namespace* scopeNamespace)
+    : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
+      mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
 {
    mTable->owner = this;
    mTable->size = InitialBucketCount;
@@ -166,8 +169,8 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
-   : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr), mCode(nullptr),
-     mIp(0)
+    : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr),
+      mCode(nullptr), mIp(0)
 {
 }
 
@@ -357,7 +360,8 @@ namespace
          switch (entry->getType())
          {
             case VariableEntry::TypeInternalInt:
-               length = strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+               length =
+                  strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
                break;
             case VariableEntry::TypeInternalFloat:
                length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
@@ -372,8 +376,8 @@ namespace
                if (static_cast<dsize_t>(length) >= size)
                {
                   mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
-                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(), escaped,
-                            lineEnd);
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(),
+                            escaped, lineEnd);
                }
                memFree(escaped);
                return;

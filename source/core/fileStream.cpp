@@ -9,8 +9,10 @@ namespace
 
    static_assert((FileStream::BufferSize & BlockMask) == 0, "blocks are a power of two");
    static_assert(U32(Stream::Ok) == U32(File::Ok) && U32(Stream::IOError) == U32(File::IOError) &&
-                    U32(Stream::EOS) == U32(File::EOS) && U32(Stream::IllegalCall) == U32(File::IllegalCall) &&
-                    U32(Stream::Closed) == U32(File::Closed) && U32(Stream::UnknownError) == U32(File::UnknownError),
+                    U32(Stream::EOS) == U32(File::EOS) &&
+                    U32(Stream::IllegalCall) == U32(File::IllegalCall) &&
+                    U32(Stream::Closed) == U32(File::Closed) &&
+                    U32(Stream::UnknownError) == U32(File::UnknownError),
                  "a file's status is taken over as it is");
 
    U32 blockEnd(U32 position)
@@ -99,7 +101,8 @@ bool FileStream::flush()
       setStatusFromFile();
       return false;
    }
-   mFile.write(mBufferTail - mBufferHead + 1, reinterpret_cast<const char*>(mBuffer + offsetInBlock(mBufferHead)));
+   mFile.write(mBufferTail - mBufferHead + 1,
+               reinterpret_cast<const char*>(mBuffer + offsetInBlock(mBufferHead)));
    setStatusFromFile();
    if (!isUsable(mFile.getStatus()))
    {
@@ -298,7 +301,8 @@ bool FileStream::fillBuffer(U32 position)
       return true;
    }
    U32 bytesRead = 0;
-   mFile.read(blockEnd(position) - position + 1, reinterpret_cast<char*>(mBuffer + offsetInBlock(position)), &bytesRead);
+   mFile.read(blockEnd(position) - position + 1, reinterpret_cast<char*>(mBuffer + offsetInBlock(position)),
+              &bytesRead);
    if (!isUsable(mFile.getStatus()))
    {
       setStatusFromFile();

@@ -44,6 +44,6 @@ private:
    U32 mBufferPosition; // the stream's position while the buffer holds data
    U32 mBufferTail;     // file offset of the last buffered byte
    bool mDirty;
-   bool mEndOfFile;     // the file reported its end while the buffer was filled or positioned
+   bool mEndOfFile; // the file reported its end while the buffer was filled or positioned
    U8 mBuffer[BufferSize];
 };

@@ -1,6 +1,7 @@
 #include "core/resizeFilterStream.h"
 
-ResizeFilterStream::ResizeFilterStream() : mStream(nullptr), mStartOffset(0), mStreamLength(0), mCurrentOffset(0)
+ResizeFilterStream::ResizeFilterStream()
+    : mStream(nullptr), mStartOffset(0), mStreamLength(0), mCurrentOffset(0)
 {
 }
 

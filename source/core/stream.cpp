@@ -14,7 +14,7 @@ namespace
 
    // Reads an unsigned integer from its little-endian bytes. Bytes a failed read did not
    // deliver count as 0, so the value is defined either way.
-   template <typename T>
+   template<typename T>
    bool readLittleEndian(Stream& stream, T* value)
    {
       U8 bytes[sizeof(T)] = {};
@@ -28,7 +28,7 @@ namespace
       return ok;
    }
 
-   template <typename T>
+   template<typename T>
    bool writeLittleEndian(Stream& stream, T value)
    {
       U8 bytes[sizeof(T)];
@@ -45,9 +45,7 @@ namespace
    }
 }
 
-Stream::Stream() : mStatus(Closed)
-{
-}
+Stream::Stream() : mStatus(Closed) {}
 
 bool Stream::readU8(U8* value)
 {
@@ -145,12 +143,20 @@ void Stream::readString(char* buffer)
 
 void Stream::writeString(const char* text, U32 maxLength)
 {
-   const U32 length = text ? minU32(minU32(static_cast<U32>(strLength(text)), maxLength), ShortStringLimit) : 0;
+   const U32 length =
+      text ? minU32(minU32(static_cast<U32>(strLength(text)), maxLength), ShortStringLimit) : 0;
    writeU8(static_cast<U8>(length));
    if (length != 0)
    {
       write(length, text);
    }
+}
+
+StringTableEntry Stream::readSTString(bool caseSensitive)
+{
+   char buffer[ShortStringLimit + 1];
+   readString(buffer);
+   return StringTable::insert(buffer, caseSensitive);
 }
 
 bool Stream::readLongString(U32 maxLength, char* buffer)

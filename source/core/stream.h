@@ -3,6 +3,7 @@
 // primitives, read and write; values, strings, lines and colours are built on them here.
 // Integers and floats travel as their little-endian bytes, one byte at a time.
 
+#include "core/stringTable.h"
 #include "platform/types.h"
 
 class ColorF;
@@ -65,6 +66,9 @@ public:
    bool writeF32(F32 value);
    bool writeF64(F64 value);
    bool writeBool(bool value);
+
+   // readString, interned in the StringTable.
+   StringTableEntry readSTString(bool caseSensitive = false);
 
    // A U32 length, then the characters. A stored length above maxLength sets IOError and reads
    // nothing more; buffer holds maxLength + 1 bytes and is always terminated.

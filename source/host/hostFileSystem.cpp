@@ -211,19 +211,11 @@ U64 Host::getOpenFileSize(S32 descriptor)
 
 Host::EntryStatus Host::getEntryStatus(const char* path)
 {
-   EntryStatus result = {EntryKind::Missing, false, 0, 0, 0, 0, 0};
+   EntryStatus result = {EntryKind::Missing, 0, 0, 0, 0, 0};
    struct stat status;
-   if (lstat(path, &status) != 0)
+   if (stat(path, &status) != 0)
    {
       return result;
-   }
-   if (S_ISLNK(status.st_mode))
-   {
-      result.symbolicLink = true;
-      if (stat(path, &status) != 0)
-      {
-         return result;
-      }
    }
    result.kind = kindOf(status.st_mode);
    result.size = static_cast<U64>(status.st_size);

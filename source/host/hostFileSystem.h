@@ -20,10 +20,10 @@ namespace Host
 
    enum class FileOpenMode
    {
-      Read,           // must exist
-      WriteTruncate,  // created or emptied
-      ReadWrite,      // created when missing
-      WriteAtEnd      // created when missing, positioned at its end
+      Read,          // must exist
+      WriteTruncate, // created or emptied
+      ReadWrite,     // created when missing
+      WriteAtEnd     // created when missing, positioned at its end
    };
 
    // Opens a plain file; anything else (directory, device, pipe) is refused as AccessDenied.
@@ -45,17 +45,16 @@ namespace Host
       Missing,
       File,
       Directory,
-      Other  // devices, pipes, sockets: nothing the engine reads as a file
+      Other // devices, pipes, sockets: nothing the engine reads as a file
    };
 
    struct EntryStatus
    {
       EntryKind kind;
-      bool symbolicLink;  // the name itself is a link; kind is what it leads to
       U64 size;
-      S64 modifySeconds;  // since 1970-01-01 UTC
+      S64 modifySeconds; // since 1970-01-01 UTC
       U32 modifyNanoseconds;
-      U64 device;  // with inode, tells whether two names lead to one entry
+      U64 device; // with inode, tells whether two names lead to one entry
       U64 inode;
    };
 

@@ -37,9 +37,7 @@ F32 MRandomGenerator::nextFloat()
    return static_cast<F32>(static_cast<F64>(static_cast<U32>(nextInt())) * (1.0 / 2147483648.0));
 }
 
-MRandomLCG::MRandomLCG() : mState(nextSequenceSeed())
-{
-}
+MRandomLCG::MRandomLCG() : mState(nextSequenceSeed()) {}
 
 void MRandomLCG::setSeed(S32 seed)
 {

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "host/hostFileSystem.h"
+#include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
@@ -53,7 +54,7 @@ namespace
       Platform::clearExcludedDirectories();
       const char* list = Con::getVariable("$Pref::ResourceManager::excludedDirectories");
       char name[Platform::MaxPathLength];
-      while (list != nullptr && *list != '\0')
+      while (*list != '\0')
       {
          const dsize_t length = strSpanExcluding(list, ";");
          if (length > 0 && length < sizeof(name))
@@ -70,7 +71,8 @@ namespace
       }
    }
 
-   bool recurseDumpPath(const char* path, Vector<Platform::FileInfo>& records, S32 depth, const Branch* branch)
+   bool recurseDumpPath(const char* path, Vector<Platform::FileInfo>& records, S32 depth,
+                        const Branch* branch)
    {
       char fullPath[Platform::MaxPathLength];
       if (Platform::makeFullPath(path, fullPath, sizeof(fullPath)) == nullptr)
@@ -100,8 +102,8 @@ namespace
             record.fileSize = static_cast<U32>(status.size);
             records.push_back(record);
          }
-         else if (status.kind == Host::EntryKind::Directory && depth != 0 && !Platform::isExcludedDirectory(name) &&
-                  !isOnBranch(&here, status))
+         else if (status.kind == Host::EntryKind::Directory && depth != 0 &&
+                  !Platform::isExcludedDirectory(name) && !isOnBranch(&here, status))
          {
             char subPath[Platform::MaxPathLength];
             if (composePath(subPath, endsWithSlash(path) ? "%s%s" : "%s/%s", path, name))

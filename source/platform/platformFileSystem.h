@@ -18,9 +18,9 @@ namespace Platform
    // One file found by a directory listing.
    struct FileInfo
    {
-      StringTableEntry directory;  // the listed directory as the caller spelled it
+      StringTableEntry directory; // the listed directory as the caller spelled it
       StringTableEntry fileName;
-      U32 fileSize;                // low 32 bits
+      U32 fileSize; // low 32 bits
    };
 
    bool isFile(const char* path);

@@ -3,15 +3,20 @@
 #include "console/console.h"
 #include "core/tVector.h"
 #include "host/hostFileSystem.h"
+#include "math/mRandom.h"
 #include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
 
 namespace
 {
    // The current directory can be longer than the paths the engine composes.
    constexpr U32 CurrentDirectoryLength = 2 * Platform::MaxPathLength;
    constexpr U32 MainScriptPathLength = 2048;
+   // Names are composed afresh while they are taken; this many in a row means something else
+   // is wrong.
+   constexpr U32 TemporaryNameAttempts = 1000;
 
    StringTableEntry gMainScriptDirectory = nullptr;
    Vector<char*> gExcludedDirectories;
@@ -121,7 +126,8 @@ char* Platform::makeFullPath(const char* path, char* buffer, U32 size, const cha
    else
    {
       char current[CurrentDirectoryLength];
-      fits = Host::getCurrentDirectory(current, sizeof(current)) && startFromRoot(buffer, size, length, current);
+      fits =
+         Host::getCurrentDirectory(current, sizeof(current)) && startFromRoot(buffer, size, length, current);
    }
    if (!fits || !appendComponents(buffer, size, length, path))
    {
@@ -244,7 +250,11 @@ void Platform::setMainScriptDirectory(const char* directory)
 bool Platform::hasMainScript(const char* directory)
 {
    static const char MainScript[] = "/main.cs";
-   if (directory == nullptr || strLength(directory) + strLength(MainScript) >= MainScriptPathLength)
+   if (directory == nullptr)
+   {
+      return false;
+   }
+   if (strLength(directory) + strLength(MainScript) >= MainScriptPathLength)
    {
       Con::error("Sorry, path is too long, I can't run from this folder.");
       return false;
@@ -280,10 +290,13 @@ StringTableEntry Platform::getUserDataDirectory()
    {
       directory[--length] = '\0';
    }
-   directory[length] = '/';
-   directory[length + 1] = '\0';
-   createPath(directory);
-   directory[length] = '\0';
+   if (!isDirectory(directory))
+   {
+      directory[length] = '/';
+      directory[length + 1] = '\0';
+      createPath(directory);
+      directory[length] = '\0';
+   }
    return StringTable::insert(directory, true);
 }
 
@@ -320,21 +333,53 @@ StringTableEntry Platform::getTemporaryDirectory()
    return isDirectory(system) ? system : getCurrentDirectory();
 }
 
+StringTableEntry Platform::getTemporaryFileName()
+{
+   StringTableEntry directory = getTemporaryDirectory();
+   for (U32 attempt = 0; attempt < TemporaryNameAttempts; ++attempt)
+   {
+      char name[MaxPathLength];
+      const S32 length = strFormat(name, sizeof(name), "%s/ogb.%08x.%02x.tmp", directory,
+                                   getRealMilliseconds(), static_cast<U32>(getRandom() * 255));
+      if (length < 0 || static_cast<U32>(length) >= sizeof(name))
+      {
+         return nullptr;
+      }
+      // Made here and now, so no other program can slip a file or link in under this name
+      // between choosing it and using it.
+      bool taken = false;
+      if (Host::createNewFile(name, &taken))
+      {
+         return StringTable::insert(name, true);
+      }
+      if (!taken)
+      {
+         return nullptr;
+      }
+   }
+   return nullptr;
+}
+
+F32 Platform::getRandom()
+{
+   return gPlatformRandom.nextFloat();
+}
+
 StringTableEntry getPrefsPath(const char* fileName)
 {
    const char* company = Con::getVariable("$Game::CompanyName");
    const char* product = Con::getVariable("$Game::ProductName");
-   if (company == nullptr || company[0] == '\0')
+   if (company[0] == '\0')
    {
       company = "Quillmoor";
    }
-   if (product == nullptr || product[0] == '\0')
+   if (product[0] == '\0')
    {
       product = "Orbrix Game Builder";
    }
-   if (fileName != nullptr && (strFindSubstring(fileName, "..") != nullptr ||
-                               strFindSubstring(fileName, "./") != nullptr ||
-                               strFindSubstring(fileName, "~/") != nullptr))
+   if (fileName != nullptr &&
+       (strFindSubstring(fileName, "..") != nullptr || strFindSubstring(fileName, "./") != nullptr ||
+        strFindSubstring(fileName, "~/") != nullptr))
    {
       Con::error("getPrefsPath - Filename (%s) cannot be relative.", fileName);
       return nullptr;

@@ -8,9 +8,7 @@
 
 namespace
 {
-   void nothing(SimObject*, S32, const char**)
-   {
-   }
+   void nothing(SimObject*, S32, const char**) {}
 
    class TabCompletionTest : public ConsoleStateTest
    {
@@ -52,16 +50,16 @@ TEST(TabCompletionRule, PicksTheNeighbourOfTheCurrentWord)
       bool expected;
    };
    const Case cases[] = {
-      {"ap", nullptr, "apple", 2, true, true},         // first candidate above the word
-      {"ap", "apple", "Apricot", 2, true, false},      // not nearer than the best so far
-      {"ap", "Apricot", "APPLE", 2, true, true},       // nearer, ignoring case
-      {"ap", nullptr, "banana", 2, true, false},       // another prefix
-      {"apple", nullptr, "apple", 2, true, false},     // not above the word itself
-      {"ap", "apple", "apricot", 2, false, true},      // only the prefix: backward takes the greatest
-      {"apricot", nullptr, "apple", 2, false, true},   // backward: below the word
-      {"apricot", "apple", "apps", 2, false, true},    // nearer below
-      {"apricot", nullptr, "aqua", 2, false, false},   // another prefix
-      {"apple", nullptr, "apricot", 2, false, false},  // above the word
+      {"ap", nullptr, "apple", 2, true, true},        // first candidate above the word
+      {"ap", "apple", "Apricot", 2, true, false},     // not nearer than the best so far
+      {"ap", "Apricot", "APPLE", 2, true, true},      // nearer, ignoring case
+      {"ap", nullptr, "banana", 2, true, false},      // another prefix
+      {"apple", nullptr, "apple", 2, true, false},    // not above the word itself
+      {"ap", "apple", "apricot", 2, false, true},     // only the prefix: backward takes the greatest
+      {"apricot", nullptr, "apple", 2, false, true},  // backward: below the word
+      {"apricot", "apple", "apps", 2, false, true},   // nearer below
+      {"apricot", nullptr, "aqua", 2, false, false},  // another prefix
+      {"apple", nullptr, "apricot", 2, false, false}, // above the word
    };
    for (const Case& c : cases)
    {

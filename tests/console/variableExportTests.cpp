@@ -74,7 +74,8 @@ TEST_F(VariableExportTest, AFileThatCannotBeOpenedIsReported)
    ConsoleCapture capture;
    gEvalState.globalVars.exportVariables("$pref::*", "/dev/null/prefs.cs", false);
    EXPECT_EQ(capture.lines(),
-             (std::vector<CapturedLine>{{ConsoleLogEntry::Error, "Unable to open file '/dev/null/prefs.cs for writing."}}));
+             (std::vector<CapturedLine>{
+                {ConsoleLogEntry::Error, "Unable to open file '/dev/null/prefs.cs for writing."}}));
 }
 
 TEST_F(VariableExportTest, DeleteRemovesMatchingVariablesOnly)

@@ -97,7 +97,8 @@ TEST_F(VariableFunctionTest, ExportWritesUnderThePreferencesDirectory)
    ConsoleCapture capture;
    call({"export", "$pref::*", "prefs.cs"});
    EXPECT_TRUE(capture.lines().empty());
-   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$pref::a = 3;\r\n$pref::b = \"two words\";\r\n$pref::c = 0.5;\r\n");
+   EXPECT_EQ(readFile(prefsFile("prefs.cs")),
+             "$pref::a = 3;\r\n$pref::b = \"two words\";\r\n$pref::c = 0.5;\r\n");
 
    // Without append the file is replaced; with it the lines go at its end.
    call({"export", "$pref::a", "prefs.cs"});
@@ -141,7 +142,8 @@ TEST_F(VariableFunctionTest, BacktraceListsFramesOutermostFirst)
    gEvalState.pushFrameRef(0);
    gEvalState.pushFrame(name("helper"), Namespace::global());
    call({"backtrace"});
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"BackTrace: ", "BackTrace: ->Game::onStart->->helper"}));
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"BackTrace: ", "BackTrace: ->Game::onStart->->helper"}));
 }
 
 TEST_F(VariableFunctionTest, PackageFunctionsActivateAndDeactivate)

@@ -88,11 +88,11 @@ TEST(ResizeFilterStream, AWindowMustLieInsideTheInnerStream)
       bool accepted;
    };
    const Case cases[] = {
-      {50, 100, false},       // 150 is past the end of 120 bytes
-      {50, 70, true},         // ends exactly at the end
-      {0, 120, true},
-      {119, 1, true},
-      {120, 0, false},        // the start must be below the inner size
+      {50, 100, false},        // 150 is past the end of 120 bytes
+      {50, 70, true},          // ends exactly at the end
+      {0, 120, true},          // the whole stream
+      {119, 1, true},          // the last byte
+      {120, 0, false},         // the start must be below the inner size
       {10, 0xFFFFFFFF, false}, // no wrap-around
    };
    MemoryStream inner(digits(120));

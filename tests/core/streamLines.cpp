@@ -73,7 +73,8 @@ namespace
    }
 
    INSTANTIATE_TEST_SUITE_P(Cases, ReadLine, testing::ValuesIn(sLineCases),
-                            [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+                            [](const testing::TestParamInfo<LineCase>& info)
+                            { return std::string(info.param.name); });
 
    TEST(ReadLineWithoutPositioning, ContinuesAfterAFullBufferWithoutReadingAhead)
    {

@@ -32,8 +32,9 @@ TEST(StreamValues, IntegersAndFloatsAreWrittenAsLittleEndianBytes)
    EXPECT_TRUE(stream.writeF64(-2.0));
    EXPECT_TRUE(stream.writeBool(true));
    EXPECT_TRUE(stream.writeBool(false));
-   EXPECT_EQ(stream.bytes(), bytesOf({0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
-                                      0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0x00, 0xC0, 0x01, 0x00}));
+   EXPECT_EQ(stream.bytes(),
+             bytesOf({0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x00,
+                      0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0x00, 0xC0, 0x01, 0x00}));
 
    ASSERT_TRUE(stream.setPosition(0));
    U8 u8 = 0;
@@ -120,6 +121,31 @@ TEST(StreamValues, AShortStringCutByTheEndEndsWhereTheBytesEnd)
    stream.readString(buffer);
    EXPECT_EQ(std::string(buffer), "abc");
    EXPECT_EQ(stream.getStatus(), Stream::EOS);
+}
+
+namespace
+{
+   class InternedStrings : public testing::Test
+   {
+   protected:
+      void SetUp() override { StringTable::create(); }
+      void TearDown() override { StringTable::destroy(); }
+   };
+}
+
+TEST_F(InternedStrings, FollowTheTablesCaseRule)
+{
+   MemoryStream stream;
+   stream.writeString("Name");
+   stream.writeString("NAME");
+   stream.writeString("NAME");
+   ASSERT_TRUE(stream.setPosition(0));
+   const StringTableEntry first = stream.readSTString();
+   EXPECT_STREQ(first, "Name");
+   EXPECT_EQ(stream.readSTString(), first);
+   const StringTableEntry exact = stream.readSTString(true);
+   EXPECT_STREQ(exact, "NAME");
+   EXPECT_NE(exact, first);
 }
 
 TEST(StreamValues, LongStringsCarryAU32LengthAndRefuseOneAboveTheLimit)

@@ -13,19 +13,19 @@ TEST(ColorConversions, FloatChannelsBecomeBytesByRoundingAndKeepingTheLowByte)
       U8 byte;
    };
    const Case cases[] = {
-      {0.0f, 0},
-      {1.0f, 255},
-      {0.5f, 128},         // 127.5 + 0.5
-      {0.25f, 64},         // 63.75 + 0.5
-      {1.0f / 255.0f, 1},
-      {0.001f, 0},
-      {1.2f, 50},          // 306 wraps to its low byte
-      {2.0f, 254},         // 510
-      {-0.2f, 206},        // -50 truncated towards zero, then its low byte
-      {NAN, 0},
-      {INFINITY, 0},
-      {-INFINITY, 0},
-      {1e20f, 0},
+      {0.0f, 0},          // 0.5 truncated
+      {1.0f, 255},        // 255.5 truncated
+      {0.5f, 128},        // 127.5 + 0.5
+      {0.25f, 64},        // 63.75 + 0.5
+      {1.0f / 255.0f, 1}, // the step of one byte
+      {0.001f, 0},        // below half a step
+      {1.2f, 50},         // 306 wraps to its low byte
+      {2.0f, 254},        // 510
+      {-0.2f, 206},       // -50 truncated towards zero, then its low byte
+      {NAN, 0},           // no integer: 0
+      {INFINITY, 0},      // no integer: 0
+      {-INFINITY, 0},     // no integer: 0
+      {1e20f, 0},         // beyond 32 bits: 0
    };
    for (const Case& c : cases)
    {

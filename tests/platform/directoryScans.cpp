@@ -76,12 +76,8 @@ namespace
       Vector<Platform::FileInfo> records;
       EXPECT_TRUE(Platform::dumpPath("game", records, -1));
       const std::vector<std::string> expected = {
-         "game | .hidden | 2",
-         "game | main.cs | 1",
-         "game/.config | settings | 1",
-         "game/cvs | kept.txt | 1",
-         "game/data | two.png | 4",
-         "game/data/maps | one.map | 3",
+         "game | .hidden | 2",      "game | main.cs | 1",      "game/.config | settings | 1",
+         "game/cvs | kept.txt | 1", "game/data | two.png | 4", "game/data/maps | one.map | 3",
       };
       EXPECT_EQ(listed(records), expected);
    }

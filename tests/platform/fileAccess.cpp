@@ -31,7 +31,7 @@ namespace
          bool exists;
          File::Status status;
          U32 capabilities;
-         const char* contentsAfter;  // nullptr: no file afterwards
+         const char* contentsAfter; // nullptr: no file afterwards
          U32 position;
       };
       const Case cases[] = {

@@ -30,14 +30,10 @@ namespace
          S32 size;
       };
       const Case cases[] = {
-         {"plain.txt", true, false, 5},
-         {"empty.txt", true, false, 0},
-         {"folder", false, true, -1},
-         {"link-to-file", true, false, 5},
-         {"link-to-folder", false, true, -1},
-         {"dangling", false, false, -1},
-         {"pipe", false, false, -1},
-         {"missing", false, false, -1},
+         {"plain.txt", true, false, 5},       {"empty.txt", true, false, 0},
+         {"folder", false, true, -1},         {"link-to-file", true, false, 5},
+         {"link-to-folder", false, true, -1}, {"dangling", false, false, -1},
+         {"pipe", false, false, -1},          {"missing", false, false, -1},
       };
       for (const Case& c : cases)
       {
@@ -87,8 +83,8 @@ namespace
    TEST_F(FileSystemEntries, FileTimesCountFrom1601)
    {
       writeFile("epoch.cs", "");
-      std::filesystem::last_write_time(path("epoch.cs"),
-                                       std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds{}));
+      std::filesystem::last_write_time(
+         path("epoch.cs"), std::filesystem::file_time_type::clock::from_sys(std::chrono::sys_seconds{}));
       Platform::FileTime time = {0, 0};
       ASSERT_TRUE(Platform::getFileTimes(path("epoch.cs").c_str(), &time));
       EXPECT_EQ((U64(time.high) << 32) | time.low, 116444736000000000ULL);

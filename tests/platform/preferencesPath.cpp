@@ -23,7 +23,8 @@ namespace
    TEST_F(PreferencesPath, DefaultsUnderTheDataHome)
    {
       EXPECT_STREQ(getPrefsPath(), (mRoot + "/data/Quillmoor/Orbrix Game Builder").c_str());
-      EXPECT_STREQ(getPrefsPath("prefs.cs"), (mRoot + "/data/Quillmoor/Orbrix Game Builder/prefs.cs").c_str());
+      EXPECT_STREQ(getPrefsPath("prefs.cs"),
+                   (mRoot + "/data/Quillmoor/Orbrix Game Builder/prefs.cs").c_str());
       EXPECT_STREQ(getPrefsPath("keys/map.cs"),
                    (mRoot + "/data/Quillmoor/Orbrix Game Builder/keys/map.cs").c_str());
       // The data home is made when missing; the company and product folders are not.
@@ -61,12 +62,14 @@ namespace
 
    TEST_F(PreferencesPath, RelativeNamesAreRefused)
    {
-      for (const char* name : {"../prefs.cs", "keys/../../x.cs", "./prefs.cs", "a/./b.cs", "~/prefs.cs", ".."})
+      for (const char* name :
+           {"../prefs.cs", "keys/../../x.cs", "./prefs.cs", "a/./b.cs", "~/prefs.cs", ".."})
       {
          consoleLines().clear();
          EXPECT_EQ(getPrefsPath(name), nullptr) << name;
          ASSERT_EQ(consoleLines().size(), 1u) << name;
-         EXPECT_EQ(consoleLines()[0], "getPrefsPath - Filename (" + std::string(name) + ") cannot be relative.");
+         EXPECT_EQ(consoleLines()[0],
+                   "getPrefsPath - Filename (" + std::string(name) + ") cannot be relative.");
       }
       // Dots inside a name are fine.
       EXPECT_NE(getPrefsPath("a.b.cs"), nullptr);

@@ -16,7 +16,7 @@ public:
    static constexpr U32 AllCapabilities = StreamRead | StreamWrite | StreamPosition;
 
    explicit MemoryStream(const std::string& bytes = std::string(), U32 capabilities = AllCapabilities)
-      : mBytes(bytes.begin(), bytes.end()), mCapabilities(capabilities)
+       : mBytes(bytes.begin(), bytes.end()), mCapabilities(capabilities)
    {
       setStatus(Ok);
    }
