@@ -97,7 +97,8 @@ TEST_F(ScriptParserTest, AssignmentsAreExpressionsThatExtendToTheRight)
       {"%a[%i]++;", "(+= %a[%i] 1f)"},
       {"%a += %b * 2;", "(+= %a (* %b 2))"},
       {"%a %= 2; %a &= 3; %a ^= 4; %a |= 5; %a <<= 6; %a >>= 7; %a -= 8; %a *= 9; %a /= 10;",
-       "(%= %a 2); (&= %a 3); (^= %a 4); (|= %a 5); (<<= %a 6); (>>= %a 7); (-= %a 8); (*= %a 9); (/= %a 10)"},
+       "(%= %a 2); (&= %a 3); (^= %a 4); (|= %a 5); (<<= %a 6); (>>= %a 7); (-= %a 8); (*= %a 9); (/= %a "
+       "10)"},
       {"%x = %y + %a = 5 + 1;", "(= %x (+ %y (= %a (+ 5 1))))"},
       {"%o.f = 1; %o.f[2] = 3; %o.f++; %o.f[1] -= 2;",
        "(.= %o f 1); (.= %o f[2] 3); (.+= %o f 1f); (.-= %o f[1] 2)"},
@@ -158,7 +159,8 @@ TEST_F(ScriptParserTest, SwitchClausesBecomeComparisonChains)
    expectTrees({
       {"switch (%x) { case 1: a(); case 2 or 3: b(); default: c(); }",
        "(if (== %x 1) {(call a)} else {(if (|| (== %x 2) (== %x 3)) {(call b)} else {(call c)})})"},
-      {"switch$ (%s) { case \"a\" or b or c: x(); }", "(if (|| (|| ($= %s \"a\") ($= %s b)) ($= %s c)) {(call x)})"},
+      {"switch$ (%s) { case \"a\" or b or c: x(); }",
+       "(if (|| (|| ($= %s \"a\") ($= %s b)) ($= %s c)) {(call x)})"},
       {"switch (%x) { case 1: default: }", "(if (== %x 1) {})"},
       {"switch (%x) { case %c ? 1 : 2: }", "(if (== %x (? %c 1 2)) {})"},
    });
@@ -296,7 +298,8 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
    const std::vector<std::string> deepScripts = {
       "%x = " + std::string(5000, '(') + "1" + std::string(5000, ')') + ";",
       "%x = " + std::string(5000, '!') + "1;",
-      [] {
+      []
+      {
          std::string s;
          for (int i = 0; i < 3000; ++i)
          {
@@ -304,7 +307,8 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
          }
          return s + "f();";
       }(),
-      [] {
+      []
+      {
          std::string s = "%x = 1";
          for (int i = 0; i < 3000; ++i)
          {
@@ -312,7 +316,8 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
          }
          return s + ";";
       }(),
-      [] {
+      []
+      {
          std::string s = "switch (%x) {";
          for (int i = 0; i < 3000; ++i)
          {
@@ -321,7 +326,8 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
          return s + " }";
       }(),
       // Chains that each stay short while parsed but add up to a deep tree.
-      [] {
+      []
+      {
          std::string s = "%x = " + std::string(5, '(') + "%a";
          for (int i = 0; i < 5; ++i)
          {
