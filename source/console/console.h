@@ -29,17 +29,41 @@ struct ConsoleLogEntry
 
 namespace Con
 {
+   // ---- Start-up ----------------------------------------------------------------------------------
+   // Brings the console up: namespaces with every declared native function, the console's own
+   // script variables. Called by the library start-up before anything runs script.
+   void init();
+   void shutdown();
+   // True from init to shutdown, except while a line is being printed.
+   bool isActive();
+   // True on the thread that ran init.
+   bool isMainThread();
+   // The script file being run and the first directory of its path, kept by the interpreter and
+   // read by scripts as $Con::File and $Con::Root.
+   extern const char* currentFile;
+   extern const char* currentRoot;
+
    // ---- Output and log --------------------------------------------------------------------------
    enum
    {
       LineBufferSize = 4096
    };
 
-   // Receives every printed line with its level (ConsoleLogEntry::Level); may be called from any
-   // thread that prints, one line at a time.
+   // Receives every printed line with its level (ConsoleLogEntry::Level), one line at a time, on
+   // the thread that prints it. Consumers stay registered for the rest of the process.
    typedef void (*ConsumerCallback)(S32 level, const char* line);
-   // Consumers stay registered for the rest of the process.
    void addConsumer(ConsumerCallback consumer);
+
+   // Bits 0-1: 0 no "console.log", 1 open, append and close it for every line, 2 keep it open
+   // (replacing the file). Bit 2: write the log buffer into the file before the next line.
+   void setLogMode(S32 mode);
+   S32 getLogMode();
+   // The log buffer, for the console view; lockLog sets the lock only when there is an entry.
+   void lockLog(U32& count, ConsoleLogEntry*& entries);
+   void unlockLog();
+   // Set from the script variable $Con::logBufferEnabled: hands lines to the log writer even
+   // without a log mode.
+   extern bool logBufferEnabled;
 
    // Printing, at the three levels. Lines longer than the 4,096-byte line buffer are dropped.
    void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -78,7 +102,8 @@ namespace Con
    // Typed values: element index of the storage, converted by the console type.
    void setData(S32 type, void* dataPtr, S32 index, S32 argc, const char** argv,
                 const EnumTable* enumTable = nullptr, U32 flag = 0);
-   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr, U32 flag = 0);
+   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr,
+                       U32 flag = 0);
 
    // Completes the word before the cursor from script methods, global variables or global
    // functions; repeated calls cycle through the candidates. Returns the new cursor position.

@@ -1,54 +1,36 @@
 #include "console/consoleStandIns.h"
 
+#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
+#include "platform/platformFileSystem.h"
 #include "platform/platformString.h"
 
 bool Con::isFunction(const char* name)
 {
    StringTableEntry entry = StringTable::lookup(name);
-   return entry && Namespace::global()->lookup(entry);
+   return entry && Namespace::global() && Namespace::global()->lookup(entry);
 }
 
-const char* getObjectPathValue(const char*)
+SimObject* findPathObject(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
+   return nullptr;
+}
+
+const char* getPathField(SimObject*, StringTableEntry)
+{
+   return nullptr;
+}
+
+void retainCodeBlock(CodeBlock*) {}
+
+void releaseCodeBlock(CodeBlock*) {}
+
+const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
+                               StringTableEntry)
+{
    return "";
-}
-
-void retainCodeBlock(CodeBlock*)
-{
-}
-
-void releaseCodeBlock(CodeBlock*)
-{
-}
-
-const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**, StringTableEntry)
-{
-   return "";
-}
-
-const char* Namespace::Member::executeNative(ScriptEvalState*, S32 argc, const char** argv)
-{
-   static char result[32];
-   switch (mType)
-   {
-      case StringCallbackType:
-         return cb.mStringCallbackFunc(nullptr, argc, argv);
-      case IntCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mIntCallbackFunc(nullptr, argc, argv));
-         return result;
-      case FloatCallbackType:
-         strFormat(result, sizeof(result), "%g", static_cast<F64>(cb.mFloatCallbackFunc(nullptr, argc, argv)));
-         return result;
-      case BoolCallbackType:
-         strFormat(result, sizeof(result), "%d", cb.mBoolCallbackFunc(nullptr, argc, argv) ? 1 : 0);
-         return result;
-      default:
-         cb.mVoidCallbackFunc(nullptr, argc, argv);
-         return "";
-   }
 }
 
 bool setCompletionObject(const char*)
@@ -56,9 +38,7 @@ bool setCompletionObject(const char*)
    return false;
 }
 
-void clearCompletionObject()
-{
-}
+void clearCompletionObject() {}
 
 const char* completeObjectMethod(const char*, S32, bool)
 {
@@ -72,9 +52,8 @@ bool hasCompletionObject()
 
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
 {
-   auto same = [caseSensitive](char a, char b) {
-      return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0;
-   };
+   auto same = [caseSensitive](char a, char b)
+   { return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0; };
    const char* starPattern = nullptr;
    const char* starText = nullptr;
    while (*text)
@@ -106,39 +85,9 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
    return *pattern == 0;
 }
 
-void Con::expandEscapeString(char* destination, const char* source)
+bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
 {
-   for (; *source; source++)
-   {
-      const char c = *source;
-      if (c == '"' || c == '\\' || c == '\'')
-      {
-         *destination++ = '\\';
-         *destination++ = c;
-      }
-      else if (c == '\n' || c == '\r' || c == '\t')
-      {
-         *destination++ = '\\';
-         *destination++ = c == '\n' ? 'n' : (c == '\r' ? 'r' : 't');
-      }
-      else
-      {
-         *destination++ = c;
-      }
-   }
-   *destination = 0;
-}
-
-ExportFile* openExportFile(const char*, bool)
-{
-   // Nothing is writeable until the resource manager can check where files go.
-   return nullptr;
-}
-
-void writeExportFile(ExportFile*, const char*)
-{
-}
-
-void closeExportFile(ExportFile*)
-{
+   // Without a running script every name stays as it is.
+   strJoin(buffer, bufferSize, fileName, nullptr);
+   return true;
 }

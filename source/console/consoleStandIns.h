@@ -2,11 +2,13 @@
 // Small stand-ins for console and object-model services that the variables and namespaces call.
 // Each keeps the contract of the service it stands for and goes when that service is built.
 
+#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
 class CodeBlock;
 class Namespace;
+class SimObject;
 
 namespace Con
 {
@@ -14,17 +16,17 @@ namespace Con
    bool isFunction(const char* name);
 }
 
-// The value of a dotted object path such as "obj.a.b": the first part names an object, each
-// further part a field, whose value names the next object while parts follow. Anything missing
-// gives the empty text.
-const char* getObjectPathValue(const char* path);
+// The object named by a name, a decimal id or a "/"-separated path, or null.
+SimObject* findPathObject(const char* name);
+// The value of the object's field (no array index), or null when it has none.
+const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
 // A code block stays alive while script functions refer to it.
 void retainCodeBlock(CodeBlock* code);
 void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
-const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName, Namespace* ns,
-                               S32 argc, const char** argv, StringTableEntry package);
+const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
+                               Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
 // The object whose script methods the console's completion offers, held by a reference that
 // clears itself when the object is deleted. False when no object has that name.
@@ -39,14 +41,7 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
 
 namespace Con
 {
-   // Writes source into destination with quotes, backslashes and control characters as escape
-   // sequences; destination holds four bytes per source byte.
-   void expandEscapeString(char* destination, const char* source);
+   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
+   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
 }
 
-// A text file opened for writing through the resource manager's write check, or, with append,
-// for reading and writing at its end. Null when it cannot be opened.
-struct ExportFile;
-ExportFile* openExportFile(const char* path, bool append);
-void writeExportFile(ExportFile* file, const char* text);
-void closeExportFile(ExportFile* file);

@@ -9,7 +9,7 @@ ConsoleBaseType* ConsoleBaseType::smListHead = nullptr;
 S32 ConsoleBaseType::smTypeCount = 0;
 
 ConsoleBaseType::ConsoleBaseType(S32 size, const char* typeName, S32* idOut)
-   : mListNext(smListHead), mTypeID(smTypeCount++), mTypeSize(size), mTypeName(typeName)
+    : mListNext(smListHead), mTypeID(smTypeCount++), mTypeSize(size), mTypeName(typeName)
 {
    smListHead = this;
    *idOut = mTypeID;
@@ -161,5 +161,6 @@ void Con::setData(S32 type, void* dataPtr, S32 index, S32 argc, const char** arg
 const char* Con::getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable, U32 flag)
 {
    ConsoleBaseType* consoleType = ConsoleBaseType::getType(type);
-   return consoleType->getData(static_cast<U8*>(dataPtr) + index * consoleType->getTypeSize(), enumTable, flag);
+   return consoleType->getData(static_cast<U8*>(dataPtr) + index * consoleType->getTypeSize(), enumTable,
+                               flag);
 }

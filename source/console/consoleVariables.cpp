@@ -1,8 +1,11 @@
 // The native interface to script variables.
 
 #include "console/console.h"
+#include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
+#include "console/namespace.h"
 #include "console/scriptEvalState.h"
+#include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
 bool Con::warnUndefinedVariables = false;
@@ -12,6 +15,7 @@ namespace
    constexpr dsize_t VariableNameBufferSize = 4096;
    constexpr dsize_t BoundNameBufferSize = 1024;
    constexpr dsize_t NumberTextSize = 32;
+   constexpr dsize_t ExportNameBufferSize = 1024;
 
    // The name with the sigil added when missing; longer names are cut to fit the buffer.
    StringTableEntry internWithSigil(const char* name, char sigil, char* buffer, dsize_t size)
@@ -29,6 +33,42 @@ namespace
    {
       static char buffer[VariableNameBufferSize];
       return internWithSigil(name, '$', buffer, sizeof(buffer));
+   }
+
+   // "obj.a.b": the first part names an object, each further part a field of the current object;
+   // while parts follow, the field's value names the next object.
+   const char* getObjectPathValue(const char* path)
+   {
+      char buffer[VariableNameBufferSize];
+      strJoin(buffer, sizeof(buffer), path, nullptr);
+      char* dot = strFindChar(buffer, '.');
+      if (!dot)
+      {
+         return "";
+      }
+      *dot = 0;
+      SimObject* object = findPathObject(buffer);
+      char* part = dot + 1;
+      while (object)
+      {
+         dot = strFindChar(part, '.');
+         if (dot)
+         {
+            *dot = 0;
+         }
+         const char* value = getPathField(object, StringTable::insert(part));
+         if (!value)
+         {
+            return "";
+         }
+         if (!dot)
+         {
+            return value;
+         }
+         object = findPathObject(value);
+         part = dot + 1;
+      }
+      return "";
    }
 }
 
@@ -109,4 +149,80 @@ bool Con::addVariable(const char* name, S32 type, void* nativeStorage)
    static char buffer[BoundNameBufferSize];
    gEvalState.globalVars.add(internWithSigil(name, '$', buffer, sizeof(buffer)))->bind(type, nativeStorage);
    return true;
+}
+
+// ---- Script functions ----------------------------------------------------------------------------
+
+ConsoleFunction(getVariable, const char*, 2, 2, "(name) The value of the global variable or object path.")
+{
+   return Con::getVariable(argv[1]);
+}
+
+ConsoleFunction(export, void, 2, 4,
+                "(pattern, [filename], [append]) Writes the global variables matching the pattern as script "
+                "assignments, to the console or to the file in the preferences directory.")
+{
+   const char* fileName = nullptr;
+   if (argc > 2)
+   {
+      char expanded[ExportNameBufferSize];
+      if (!Con::expandFilename(sizeof(expanded), expanded, argv[2]))
+      {
+         return;
+      }
+      fileName = getPrefsPath(expanded);
+      if (!fileName || !fileName[0])
+      {
+         return;
+      }
+   }
+   const bool append = argc > 3 && strToBool(argv[3]);
+   gEvalState.globalVars.exportVariables(argv[1], fileName, append);
+}
+
+ConsoleFunction(deleteVariables, void, 2, 2, "(pattern) Deletes the global variables matching the pattern.")
+{
+   gEvalState.globalVars.deleteVariables(argv[1]);
+}
+
+ConsoleFunction(backtrace, void, 1, 1, "() Prints the chain of script function calls, outermost first.")
+{
+   dsize_t length = 0;
+   for (VariableDictionary* frame : gEvalState.stack)
+   {
+      length += 2;
+      if (frame->getScopeNamespace() && frame->getScopeNamespace()->getName())
+      {
+         length += strLength(frame->getScopeNamespace()->getName()) + 2;
+      }
+      if (frame->getScopeName())
+      {
+         length += strLength(frame->getScopeName());
+      }
+   }
+
+   char* text = Con::allocReturnBuffer(static_cast<U32>(length + 1));
+   text[0] = 0;
+   for (VariableDictionary* frame : gEvalState.stack)
+   {
+      strAppend(text, "->");
+      if (frame->getScopeNamespace() && frame->getScopeNamespace()->getName())
+      {
+         strAppend(text, frame->getScopeNamespace()->getName());
+         strAppend(text, "::");
+      }
+      if (frame->getScopeName())
+      {
+         strAppend(text, frame->getScopeName());
+      }
+   }
+   Con::print("BackTrace: %s", text);
+}
+
+void registerVariableFunctions()
+{
+   ConsoleDeclare(getVariable);
+   ConsoleDeclare(export);
+   ConsoleDeclare(deleteVariables);
+   ConsoleDeclare(backtrace);
 }

@@ -1,6 +1,7 @@
 #include "console/namespace.h"
 
 #include "console/console.h"
+#include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
@@ -38,9 +39,9 @@ namespace
 }
 
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
-   : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mClassRep(nullptr), mRefCountToParent(0),
-     mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr), mHashSize(0),
-     mHashSequence(0), mLastUsage(nullptr)
+    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mClassRep(nullptr),
+      mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr),
+      mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
 {
 }
 
@@ -100,10 +101,23 @@ Namespace* Namespace::linkBase()
    return walk;
 }
 
+// A link that closes a loop would make every lookup through it endless.
+bool Namespace::reachesThroughParents(Namespace* from, Namespace* target)
+{
+   for (Namespace* walk = from; walk; walk = walk->mParent)
+   {
+      if (walk == target)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
 bool Namespace::classLinkTo(Namespace* parent)
 {
    Namespace* base = linkBase();
-   if (base->mParent && base->mParent != parent)
+   if ((base->mParent && base->mParent != parent) || reachesThroughParents(parent, base))
    {
       Con::error("Error: cannot change namespace parent linkage of %s from %s to %s.", printableName(base),
                  printableName(base->mParent), printableName(parent));
@@ -267,10 +281,12 @@ Namespace::Member* Namespace::addNativeMember(StringTableEntry name, S32 type, c
 void Namespace::addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs,
                            S32 maxArgs)
 {
-   addNativeMember(name, Member::StringCallbackType, usage, minArgs, maxArgs)->cb.mStringCallbackFunc = callback;
+   addNativeMember(name, Member::StringCallbackType, usage, minArgs, maxArgs)->cb.mStringCallbackFunc =
+      callback;
 }
 
-void Namespace::addCommand(StringTableEntry name, IntCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+void Namespace::addCommand(StringTableEntry name, IntCallback callback, const char* usage, S32 minArgs,
+                           S32 maxArgs)
 {
    addNativeMember(name, Member::IntCallbackType, usage, minArgs, maxArgs)->cb.mIntCallbackFunc = callback;
 }
@@ -278,15 +294,18 @@ void Namespace::addCommand(StringTableEntry name, IntCallback callback, const ch
 void Namespace::addCommand(StringTableEntry name, FloatCallback callback, const char* usage, S32 minArgs,
                            S32 maxArgs)
 {
-   addNativeMember(name, Member::FloatCallbackType, usage, minArgs, maxArgs)->cb.mFloatCallbackFunc = callback;
+   addNativeMember(name, Member::FloatCallbackType, usage, minArgs, maxArgs)->cb.mFloatCallbackFunc =
+      callback;
 }
 
-void Namespace::addCommand(StringTableEntry name, VoidCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+void Namespace::addCommand(StringTableEntry name, VoidCallback callback, const char* usage, S32 minArgs,
+                           S32 maxArgs)
 {
    addNativeMember(name, Member::VoidCallbackType, usage, minArgs, maxArgs)->cb.mVoidCallbackFunc = callback;
 }
 
-void Namespace::addCommand(StringTableEntry name, BoolCallback callback, const char* usage, S32 minArgs, S32 maxArgs)
+void Namespace::addCommand(StringTableEntry name, BoolCallback callback, const char* usage, S32 minArgs,
+                           S32 maxArgs)
 {
    addNativeMember(name, Member::BoolCallbackType, usage, minArgs, maxArgs)->cb.mBoolCallbackFunc = callback;
 }
@@ -308,10 +327,12 @@ void Namespace::getMemberList(Vector<Member*>& out)
          }
       }
    }
-   sortArray(out.address(), out.size(), sizeof(Member*), [](const void* a, const void* b) {
-      return strCompareNoCase((*static_cast<Member* const*>(a))->mFunctionName,
-                              (*static_cast<Member* const*>(b))->mFunctionName);
-   });
+   sortArray(out.address(), out.size(), sizeof(Member*),
+             [](const void* a, const void* b)
+             {
+                return strCompareNoCase((*static_cast<Member* const*>(a))->mFunctionName,
+                                        (*static_cast<Member* const*>(b))->mFunctionName);
+             });
 }
 
 const char* Namespace::tabComplete(const char* currentWord, S32 prefixLength, bool forward)
@@ -320,7 +341,8 @@ const char* Namespace::tabComplete(const char* currentWord, S32 prefixLength, bo
    const char* bestMatch = nullptr;
    for (U32 i = 0; i < mHashSize; i++)
    {
-      if (mHashTable[i] && canTabComplete(currentWord, bestMatch, mHashTable[i]->mFunctionName, prefixLength, forward))
+      if (mHashTable[i] &&
+          canTabComplete(currentWord, bestMatch, mHashTable[i]->mFunctionName, prefixLength, forward))
       {
          bestMatch = mHashTable[i]->mFunctionName;
       }
@@ -354,7 +376,8 @@ const char* Namespace::Member::execute(ScriptEvalState* state, S32 argc, const c
 {
    if (mType == ScriptFunctionType)
    {
-      if (!mFunctionOffset)
+      // A member cleared at shutdown has no code left to run.
+      if (!mFunctionOffset || !mCode)
       {
          return "";
       }
@@ -511,4 +534,39 @@ bool Con::classLinkNamespaces(Namespace* parent, Namespace* child)
       return false;
    }
    return child->classLinkTo(parent);
+}
+
+// ---- Script functions ----------------------------------------------------------------------------
+
+ConsoleFunction(isPackage, bool, 2, 2, "(packageName) Whether a package of that name has been declared.")
+{
+   return Namespace::isPackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(activatePackage, void, 2, 2, "(packageName) Makes the package's functions the current ones.")
+{
+   Namespace::activatePackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(deactivatePackage, void, 2, 2,
+                "(packageName) Restores the functions the package replaced, also deactivating every package "
+                "activated after it.")
+{
+   Namespace::deactivatePackage(StringTable::insert(argv[1]));
+}
+
+ConsoleFunction(isMethod, bool, 3, 3, "(namespace, method) Whether the method is visible from the namespace.")
+{
+   Namespace* ns = Namespace::find(StringTable::insert(argv[1]));
+   return ns->lookup(StringTable::insert(argv[2])) != nullptr;
+}
+
+void registerNamespaceFunctions()
+{
+   ConsoleGroupBegin(Packages, "Functions relating to the control of packages.");
+   ConsoleDeclare(isPackage);
+   ConsoleDeclare(activatePackage);
+   ConsoleDeclare(deactivatePackage);
+   ConsoleGroupEnd(Packages);
+   ConsoleDeclare(isMethod);
 }

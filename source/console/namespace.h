@@ -52,7 +52,6 @@ public:
       S32 mMaxArgs;
       const char* mUsage;
       StringTableEntry mPackage;
-      U8 mReserved;
       CodeBlock* mCode;
       U32 mFunctionOffset;
       union
@@ -115,9 +114,11 @@ public:
    Member* createLocalMember(StringTableEntry name);
 
    void addFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset, const char* usage);
-   void addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs,
+                   S32 maxArgs);
    void addCommand(StringTableEntry name, IntCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
-   void addCommand(StringTableEntry name, FloatCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
+   void addCommand(StringTableEntry name, FloatCallback callback, const char* usage, S32 minArgs,
+                   S32 maxArgs);
    void addCommand(StringTableEntry name, VoidCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
    void addCommand(StringTableEntry name, BoolCallback callback, const char* usage, S32 minArgs, S32 maxArgs);
    void markGroup(StringTableEntry memberName, const char* groupName, const char* usage);
@@ -134,6 +135,7 @@ private:
 
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
+   static bool reachesThroughParents(Namespace* from, Namespace* target);
    void buildLookupTable();
    void swapMembersWith(Namespace* other);
 

@@ -5,7 +5,7 @@
 ScriptEvalState gEvalState;
 
 ScriptEvalState::ScriptEvalState()
-   : thisObject(nullptr), currentVariable(nullptr), traceOn(false), globalVars(this, nullptr, nullptr)
+    : thisObject(nullptr), currentVariable(nullptr), traceOn(false), globalVars(this, nullptr, nullptr)
 {
 }
 
@@ -24,7 +24,8 @@ void ScriptEvalState::pushFrame(StringTableEntry functionName, Namespace* ns)
 
 void ScriptEvalState::pushFrameRef(S32 stackIndex)
 {
-   AssertFatal(stackIndex >= 0 && stackIndex < getFrameCount(), "ScriptEvalState::pushFrameRef - no such frame");
+   AssertFatal(stackIndex >= 0 && stackIndex < getFrameCount(),
+               "ScriptEvalState::pushFrameRef - no such frame");
    stack.push_back(new VariableDictionary(this, stack[stackIndex]));
 }
 

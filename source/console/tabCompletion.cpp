@@ -21,9 +21,11 @@ bool canTabComplete(const char* currentWord, const char* bestSoFar, const char* 
    }
    if (strLength(currentWord) == static_cast<dsize_t>(prefixLength))
    {
-      return !bestSoFar ? strCompareNoCase(candidate, currentWord) > 0 : strCompareNoCase(candidate, bestSoFar) > 0;
+      return !bestSoFar ? strCompareNoCase(candidate, currentWord) > 0
+                        : strCompareNoCase(candidate, bestSoFar) > 0;
    }
-   return strCompareNoCase(candidate, currentWord) < 0 && (!bestSoFar || strCompareNoCase(candidate, bestSoFar) > 0);
+   return strCompareNoCase(candidate, currentWord) < 0 &&
+          (!bestSoFar || strCompareNoCase(candidate, bestSoFar) > 0);
 }
 
 namespace

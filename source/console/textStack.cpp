@@ -31,6 +31,11 @@ void TextStack::Block::ensure(U32 end, U32 minimumSize)
       memCopy(grown, data, size);
       retired[retiredCount++] = data;
    }
+   else
+   {
+      // The stack starts out holding the empty text.
+      grown[0] = '\0';
+   }
    data = grown;
    size = U32(newSize);
 }
@@ -82,9 +87,7 @@ void TextStack::setFloat(F64 value)
 
 const char* TextStack::getText()
 {
-   char* at = reserve(mStart, mLength + 1);
-   at[mLength] = '\0';
-   return at;
+   return reserve(mStart, mLength + 1);
 }
 
 char* TextStack::getResultBuffer(U32 size)

@@ -26,6 +26,8 @@ public:
    // Empties the stack: the first block, every count and offset 0.
    void init();
 
+   // The text may lie in the stack itself: a native result written at the current start is
+   // taken in place, only its length being measured.
    void setText(const char* text);
    void setInt(S32 value);
    void setFloat(F64 value);

@@ -1,8 +1,11 @@
 #include "console/variableDictionary.h"
 
+#include "core/resManager.h"
+
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
+#include "console/escapeString.h"
 #include "console/scriptEvalState.h"
 #include "console/tabCompletion.h"
 #include "platform/platformAssert.h"
@@ -29,8 +32,8 @@ namespace
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-   : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText), mIntValue(0),
-     mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText),
+      mIntValue(0), mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
 {
 }
 
@@ -142,7 +145,9 @@ void VariableEntry::setStringValue(const char* value)
       mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
    }
    mBufferLength = bufferLength;
-   strCopy(mStringValue, value);
+   // The value may be this entry's own text: it is then no longer than the buffer, which kept
+   // its place, and the copy may overlap.
+   memMove(mStringValue, value, length + 1);
 }
 
 void VariableEntry::bind(S32 consoleType, void* nativeStorage)
@@ -153,9 +158,10 @@ void VariableEntry::bind(S32 consoleType, void* nativeStorage)
    mNativeStorage = nativeStorage;
 }
 
-VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace)
-   : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
-     mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
+VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName,
+                                       Namespace* scopeNamespace)
+    : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
+      mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
 {
    mTable->owner = this;
    mTable->size = InitialBucketCount;
@@ -165,8 +171,8 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
-   : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr), mCode(nullptr),
-     mIp(0)
+    : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr),
+      mCode(nullptr), mIp(0)
 {
 }
 
@@ -356,7 +362,8 @@ namespace
          switch (entry->getType())
          {
             case VariableEntry::TypeInternalInt:
-               length = strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+               length =
+                  strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
                break;
             case VariableEntry::TypeInternalFloat:
                length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
@@ -371,8 +378,8 @@ namespace
                if (static_cast<dsize_t>(length) >= size)
                {
                   mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
-                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(), escaped,
-                            lineEnd);
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(),
+                            escaped, lineEnd);
                }
                memFree(escaped);
                return;
@@ -396,11 +403,13 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
    }
    sortArray(matches.address(), matches.size(), sizeof(VariableEntry*), compareEntryNames);
 
-   ExportFile* file = nullptr;
+   FileStream stream;
    if (path)
    {
-      file = openExportFile(path, append);
-      if (!file)
+      const bool opened = append ? gResourceManager->openFileForWrite(path, stream, File::ReadWrite) &&
+                                      stream.setPosition(stream.getStreamSize())
+                                 : gResourceManager->openFileForWrite(path, stream, File::Write);
+      if (!opened)
       {
          Con::error("Unable to open file '%s for writing.", path);
          return;
@@ -409,21 +418,17 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
 
    for (VariableEntry* entry : matches)
    {
-      ExportLine line(entry, file ? "\r\n" : "");
-      if (file)
+      ExportLine line(entry, path ? "\r\n" : "");
+      if (path)
       {
-         writeExportFile(file, line.getText());
+         stream.write(static_cast<U32>(strLength(line.getText())), line.getText());
       }
       else
       {
          Con::print("%s", line.getText());
       }
    }
-
-   if (file)
-   {
-      closeExportFile(file);
-   }
+   stream.close();
 }
 
 void VariableDictionary::deleteVariables(const char* pattern)

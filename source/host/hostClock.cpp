@@ -10,6 +10,10 @@ namespace
 {
    U64 (*sMillisecondSource)() = nullptr;
    S64 (*sWallSecondsSource)() = nullptr;
+   S64 (*sCounterSource)() = nullptr;
+   S64 sCounterSourceFrequency = 0;
+
+   constexpr S64 NanosecondsPerSecond = 1000000000;
 }
 
 U64 HostClock::getMonotonicMilliseconds()
@@ -66,6 +70,22 @@ void HostClock::sleepMilliseconds(U32 milliseconds)
    }
 }
 
+S64 HostClock::getCounter()
+{
+   if (sCounterSource != nullptr)
+   {
+      return sCounterSource();
+   }
+   timespec now;
+   clock_gettime(CLOCK_MONOTONIC, &now);
+   return S64(now.tv_sec) * NanosecondsPerSecond + S64(now.tv_nsec);
+}
+
+S64 HostClock::getCounterFrequency()
+{
+   return sCounterSource != nullptr ? sCounterSourceFrequency : NanosecondsPerSecond;
+}
+
 void HostClock::setMillisecondSource(U64 (*source)())
 {
    sMillisecondSource = source;
@@ -74,4 +94,10 @@ void HostClock::setMillisecondSource(U64 (*source)())
 void HostClock::setWallSecondsSource(S64 (*source)())
 {
    sWallSecondsSource = source;
+}
+
+void HostClock::setCounterSource(S64 (*source)(), S64 frequency)
+{
+   sCounterSource = source;
+   sCounterSourceFrequency = frequency;
 }

@@ -1,22 +1,13 @@
 #pragma once
-// The system's display adapters, as far as the system tells about them.
+// The desktop the game runs on, and the windowing library's video layer behind windows,
+// message boxes and the clipboard.
 
-#include "platform/types.h"
-
-namespace HostDisplay
+namespace Host
 {
-   struct DisplayDevice
-   {
-      // "PCI\VEN_xxxx&DEV_xxxx" for a PCI adapter, empty when the system gives no ids.
-      char id[32];
-      // The adapter the system started its display on.
-      bool primary;
-   };
-
-   // The display adapter at index, in the system's order; false past the last one.
-   bool getDisplayDevice(U32 index, DisplayDevice& device);
-
-   // For tests: the adapters are read from this folder, laid out as the system's class folder
-   // of display devices, instead; the text must outlive its use. nullptr reads the system's again.
-   void setDeviceFolder(const char* path);
+   // Whether a graphical desktop is reachable ("DISPLAY" or "WAYLAND_DISPLAY" is set).
+   bool hasDisplay();
+   // Starts the video layer on first use; false without a display or when it does not start.
+   bool acquireVideo();
+   // Stops the video layer when acquireVideo started it.
+   void releaseVideo();
 }

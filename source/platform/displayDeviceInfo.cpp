@@ -1,7 +1,7 @@
 #include "platform/displayDeviceInfo.h"
 
 #include "console/console.h"
-#include "host/hostDisplay.h"
+#include "host/hostDisplayDevices.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -26,10 +26,10 @@ namespace
 void Platform::initDisplayDeviceInfo()
 {
    Con::print("Reading Display Device information...");
-   HostDisplay::DisplayDevice device;
+   HostDisplayDevices::DisplayDevice device;
    memSet(&device, 0, sizeof(device));
-   HostDisplay::DisplayDevice candidate;
-   for (U32 index = 0; HostDisplay::getDisplayDevice(index, candidate); ++index)
+   HostDisplayDevices::DisplayDevice candidate;
+   for (U32 index = 0; HostDisplayDevices::getDisplayDevice(index, candidate); ++index)
    {
       device = candidate;
       if (device.primary)

@@ -117,9 +117,25 @@ TEST_F(NamespaceTest, ConflictingParentLinkIsRefused)
    ConsoleCapture capture;
    EXPECT_FALSE(child->classLinkTo(parentB));
    EXPECT_EQ(child->getParent(), parentA);
-   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") + unique("Child") +
-                                " from " + unique("A") + " to " + unique("B") + ".";
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Child") + " from " + unique("A") + " to " + unique("B") + ".";
    EXPECT_EQ(capture.lines(), (std::vector<CapturedLine>{{ConsoleLogEntry::Error, expected}}));
+}
+
+TEST_F(NamespaceTest, LinksThatCloseALoopAreRefused)
+{
+   ASSERT_TRUE(Con::linkNamespaces(unique("Top"), unique("Middle")));
+   ASSERT_TRUE(Con::linkNamespaces(unique("Middle"), unique("Bottom")));
+   ConsoleCapture capture;
+   EXPECT_FALSE(Con::linkNamespaces(unique("Bottom"), unique("Top")));
+   EXPECT_FALSE(Con::linkNamespaces(unique("Self"), unique("Self")));
+   EXPECT_EQ(ns("Top")->getParent(), nullptr);
+   EXPECT_EQ(ns("Self")->getParent(), nullptr);
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Top") + " from  to " + unique("Bottom") + ".";
+   ASSERT_EQ(capture.texts().size(), 2u);
+   EXPECT_EQ(capture.texts()[0], expected);
+   EXPECT_EQ(call(ns("Bottom"), unique("anything")), "<none>");
 }
 
 TEST_F(NamespaceTest, LinksAreCountedAndUnlinkedByCount)
@@ -142,8 +158,9 @@ TEST_F(NamespaceTest, UnlinkFromAnotherParentIsRefused)
    ConsoleCapture capture;
    EXPECT_FALSE(Con::unlinkNamespaces(unique("Other"), unique("Child")));
    EXPECT_EQ(ns("Child")->getParent(), ns("Parent"));
-   const std::string expected = std::string("Namespace::unlinkClass - cannot unlink namespace parent linkage for ") +
-                                unique("Child") + " for " + unique("Parent") + ".";
+   const std::string expected =
+      std::string("Namespace::unlinkClass - cannot unlink namespace parent linkage for ") + unique("Child") +
+      " for " + unique("Parent") + ".";
    EXPECT_EQ(capture.texts(), (std::vector<std::string>{expected}));
 
    // Unlinking what was never linked cannot drive the count below zero.
@@ -185,11 +202,12 @@ TEST_F(NamespaceTest, AddingAMemberReusesTheSlotOfTheSameName)
    Namespace* space = ns("Space");
    space->addCommand(unique("f"), whichParent, "first", 1, 2);
    Namespace::Member* first = space->lookup(unique("f"));
-   space->addCommand(unique("F"), whichChild, "second", 3, 4);
+   space->addCommand(unique("F"), whichChild, "second", 1, 4);
    EXPECT_EQ(space->lookup(unique("f")), first);
    EXPECT_EQ(call(space, unique("f")), "child");
    EXPECT_STREQ(first->mUsage, "second");
-   EXPECT_EQ(first->mMinArgs, 3);
+   EXPECT_EQ(first->mMinArgs, 1);
+   EXPECT_EQ(first->mMaxArgs, 4);
    EXPECT_EQ(first->mNext, nullptr);
 }
 

@@ -197,14 +197,13 @@ TEST_F(TextStackTest, GrowingKeepsEarlierArgumentsAndResultsReadable)
    gTextStack.getArgcArgv("fn", &argc, &argv, false);
    const char* number = Con::getIntArg(12345);
 
-   // A result needing far more than the first block forces the stack to grow.
-   for (int i = 0; i < 40; i++)
+   // Ask for argument areas until the stack has had to move to a larger block.
+   const char* before = gTextStack.getText();
+   for (int i = 0; i < 1000 && gTextStack.getText() == before; i++)
    {
-      Con::getArgBuffer(512);
+      Con::getArgBuffer(65536);
    }
-   const std::string big(100000, 'b');
-   gTextStack.setText(big.c_str());
-   EXPECT_EQ(gTextStack.getLength(), big.size());
+   ASSERT_NE(gTextStack.getText(), before);
 
    EXPECT_STREQ(argv[1], "first argument");
    EXPECT_STREQ(number, "12345");
@@ -223,8 +222,8 @@ TEST_F(TextStackTest, TooManyNestedCallsFailWithAnErrorAndChangeNothing)
    EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxFrames);
    ASSERT_EQ(capture.lines().size(), 1u);
-   EXPECT_EQ(capture.lines()[0],
-             (CapturedLine{ConsoleLogEntry::Error, "String stack overflow: more than 1024 calls are nested."}));
+   EXPECT_EQ(capture.lines()[0], (CapturedLine{ConsoleLogEntry::Error,
+                                               "String stack overflow: more than 1024 calls are nested."}));
 
    for (U32 i = 0; i < TextStack::MaxFrames; i++)
    {
@@ -246,8 +245,8 @@ TEST_F(TextStackTest, TooManyTextsBeingBuiltFailWithAnError)
    EXPECT_FALSE(gTextStack.pushFrame());
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
    EXPECT_EQ(gTextStack.getFrameCount(), 0u);
-   EXPECT_EQ(capture.texts(),
-             std::vector<std::string>(3, "String stack overflow: more than 1024 texts are being built at once."));
+   EXPECT_EQ(capture.texts(), std::vector<std::string>(
+                                 3, "String stack overflow: more than 1024 texts are being built at once."));
 
    for (U32 i = 0; i < TextStack::MaxSavedStarts; i++)
    {

@@ -76,6 +76,12 @@ TEST_F(VariableTest, TextValuesKeepNumericFormsOfShortTexts)
    EXPECT_STREQ(entry->getStringValue(), "short");
    entry->setStringValue(longText.c_str());
    EXPECT_EQ(entry->getStringValue(), longText);
+
+   // A variable set from its own text, or from the end of it.
+   entry->setStringValue(entry->getStringValue());
+   EXPECT_EQ(entry->getStringValue(), longText);
+   entry->setStringValue(entry->getStringValue() + 295);
+   EXPECT_STREQ(entry->getStringValue(), "xxxxx");
 }
 
 TEST_F(VariableTest, IntegerAndFloatValueForms)
@@ -136,7 +142,8 @@ TEST_F(VariableTest, UndefinedVariablesWarnOnlyWhenAsked)
    Con::warnUndefinedVariables = true;
    EXPECT_STREQ(Con::getVariable("nowhere"), "");
    ASSERT_EQ(capture.lines().size(), 1u);
-   EXPECT_EQ(capture.lines()[0], (CapturedLine{ConsoleLogEntry::Warning, " *** Accessed undefined variable 'nowhere'"}));
+   EXPECT_EQ(capture.lines()[0],
+             (CapturedLine{ConsoleLogEntry::Warning, " *** Accessed undefined variable 'nowhere'"}));
 }
 
 TEST_F(VariableTest, LongNamesAreCutToTheNameBuffer)

@@ -2,7 +2,7 @@
 #include "scratchFolder.h"
 
 #include "console/console.h"
-#include "host/hostDisplay.h"
+#include "host/hostDisplayDevices.h"
 #include "platform/displayDeviceInfo.h"
 
 #include <string>
@@ -18,13 +18,13 @@ namespace
          ScratchFolder::SetUp();
          mDeviceFolder = path("drm");
          std::filesystem::create_directories(mDeviceFolder);
-         HostDisplay::setDeviceFolder(mDeviceFolder.c_str());
+         HostDisplayDevices::setDeviceFolder(mDeviceFolder.c_str());
          consoleLines().clear();
       }
 
       void TearDown() override
       {
-         HostDisplay::setDeviceFolder(nullptr);
+         HostDisplayDevices::setDeviceFolder(nullptr);
          ScratchFolder::TearDown();
       }
 
@@ -98,12 +98,12 @@ namespace
       addCard("card2", "0x\n", "0x1c82\n", "1\n");      // no digits
       for (U32 index = 0; index < 3; ++index)
       {
-         HostDisplay::DisplayDevice device;
-         ASSERT_TRUE(HostDisplay::getDisplayDevice(index, device));
+         HostDisplayDevices::DisplayDevice device;
+         ASSERT_TRUE(HostDisplayDevices::getDisplayDevice(index, device));
          EXPECT_STREQ(device.id, "") << index;
          EXPECT_TRUE(device.primary);
       }
-      HostDisplay::DisplayDevice device;
-      EXPECT_FALSE(HostDisplay::getDisplayDevice(3, device));
+      HostDisplayDevices::DisplayDevice device;
+      EXPECT_FALSE(HostDisplayDevices::getDisplayDevice(3, device));
    }
 }

@@ -1,0 +1,196 @@
+#include "console/consoleRegistration.h"
+
+#include "console/console.h"
+#include "console/scriptEvalState.h"
+#include "core/stringTable.h"
+#include "platform/platformAssert.h"
+#include "platform/platformString.h"
+
+ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
+ConsoleRegistration* ConsoleRegistration::smOldest = nullptr;
+const char* ConsoleRegistration::smLastGroupUsage = nullptr;
+
+void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* usage, const char* name,
+                                     const char* className, S32 minArgs, S32 maxArgs)
+{
+   // Declaring a record twice would close the list into a loop.
+   AssertFatal(record->mNext == nullptr && record != smFirst && record != smOldest,
+               "ConsoleRegistration - a record was declared twice.");
+   *record = ConsoleRegistration();
+   record->mMinArgs = minArgs;
+   record->mMaxArgs = maxArgs;
+   record->mUsage = usage;
+   record->mName = name;
+   record->mClassName = className;
+   record->mNext = smFirst;
+   smFirst = record;
+   if (!smOldest)
+   {
+      smOldest = record;
+   }
+}
+
+void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage, const char* name,
+                                             const char* className, StringCallback callback, S32 minArgs,
+                                             S32 maxArgs)
+{
+   initCommon(record, usage, name, className, minArgs, maxArgs);
+   record->mStringCallback = callback;
+}
+
+void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
+                                          const char* className, IntCallback callback, S32 minArgs,
+                                          S32 maxArgs)
+{
+   initCommon(record, usage, name, className, minArgs, maxArgs);
+   record->mIntCallback = callback;
+}
+
+void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage, const char* name,
+                                            const char* className, FloatCallback callback, S32 minArgs,
+                                            S32 maxArgs)
+{
+   initCommon(record, usage, name, className, minArgs, maxArgs);
+   record->mFloatCallback = callback;
+}
+
+void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
+                                           const char* className, VoidCallback callback, S32 minArgs,
+                                           S32 maxArgs)
+{
+   initCommon(record, usage, name, className, minArgs, maxArgs);
+   record->mVoidCallback = callback;
+}
+
+void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
+                                           const char* className, BoolCallback callback, S32 minArgs,
+                                           S32 maxArgs)
+{
+   initCommon(record, usage, name, className, minArgs, maxArgs);
+   record->mBoolCallback = callback;
+}
+
+void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName,
+                                          const char* usage)
+{
+   if (usage)
+   {
+      smLastGroupUsage = usage;
+   }
+   initCommon(record, usage ? usage : smLastGroupUsage, groupName, nullptr, -1, -2);
+   record->mGroup = true;
+}
+
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+                                  const char* className, StringCallback callback, S32 minArgs, S32 maxArgs)
+{
+   initStringCallback(record, usage, name, className, callback, minArgs, maxArgs);
+}
+
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+                                  const char* className, IntCallback callback, S32 minArgs, S32 maxArgs)
+{
+   initIntCallback(record, usage, name, className, callback, minArgs, maxArgs);
+}
+
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+                                  const char* className, FloatCallback callback, S32 minArgs, S32 maxArgs)
+{
+   initFloatCallback(record, usage, name, className, callback, minArgs, maxArgs);
+}
+
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+                                  const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs)
+{
+   initVoidCallback(record, usage, name, className, callback, minArgs, maxArgs);
+}
+
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+                                  const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs)
+{
+   initBoolCallback(record, usage, name, className, callback, minArgs, maxArgs);
+}
+
+void ConsoleRegistration::setupAll()
+{
+   U32 groupCount = 0;
+   for (ConsoleRegistration* walk = smFirst; walk; walk = walk->mNext)
+   {
+      Namespace* ns = Con::lookupNamespace(walk->mClassName);
+      StringTableEntry name = StringTable::insert(walk->mName);
+      if (walk->mStringCallback)
+      {
+         ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+      }
+      else if (walk->mIntCallback)
+      {
+         ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+      }
+      else if (walk->mFloatCallback)
+      {
+         ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+      }
+      else if (walk->mVoidCallback)
+      {
+         ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+      }
+      else if (walk->mBoolCallback)
+      {
+         ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+      }
+      else if (walk->mGroup)
+      {
+         char memberName[256];
+         strFormat(memberName, sizeof(memberName), "%s_%u", walk->mName, groupCount++);
+         const char* usage = walk->mUsage;
+         if (usage)
+         {
+            ns->setLastGroupText(usage);
+         }
+         else
+         {
+            usage = ns->getLastGroupText();
+         }
+         ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
+      }
+   }
+}
+
+void consoleWrongObject(const char* className, const char* name)
+{
+   Con::warn("%s::%s - called on an object that is not a %s.", className, name, className);
+}
+
+const char* Namespace::Member::executeNative(ScriptEvalState* state, S32 argc, const char** argv)
+{
+   if ((mMinArgs && argc < mMinArgs) || (mMaxArgs && argc > mMaxArgs))
+   {
+      const char* nsName = mNamespace->getName();
+      Con::warn("%s::%s - wrong number of arguments.", nsName ? nsName : "", mFunctionName);
+      Con::warn("usage: %s", mUsage ? mUsage : "");
+      return "";
+   }
+
+   // The formatted results share one buffer that the next native call reuses.
+   static char result[32];
+   SimObject* object = state ? state->thisObject : nullptr;
+   switch (mType)
+   {
+      case StringCallbackType:
+         return cb.mStringCallbackFunc(object, argc, argv);
+      case IntCallbackType:
+         strFormat(result, sizeof(result), "%d", cb.mIntCallbackFunc(object, argc, argv));
+         return result;
+      case FloatCallbackType:
+         strFormat(result, sizeof(result), "%g", F64(cb.mFloatCallbackFunc(object, argc, argv)));
+         return result;
+      case VoidCallbackType:
+         cb.mVoidCallbackFunc(object, argc, argv);
+         return "";
+      case BoolCallbackType:
+         strFormat(result, sizeof(result), "%d", cb.mBoolCallbackFunc(object, argc, argv) ? 1 : 0);
+         return result;
+      default:
+         return "";
+   }
+}

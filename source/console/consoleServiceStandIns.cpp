@@ -1,0 +1,5 @@
+#include "console/consoleServiceStandIns.h"
+
+void initializeConsoleTypes() {}
+
+void initializeClassRegistrations() {}

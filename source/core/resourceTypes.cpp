@@ -1,0 +1,18 @@
+#include "core/resourceTypes.h"
+
+#include "core/resManager.h"
+#include "core/resourceServiceStandIns.h"
+#include "platform/platformAssert.h"
+
+void registerResourceTypes()
+{
+   AssertFatal(gResourceManager != nullptr, "registerResourceTypes - the resource manager does not exist");
+   gResourceManager->registerExtension(".jpg", createJpgBitmapResource);
+   gResourceManager->registerExtension(".gif", createGifBitmapResource);
+   gResourceManager->registerExtension(".bmp", createBmpBitmapResource);
+   gResourceManager->registerExtension(".bm8", createBm8BitmapResource);
+   gResourceManager->registerExtension(".dbm", createDbmBitmapResource);
+   gResourceManager->registerExtension(".png", createPngBitmapResource);
+   gResourceManager->registerExtension(".uft", createFontResource);
+   gResourceManager->registerExtension(".dts", createShapeResource);
+}

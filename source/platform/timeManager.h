@@ -1,0 +1,18 @@
+#pragma once
+// Where time enters the game: once per main-loop pass the time manager measures the real time
+// since the previous pass, waits when passes would come closer together than the configured
+// interval, and posts a time event with the whole milliseconds.
+
+#include "platform/types.h"
+
+namespace TimeManager
+{
+   // One step per main-loop pass; posts through the application object.
+   void process();
+
+   // The natives of the script preferences Pref::backgroundSleepTime (used while another
+   // program is in front) and Pref::timeManagerProcessInterval, in milliseconds; bound by the
+   // library start-up. A value of 0 or below means no wait.
+   extern S32 backgroundSleepTime;
+   extern S32 processInterval;
+}

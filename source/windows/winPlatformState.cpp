@@ -1,0 +1,3 @@
+#include "windows/winPlatformState.h"
+
+Win32PlatformState winState;

@@ -1,0 +1,89 @@
+#pragma once
+// A game folder per test with the resource manager over it. The manager is created after the
+// string table, as the start-up does, and the console variables it bound are dropped before the
+// table goes.
+
+#include "platform/scratchFolder.h"
+
+#include "console/scriptEvalState.h"
+#include "core/resManager.h"
+#include "core/scratchAllocator.h"
+#include "core/stream.h"
+#include "platform/platformFileSystem.h"
+#include "platform/platformPaths.h"
+
+#include <string>
+
+// What the test create function builds: the file's text.
+class TextResource : public ResourceInstance
+{
+public:
+   explicit TextResource(std::string text) : mText(std::move(text)) { smLiving++; }
+   ~TextResource() override { smLiving--; }
+
+   std::string mText;
+   static inline S32 smLiving = 0;
+   static inline S32 smBuilt = 0;
+};
+
+// Another instance type, for handles of the wrong type.
+class OtherResource : public ResourceInstance
+{
+};
+
+inline ResourceInstance* createTextResource(Stream& stream)
+{
+   std::string text(stream.getStreamSize(), '\0');
+   if (!text.empty() && !stream.read(static_cast<U32>(text.size()), text.data()))
+   {
+      return nullptr;
+   }
+   TextResource::smBuilt++;
+   return new TextResource(text);
+}
+
+inline ResourceInstance* createNothing(Stream&)
+{
+   return nullptr;
+}
+
+class ResourceFolder : public ScratchFolder
+{
+protected:
+   void SetUp() override
+   {
+      ScratchFolder::SetUp();
+      ScratchAllocator::create();
+      ResourceManager::create();
+      gResourceManager->registerExtension(".txt", createTextResource);
+      TextResource::smLiving = 0;
+      TextResource::smBuilt = 0;
+   }
+
+   void TearDown() override
+   {
+      ResourceManager::destroy();
+      EXPECT_EQ(TextResource::smLiving, 0);
+      ScratchAllocator::destroy();
+      Platform::clearExcludedDirectories();
+      gEvalState.globalVars.reset();
+      ScratchFolder::TearDown();
+   }
+
+   // Makes every file under the folder known as a plain file, the way a directory scan does.
+   void mount(const std::string& relative = "")
+   {
+      Vector<Platform::FileInfo> records;
+      Platform::dumpPath(path(relative).c_str(), records, -1);
+      for (const Platform::FileInfo& record : records)
+      {
+         ResourceObject* object = gResourceManager->createResource(record.directory, record.fileName);
+         ASSERT_NE(object, nullptr);
+         object->mFlags = ResourceObject::PlainFile;
+         object->mFileSize = record.fileSize;
+         object->mCompressedFileSize = record.fileSize;
+      }
+   }
+
+   static ResourceManager& manager() { return *gResourceManager; }
+};
