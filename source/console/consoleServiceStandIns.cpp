@@ -7,7 +7,3 @@ bool isWriteableFileName(const char*)
 }
 
 void setFileAccessEcho(bool) {}
-
-void initializeConsoleTypes() {}
-
-void initializeClassRegistrations() {}

@@ -9,8 +9,3 @@
 bool isWriteableFileName(const char* path);
 // The resource manager's file-access echo: while on, every file it opens is printed.
 void setFileAccessEcho(bool on);
-// The console type table (ConsoleBaseType::initialize).
-void initializeConsoleTypes();
-// Every class registration (AbstractClassRep::initialize): class namespaces, field lists and
-// network class ids.
-void initializeClassRegistrations();

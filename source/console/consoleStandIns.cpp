@@ -18,6 +18,16 @@ SimObject* findPathObject(const char*)
    return nullptr;
 }
 
+StringTableEntry getObjectName(SimObject*)
+{
+   return nullptr;
+}
+
+U32 getObjectId(SimObject*)
+{
+   return 0;
+}
+
 const char* getPathField(SimObject*, StringTableEntry)
 {
    return nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// The string table and the global namespace exist once for the whole test program: namespaces
-// and variables keep interned names for the life of the process.
+// The string table, the console types and the global namespace exist once for the whole test
+// program: namespaces and variables keep interned names for the life of the process.
 
+#include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
 #include "core/stringTable.h"
@@ -17,6 +18,8 @@ protected:
       if (!created)
       {
          StringTable::create();
+         ConsoleBaseType::declareAll();
+         ConsoleBaseType::initialize();
          Namespace::init();
          created = true;
       }
