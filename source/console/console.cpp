@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 
+#include "console/consoleObject.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleObject.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptParserEntry.h"

@@ -48,9 +48,11 @@ namespace
    }
 
    void appendField(const char* fieldName, StringTableEntry groupName, const char* docs, S32 type, U32 offset,
-                    U32 elementCount, const EnumTable* table, SetDataNotify setDataFn, GetDataNotify getDataFn)
+                    U32 elementCount, const EnumTable* table, SetDataNotify setDataFn,
+                    GetDataNotify getDataFn)
    {
-      AssertFatal(gCollectingFields, "ConsoleObject - fields are added only while a class record initialises.");
+      AssertFatal(gCollectingFields,
+                  "ConsoleObject - fields are added only while a class record initialises.");
       AbstractClassRep::Field field;
       field.pFieldname = StringTable::insert(fieldName);
       field.pGroupname = groupName;
@@ -245,7 +247,8 @@ void ConsoleObject::addProtectedField(const char* fieldName, S32 type, U32 offse
 }
 
 void ConsoleObject::addSingleProtectedField(const char* fieldName, S32 type, U32 offset,
-                                            SetDataNotify setDataFn, GetDataNotify getDataFn, const char* docs)
+                                            SetDataNotify setDataFn, GetDataNotify getDataFn,
+                                            const char* docs)
 {
    addProtectedField(fieldName, type, offset, setDataFn, getDataFn, nullptr, docs);
 }

@@ -188,12 +188,17 @@ public:
 
 // The byte position of a member inside its class, for field registration. Script classes are
 // polymorphic but have no virtual bases, for which g++ gives the real offset.
-#define Offset(member, className)                                                                           \
-   ([]() {                                                                                                   \
-      _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") constexpr U32 \
-         offset = U32(offsetof(className, member));                                                          \
-      _Pragma("GCC diagnostic pop") return offset;                                                           \
+// clang-format off
+#define Offset(member, className)                                                                            \
+   ([]()                                                                                                     \
+   {                                                                                                         \
+      _Pragma("GCC diagnostic push")                                                                         \
+      _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                                               \
+      constexpr U32 offset = U32(offsetof(className, member));                                               \
+      _Pragma("GCC diagnostic pop")                                                                          \
+      return offset;                                                                                         \
    }())
+// clang-format on
 
 #define ConsoleClass(className)                                                                              \
    static AbstractClassRep* getStaticClassRep();                                                             \
@@ -210,6 +215,7 @@ public:
       return &rep;                                                                                           \
    }
 
-#define ImplementConsoleClass(className) ImplementNetConsoleClass(className, 0, AbstractClassRep::NetClassTypeNone)
+#define ImplementConsoleClass(className)                                                                     \
+   ImplementNetConsoleClass(className, 0, AbstractClassRep::NetClassTypeNone)
 
 #define ConsoleDeclareClass(className) AbstractClassRep::registerClassRep(className::getStaticClassRep())

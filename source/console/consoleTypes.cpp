@@ -429,7 +429,9 @@ namespace
    class ConsoleTypeTypeBoolVector : public ConsoleBaseType
    {
    public:
-      ConsoleTypeTypeBoolVector() : ConsoleBaseType(sizeof(Vector<bool>), "TypeBoolVector", &TypeBoolVector) {}
+      ConsoleTypeTypeBoolVector() : ConsoleBaseType(sizeof(Vector<bool>), "TypeBoolVector", &TypeBoolVector)
+      {
+      }
 
       void setData(void* dataPtr, S32 argc, const char** argv, const EnumTable*, U32) override
       {
@@ -528,8 +530,8 @@ namespace
          if (argc == 1)
          {
             F32 channels[4];
-            const S32 scanned = strScan(argv[0], "%g %g %g %g", &channels[0], &channels[1], &channels[2],
-                                        &channels[3]);
+            const S32 scanned =
+               strScan(argv[0], "%g %g %g %g", &channels[0], &channels[1], &channels[2], &channels[3]);
             color = ColorF(scanned >= 1 ? channels[0] : 0.0f, scanned >= 2 ? channels[1] : 0.0f,
                            scanned >= 3 ? channels[2] : 0.0f, scanned == 4 ? channels[3] : 1.0f);
          }
@@ -567,10 +569,11 @@ namespace
          if (argc == 1)
          {
             S32 channels[4];
-            const S32 scanned = strScan(argv[0], "%d %d %d %d", &channels[0], &channels[1], &channels[2],
-                                        &channels[3]);
-            color = ColorI(scanned >= 1 ? lowByte(channels[0]) : 0, scanned >= 2 ? lowByte(channels[1]) : 0,
-                           scanned >= 3 ? lowByte(channels[2]) : 0, scanned == 4 ? lowByte(channels[3]) : 255);
+            const S32 scanned =
+               strScan(argv[0], "%d %d %d %d", &channels[0], &channels[1], &channels[2], &channels[3]);
+            color =
+               ColorI(scanned >= 1 ? lowByte(channels[0]) : 0, scanned >= 2 ? lowByte(channels[1]) : 0,
+                      scanned >= 3 ? lowByte(channels[2]) : 0, scanned == 4 ? lowByte(channels[3]) : 255);
          }
          else if (argc == 3 || argc == 4)
          {
@@ -599,7 +602,10 @@ namespace
    class ConsoleTypeTypeSimObjectPtr : public ConsoleBaseType
    {
    public:
-      ConsoleTypeTypeSimObjectPtr() : ConsoleBaseType(sizeof(SimObject*), "TypeSimObjectPtr", &TypeSimObjectPtr) {}
+      ConsoleTypeTypeSimObjectPtr()
+          : ConsoleBaseType(sizeof(SimObject*), "TypeSimObjectPtr", &TypeSimObjectPtr)
+      {
+      }
 
       void setData(void* dataPtr, S32 argc, const char** argv, const EnumTable*, U32) override
       {
