@@ -207,6 +207,8 @@ public:
       return getStaticClassRep();                                                                            \
    }
 
+// Bit g of classGroupMask puts the class into network class group g; classType is one of
+// AbstractClassRep::NetClassType.
 #define ImplementNetConsoleClass(className, classGroupMask, classType)                                       \
    AbstractClassRep* className::getStaticClassRep()                                                          \
    {                                                                                                         \

@@ -79,10 +79,10 @@ namespace
    constexpr U32 FloatElementSize = 16;
    constexpr U32 BoolElementSize = 2;
 
-   char* formatNumber(const char* format, S32 value)
+   char* formatInt(S32 value)
    {
       char* text = Con::allocReturnBuffer(NumberTextSize);
-      strFormat(text, NumberTextSize, format, value);
+      strFormat(text, NumberTextSize, "%d", value);
       return text;
    }
 
@@ -201,7 +201,7 @@ namespace
 
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
-         return formatNumber("%d", *static_cast<const U8*>(dataPtr));
+         return formatInt(*static_cast<const U8*>(dataPtr));
       }
 
       const char* typeDisplayName() const override { return "char"; }
@@ -226,7 +226,7 @@ namespace
 
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
-         return formatNumber("%d", *static_cast<const S32*>(dataPtr));
+         return formatInt(*static_cast<const S32*>(dataPtr));
       }
 
       const char* typeDisplayName() const override { return "int"; }
@@ -627,7 +627,7 @@ namespace
             return "";
          }
          const char* name = getObjectName(object);
-         return name ? name : formatNumber("%d", S32(getObjectId(object)));
+         return name ? name : formatInt(S32(getObjectId(object)));
       }
 
       const char* typeDisplayName() const override { return "SimObjectPtr"; }
