@@ -35,11 +35,13 @@ public:
 
    // Compiles script into a compiled file at codePath; false when the text has a syntax error
    // or no file could be written there.
-   bool compile(const char* codePath, StringTableEntry fileName, const char* script);
-   // Compiles script in memory and runs it; returns the run's result (the empty text when
-   // nothing parsed). Declarations completed before a syntax error still run. setFrame selects
-   // the call frame of the run as exec's frame selector does.
-   const char* compileExec(StringTableEntry fileName, const char* script, bool noCalls, S32 setFrame = -1);
+   static bool compile(const char* codePath, StringTableEntry fileName, const char* script);
+   // Compiles script in memory into a new block and runs it; returns the run's result (the
+   // empty text when nothing parsed). Declarations completed before a syntax error still run.
+   // setFrame selects the call frame of the run as exec's frame selector does. A named block
+   // joins the list; the block lives on only while its functions reference it.
+   static const char* compileExec(StringTableEntry fileName, const char* script, bool noCalls,
+                                  S32 setFrame = -1);
    // Reads a compiled file from stream, positioned after its version word. Every table and code
    // word is checked before the block takes it; a bad file prints a console error, leaves the
    // block empty and off the list, and returns false.
@@ -104,7 +106,7 @@ public:
    CodeWord* mLineRecords;
 
    // Alternating gaps and runs of consecutive recorded lines, for the debugger.
-   U32* mBreakList;
+   S32* mBreakList;
    U32 mBreakListSize;
 
    U32 mReferenceCount;
