@@ -23,10 +23,6 @@ const char* getPathField(SimObject*, StringTableEntry)
    return nullptr;
 }
 
-void retainCodeBlock(CodeBlock*) {}
-
-void releaseCodeBlock(CodeBlock*) {}
-
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
                                StringTableEntry)
 {
