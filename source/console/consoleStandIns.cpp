@@ -80,10 +80,3 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
    }
    return *pattern == 0;
 }
-
-bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
-{
-   // Without a running script every name stays as it is.
-   strJoin(buffer, bufferSize, fileName, nullptr);
-   return true;
-}

@@ -35,10 +35,3 @@ bool hasCompletionObject();
 
 // Wildcard match of text against a pattern of "*" and "?".
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
-
-namespace Con
-{
-   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
-   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-}
-
