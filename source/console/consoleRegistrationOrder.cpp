@@ -13,6 +13,9 @@ void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
+void registerGamePlatformFunctions();
+void registerCompileInformationFunctions();
+void registerApplicationFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -30,4 +33,10 @@ void ConsoleRegistration::declareAll()
    registerNamespaceFunctions();
    registerStringFunctions();
    registerPathExpansionFunctions();
+
+   ConsoleGroupBegin(Platform, "General platform functions.");
+   registerGamePlatformFunctions();
+   ConsoleGroupEnd(Platform);
+   registerCompileInformationFunctions();
+   registerApplicationFunctions();
 }
