@@ -17,6 +17,8 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerStringFunctions();
+void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
@@ -38,6 +40,8 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerStringFunctions();
+   registerPathExpansionFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
