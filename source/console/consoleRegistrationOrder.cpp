@@ -23,6 +23,12 @@ void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerClassFunctions();
+void registerClassHierarchyMethod();
+void registerSimClasses();
+void registerSimObjectMethods();
+void registerSimObjectFieldMethods();
+void registerSimSetMethods();
+void registerSimFunctions();
 
 void registerConsoleTypes();
 
@@ -49,6 +55,15 @@ void ConsoleRegistration::declareAll()
    registerCompileInformationFunctions();
    registerApplicationFunctions();
    registerClassFunctions();
+   registerClassHierarchyMethod();
+
+   registerSimClasses();
+   registerSimObjectMethods();
+   registerSimObjectFieldMethods();
+   registerSimSetMethods();
+   ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
+   registerSimFunctions();
+   ConsoleGroupEnd(SimFunctions);
 }
 
 void ConsoleBaseType::declareAll()

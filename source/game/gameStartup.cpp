@@ -89,6 +89,8 @@ bool initLibraries()
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
+   // Console types exist before anything binds a variable to one: the resource manager does.
+   ConsoleBaseType::declareAll();
    TextureManager::create();
 
    ResourceManager::create();

@@ -3,6 +3,7 @@
 #include "platform/scratchFolder.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "core/resManager.h"
 
 #include <regex>
@@ -19,6 +20,8 @@ namespace
       void SetUp() override
       {
          ScratchFolder::SetUp();
+         // The resource manager binds a variable of a console type.
+         ConsoleBaseType::declareAll();
          ResourceManager::create();
       }
 
