@@ -1,5 +1,6 @@
 #include "console/namespace.h"
 
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
@@ -381,8 +382,8 @@ const char* Namespace::Member::execute(ScriptEvalState* state, S32 argc, const c
       {
          return "";
       }
-      return execScriptFunction(mCode, mFunctionOffset, StringTable::insert(argv[0]), mNamespace, argc, argv,
-                                mPackage);
+      return mCode->exec(mFunctionOffset, StringTable::insert(argv[0]), mNamespace, argc, argv, false, mPackage,
+                         -1);
    }
    if (mType >= StringCallbackType && mType <= BoolCallbackType)
    {
