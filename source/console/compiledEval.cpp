@@ -234,7 +234,7 @@ namespace
       StringTableEntry currentField = nullptr;
       StringTableEntry previousField = nullptr;
       const char* pendingDoc = nullptr;
-      char pendingClass[ClassNameSize] = {};
+      char pendingClass[ClassNameSize];
       const char* pendingClassDoc = "";
 
       const char* location() const { return block->getFileLine(opIp); }
@@ -806,6 +806,7 @@ namespace
       TextStack::Mark textMark;
       CodeBlock* callerBlock;
       U32 callerIp;
+      VariableEntry* currentVariable;
    };
 }
 
@@ -832,11 +833,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gRunDepth++;
 
    RunScope scope{this,       argv != nullptr,       false,        false,    getRunningBlock(),
-                  gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp};
+                  gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
    addReference();
    gTextStack.resetArgBuffers();
 
-   Run run{};
+   Run run;
+   run.pendingClass[0] = '\0';
    run.block = this;
    run.code = mCode;
    run.codeSize = mCodeSize;
@@ -1376,6 +1378,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {
       gEvalState.popFrame();
    }
+   // The caller's variable, not one of a frame that is gone, is current again.
+   gEvalState.currentVariable = scope.currentVariable;
    if (scope.isCall && gEvalState.traceOn)
    {
       traceLeaving(packageName, thisNamespace, functionName, result);

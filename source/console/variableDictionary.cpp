@@ -17,6 +17,29 @@ namespace
    char gSharedEmptyText[1] = {0};
 
    constexpr dsize_t MaxParsedTextLength = 256;
+
+   // Freed entries, linked through their first word; main thread only, as all script state.
+   void* gSpareEntries = nullptr;
+}
+
+void* VariableEntry::operator new(dsize_t size)
+{
+   AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
+   if (void* entry = gSpareEntries)
+   {
+      gSpareEntries = *static_cast<void**>(entry);
+      return entry;
+   }
+   return memAlloc(size);
+}
+
+void VariableEntry::operator delete(void* memory)
+{
+   if (memory)
+   {
+      *static_cast<void**>(memory) = gSpareEntries;
+      gSpareEntries = memory;
+   }
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
@@ -32,11 +55,11 @@ VariableEntry::~VariableEntry()
 
 void VariableEntry::freeText()
 {
-   if (mStringValue != gSharedEmptyText)
+   if (mStringValue != gSharedEmptyText && mStringValue != mInlineText)
    {
       memFree(mStringValue);
-      mStringValue = gSharedEmptyText;
    }
+   mStringValue = gSharedEmptyText;
 }
 
 S32 VariableEntry::getIntValue() const
@@ -124,17 +147,24 @@ void VariableEntry::setStringValue(const char* value)
    mType = TypeInternalString;
 
    const U32 bufferLength = (length + 16) & ~15u;
-   if (mStringValue == gSharedEmptyText)
+   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
+   if (!onHeap && length < InlineTextSize)
    {
-      mStringValue = static_cast<char*>(memAlloc(bufferLength));
+      mStringValue = mInlineText;
+   }
+   else if (!onHeap)
+   {
+      char* buffer = static_cast<char*>(memAlloc(bufferLength));
+      memMove(buffer, value, length + 1);
+      mStringValue = buffer;
+      mBufferLength = bufferLength;
+      return;
    }
    else if (bufferLength > mBufferLength)
    {
       mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
    }
    mBufferLength = bufferLength;
-   // The value may be this entry's own text: it is then no longer than the buffer, which kept
-   // its place, and the copy may overlap.
    memMove(mStringValue, value, length + 1);
 }
 
@@ -280,6 +310,15 @@ void VariableDictionary::reset()
    freeEntries();
    mTable->size = InitialBucketCount;
    mTable->count = 0;
+}
+
+void VariableDictionary::reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
+{
+   AssertFatal(ownsTable() && mTable->count == 0, "VariableDictionary::reuse - the frame is not empty");
+   mScopeName = scopeName;
+   mScopeNamespace = scopeNamespace;
+   mCode = nullptr;
+   mIp = 0;
 }
 
 void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)
