@@ -813,28 +813,31 @@ namespace
 const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
                             const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame)
 {
-   if (gStopping)
-   {
-      return "";
-   }
+   // A block that is only being run goes with the run, even with a run that cannot start.
+   addReference();
    // The native stack grows down; the outermost run measures from its own frame.
    const uintptr_t frameAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
    if (gRunDepth == 0)
    {
       gOutermostFrame = frameAddress;
    }
+   else if (gStopping)
+   {
+      releaseReference();
+      return "";
+   }
    else if (gRunDepth >= MaxRunDepth || frameAddress > gOutermostFrame ||
             gOutermostFrame - frameAddress > MaxNativeStackUse)
    {
       stopEvaluation(callerLocation(), "Script calls nest too deeply (more than %u runs or %u KB of stack).",
                      MaxRunDepth, U32(MaxNativeStackUse >> 10));
+      releaseReference();
       return "";
    }
    gRunDepth++;
 
    RunScope scope{this,       argv != nullptr,       false,        false,    getRunningBlock(),
                   gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
-   addReference();
    gTextStack.resetArgBuffers();
 
    Run run;

@@ -5,6 +5,7 @@
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "core/tVector.h"
 
@@ -154,16 +155,26 @@ const char* executeOnMainThread(S32, const char** argv)
 U32 addNetString(const char* text)
 {
    // Ids as the network string table gives them: one per distinct text (case counts), from 1.
-   static Vector<char*> texts;
-   for (U32 i = 0; i < texts.size(); i++)
+   static struct Texts
    {
-      if (strCompare(texts[i], text) == 0)
+      Vector<char*> list;
+      ~Texts()
+      {
+         for (char* text : list)
+         {
+            memFree(text);
+         }
+      }
+   } texts;
+   for (U32 i = 0; i < texts.list.size(); i++)
+   {
+      if (strCompare(texts.list[i], text) == 0)
       {
          return i + 1;
       }
    }
-   texts.push_back(strDuplicate(text));
-   return texts.size();
+   texts.list.push_back(strDuplicate(text));
+   return texts.list.size();
 }
 
 bool isScriptDebuggerRunning()
