@@ -11,6 +11,7 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerScriptLoadingFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -26,4 +27,5 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerScriptLoadingFunctions();
 }
