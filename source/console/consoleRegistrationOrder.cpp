@@ -11,6 +11,7 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerCallFunctions();
 void registerScriptLoadingFunctions();
 
 void ConsoleRegistration::declareAll()
@@ -27,5 +28,6 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerCallFunctions();
    registerScriptLoadingFunctions();
 }

@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "console/escapeString.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
@@ -16,17 +17,6 @@ namespace
    char gSharedEmptyText[1] = {0};
 
    constexpr dsize_t MaxParsedTextLength = 256;
-
-   // Truncates toward zero. Values without an integer form (NaN, out of range) give the
-   // processor's "integer indefinite" value, as the engine's float conversion does.
-   S32 floatToVariableInt(F32 value)
-   {
-      if (value > -2147483649.0f && value < 2147483648.0f)
-      {
-         return static_cast<S32>(value);
-      }
-      return S32_MIN;
-   }
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
@@ -53,7 +43,7 @@ S32 VariableEntry::getIntValue() const
 {
    if (isBound())
    {
-      return strToInt(getStringValue());
+      return ScriptNumbers::textToS32(getStringValue());
    }
    return mIntValue;
 }
@@ -62,7 +52,7 @@ F32 VariableEntry::getFloatValue() const
 {
    if (isBound())
    {
-      return strToFloat(getStringValue());
+      return ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(getStringValue()));
    }
    return mFloatValue;
 }
@@ -107,7 +97,7 @@ void VariableEntry::setFloatValue(F32 value)
       return;
    }
    mFloatValue = value;
-   mIntValue = floatToVariableInt(value);
+   mIntValue = ScriptNumbers::f64ToS32(value);
    freeText();
    mType = TypeInternalFloat;
 }
@@ -123,8 +113,8 @@ void VariableEntry::setStringValue(const char* value)
    const U32 length = static_cast<U32>(strLength(value));
    if (length < MaxParsedTextLength)
    {
-      mFloatValue = strToFloat(value);
-      mIntValue = strToInt(value);
+      mFloatValue = ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(value));
+      mIntValue = ScriptNumbers::textToS32(value);
    }
    else
    {

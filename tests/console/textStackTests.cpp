@@ -223,7 +223,9 @@ TEST_F(TextStackTest, TooManyNestedCallsFailWithAnErrorAndChangeNothing)
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxFrames);
    ASSERT_EQ(capture.lines().size(), 1u);
    EXPECT_EQ(capture.lines()[0],
-             (CapturedLine{ConsoleLogEntry::Error, "String stack overflow: more than 1024 calls are nested."}));
+             (CapturedLine{ConsoleLogEntry::Error, "String stack overflow: more than " +
+                                                              std::to_string(TextStack::MaxFrames) +
+                                                              " calls are nested."}));
 
    for (U32 i = 0; i < TextStack::MaxFrames; i++)
    {
@@ -246,7 +248,9 @@ TEST_F(TextStackTest, TooManyTextsBeingBuiltFailWithAnError)
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
    EXPECT_EQ(gTextStack.getFrameCount(), 0u);
    EXPECT_EQ(capture.texts(),
-             std::vector<std::string>(3, "String stack overflow: more than 1024 texts are being built at once."));
+             std::vector<std::string>(3, "String stack overflow: more than " +
+                                          std::to_string(TextStack::MaxSavedStarts) +
+                                          " texts are being built at once."));
 
    for (U32 i = 0; i < TextStack::MaxSavedStarts; i++)
    {
