@@ -57,8 +57,8 @@ namespace
                  "every opcode that a file may hold has its operand layout");
 
    // Where OpDefineFunction keeps its parameter count and end position.
-   constexpr U32 DefineEndOperand = 5;
-   constexpr U32 DefineCountOperand = 6;
+   constexpr U32 DefineEndOperand = 4;
+   constexpr U32 DefineCountOperand = 5;
 
    enum IdentSlot : U8
    {
@@ -244,9 +244,12 @@ bool CompiledScriptFile::readContents(Stream& stream)
       }
    }
 
+   if (U64(lineRecordCount) * 2 * sizeof(U32) > bytesLeft(stream))
+   {
+      return fail("the line records are larger than the file");
+   }
    U32 identifierCount = 0;
-   if (U64(lineRecordCount) * 2 > U32_MAX || !readWords(mLineRecords, lineRecordCount * 2) ||
-       !stream.readU32(&identifierCount))
+   if (!readWords(mLineRecords, lineRecordCount * 2) || !stream.readU32(&identifierCount))
    {
       return mError[0] ? false : fail("the file ends early");
    }

@@ -82,9 +82,9 @@ namespace
       return getPrefsPath(Platform::stripBasePath(fullName));
    }
 
-   bool formatPath(char* buffer, U32 size, const char* directory, const char* fileName, const char* extension)
+   // Whether a formatted name fitted its buffer: a cut name would be another file.
+   bool fits(S32 length, U32 size)
    {
-      const S32 length = strFormat(buffer, size, "%s/%s%s", directory, fileName, extension);
       return length >= 0 && static_cast<U32>(length) < size;
    }
 
@@ -156,13 +156,15 @@ namespace
    bool chooseCompiledPath(char* compiledPath, const ScriptNames& names, const char* scriptName)
    {
       const char* extension = compiledExtension(scriptName);
-      if (formatPath(compiledPath, CompiledPathSize, names.directory, fileNamePart(scriptName), extension) &&
+      if (fits(strFormat(compiledPath, CompiledPathSize, "%s/%s%s", names.directory, fileNamePart(scriptName),
+                         extension),
+               CompiledPathSize) &&
           gResourceManager->find(compiledPath))
       {
          return true;
       }
       StringTableEntry preferences = getPrefsPath(names.expanded);
-      return preferences && formatPath(compiledPath, CompiledPathSize, preferences, "", ".dso");
+      return preferences && fits(strFormat(compiledPath, CompiledPathSize, "%s.dso", preferences), CompiledPathSize);
    }
 
    // The compiled file exec may use instead of the script: present, and not older than the
@@ -199,11 +201,13 @@ namespace
       if (toPreferences)
       {
          scriptName = preferencesForm(names.full);
-         pathFits = scriptName && formatPath(compiledPath, sizeof(compiledPath), scriptName, "", extension);
+         pathFits = scriptName &&
+                    fits(strFormat(compiledPath, sizeof(compiledPath), "%s%s", scriptName, extension), sizeof(compiledPath));
       }
       else
       {
-         pathFits = formatPath(compiledPath, sizeof(compiledPath), names.directory, names.fileName, extension);
+         pathFits = fits(strFormat(compiledPath, sizeof(compiledPath), "%s/%s%s", names.directory, names.fileName, extension),
+                         sizeof(compiledPath));
       }
 
       U32 size = 0;
@@ -248,8 +252,9 @@ namespace
       }
 
       char besideCompiled[CompiledPathSize];
-      const bool besideFits = formatPath(besideCompiled, sizeof(besideCompiled), names.directory, names.fileName,
-                                         compiledExtension(names.full));
+      const bool besideFits = fits(strFormat(besideCompiled, sizeof(besideCompiled), "%s/%s%s", names.directory,
+                                             names.fileName, compiledExtension(names.full)),
+                                   sizeof(besideCompiled));
       StringTableEntry scriptName = StringTable::insert(names.full, true);
       if (!gResourceManager->find(names.full) && !(besideFits && gResourceManager->find(besideCompiled)))
       {
