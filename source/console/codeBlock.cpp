@@ -41,13 +41,14 @@ namespace
       memSet(generated.words, 0, wordCount * sizeof(CodeWord));
       CodeStream stream(generated.words, generated.codeSize, generated.lineRecordCount, mode);
       const U32 end = emitStatementList(root, stream, 0, 0, 0);
-      generated.sizesAgree = end + 1 == generated.codeSize && stream.getLineRecordsWritten() == generated.lineRecordCount;
+      generated.sizesAgree =
+         end + 1 == generated.codeSize && stream.getLineRecordsWritten() == generated.lineRecordCount;
       stream.writeOp(end, OpReturn);
       return generated;
    }
 
-   // The compiler's tables and the generated code in the terms of a compiled file.
-   void fillFile(CompiledScriptFile& file, const GeneratedCode& generated)
+   // The compiler's constant tables in the terms of a compiled file.
+   void fillTables(CompiledScriptFile& file)
    {
       file.mGlobalStrings.setSize(Compiler::getGlobalTextTable().getTotalSize());
       Compiler::getGlobalTextTable().build(file.mGlobalStrings.address());
@@ -57,16 +58,22 @@ namespace
       Compiler::getGlobalFloatTable().build(file.mGlobalFloats.address());
       file.mFunctionFloats.setSize(Compiler::getFunctionFloatTable().getCount());
       Compiler::getFunctionFloatTable().build(file.mFunctionFloats.address());
+   }
 
+   // The generated code, compiled for a file, with its line records and identifiers.
+   void fillCode(CompiledScriptFile& file, const GeneratedCode& generated)
+   {
       const U32 wordCount = generated.codeSize + 2 * generated.lineRecordCount;
       for (U32 i = 0; i < wordCount; ++i)
       {
          AssertFatal(generated.words[i] <= U32_MAX, "CodeBlock::compile - a code word does not fit its file");
-         (i < generated.codeSize ? file.mCode : file.mLineRecords).push_back(static_cast<U32>(generated.words[i]));
+         (i < generated.codeSize ? file.mCode : file.mLineRecords)
+            .push_back(static_cast<U32>(generated.words[i]));
       }
 
       // The fixup list keeps the positions of one identifier together.
-      for (const IdentFixupList::Fixup* fixup = Compiler::getIdentFixups().getHead(); fixup; fixup = fixup->next)
+      for (const IdentFixupList::Fixup* fixup = Compiler::getIdentFixups().getHead(); fixup;
+           fixup = fixup->next)
       {
          if (file.mIdentifiers.empty() || file.mIdentifiers.last().textOffset != fixup->offset)
          {
@@ -106,11 +113,11 @@ namespace
 }
 
 CodeBlock::CodeBlock()
-   : mName(nullptr), mFullPath(nullptr), mModName(nullptr), mMainDirectory(StringTable::insert("")),
-     mGlobalStrings(nullptr), mGlobalStringsSize(0), mFunctionStrings(nullptr), mFunctionStringsSize(0),
-     mGlobalFloats(nullptr), mGlobalFloatCount(0), mFunctionFloats(nullptr), mFunctionFloatCount(0),
-     mCode(nullptr), mCodeSize(0), mLineRecordCount(0), mLineRecords(nullptr), mBreakList(nullptr),
-     mBreakListSize(0), mReferenceCount(0), mNextBlock(nullptr)
+    : mName(nullptr), mFullPath(nullptr), mModName(nullptr), mMainDirectory(StringTable::insert("")),
+      mGlobalStrings(nullptr), mGlobalStringsSize(0), mFunctionStrings(nullptr), mFunctionStringsSize(0),
+      mGlobalFloats(nullptr), mGlobalFloatCount(0), mFunctionFloats(nullptr), mFunctionFloatCount(0),
+      mCode(nullptr), mCodeSize(0), mLineRecordCount(0), mLineRecords(nullptr), mBreakList(nullptr),
+      mBreakListSize(0), mReferenceCount(0), mNextBlock(nullptr)
 {
 }
 
@@ -229,7 +236,8 @@ StmtNode* CodeBlock::parse(StringTableEntry fileName, const char* script)
    if (!parser)
    {
       char message[Platform::MaxPathLength + 64];
-      strFormat(message, sizeof(message), "CodeBlock::compile - no parser available for '%s'!", fileName ? fileName : "");
+      strFormat(message, sizeof(message), "CodeBlock::compile - no parser available for '%s'!",
+                fileName ? fileName : "");
       AssertFatal(false, message);
       return nullptr;
    }
@@ -249,10 +257,12 @@ bool CodeBlock::writeFile(StmtNode* root, const char* codePath)
    const GeneratedCode generated = generate(root, CodeStream::IdentMode::Fixups);
    if (!generated.sizesAgree)
    {
-      Con::error("CodeBlock::compile - precompile size mismatch, a precompile/compile function pair is probably mismatched.");
+      Con::error("CodeBlock::compile - precompile size mismatch, a precompile/compile function pair is "
+                 "probably mismatched.");
    }
    CompiledScriptFile file;
-   fillFile(file, generated);
+   fillTables(file);
+   fillCode(file, generated);
    memFree(generated.words);
    return stream.writeU32(FileVersion) && file.write(stream);
 }
@@ -267,8 +277,8 @@ bool CodeBlock::compile(const char* codePath, StringTableEntry fileName, const c
    return written;
 }
 
-bool CodeBlock::compileForExec(const char* codePath, StringTableEntry fileName, const char* script, bool noCalls,
-                               S32 setFrame)
+bool CodeBlock::compileForExec(const char* codePath, StringTableEntry fileName, const char* script,
+                               bool noCalls, S32 setFrame)
 {
    ScriptParser::clearSyntaxError();
    CompilerArena::freeBlocks();
@@ -297,21 +307,10 @@ const char* CodeBlock::execParsed(StmtNode* root, StringTableEntry fileName, boo
    }
    const GeneratedCode generated = generate(root, CodeStream::IdentMode::Entries);
 
+   CompiledScriptFile tables;
+   fillTables(tables);
    CodeBlock* block = new CodeBlock;
-   ConstTextTable& globalText = Compiler::getGlobalTextTable();
-   ConstTextTable& functionText = Compiler::getFunctionTextTable();
-   block->mGlobalStringsSize = globalText.getTotalSize();
-   block->mGlobalStrings = static_cast<char*>(memAlloc(block->mGlobalStringsSize));
-   globalText.build(block->mGlobalStrings);
-   block->mFunctionStringsSize = functionText.getTotalSize();
-   block->mFunctionStrings = static_cast<char*>(memAlloc(block->mFunctionStringsSize));
-   functionText.build(block->mFunctionStrings);
-   block->mGlobalFloatCount = Compiler::getGlobalFloatTable().getCount();
-   block->mGlobalFloats = static_cast<F64*>(memAlloc(block->mGlobalFloatCount * sizeof(F64)));
-   Compiler::getGlobalFloatTable().build(block->mGlobalFloats);
-   block->mFunctionFloatCount = Compiler::getFunctionFloatTable().getCount();
-   block->mFunctionFloats = static_cast<F64*>(memAlloc(block->mFunctionFloatCount * sizeof(F64)));
-   Compiler::getFunctionFloatTable().build(block->mFunctionFloats);
+   block->takeTables(tables);
    block->mCode = generated.words;
    block->mCodeSize = generated.codeSize;
    block->mLineRecordCount = generated.lineRecordCount;
@@ -340,15 +339,7 @@ bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
       return false;
    }
 
-   mGlobalStringsSize = file.mGlobalStrings.size();
-   mGlobalStrings = copyArray(file.mGlobalStrings.address(), mGlobalStringsSize);
-   mFunctionStringsSize = file.mFunctionStrings.size();
-   mFunctionStrings = copyArray(file.mFunctionStrings.address(), mFunctionStringsSize);
-   mGlobalFloatCount = file.mGlobalFloats.size();
-   mGlobalFloats = copyArray(file.mGlobalFloats.address(), mGlobalFloatCount);
-   mFunctionFloatCount = file.mFunctionFloats.size();
-   mFunctionFloats = copyArray(file.mFunctionFloats.address(), mFunctionFloatCount);
-
+   takeTables(file);
    mCodeSize = file.mCode.size();
    mLineRecordCount = file.mLineRecords.size() / 2;
    const dsize_t wordCount = dsize_t(mCodeSize) + file.mLineRecords.size();
@@ -364,7 +355,8 @@ bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
    }
    for (const CompiledScriptFile::Identifier& identifier : file.mIdentifiers)
    {
-      const char* text = identifier.textOffset < mGlobalStringsSize ? mGlobalStrings + identifier.textOffset : "";
+      const char* text =
+         identifier.textOffset < mGlobalStringsSize ? mGlobalStrings + identifier.textOffset : "";
       const CodeWord entry = reinterpret_cast<CodeWord>(StringTable::insert(text));
       for (U32 i = 0; i < identifier.positionCount; ++i)
       {
@@ -386,6 +378,18 @@ bool CodeBlock::read(StringTableEntry fileName, Stream& stream)
       convertLineRecords(true);
    }
    return true;
+}
+
+void CodeBlock::takeTables(const CompiledScriptFile& file)
+{
+   mGlobalStringsSize = file.mGlobalStrings.size();
+   mGlobalStrings = copyArray(file.mGlobalStrings.address(), mGlobalStringsSize);
+   mFunctionStringsSize = file.mFunctionStrings.size();
+   mFunctionStrings = copyArray(file.mFunctionStrings.address(), mFunctionStringsSize);
+   mGlobalFloatCount = file.mGlobalFloats.size();
+   mGlobalFloats = copyArray(file.mGlobalFloats.address(), mGlobalFloatCount);
+   mFunctionFloatCount = file.mFunctionFloats.size();
+   mFunctionFloats = copyArray(file.mFunctionFloats.address(), mFunctionFloatCount);
 }
 
 void CodeBlock::setNames(StringTableEntry fileName)

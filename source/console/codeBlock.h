@@ -8,6 +8,7 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+class CompiledScriptFile;
 class Namespace;
 class Stream;
 struct StmtNode;
@@ -47,8 +48,8 @@ public:
    // and the file at codePath can be written, the file is written as compile writes it and the
    // result is true. Otherwise what parsed runs at once as compileExec runs it (so an older
    // compiled file never takes the place of an edited script) and the result is false.
-   static bool compileForExec(const char* codePath, StringTableEntry fileName, const char* script, bool noCalls,
-                              S32 setFrame);
+   static bool compileForExec(const char* codePath, StringTableEntry fileName, const char* script,
+                              bool noCalls, S32 setFrame);
    // Reads a compiled file from stream, positioned after its version word. Every table and code
    // word is checked before the block takes it; a bad file prints a console error, leaves the
    // block empty and off the list, and returns false.
@@ -95,6 +96,8 @@ private:
    // Generates root into a new block and runs it; the compiler arena is emptied.
    static const char* execParsed(StmtNode* root, StringTableEntry fileName, bool noCalls, S32 setFrame);
 
+   // Copies of the constant tables.
+   void takeTables(const CompiledScriptFile& file);
    // Name, full path and mod name from the script's file name.
    void setNames(StringTableEntry fileName);
    // Turns each record's line into (line << 8) | the opcode at its position; with the break

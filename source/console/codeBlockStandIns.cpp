@@ -5,9 +5,7 @@ void debuggerArmBreakpoints(CodeBlock*)
    // No debugger exists yet, so no breakpoint waits for a file.
 }
 
-void debuggerForgetCodeBlock(CodeBlock*)
-{
-}
+void debuggerForgetCodeBlock(CodeBlock*) {}
 
 StringTableEntry Con::getModNameFromPath(const char*)
 {

@@ -20,6 +20,7 @@ namespace
    //   F a float table index                  T a text table offset
    //   G a tag's text offset (the tag is rewritten in place when it is first pushed)
    //   B a byte                               K a call kind    M a method or parent call kind
+   // clang-format off
    const char* const OperandLayouts[] = {
       "NIIVEP", // OpDefineFunction
       "IVVVJ",  // OpNewObject
@@ -52,6 +53,7 @@ namespace
       "B",      // OpTextAppendChar
       "", "", "", "", "", "", "", // text operations, arguments and frames
    };
+   // clang-format on
 
    static_assert(sizeof(OperandLayouts) / sizeof(OperandLayouts[0]) == OpBreakpoint,
                  "every opcode that a file may hold has its operand layout");
@@ -381,7 +383,8 @@ bool CompiledScriptFile::validate()
             case 'J':
                if (word >= codeSize || startCode[word] != startCode[ip])
                {
-                  return fail("the jump target %u at %u is not an instruction of the same code", word, position);
+                  return fail("the jump target %u at %u is not an instruction of the same code", word,
+                              position);
                }
                break;
             case 'F':

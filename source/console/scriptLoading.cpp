@@ -127,8 +127,8 @@ namespace
       U32 version = 0;
       if (!stream->readU32(&version) || version != CodeBlock::FileVersion)
       {
-         Con::warn("exec: Found an old DSO (%s, ver %d < %d), ignoring.", compiledPath, static_cast<S32>(version),
-                   static_cast<S32>(CodeBlock::FileVersion));
+         Con::warn("exec: Found an old DSO (%s, ver %d < %d), ignoring.", compiledPath,
+                   static_cast<S32>(version), static_cast<S32>(CodeBlock::FileVersion));
          gResourceManager->closeStream(stream);
          return nullptr;
       }
@@ -164,7 +164,8 @@ namespace
          return true;
       }
       StringTableEntry preferences = getPrefsPath(names.expanded);
-      return preferences && fits(strFormat(compiledPath, CompiledPathSize, "%s.dso", preferences), CompiledPathSize);
+      return preferences &&
+             fits(strFormat(compiledPath, CompiledPathSize, "%s.dso", preferences), CompiledPathSize);
    }
 
    // The compiled file exec may use instead of the script: present, and not older than the
@@ -201,12 +202,14 @@ namespace
       if (toPreferences)
       {
          scriptName = preferencesForm(names.full);
-         pathFits = scriptName &&
-                    fits(strFormat(compiledPath, sizeof(compiledPath), "%s%s", scriptName, extension), sizeof(compiledPath));
+         pathFits =
+            scriptName && fits(strFormat(compiledPath, sizeof(compiledPath), "%s%s", scriptName, extension),
+                               sizeof(compiledPath));
       }
       else
       {
-         pathFits = fits(strFormat(compiledPath, sizeof(compiledPath), "%s/%s%s", names.directory, names.fileName, extension),
+         pathFits = fits(strFormat(compiledPath, sizeof(compiledPath), "%s/%s%s", names.directory,
+                                   names.fileName, extension),
                          sizeof(compiledPath));
       }
 
@@ -252,8 +255,8 @@ namespace
       }
 
       char besideCompiled[CompiledPathSize];
-      const bool besideFits = fits(strFormat(besideCompiled, sizeof(besideCompiled), "%s/%s%s", names.directory,
-                                             names.fileName, compiledExtension(names.full)),
+      const bool besideFits = fits(strFormat(besideCompiled, sizeof(besideCompiled), "%s/%s%s",
+                                             names.directory, names.fileName, compiledExtension(names.full)),
                                    sizeof(besideCompiled));
       StringTableEntry scriptName = StringTable::insert(names.full, true);
       if (!gResourceManager->find(names.full) && !(besideFits && gResourceManager->find(besideCompiled)))
@@ -384,43 +387,46 @@ namespace
    }
 }
 
-ConsoleFunction(exec, bool, 2, 4,
-                "( fileName [ , nocalls [ , journalScript ] ] ) Use the exec function to compile and execute a normal "
-                "script, or a special journal script.\n"
-                "If $Pref::ignoreDSOs is set to true, the system will use .cs before a .dso file if both are found.\n"
-                "@param fileName A string containing a path to the script to be compiled and executed.\n"
-                "@param nocalls A boolean value. If this value is set to true, then all function calls encountered "
-                "while executing the script file will be skipped and not called. This allows us to re-define "
-                "function definitions found in a script file, without re-executing other worker scripts in the same "
-                "file.\n"
-                "@param journalScript A boolean value. If this value is set tot true, and if a journal is being "
-                "played, the engine will attempt to read this script from the journal stream. If no journal is "
-                "playing, this field is ignored.\n"
-                "@return Returns true if the file compiled and executed w/o errors, false otherwise.\n"
-                "@sa compile")
+ConsoleFunction(
+   exec, bool, 2, 4,
+   "( fileName [ , nocalls [ , journalScript ] ] ) Use the exec function to compile and execute a normal "
+   "script, or a special journal script.\n"
+   "If $Pref::ignoreDSOs is set to true, the system will use .cs before a .dso file if both are found.\n"
+   "@param fileName A string containing a path to the script to be compiled and executed.\n"
+   "@param nocalls A boolean value. If this value is set to true, then all function calls encountered "
+   "while executing the script file will be skipped and not called. This allows us to re-define "
+   "function definitions found in a script file, without re-executing other worker scripts in the same "
+   "file.\n"
+   "@param journalScript A boolean value. If this value is set tot true, and if a journal is being "
+   "played, the engine will attempt to read this script from the journal stream. If no journal is "
+   "playing, this field is ignored.\n"
+   "@return Returns true if the file compiled and executed w/o errors, false otherwise.\n"
+   "@sa compile")
 {
    const bool noCalls = argc > 2 && strToInt(argv[2]) != 0;
    const bool journalScript = argc > 3 && strToInt(argv[3]) != 0;
    return execScript(argv[1], noCalls, journalScript);
 }
 
-ConsoleFunction(compile, bool, 2, 2,
-                "( fileName ) Use the compile function to pre-compile a script file without executing the contents.\n"
-                "@param fileName A path to the script to compile.\n"
-                "@return Returns 1 if the script compiled without errors and 0 if the file did not compile correctly "
-                "or if the path is wrong. Also, ff the path is invalid, an error will print to the console.\n"
-                "@sa exec")
+ConsoleFunction(
+   compile, bool, 2, 2,
+   "( fileName ) Use the compile function to pre-compile a script file without executing the contents.\n"
+   "@param fileName A path to the script to compile.\n"
+   "@return Returns 1 if the script compiled without errors and 0 if the file did not compile correctly "
+   "or if the path is wrong. Also, ff the path is invalid, an error will print to the console.\n"
+   "@sa exec")
 {
    return compileScript(argv[1], false, "compile");
 }
 
-ConsoleFunction(compileSave, bool, 2, 2,
-                "( fileName ) Use the compile function to pre-compile a script file without executing the contents, "
-                "puts it in save dir.\n"
-                "@param fileName A path to the script to compile.\n"
-                "@return Returns 1 if the script compiled without errors and 0 if the file did not compile correctly "
-                "or if the path is wrong. Also, ff the path is invalid, an error will print to the console.\n"
-                "@sa exec")
+ConsoleFunction(
+   compileSave, bool, 2, 2,
+   "( fileName ) Use the compile function to pre-compile a script file without executing the contents, "
+   "puts it in save dir.\n"
+   "@param fileName A path to the script to compile.\n"
+   "@return Returns 1 if the script compiled without errors and 0 if the file did not compile correctly "
+   "or if the path is wrong. Also, ff the path is invalid, an error will print to the console.\n"
+   "@sa exec")
 {
    return compileScript(argv[1], true, "compileSave");
 }

@@ -18,6 +18,7 @@ namespace
    // $v = f(300 | 0) @ "x";
    const char* const SmallScript = "function f(%a) { return %a * 1.5; }\n$v = f(300 | 0) @ \"x\";\n";
 
+   // clang-format off
    const std::vector<U8> SmallScriptFile = {
       0x29, 0x00, 0x00, 0x00, // version 41
       0x0A, 0x00, 0x00, 0x00, // global text: 10 bytes
@@ -49,6 +50,7 @@ namespace
       0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00, // %a at 7, 11
       0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1A, 0x00, 0x00, 0x00, // f at 1, 26
    };
+   // clang-format on
 
    std::string asString(const std::vector<U8>& bytes)
    {
@@ -71,7 +73,8 @@ namespace
       std::string compileToBytes(const char* script, const char* name = "s.cs")
       {
          const std::string codePath = path(std::string(name) + ".dso");
-         EXPECT_TRUE(CodeBlock::compile(codePath.c_str(), StringTable::insert(path(name).c_str(), true), script));
+         EXPECT_TRUE(
+            CodeBlock::compile(codePath.c_str(), StringTable::insert(path(name).c_str(), true), script));
          return readFile(std::string(name) + ".dso");
       }
 
@@ -97,22 +100,23 @@ namespace
    TEST_F(CompiledFileTest, SmallScriptHasTheExactBytesOfTheFormat)
    {
       EXPECT_EQ(compileToBytes(SmallScript), asString(SmallScriptFile));
-      EXPECT_EQ(compileToBytes(SmallScript), asString(SmallScriptFile)) << "compiling again gives the same file";
+      EXPECT_EQ(compileToBytes(SmallScript), asString(SmallScriptFile))
+         << "compiling again gives the same file";
    }
 
    TEST_F(CompiledFileTest, ASyntaxErrorWritesNoFile)
    {
       ConsoleCapture capture;
-      EXPECT_FALSE(CodeBlock::compile(path("bad.cs.dso").c_str(), StringTable::insert(path("bad.cs").c_str(), true),
-                                      "$a = 1;\n$b = ;\n"));
+      EXPECT_FALSE(CodeBlock::compile(
+         path("bad.cs.dso").c_str(), StringTable::insert(path("bad.cs").c_str(), true), "$a = 1;\n$b = ;\n"));
       EXPECT_FALSE(exists("bad.cs.dso"));
    }
 
    TEST_F(CompiledFileTest, AFileTheResourceManagerRefusesIsNotWritten)
    {
       gResourceManager->setWriteablePath(path("allowed").c_str());
-      EXPECT_FALSE(CodeBlock::compile(path("s.cs.dso").c_str(), StringTable::insert(path("s.cs").c_str(), true),
-                                      SmallScript));
+      EXPECT_FALSE(CodeBlock::compile(path("s.cs.dso").c_str(),
+                                      StringTable::insert(path("s.cs").c_str(), true), SmallScript));
       EXPECT_FALSE(exists("s.cs.dso"));
       EXPECT_TRUE(CodeBlock::compile(path("allowed/s.cs.dso").c_str(),
                                      StringTable::insert(path("allowed/s.cs").c_str(), true), SmallScript));
@@ -128,7 +132,8 @@ namespace
       EXPECT_EQ(CodeBlock::find(block->mName), block);
 
       ASSERT_EQ(block->mCodeSize, 38u);
-      const auto ident = [](const char* text) { return reinterpret_cast<CodeWord>(StringTable::insert(text)); };
+      const auto ident = [](const char* text)
+      { return reinterpret_cast<CodeWord>(StringTable::insert(text)); };
       EXPECT_EQ(block->mCode[1], ident("f"));
       EXPECT_EQ(block->mCode[26], ident("f"));
       EXPECT_EQ(block->mCode[7], ident("%a"));
@@ -169,12 +174,11 @@ namespace
          U32 opcode;
       };
       const Case cases[] = {
-         {0, 0, OpInvalid},          // before the first record
-         {8, 1, OpPushFloat},        // exactly on a record
-         {12, 1, OpPushFloat},       // between two records
-         {16, 1, OpReturn},
-         {17, 2, OpPushCallFrame},   // the last record
-         {30, 0, OpInvalid},         // after the last record
+         {0, 0, OpInvalid},                              // before the first record
+         {8, 1, OpPushFloat},                            // exactly on a record
+         {12, 1, OpPushFloat},                           // between two records
+         {16, 1, OpReturn},    {17, 2, OpPushCallFrame}, // the last record
+         {30, 0, OpInvalid},                             // after the last record
       };
       for (const Case& c : cases)
       {
@@ -324,16 +328,20 @@ namespace
       ASSERT_GT(globalText, bodyEnd);
 
       const Damage damages[] = {
-         {"an opcode past the set", [&](CompiledScriptFile& f) { f.mCode[findVar] = 200; }, "invalid opcode 200"},
-         {"a breakpoint", [&](CompiledScriptFile& f) { f.mCode[findVar] = OpBreakpoint; }, "invalid opcode 81"},
+         {"an opcode past the set", [&](CompiledScriptFile& f) { f.mCode[findVar] = 200; },
+          "invalid opcode 200"},
+         {"a breakpoint", [&](CompiledScriptFile& f) { f.mCode[findVar] = OpBreakpoint; },
+          "invalid opcode 81"},
          {"an instruction cut by the end", [&](CompiledScriptFile& f) { f.mCode.last() = OpPushInt; },
           "runs past the end of the code"},
-         {"no final return", [&](CompiledScriptFile& f) { f.mCode.last() = OpDropText; }, "does not end with a return"},
-         {"a body without its return",
-          [&](CompiledScriptFile& f) { f.mCode[bodyEnd - 1] = OpDropText; }, "does not end with a return"},
-         {"a definition inside a body",
-          [&](CompiledScriptFile& f) { f.mCode[findVar] = OpDefineFunction; }, "lies inside a function"},
-         {"a body end past the code", [&](CompiledScriptFile& f) { f.mCode[define + 5] = size; }, "bad end position"},
+         {"no final return", [&](CompiledScriptFile& f) { f.mCode.last() = OpDropText; },
+          "does not end with a return"},
+         {"a body without its return", [&](CompiledScriptFile& f) { f.mCode[bodyEnd - 1] = OpDropText; },
+          "does not end with a return"},
+         {"a definition inside a body", [&](CompiledScriptFile& f) { f.mCode[findVar] = OpDefineFunction; },
+          "lies inside a function"},
+         {"a body end past the code", [&](CompiledScriptFile& f) { f.mCode[define + 5] = size; },
+          "bad end position"},
          {"a body end before its body", [&](CompiledScriptFile& f) { f.mCode[define + 5] = define + 7; },
           "bad end position"},
          {"a body end inside an instruction", [&](CompiledScriptFile& f) { f.mCode[define + 5] = jump + 1; },
@@ -341,14 +349,17 @@ namespace
          {"a parameter count past the code", [&](CompiledScriptFile& f) { f.mCode[define + 6] = 0xFFFFFFF0; },
           "runs past the end of the code"},
          {"a jump past the code", [&](CompiledScriptFile& f) { f.mCode[jump + 1] = size; }, "jump target"},
-         {"a jump into an operand", [&](CompiledScriptFile& f) { f.mCode[jump + 1] = jump + 1; }, "jump target"},
-         {"a jump out of the function", [&](CompiledScriptFile& f) { f.mCode[jump + 1] = bodyEnd; }, "jump target"},
+         {"a jump into an operand", [&](CompiledScriptFile& f) { f.mCode[jump + 1] = jump + 1; },
+          "jump target"},
+         {"a jump out of the function", [&](CompiledScriptFile& f) { f.mCode[jump + 1] = bodyEnd; },
+          "jump target"},
          {"a failure position into a function", [&](CompiledScriptFile& f) { f.mCode[newObject + 5] = jump; },
           "jump target"},
          {"a float index past the table",
           [&](CompiledScriptFile& f) { f.mCode[pushFloat + 1] = f.mFunctionFloats.size(); }, "float index"},
          {"a text offset past the function table",
-          [&](CompiledScriptFile& f) { f.mCode[functionText + 1] = f.mFunctionStrings.size(); }, "text offset"},
+          [&](CompiledScriptFile& f) { f.mCode[functionText + 1] = f.mFunctionStrings.size(); },
+          "text offset"},
          {"a text offset past the global table",
           [&](CompiledScriptFile& f) { f.mCode[globalText + 1] = f.mGlobalStrings.size(); }, "text offset"},
          {"a tag without room for its id",
@@ -356,24 +367,29 @@ namespace
          {"a separator wider than a byte", [&](CompiledScriptFile& f) { f.mCode[appendChar + 1] = 256; },
           "byte operand"},
          {"an unknown call kind",
-          [&](CompiledScriptFile& f) { f.mCode[findInstruction(f.mCode, OpCallUnresolved) + 3] = 3; }, "call kind"},
-         {"a resolved plain call", [&](CompiledScriptFile& f) { f.mCode[call + 3] = CallPlain; }, "call kind"},
+          [&](CompiledScriptFile& f) { f.mCode[findInstruction(f.mCode, OpCallUnresolved) + 3] = 3; },
+          "call kind"},
+         {"a resolved plain call", [&](CompiledScriptFile& f) { f.mCode[call + 3] = CallPlain; },
+          "call kind"},
          {"an unterminated text table", [&](CompiledScriptFile& f) { f.mGlobalStrings.last() = 'z'; },
           "terminator"},
-         {"an identifier on an opcode",
-          [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = 0; }, "which holds none"},
-         {"an identifier past the code",
-          [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = size; }, "which holds none"},
-         {"an identifier on a number",
-          [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = jump + 1; }, "which holds none"},
-         {"a number in an identifier word", [&](CompiledScriptFile& f) { f.mCode[findVar + 1] = 5; }, "is not 0"},
-         {"a missing function name",
-          [&](CompiledScriptFile& f) { f.mIdentifiers.last().positionCount = 0; }, "is missing"},
+         {"an identifier on an opcode", [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = 0; },
+          "which holds none"},
+         {"an identifier past the code", [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = size; },
+          "which holds none"},
+         {"an identifier on a number", [&](CompiledScriptFile& f) { f.mIdentifierPositions[0] = jump + 1; },
+          "which holds none"},
+         {"a number in an identifier word", [&](CompiledScriptFile& f) { f.mCode[findVar + 1] = 5; },
+          "is not 0"},
+         {"a missing function name", [&](CompiledScriptFile& f) { f.mIdentifiers.last().positionCount = 0; },
+          "is missing"},
          {"a line record on an operand", [&](CompiledScriptFile& f) { f.mLineRecords[1] = jump + 1; },
           "line record"},
-         {"a line record past the code", [&](CompiledScriptFile& f) { f.mLineRecords[1] = size; }, "line record"},
+         {"a line record past the code", [&](CompiledScriptFile& f) { f.mLineRecords[1] = size; },
+          "line record"},
          {"line records out of order",
-          [&](CompiledScriptFile& f) { std::swap(f.mLineRecords[1], f.mLineRecords[f.mLineRecords.size() - 1]); },
+          [&](CompiledScriptFile& f)
+          { std::swap(f.mLineRecords[1], f.mLineRecords[f.mLineRecords.size() - 1]); },
           "line record"},
       };
 
@@ -431,7 +447,8 @@ namespace
          ConsoleCapture capture;
          EXPECT_EQ(readBlock(asString(bytes)), nullptr) << c.what;
          ASSERT_FALSE(capture.lines().empty()) << c.what;
-         EXPECT_NE(capture.lines()[0].text.find(c.error), std::string::npos) << c.what << ": " << capture.lines()[0].text;
+         EXPECT_NE(capture.lines()[0].text.find(c.error), std::string::npos)
+            << c.what << ": " << capture.lines()[0].text;
       }
    }
 }

@@ -56,8 +56,8 @@ protected:
       const std::filesystem::path file(path(relative));
       std::filesystem::create_directories(file.parent_path());
       std::ofstream(file, std::ios::binary) << contents;
-      ResourceObject* object = gResourceManager->createResource(file.parent_path().c_str(),
-                                                                StringTable::insert(file.filename().c_str(), true));
+      ResourceObject* object = gResourceManager->createResource(
+         file.parent_path().c_str(), StringTable::insert(file.filename().c_str(), true));
       ASSERT_NE(object, nullptr);
       object->mFlags = ResourceObject::PlainFile;
       object->mFileSize = static_cast<U32>(contents.size());
@@ -75,7 +75,8 @@ protected:
    void age(const std::string& relative, S32 seconds) const
    {
       const std::filesystem::path file(path(relative));
-      std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(seconds));
+      std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
+                                                std::chrono::seconds(seconds));
    }
 
    std::string mRoot;

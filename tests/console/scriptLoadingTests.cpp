@@ -14,6 +14,7 @@
 namespace
 {
    // The hand-checked compiled file of "function f(%a) { return %a * 1.5; } $v = f(300 | 0) @ "x";".
+   // clang-format off
    const std::vector<U8> SmallScriptFile = {
       0x29, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 'f', 0, '%', 'a', 0, '$', 'v', 0, 'x', 0,
       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
@@ -27,6 +28,7 @@ namespace
       0x02, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x0B, 0x00, 0x00, 0x00,
       0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x1A, 0x00, 0x00, 0x00,
    };
+   // clang-format on
 
    std::string smallScriptFile(U8 version = 41)
    {
@@ -184,7 +186,8 @@ namespace
       age("game/b.cs", -100);
       ConsoleCapture capture;
       EXPECT_EQ(call("exec", "game/b.cs"), "1");
-      EXPECT_TRUE(printed(capture, "exec: Found an old DSO (" + path("game/b.cs.dso") + ", ver 40 < 41), ignoring."));
+      EXPECT_TRUE(
+         printed(capture, "exec: Found an old DSO (" + path("game/b.cs.dso") + ", ver 40 < 41), ignoring."));
       EXPECT_TRUE(printed(capture, "Compiling " + path("game/b.cs") + "..."));
       EXPECT_EQ(var("$b"), "2");
       EXPECT_EQ(var("$v"), "");
@@ -211,7 +214,9 @@ namespace
       age("game/d.cs", -100);
       ConsoleCapture capture;
       EXPECT_EQ(call("exec", "game/d.cs"), "1");
-      EXPECT_EQ(countContaining(capture, "CodeBlock::read - " + path("game/d.cs") + ": invalid opcode 81 at 10"), 1u);
+      EXPECT_EQ(
+         countContaining(capture, "CodeBlock::read - " + path("game/d.cs") + ": invalid opcode 81 at 10"),
+         1u);
       EXPECT_TRUE(printed(capture, "Compiling " + path("game/d.cs") + "..."));
       EXPECT_EQ(var("$d"), "4");
       EXPECT_EQ(var("$v"), "");
@@ -226,9 +231,10 @@ namespace
       ConsoleCapture capture;
       EXPECT_EQ(call("exec", "game/gone.cs"), "0");
       const std::string full = path("game/gone.cs");
-      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Loading compiled script " + full + ".",
-                                                           "CodeBlock::read - " + full + ": a list is larger than the file.",
-                                                           "Missing file: " + full + "!"}));
+      EXPECT_EQ(capture.texts(),
+                (std::vector<std::string>{"Loading compiled script " + full + ".",
+                                          "CodeBlock::read - " + full + ": a list is larger than the file.",
+                                          "Missing file: " + full + "!"}));
       EXPECT_EQ(var("$v"), "");
    }
 
@@ -285,7 +291,8 @@ namespace
       writeFile("game/empty.cs", "");
       capture.clear();
       EXPECT_EQ(call("exec", "game/empty.cs"), "0");
-      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"exec: invalid script file " + path("game/empty.cs") + "."}));
+      EXPECT_EQ(capture.texts(),
+                (std::vector<std::string>{"exec: invalid script file " + path("game/empty.cs") + "."}));
    }
 
    TEST_F(ScriptLoadingTest, CompileWritesBesideTheScriptWithoutRunningIt)
@@ -296,15 +303,17 @@ namespace
       EXPECT_EQ(call("compile", "game/k.cs"), "1");
       EXPECT_EQ(call("compile", "game/tool.ed.gui"), "1");
       EXPECT_EQ(call("compile", "game/none.cs"), "0");
-      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Compiling " + path("game/k.cs") + "...",
-                                                           "Compiling " + path("game/tool.ed.gui") + "...",
-                                                           "compile: invalid script file " + path("game/none.cs") + "."}));
+      EXPECT_EQ(capture.texts(),
+                (std::vector<std::string>{"Compiling " + path("game/k.cs") + "...",
+                                          "Compiling " + path("game/tool.ed.gui") + "...",
+                                          "compile: invalid script file " + path("game/none.cs") + "."}));
       EXPECT_EQ(var("$k"), "");
       EXPECT_TRUE(exists("game/k.cs.dso"));
       EXPECT_TRUE(exists("game/tool.ed.gui.edso"));
       capture.clear();
       EXPECT_EQ(call("exec", "game/tool.ed.gui"), "1");
-      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Loading compiled script " + path("game/tool.ed.gui") + "."}));
+      EXPECT_EQ(capture.texts(),
+                (std::vector<std::string>{"Loading compiled script " + path("game/tool.ed.gui") + "."}));
    }
 
    TEST_F(ScriptLoadingTest, CompileSaveWorksUnderThePreferences)
@@ -312,14 +321,14 @@ namespace
       const std::string script = preferences("game/p.cs");
       std::filesystem::create_directories(preferences("game"));
       std::ofstream(script) << "$p = 1;\n";
-      gResourceManager->createResource(preferences("game").c_str(), StringTable::insert("p.cs", true))->mFlags =
-         ResourceObject::PlainFile;
+      gResourceManager->createResource(preferences("game").c_str(), StringTable::insert("p.cs", true))
+         ->mFlags = ResourceObject::PlainFile;
       ConsoleCapture capture;
       EXPECT_EQ(call("compileSave", "game/p.cs"), "1");
       EXPECT_EQ(call("compileSave", "game/q.cs"), "0");
-      EXPECT_EQ(capture.texts(),
-                (std::vector<std::string>{"Compiling:" + script + ".dso, " + script + "...",
-                                          "compileSave: invalid script file " + preferences("game/q.cs") + "."}));
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Compiling:" + script + ".dso, " + script + "...",
+                                                           "compileSave: invalid script file " +
+                                                              preferences("game/q.cs") + "."}));
       EXPECT_TRUE(std::filesystem::exists(script + ".dso"));
    }
 
@@ -342,7 +351,8 @@ namespace
       }
       EXPECT_EQ(var("$j"), "1");
       EXPECT_EQ(var("$k"), "1");
-      EXPECT_FALSE(std::filesystem::exists(preferences("game/j.cs.dso"))) << "journal execs use no compiled files";
+      EXPECT_FALSE(std::filesystem::exists(preferences("game/j.cs.dso")))
+         << "journal execs use no compiled files";
       EXPECT_FALSE(std::filesystem::exists(preferences("game/k.cs.dso"))) << "nor do the execs they make";
 
       std::filesystem::remove(path("game/j.cs"));
