@@ -12,6 +12,7 @@ void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerCallFunctions();
+void registerScriptLoadingFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -28,4 +29,5 @@ void ConsoleRegistration::declareAll()
    registerVariableFunctions();
    registerNamespaceFunctions();
    registerCallFunctions();
+   registerScriptLoadingFunctions();
 }

@@ -20,10 +20,6 @@ const char* getPathField(SimObject*, StringTableEntry)
    return nullptr;
 }
 
-void retainCodeBlock(CodeBlock*) {}
-
-void releaseCodeBlock(CodeBlock*) {}
-
 bool setCompletionObject(const char*)
 {
    return false;

@@ -15,10 +15,6 @@ SimObject* findPathObject(const char* name);
 // The value of the object's field (no array index), or null when it has none.
 const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
-// A code block stays alive while script functions refer to it.
-void retainCodeBlock(CodeBlock* code);
-void releaseCodeBlock(CodeBlock* code);
-
 // The object whose script methods the console's completion offers, held by a reference that
 // clears itself when the object is deleted. False when no object has that name.
 bool setCompletionObject(const char* objectName);

@@ -264,7 +264,10 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
    member->mCode = code;
    member->mFunctionOffset = functionOffset;
    member->mType = Member::ScriptFunctionType;
-   retainCodeBlock(code);
+   if (code)
+   {
+      code->addReference();
+   }
 }
 
 Namespace::Member* Namespace::addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs,
@@ -363,8 +366,9 @@ void Namespace::Member::clear()
 {
    if (mCode)
    {
-      releaseCodeBlock(mCode);
+      CodeBlock* code = mCode;
       mCode = nullptr;
+      code->releaseReference();
    }
    if (mType == ScriptFunctionType && mUsage)
    {
