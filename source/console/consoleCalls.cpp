@@ -24,9 +24,8 @@ namespace Con
    const char* evaluate(const char* text, const char* fileName)
    {
       // Named code gets a call frame of its own; unnamed code shares its caller's variables.
-      CodeBlock* block = new CodeBlock();
       const StringTableEntry name = fileName ? StringTable::insert(fileName) : nullptr;
-      return block->compileExec(name, text, false, fileName ? -1 : 0);
+      return CodeBlock::compileExec(name, text, false, fileName ? -1 : 0);
    }
 
    const char* evaluateFormatted(const char* format, ...)

@@ -42,6 +42,11 @@ namespace
       return argc == 2 ? 0 : 7;
    }
 
+   S32 argumentCount(SimObject*, S32 argc, const char**)
+   {
+      return argc;
+   }
+
    F32 halfFloat(SimObject*, S32, const char** argv)
    {
       return F32(std::atof(argv[1]) / 2);
@@ -236,10 +241,14 @@ TEST_F(ScriptRunTest, NativeResults)
    EXPECT_EQ(run("return \"<\" @ longText() @ \">\";"), "<" + std::string(600, 'z') + ">");
 
    // A call with more than twenty arguments passes the first twenty.
-   EXPECT_EQ(run("function count(%a) { return %a; } return countingInt(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,"
-                 "19,20,21,22,23,24,25);"),
+   Namespace::global()->addCommand(StringTable::insert("argumentCount"), argumentCount, "(...)", 1, 0);
+   EXPECT_EQ(run("return argumentCount(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25);"), "21");
+   mCapture.clear();
+   EXPECT_EQ(run("$n = countingInt(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25);\n"
+                 "return $n;"),
              "");
-   EXPECT_EQ(printed().back(), "<input> (1): usage: (x)");
+   EXPECT_EQ(printed(), (std::vector<std::string>{"<input> (1): ::countingInt - wrong number of arguments.",
+                                                  "<input> (1): usage: (x)"}));
 }
 
 TEST_F(ScriptRunTest, MessagesOfFailedCalls)
@@ -255,7 +264,8 @@ TEST_F(ScriptRunTest, MessagesOfFailedCalls)
    for (const auto& [script, message] : cases)
    {
       mCapture.clear();
-      run(script);
+      // A statement after the failing one gives its position a line.
+      run((std::string(script) + "\n$afterwards = 1;").c_str());
       const std::vector<std::string> lines = printed();
       EXPECT_NE(std::find(lines.begin(), lines.end(), message), lines.end()) << script;
    }
