@@ -17,6 +17,8 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerCallFunctions();
+void registerScriptLoadingFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
@@ -46,6 +48,8 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerCallFunctions();
+   registerScriptLoadingFunctions();
    registerStringFunctions();
    registerPathExpansionFunctions();
 

@@ -1,22 +1,12 @@
 #include "console/consoleStandIns.h"
 
+#include "console/console.h"
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
-
-bool Con::isFunction(const char* name)
-{
-   StringTableEntry entry = StringTable::lookup(name);
-   return entry && Namespace::global() && Namespace::global()->lookup(entry);
-}
-
-
-const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
-                               StringTableEntry)
-{
-   return "";
-}
+#include "core/tVector.h"
 
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
 {
@@ -52,3 +42,44 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
    }
    return *pattern == 0;
 }
+
+bool forwardMethodToComponents(SimObject*, StringTableEntry, S32, const char**)
+{
+   return false;
+}
+
+U32 addNetString(const char* text)
+{
+   // Ids as the network string table gives them: one per distinct text (case counts), from 1.
+   static struct Texts
+   {
+      Vector<char*> list;
+      ~Texts()
+      {
+         for (char* text : list)
+         {
+            memFree(text);
+         }
+      }
+   } texts;
+   for (U32 i = 0; i < texts.list.size(); i++)
+   {
+      if (strCompare(texts.list[i], text) == 0)
+      {
+         return i + 1;
+      }
+   }
+   texts.list.push_back(strDuplicate(text));
+   return texts.list.size();
+}
+
+bool isScriptDebuggerRunning()
+{
+   return false;
+}
+
+void scriptDebuggerFrameEnter(CodeBlock*) {}
+
+void scriptDebuggerFrameLeave() {}
+
+void scriptDebuggerBreak(CodeBlock*, U32) {}

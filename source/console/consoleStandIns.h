@@ -1,24 +1,30 @@
 #pragma once
-// Small stand-ins for console and object-model services that the variables and namespaces call.
-// Each keeps the contract of the service it stands for and goes when that service is built.
+// Small stand-ins for console and object-model services that the variables, namespaces and the
+// interpreter call. Each keeps the contract of the service it stands for and goes when that
+// service is built.
 
-#include "core/fileStream.h"
 #include "core/stringTable.h"
 #include "platform/types.h"
 
 class CodeBlock;
-class Namespace;
 class SimObject;
-
-namespace Con
-{
-   // Whether the global namespace has a visible function of that name; never interns the name.
-   bool isFunction(const char* name);
-}
-
-// Runs a script function's body in a new call frame and returns its result.
-const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
-                               Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
 // Wildcard match of text against a pattern of "*" and "?".
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
+
+// SimObject::handlesConsoleMethod with the component routing value, forwarding the call to the
+// object's components when it does (DynamicConsoleMethodComponent::forwardMethodCall). True when
+// the call was routed to components.
+bool forwardMethodToComponents(SimObject* object, StringTableEntry name, S32 argc, const char** argv);
+
+// ---- Network strings and the script debugger ---------------------------------------------------
+
+// NetStringTable::addStringSafe: the id under which the text is sent to peers.
+U32 addNetString(const char* text);
+
+// The script debugger: whether one is attached and running; the frame notifications
+// (ScriptDebugger::onFrameEnter, onFrameLeave) and its stop at a breakpoint line.
+bool isScriptDebuggerRunning();
+void scriptDebuggerFrameEnter(CodeBlock* code);
+void scriptDebuggerFrameLeave();
+void scriptDebuggerBreak(CodeBlock* code, U32 line);

@@ -1,7 +1,7 @@
 #include "console/consoleTypes.h"
 
 #include "console/console.h"
-#include "console/consoleStandIns.h"
+#include "console/pathExpansion.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "math/color.h"

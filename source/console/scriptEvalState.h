@@ -29,6 +29,11 @@ public:
    bool traceOn;
    VariableDictionary globalVars;
    Vector<VariableDictionary*> stack;
+
+private:
+   // Emptied frames that own their tables, kept for the next calls.
+   static constexpr U32 MaxSpareFrames = 64;
+   Vector<VariableDictionary*> mSpareFrames;
 };
 
 extern ScriptEvalState gEvalState;

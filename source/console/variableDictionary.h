@@ -41,8 +41,15 @@ public:
 
    void bind(S32 consoleType, void* nativeStorage);
 
+   // Entries come and go with every script call; their memory is kept for the next ones.
+   static void* operator new(dsize_t size);
+   static void operator delete(void* memory);
+
 private:
    friend class VariableDictionary;
+
+   // Short texts are kept in the entry itself.
+   static constexpr U32 InlineTextSize = 24;
 
    void freeText();
 
@@ -54,6 +61,7 @@ private:
    F32 mFloatValue;
    U32 mBufferLength;
    void* mNativeStorage;
+   char mInlineText[InlineTextSize];
 };
 
 class VariableDictionary
@@ -86,6 +94,9 @@ public:
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
+
+   // Makes an emptied dictionary that owns its table the frame of another call.
+   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace);
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }

@@ -1,7 +1,6 @@
 #include "sim/scriptGroup.h"
 
 #include "console/console.h"
-#include "sim/scriptCallStandIns.h"
 
 ImplementConsoleClass(ScriptGroup)
 

@@ -1,7 +1,6 @@
 #include "sim/scriptObject.h"
 
 #include "console/console.h"
-#include "sim/scriptCallStandIns.h"
 
 ImplementConsoleClass(ScriptObject)
 

@@ -8,7 +8,6 @@
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "sim/dynamicFieldDictionary.h"
-#include "sim/scriptCallStandIns.h"
 #include "sim/simGroup.h"
 #include "sim/simIdDictionary.h"
 #include "sim/simManager.h"
