@@ -38,15 +38,16 @@ namespace
       {
          return true;
       }
-      for (const char* component = path; component; component = strFindChar(component, '/'))
+      for (const char* component = path; component;)
       {
-         if (*component == '/')
-         {
-            ++component;
-         }
          if (component[0] == '.' && component[1] == '.' && (component[2] == '/' || component[2] == '\0'))
          {
             return true;
+         }
+         component = strFindChar(component, '/');
+         if (component)
+         {
+            ++component;
          }
       }
       return false;
