@@ -11,6 +11,9 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerGamePlatformFunctions();
+void registerCompileInformationFunctions();
+void registerApplicationFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -26,4 +29,10 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+
+   ConsoleGroupBegin(Platform, "General platform functions.");
+   registerGamePlatformFunctions();
+   ConsoleGroupEnd(Platform);
+   registerCompileInformationFunctions();
+   registerApplicationFunctions();
 }

@@ -4,11 +4,6 @@
 
 #include "platform/types.h"
 
-// The resource manager's write check (ResourceManager::isWriteableFileName): whether the engine
-// may write the file at path.
-bool isWriteableFileName(const char* path);
-// The resource manager's file-access echo: while on, every file it opens is printed.
-void setFileAccessEcho(bool on);
 // The console type table (ConsoleBaseType::initialize).
 void initializeConsoleTypes();
 // Every class registration (AbstractClassRep::initialize): class namespaces, field lists and

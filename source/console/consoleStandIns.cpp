@@ -91,9 +91,3 @@ bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
    strJoin(buffer, bufferSize, fileName, nullptr);
    return true;
 }
-
-bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode)
-{
-   return isWriteableFileName(path) && strFindChar(path, '/') && Platform::createPath(path) &&
-          stream.open(path, accessMode);
-}

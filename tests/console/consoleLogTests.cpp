@@ -3,6 +3,7 @@
 #include "platform/scratchFolder.h"
 
 #include "console/console.h"
+#include "core/resManager.h"
 
 #include <regex>
 #include <string>
@@ -15,10 +16,17 @@ namespace
    class ConsoleLogTest : public ScratchFolder
    {
    protected:
+      void SetUp() override
+      {
+         ScratchFolder::SetUp();
+         ResourceManager::create();
+      }
+
       void TearDown() override
       {
          Con::logBufferEnabled = false;
          Con::setLogMode(0);
+         ResourceManager::destroy();
          ScratchFolder::TearDown();
       }
 

@@ -1,9 +1,10 @@
 #pragma once
-// The string table and the global namespace exist once for the whole test program: namespaces
+// The string table, the global namespace and the resource manager exist once for the whole test program: namespaces
 // and variables keep interned names for the life of the process.
 
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ protected:
       {
          StringTable::create();
          Namespace::init();
+         ResourceManager::create();
          created = true;
       }
    }
