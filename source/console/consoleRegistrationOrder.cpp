@@ -18,6 +18,9 @@ void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerClassFunctions();
+void registerGamePlatformFunctions();
+void registerCompileInformationFunctions();
+void registerApplicationFunctions();
 
 void registerConsoleTypes();
 
@@ -36,6 +39,12 @@ void ConsoleRegistration::declareAll()
    registerVariableFunctions();
    registerNamespaceFunctions();
    registerClassFunctions();
+
+   ConsoleGroupBegin(Platform, "General platform functions.");
+   registerGamePlatformFunctions();
+   ConsoleGroupEnd(Platform);
+   registerCompileInformationFunctions();
+   registerApplicationFunctions();
 }
 
 void ConsoleBaseType::declareAll()

@@ -1,6 +1,5 @@
 #include "console/consoleStandIns.h"
 
-#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
@@ -100,10 +99,4 @@ bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
    // Without a running script every name stays as it is.
    strJoin(buffer, bufferSize, fileName, nullptr);
    return true;
-}
-
-bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode)
-{
-   return isWriteableFileName(path) && strFindChar(path, '/') && Platform::createPath(path) &&
-          stream.open(path, accessMode);
 }

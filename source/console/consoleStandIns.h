@@ -48,6 +48,3 @@ namespace Con
    bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
 }
 
-// The resource manager's opening of a file for writing (ResourceManager::openFileForWrite): only
-// where writing is allowed, creating the directories along the path.
-bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode);

@@ -3,6 +3,8 @@
 #include "platform/scratchFolder.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/resManager.h"
 
 #include <regex>
 #include <string>
@@ -15,10 +17,19 @@ namespace
    class ConsoleLogTest : public ScratchFolder
    {
    protected:
+      void SetUp() override
+      {
+         ScratchFolder::SetUp();
+         // The manager binds its preference to a console type.
+         ConsoleBaseType::declareAll();
+         ResourceManager::create();
+      }
+
       void TearDown() override
       {
          Con::logBufferEnabled = false;
          Con::setLogMode(0);
+         ResourceManager::destroy();
          ScratchFolder::TearDown();
       }
 
