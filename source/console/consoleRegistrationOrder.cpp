@@ -7,7 +7,7 @@
 //   registration functions.
 // - console types: each type's id is its position in this list. The scene's datablock and
 //   point-vector types and the audio datablock types come before the console's own types; the
-//   GUI profile type and the math types follow them.
+//   GUI profile type goes between them and the math types.
 
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
@@ -23,6 +23,7 @@ void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 
 void registerConsoleTypes();
+void registerMathConsoleTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -57,4 +58,5 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
+   registerMathConsoleTypes();
 }
