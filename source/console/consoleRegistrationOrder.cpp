@@ -18,6 +18,8 @@ void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerClassFunctions();
+void registerStringFunctions();
+void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
@@ -40,6 +42,8 @@ void ConsoleRegistration::declareAll()
    registerVariableFunctions();
    registerNamespaceFunctions();
    registerClassFunctions();
+   registerStringFunctions();
+   registerPathExpansionFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();

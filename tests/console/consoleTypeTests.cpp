@@ -305,6 +305,25 @@ TEST_F(ConsoleTypeTest, FilenamesAreExpandedWhenSetAndWhenPrepared)
    EXPECT_EQ(type->prepareValue("art/tile.png", buffer, sizeof(buffer)), buffer);
    EXPECT_STREQ(buffer, "art/tile.png");
 
+   // A name that cannot be expanded leaves the field as it was and is prepared unchanged.
+   StringTableEntry stored = StringTable::insert("kept.cs");
+   const std::string tooLong(1500, 'a');
+   ConsoleCapture capture;
+   set(TypeFilename, &stored, {tooLong.c_str()});
+   EXPECT_STREQ(stored, "kept.cs");
+   EXPECT_EQ(type->prepareValue(tooLong.c_str(), buffer, sizeof(buffer)), tooLong.c_str());
+   const std::string warning = "(TypeFilename) illegal filename detected: " + tooLong;
+   size_t warnings = 0;
+   for (const CapturedLine& line : capture.lines())
+   {
+      if (line.text == warning)
+      {
+         EXPECT_EQ(line.level, ConsoleLogEntry::Warning);
+         warnings++;
+      }
+   }
+   EXPECT_EQ(warnings, 2u);
+
    // Other types store the value as it is.
    const char* value = "as it is";
    EXPECT_EQ(ConsoleBaseType::getType(TypeS32)->prepareValue(value, buffer, sizeof(buffer)), value);
