@@ -7,7 +7,7 @@
 //   registration functions.
 // - console types: each type's id is its position in this list. The scene's datablock and
 //   point-vector types and the audio datablock types come before the console's own types; the
-//   GUI profile type and the math types follow them.
+//   GUI profile type goes between them and the math types.
 
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
@@ -17,10 +17,12 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerClassFunctions();
+void registerStringFunctions();
+void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
-void registerClassFunctions();
 void registerClassHierarchyMethod();
 void registerSimClasses();
 void registerSimObjectMethods();
@@ -29,6 +31,7 @@ void registerSimSetMethods();
 void registerSimFunctions();
 
 void registerConsoleTypes();
+void registerMathConsoleTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -44,14 +47,16 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerClassFunctions();
+   registerClassHierarchyMethod();
+   registerStringFunctions();
+   registerPathExpansionFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
-   registerClassFunctions();
-   registerClassHierarchyMethod();
 
    registerSimClasses();
    registerSimObjectMethods();
@@ -72,4 +77,5 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
+   registerMathConsoleTypes();
 }

@@ -11,10 +11,6 @@ bool Con::isFunction(const char* name)
    return entry && Namespace::global() && Namespace::global()->lookup(entry);
 }
 
-void retainCodeBlock(CodeBlock*) {}
-
-void releaseCodeBlock(CodeBlock*) {}
-
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
                                StringTableEntry)
 {
@@ -54,11 +50,4 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
       pattern++;
    }
    return *pattern == 0;
-}
-
-bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
-{
-   // Without a running script every name stays as it is.
-   strJoin(buffer, bufferSize, fileName, nullptr);
-   return true;
 }

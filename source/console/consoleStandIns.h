@@ -16,19 +16,9 @@ namespace Con
    bool isFunction(const char* name);
 }
 
-// A code block stays alive while script functions refer to it.
-void retainCodeBlock(CodeBlock* code);
-void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
 const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
                                Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
 // Wildcard match of text against a pattern of "*" and "?".
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
-
-namespace Con
-{
-   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
-   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-}
-
