@@ -7,7 +7,7 @@
 //   registration functions.
 // - console types: each type's id is its position in this list. The scene's datablock and
 //   point-vector types and the audio datablock types come before the console's own types; the
-//   GUI profile type and the math types follow them.
+//   GUI profile type goes between them and the math types.
 
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
@@ -19,12 +19,12 @@ void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerCallFunctions();
 void registerScriptLoadingFunctions();
+void registerClassFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
-void registerClassFunctions();
 void registerClassHierarchyMethod();
 void registerSimClasses();
 void registerSimObjectMethods();
@@ -33,6 +33,7 @@ void registerSimSetMethods();
 void registerSimFunctions();
 
 void registerConsoleTypes();
+void registerMathConsoleTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -50,6 +51,8 @@ void ConsoleRegistration::declareAll()
    registerNamespaceFunctions();
    registerCallFunctions();
    registerScriptLoadingFunctions();
+   registerClassFunctions();
+   registerClassHierarchyMethod();
    registerStringFunctions();
    registerPathExpansionFunctions();
 
@@ -58,8 +61,6 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
-   registerClassFunctions();
-   registerClassHierarchyMethod();
 
    registerSimClasses();
    registerSimObjectMethods();
@@ -80,4 +81,5 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
+   registerMathConsoleTypes();
 }

@@ -88,7 +88,7 @@ bool initLibraries()
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
-   // Console types exist before anything binds a variable to one: the resource manager does.
+   // The console types come before anything binds a variable to one.
    ConsoleBaseType::declareAll();
    TextureManager::create();
 

@@ -418,28 +418,23 @@ void SimObject::linkNamespaces()
 
 void SimObject::unlinkNamespaces()
 {
-   if (!mNamespace)
+   // Undoes the links that were made, from the most derived end (object name, class, superclass)
+   // up to the class itself: a name given since then does not hide the old link.
+   const StringTableEntry classNamespace = StringTable::insert(getClassName());
+   Namespace* walk = mNamespace;
+   while (walk && walk->getName() != classNamespace)
    {
-      return;
-   }
-   // From the most derived level up: object name, class, superclass, the class itself.
-   StringTableEntry levels[4];
-   U32 count = 0;
-   if (mObjectName && *mObjectName)
-   {
-      levels[count++] = mObjectName;
-   }
-   if ((mNamespaceLinkMask & LinkClassName) && mClassName && *mClassName)
-   {
-      levels[count++] = mClassName;
-   }
-   if ((mNamespaceLinkMask & LinkSuperClassName) && mSuperClassName && *mSuperClassName)
-   {
-      levels[count++] = mSuperClassName;
-   }
-   levels[count++] = StringTable::insert(getClassName());
-   for (U32 i = 0; i + 1 < count && Con::unlinkNamespaces(levels[i + 1], levels[i]); i++)
-   {
+      // Packages put copies of a namespace under the same name into its parent chain.
+      Namespace* parent = walk->getParent();
+      while (parent && parent->getName() == walk->getName())
+      {
+         parent = parent->getParent();
+      }
+      if (!parent || !Con::unlinkNamespaces(parent->getName(), walk->getName()))
+      {
+         break;
+      }
+      walk = parent;
    }
    mNamespace = nullptr;
 }

@@ -20,7 +20,7 @@ namespace
       void SetUp() override
       {
          ScratchFolder::SetUp();
-         // The resource manager binds a variable of a console type.
+         // The manager binds its preference to a console type.
          ConsoleBaseType::declareAll();
          ResourceManager::create();
       }
