@@ -41,7 +41,8 @@ namespace
                                                   "registerMaster",
                                                   "ActionMap::",
                                                   "ChunkFile::",
-                                                  "Con::",
+                                                  "[console] entry script ran",
+                                                  "[console] onExit",
                                                   "FModManager::",
                                                   "RedBook::",
                                                   "GuiCanvas::"};
@@ -54,7 +55,7 @@ TEST_F(ApplicationLife, TheApplicationObjectIsTheGamesOwn)
 
 TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
 {
-   writeFile("main.cs", "echo(\"hello\");");
+   writeFile("main.cs", "echo(\"entry script ran\"); function onExit() { echo(\"onExit ran\"); }");
    const LifeRecord life = live(
       []
       {
@@ -91,9 +92,9 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "ChunkFile::initChunkMappings | scratch | resources | console",
       "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
-      "Con::evaluate | scratch | resources | console",
+      "[console] entry script ran",
       "FModManager::shutdown | scratch | resources | console",
-      "Con::callFunction onExit | scratch | resources | console",
+      "[console] onExit ran",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
       "Platform::shutdown | scratch | resources | console",
@@ -156,16 +157,14 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_EQ(life.err, "Error: Failed to open \"main.cs\".\n"
                        "Error: Failed to initialize game, shutting down.\n");
    EXPECT_TRUE(life.has("main returned 0"));
-   EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
-   const std::vector<std::string> shutdown = {
-      "FModManager::shutdown", "Con::callFunction onExit", "RedBook::destroy",
-      "TextureManager::preDestroy", "Platform::shutdown", "TextureManager::destroy", "Net::shutdown",
-      "PlatformAssert::destroy"};
+   const std::vector<std::string> shutdown = {"FModManager::shutdown", "[console] onExit: Unknown command.",
+                                              "RedBook::destroy",      "TextureManager::preDestroy",
+                                              "Platform::shutdown",    "TextureManager::destroy",
+                                              "Net::shutdown",         "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
-   EXPECT_TRUE(life.has("[console] onExit: Unknown command."));
 }
 
 TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
@@ -189,7 +188,7 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
 {
-   writeFile("main.cs", "");
+   writeFile("main.cs", "echo(\"entry script ran\");");
    const LifeRecord life = live(
       []
       {
@@ -199,13 +198,12 @@ TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.err.empty()) << life.err;
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run main.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] entry script ran"));
 }
 
 TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
 {
-   writeFile("game/start.cs", "");
+   writeFile("game/start.cs", "echo(\"entry script ran\");");
    const LifeRecord life = live(
       []
       {
@@ -218,14 +216,13 @@ TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("main " + path("game")));
    EXPECT_TRUE(life.has("current " + path("game")));
-   EXPECT_TRUE(life.has(
-      "[console] Con::evaluate - cannot run game/start.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] entry script ran"));
 }
 
 TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMounted)
 {
    writeFile("levels/main.cs", "");
-   writeFile("levels/editor.cs", "");
+   writeFile("levels/editor.cs", "echo(\"entry script ran\");");
    const LifeRecord life = live(
       []
       {
@@ -241,8 +238,7 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("writes in the project"));
    EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] entry script ran"));
    EXPECT_TRUE(life.has("useMulti=1"));
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
