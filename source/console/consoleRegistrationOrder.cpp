@@ -23,6 +23,7 @@ void registerClassFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
+void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerClassHierarchyMethod();
@@ -30,7 +31,9 @@ void registerSimClasses();
 void registerSimObjectMethods();
 void registerSimObjectFieldMethods();
 void registerSimSetMethods();
+void registerSimEventMethods();
 void registerSimFunctions();
+void registerSimEventFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -58,6 +61,7 @@ void ConsoleRegistration::declareAll()
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
+   registerShellExecuteFunctions();
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
@@ -66,8 +70,10 @@ void ConsoleRegistration::declareAll()
    registerSimObjectMethods();
    registerSimObjectFieldMethods();
    registerSimSetMethods();
+   registerSimEventMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
+   registerSimEventFunctions();
    ConsoleGroupEnd(SimFunctions);
 }
 

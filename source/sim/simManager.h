@@ -74,7 +74,7 @@ namespace Sim
    // counter again.
    void deleteDataBlocks();
 
-   // ---- Timed events -------------------------------------------------------------------------------
+   // ---- Timed events (the queue itself: sim/simEvent.h) ---------------------------------------------
    // Empties the queue and sets the clock to 0; part of init.
    void initEventQueue();
    // Deletes every pending event; the last step of shutdown.
@@ -84,7 +84,4 @@ namespace Sim
    // Runs every timed event that comes due within deltaMs and moves the clock on by it.
    void advanceTime(U32 deltaMs);
    U32 getCurrentTime();
-   // Queues a call of the global script function argv[0] with the other arguments, run by the
-   // root group at the current simulation time.
-   void postGlobalCall(S32 argc, const char** argv);
 }
