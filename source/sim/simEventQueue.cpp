@@ -5,7 +5,6 @@
 // holds it, so event code may post, cancel and query events (the mutex is recursive), and other
 // threads that post wait for the end of the running advance.
 
-#include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/scriptNumbers.h"
 #include "core/tVector.h"
@@ -58,7 +57,7 @@ public:
       if (!destination || !sRunning)
       {
          mutex().unlock();
-         // Outside the lock: a dropped event may wake a thread that waits for it.
+         // Outside the lock: an event's destructor may wake or wait for another thread.
          delete event;
          return 0;
       }
