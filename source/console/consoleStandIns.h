@@ -36,9 +36,6 @@ void clearCompletionObject();
 const char* completeObjectMethod(const char* currentWord, S32 prefixLength, bool forward);
 bool hasCompletionObject();
 
-// Wildcard match of text against a pattern of "*" and "?".
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
-
 namespace Con
 {
    // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
