@@ -14,6 +14,7 @@ void registerNamespaceFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 
 void ConsoleRegistration::declareAll()
 {
@@ -35,4 +36,5 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
 }
