@@ -10,6 +10,7 @@
 #include "console/scriptEvalState.h"
 #include "core/stringTable.h"
 #include "game/voriDadi.h"
+#include "platform/processor.h"
 #include "platform/serviceTrace.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,8 @@ protected:
          dup2(err, STDERR_FILENO);
          ServiceTrace::setListener(writeTrace);
          Con::addConsumer(writeConsoleLine);
+         // The start-up's processor report does not spend a second timing the processor.
+         Processor::setTimedSecondSource([]() -> U64 { return 1000000000; });
          // The game's start-up makes its own string table.
          StringTable::destroy();
          // A test application object of another test may have taken the game's place.

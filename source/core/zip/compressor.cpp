@@ -15,6 +15,19 @@ Zip::Compressor::Compressor(const char* name, S32 method) : mNext(sCompressors),
    sCompressors = this;
 }
 
+Zip::Compressor::~Compressor()
+{
+   Compressor** link = &sCompressors;
+   while (*link && *link != this)
+   {
+      link = &(*link)->mNext;
+   }
+   if (*link)
+   {
+      *link = mNext;
+   }
+}
+
 Zip::Compressor* Zip::Compressor::findCompressor(S32 method)
 {
    static CompressorStored stored;

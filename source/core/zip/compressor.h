@@ -14,7 +14,8 @@ namespace Zip
    class Compressor
    {
    public:
-      virtual ~Compressor() = default;
+      // Takes the compressor off the list.
+      virtual ~Compressor();
       Compressor(const Compressor&) = delete;
       Compressor& operator=(const Compressor&) = delete;
 

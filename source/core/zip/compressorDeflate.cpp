@@ -3,9 +3,7 @@
 #include "core/zip/centralDir.h"
 #include "core/zip/zipSubRStream.h"
 
-Zip::CompressorDeflate::CompressorDeflate() : Compressor("Deflate", Deflated)
-{
-}
+Zip::CompressorDeflate::CompressorDeflate() : Compressor("Deflate", Deflated) {}
 
 Stream* Zip::CompressorDeflate::createReadStream(const CentralDir* header, Stream* source)
 {

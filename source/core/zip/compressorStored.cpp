@@ -3,9 +3,7 @@
 #include "core/resizeFilterStream.h"
 #include "core/zip/fileHeader.h"
 
-Zip::CompressorStored::CompressorStored() : Compressor("Stored", Stored)
-{
-}
+Zip::CompressorStored::CompressorStored() : Compressor("Stored", Stored) {}
 
 Stream* Zip::CompressorStored::createReadStream(const CentralDir* header, Stream* source)
 {

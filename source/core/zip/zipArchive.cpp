@@ -38,15 +38,16 @@ namespace
       {
          return true;
       }
-      for (const char* component = path; component; component = strFindChar(component, '/'))
+      for (const char* component = path; component;)
       {
-         if (*component == '/')
-         {
-            ++component;
-         }
          if (component[0] == '.' && component[1] == '.' && (component[2] == '/' || component[2] == '\0'))
          {
             return true;
+         }
+         component = strFindChar(component, '/');
+         if (component)
+         {
+            ++component;
          }
       }
       return false;
@@ -162,8 +163,9 @@ bool Zip::ZipArchive::readCentralDirectory()
    const U64 directoryEnd = static_cast<U64>(mEOCD.mCDOffset) + mEOCD.mCDSize;
    if (directoryEnd > endRecordPosition)
    {
-      Con::error("ZipArchive::readCentralDirectory - %s: The central directory does not lie within the archive.",
-                 getDisplayName());
+      Con::error(
+         "ZipArchive::readCentralDirectory - %s: The central directory does not lie within the archive.",
+         getDisplayName());
       return false;
    }
    if (!mStream->setPosition(mEOCD.mCDOffset))
@@ -179,7 +181,8 @@ bool Zip::ZipArchive::readCentralDirectory()
          delete entry;
          if (isVerbose())
          {
-            Con::error("ZipArchive::readCentralDirectory - %s: Error reading central directory.", getDisplayName());
+            Con::error("ZipArchive::readCentralDirectory - %s: Error reading central directory.",
+                       getDisplayName());
          }
          return false;
       }
@@ -274,8 +277,9 @@ Stream* Zip::ZipArchive::openFile(const char* path, File::AccessMode mode)
    }
    if (mode == File::ReadWrite && isVerbose())
    {
-      Con::error("ZipArchive::openFile - Files within zips can only be opened as read or write, but not both at the "
-                 "same time.");
+      Con::error(
+         "ZipArchive::openFile - Files within zips can only be opened as read or write, but not both at the "
+         "same time.");
    }
    return nullptr;
 }
@@ -293,7 +297,8 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
    {
       if (isVerbose())
       {
-         Con::error("ZipArchive::openFile - %s: Could not locate local header for file %s", getDisplayName(), name);
+         Con::error("ZipArchive::openFile - %s: Could not locate local header for file %s", getDisplayName(),
+                    name);
       }
       return nullptr;
    }
@@ -302,7 +307,8 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
    {
       if (isVerbose())
       {
-         Con::error("ZipArchive::openFile - %s: Could not read local header for file %s", getDisplayName(), name);
+         Con::error("ZipArchive::openFile - %s: Could not read local header for file %s", getDisplayName(),
+                    name);
       }
       return nullptr;
    }
@@ -310,8 +316,8 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
    const U64 dataEnd = static_cast<U64>(dataStart) + header->mCompressedSize;
    if (dataEnd > mStream->getStreamSize())
    {
-      Con::error("ZipArchive::openFile - %s: The data of file %s run past the end of the archive.", getDisplayName(),
-                 name);
+      Con::error("ZipArchive::openFile - %s: The data of file %s run past the end of the archive.",
+                 getDisplayName(), name);
       return nullptr;
    }
 
@@ -321,13 +327,14 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
    {
       if (header->mCompressMethod == AESEncrypted)
       {
-         Con::error("ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this version.",
-                    getDisplayName(), name);
+         Con::error(
+            "ZipArchive::openFile - %s: File %s is AES encrypted, but AES is not supported in this version.",
+            getDisplayName(), name);
       }
       else if (header->mCompressedSize < ZipCryptRStream::EncryptionHeaderSize)
       {
-         Con::error("ZipArchive::openFile - %s: File %s is too short for its encryption header.", getDisplayName(),
-                    name);
+         Con::error("ZipArchive::openFile - %s: File %s is too short for its encryption header.",
+                    getDisplayName(), name);
          return nullptr;
       }
       else
@@ -349,8 +356,8 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
    {
       if (isVerbose())
       {
-         Con::error("ZipArchive::openFile - %s: Unsupported compression method (%d) for file %s", getDisplayName(),
-                    header->mCompressMethod, name);
+         Con::error("ZipArchive::openFile - %s: Unsupported compression method (%d) for file %s",
+                    getDisplayName(), header->mCompressMethod, name);
       }
       delete decryption;
       return nullptr;

@@ -8,9 +8,7 @@ namespace
    }
 }
 
-ZipEntry::ZipEntry() : mParent(nullptr), mName(nullptr), mIsDirectory(false), mChildren(true)
-{
-}
+ZipEntry::ZipEntry() : mParent(nullptr), mName(nullptr), mIsDirectory(false), mChildren(true) {}
 
 ZipEntry::~ZipEntry()
 {
