@@ -1,10 +1,8 @@
 #include "console/consoleStandIns.h"
 
-#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
-#include "platform/platformString.h"
 
 bool Con::isFunction(const char* name)
 {
@@ -18,14 +16,20 @@ SimObject* findPathObject(const char*)
    return nullptr;
 }
 
-const char* getPathField(SimObject*, StringTableEntry)
+StringTableEntry getObjectName(SimObject*)
 {
    return nullptr;
 }
 
-void retainCodeBlock(CodeBlock*) {}
+U32 getObjectId(SimObject*)
+{
+   return 0;
+}
 
-void releaseCodeBlock(CodeBlock*) {}
+const char* getPathField(SimObject*, StringTableEntry)
+{
+   return nullptr;
+}
 
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
                                StringTableEntry)
@@ -48,11 +52,4 @@ const char* completeObjectMethod(const char*, S32, bool)
 bool hasCompletionObject()
 {
    return false;
-}
-
-bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
-{
-   // Without a running script every name stays as it is.
-   strJoin(buffer, bufferSize, fileName, nullptr);
-   return true;
 }

@@ -18,12 +18,12 @@ namespace Con
 
 // The object named by a name, a decimal id or a "/"-separated path, or null.
 SimObject* findPathObject(const char* name);
+// The object's name, or null when it has none.
+StringTableEntry getObjectName(SimObject* object);
+U32 getObjectId(SimObject* object);
 // The value of the object's field (no array index), or null when it has none.
 const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
-// A code block stays alive while script functions refer to it.
-void retainCodeBlock(CodeBlock* code);
-void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
 const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
                                Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
@@ -35,10 +35,3 @@ void clearCompletionObject();
 // The next method name of the held object's namespace, or null (also without an object).
 const char* completeObjectMethod(const char* currentWord, S32 prefixLength, bool forward);
 bool hasCompletionObject();
-
-namespace Con
-{
-   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
-   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-}
-
