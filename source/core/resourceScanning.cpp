@@ -200,7 +200,7 @@ void ResourceManager::setModPaths(U32 count, const char** paths)
    for (U32 i = 0; i < count; i++)
    {
       const char* path = paths[i];
-      const bool modName = isModName(path);
+      const bool modName = currentDirectory[0] != '\0' && isModName(path);
       const bool isDirectory =
          modName && Platform::isSubDirectory(path, currentDirectory) && !Platform::isExcludedDirectory(path);
       StringTableEntry archive = modName ? findModArchive(currentDirectory, path) : nullptr;
