@@ -212,8 +212,8 @@ private:
    void addFile(const char* directory, StringTableEntry name, U32 size, bool ignoreArchives, bool skipKnown);
    // Makes every member of the archive file's object known under the directory beside it.
    void mountArchive(ResourceObject* archiveObject);
-   // Whether the full path of the object matches one pattern, or one of a TAB-separated list.
-   bool matchesFullName(ResourceObject* object, const char* pattern, bool anyOfList, char* fullName) const;
+   ResourceObject* findNextMatching(const char* pattern, bool anyOfList, char* fullName,
+                                    ResourceObject* previous);
 
    char* mWriteablePaths = nullptr;
    char* mModPaths = nullptr;

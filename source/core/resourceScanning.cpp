@@ -47,6 +47,18 @@ namespace
       }
       return nullptr;
    }
+
+   // Whether the object's full path, written into fullName, matches one pattern or one of a
+   // TAB-separated list.
+   bool matchesFullName(const ResourceObject* object, const char* pattern, bool anyOfList, char* fullName)
+   {
+      if (!object->getFullName(fullName, Platform::MaxPathLength))
+      {
+         return false;
+      }
+      return anyOfList ? WildcardMatcher::isMatchAny(fullName, pattern)
+                       : WildcardMatcher::isMatch(pattern, fullName, false);
+   }
 }
 
 // ---- Scans ----------------------------------------------------------------------------------------
@@ -262,37 +274,24 @@ void ResourceManager::setModPaths(U32 count, const char** paths)
 
 // ---- Searches -------------------------------------------------------------------------------------
 
-bool ResourceManager::matchesFullName(ResourceObject* object, const char* pattern, bool anyOfList,
-                                      char* fullName) const
-{
-   if (!object->getFullName(fullName, Platform::MaxPathLength))
-   {
-      return false;
-   }
-   return anyOfList ? WildcardMatcher::isMatchAny(fullName, pattern)
-                    : WildcardMatcher::isMatch(pattern, fullName, false);
-}
-
 ResourceObject* ResourceManager::findNextMatch(const char* pattern, char* fullName, ResourceObject* previous)
 {
-   for (ResourceObject* object = previous ? previous->mAllNext : mAllHead.mAllNext; object;
-        object = object->mAllNext)
-   {
-      if (matchesFullName(object, pattern, false, fullName))
-      {
-         return object;
-      }
-   }
-   return nullptr;
+   return findNextMatching(pattern, false, fullName, previous);
 }
 
 ResourceObject* ResourceManager::findNextMatchMultiExpr(const char* patterns, char* fullName,
                                                         ResourceObject* previous)
 {
+   return findNextMatching(patterns, true, fullName, previous);
+}
+
+ResourceObject* ResourceManager::findNextMatching(const char* pattern, bool anyOfList, char* fullName,
+                                                  ResourceObject* previous)
+{
    for (ResourceObject* object = previous ? previous->mAllNext : mAllHead.mAllNext; object;
         object = object->mAllNext)
    {
-      if (matchesFullName(object, patterns, true, fullName))
+      if (matchesFullName(object, pattern, anyOfList, fullName))
       {
          return object;
       }
