@@ -23,6 +23,7 @@ void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -50,6 +51,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
 }
 
 void ConsoleBaseType::declareAll()

@@ -35,6 +35,3 @@ void clearCompletionObject();
 // The next method name of the held object's namespace, or null (also without an object).
 const char* completeObjectMethod(const char* currentWord, S32 prefixLength, bool forward);
 bool hasCompletionObject();
-
-// Wildcard match of text against a pattern of "*" and "?".
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
