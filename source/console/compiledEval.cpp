@@ -337,17 +337,26 @@ namespace
       pendingDoc = nullptr;
       pendingClass[0] = '\0';
 
+      // Most names exist already; the inline lookup finds them before add is needed.
       VariableEntry* variable = nullptr;
       if (name && name[0] == '$')
       {
-         variable = create ? gEvalState.globalVars.add(name) : gEvalState.globalVars.lookup(name);
+         variable = gEvalState.globalVars.lookup(name);
+         if (!variable && create)
+         {
+            variable = gEvalState.globalVars.add(name);
+         }
       }
       else if (name)
       {
          VariableDictionary* frame = gEvalState.getInnermostFrame();
          if (frame)
          {
-            variable = create ? frame->add(name) : frame->lookup(name);
+            variable = frame->lookup(name);
+            if (!variable && create)
+            {
+               variable = frame->add(name);
+            }
          }
          else if (create)
          {
