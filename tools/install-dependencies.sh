@@ -13,6 +13,8 @@ packages=(
   libopenal-dev libopenal1
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libgl1 libglu1-mesa libgl1-mesa-dri
+  # the desktop's web-page launcher (gotoWebPage)
+  xdg-utils
   # headless display for tests
   xvfb xauth
   # archives made by tests

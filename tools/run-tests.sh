@@ -12,6 +12,8 @@ cmake --build "$build" -j "$jobs"
 
 export LIBGL_ALWAYS_SOFTWARE=1
 export ALSOFT_DRIVERS=null
+# Alerts answer at once with their closing button instead of waiting for someone to click.
+export ORBRIX_ALERT_ANSWER=cancel
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

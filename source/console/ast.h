@@ -104,7 +104,8 @@ struct LoopStmtNode final : StmtNode
    U32 breakOffset;
 
    // A missing test is the integer 1.
-   static LoopStmtNode* make(U32 line, ExprNode* init, ExprNode* test, ExprNode* end, StmtNode* body, bool isDoLoop);
+   static LoopStmtNode* make(U32 line, ExprNode* init, ExprNode* test, ExprNode* end, StmtNode* body,
+                             bool isDoLoop);
    U32 sizeStmt(U32 loopDepth) override;
    U32 emitStmt(CodeStream& code, U32 ip, U32 continueTarget, U32 breakTarget) override;
 };
@@ -121,7 +122,8 @@ struct FunctionDeclStmtNode final : StmtNode
    U32 parameterCount;
    U32 endOffset;
 
-   static FunctionDeclStmtNode* make(StringTableEntry name, StringTableEntry nameSpace, VarNode* parameters, StmtNode* body);
+   static FunctionDeclStmtNode* make(StringTableEntry name, StringTableEntry nameSpace, VarNode* parameters,
+                                     StmtNode* body);
    void assignPackage(StringTableEntry packageName) override;
    U32 sizeStmt(U32 loopDepth) override;
    U32 emitStmt(CodeStream& code, U32 ip, U32 continueTarget, U32 breakTarget) override;
@@ -344,7 +346,8 @@ struct FuncCallExprNode final : ExprNode
    ExprNode* args;
    CallKind callKind;
 
-   static FuncCallExprNode* make(StringTableEntry name, StringTableEntry nameSpace, ExprNode* args, CallKind callKind);
+   static FuncCallExprNode* make(StringTableEntry name, StringTableEntry nameSpace, ExprNode* args,
+                                 CallKind callKind);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
    ValueKind preferredKind() const override { return ValueKind::Text; }
@@ -397,7 +400,8 @@ struct SlotAssignOpNode final : ExprNode
    Opcode op;
    ValueKind operandKind;
 
-   static SlotAssignOpNode* make(ExprNode* object, ExprNode* index, StringTableEntry field, AssignOperator assignOp);
+   static SlotAssignOpNode* make(ExprNode* object, ExprNode* index, StringTableEntry field,
+                                 AssignOperator assignOp);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
    ValueKind preferredKind() const override { return operandKind; }
@@ -418,8 +422,8 @@ struct ObjectDeclNode final : ExprNode
    // The size of the object's own sequence, children included.
    U32 ownSize;
 
-   static ObjectDeclNode* make(ExprNode* className, ExprNode* objectName, StringTableEntry parentName, ExprNode* args,
-                               SlotAssignNode* fields, ObjectDeclNode* children);
+   static ObjectDeclNode* make(ExprNode* className, ExprNode* objectName, StringTableEntry parentName,
+                               ExprNode* args, SlotAssignNode* fields, ObjectDeclNode* children);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
    ValueKind preferredKind() const override { return ValueKind::Int; }

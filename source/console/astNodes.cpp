@@ -29,9 +29,7 @@ StmtNode::StmtNode() : next(nullptr), fileName(ScriptLexer::currentFile()), line
 {
 }
 
-void StmtNode::assignPackage(StringTableEntry)
-{
-}
+void StmtNode::assignPackage(StringTableEntry) {}
 
 void StmtNode::append(StmtNode* list)
 {
@@ -85,9 +83,9 @@ void IfStmtNode::rewriteSwitch(ExprNode* switchExpr, bool compareText)
       {
          ExprNode* following = value->nextExpr();
          value->next = nullptr;
-         ExprNode* comparison = compareText
-                                   ? static_cast<ExprNode*>(StreqExprNode::make(switchExpr, value, true))
-                                   : static_cast<ExprNode*>(IntBinaryExprNode::make(OpFloatEqual, switchExpr, value));
+         ExprNode* comparison =
+            compareText ? static_cast<ExprNode*>(StreqExprNode::make(switchExpr, value, true))
+                        : static_cast<ExprNode*>(IntBinaryExprNode::make(OpFloatEqual, switchExpr, value));
          combined = combined ? IntBinaryExprNode::make(OpIntLogicalOr, combined, comparison) : comparison;
          value = following;
       }
@@ -96,7 +94,8 @@ void IfStmtNode::rewriteSwitch(ExprNode* switchExpr, bool compareText)
    }
 }
 
-LoopStmtNode* LoopStmtNode::make(U32 line, ExprNode* init, ExprNode* test, ExprNode* end, StmtNode* body, bool isDoLoop)
+LoopStmtNode* LoopStmtNode::make(U32 line, ExprNode* init, ExprNode* test, ExprNode* end, StmtNode* body,
+                                 bool isDoLoop)
 {
    LoopStmtNode* node = newNode<LoopStmtNode>();
    node->line = line;
@@ -112,8 +111,8 @@ LoopStmtNode* LoopStmtNode::make(U32 line, ExprNode* init, ExprNode* test, ExprN
    return node;
 }
 
-FunctionDeclStmtNode* FunctionDeclStmtNode::make(StringTableEntry name, StringTableEntry nameSpace, VarNode* parameters,
-                                                 StmtNode* body)
+FunctionDeclStmtNode* FunctionDeclStmtNode::make(StringTableEntry name, StringTableEntry nameSpace,
+                                                 VarNode* parameters, StmtNode* body)
 {
    FunctionDeclStmtNode* node = newNode<FunctionDeclStmtNode>();
    node->name = name;
@@ -303,7 +302,8 @@ InternalSlotAccessNode* InternalSlotAccessNode::make(ExprNode* object, ExprNode*
    return node;
 }
 
-SlotAssignNode* SlotAssignNode::make(ExprNode* object, ExprNode* index, StringTableEntry field, ExprNode* value)
+SlotAssignNode* SlotAssignNode::make(ExprNode* object, ExprNode* index, StringTableEntry field,
+                                     ExprNode* value)
 {
    SlotAssignNode* node = newNode<SlotAssignNode>();
    node->object = object;

@@ -6,9 +6,3 @@ void debuggerArmBreakpoints(CodeBlock*)
 }
 
 void debuggerForgetCodeBlock(CodeBlock*) {}
-
-StringTableEntry Con::getModNameFromPath(const char*)
-{
-   // Without script path expansion no mod directory is known.
-   return nullptr;
-}

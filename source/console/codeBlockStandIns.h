@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the services that code blocks call and that are built later: the script
-// debugger's hooks and script path expansion. Each keeps the contract of the service it stands
+// debugger's hooks. Each keeps the contract of the service it stands
 // for and goes when that service exists.
 
 #include "core/stringTable.h"
@@ -12,9 +12,3 @@ class CodeBlock;
 void debuggerArmBreakpoints(CodeBlock* block);
 // The script debugger: breakpoints that point at a block being deleted let go of it.
 void debuggerForgetCodeBlock(CodeBlock* block);
-
-namespace Con
-{
-   // The mod directory of a script path (its first directory), or null when it has none.
-   StringTableEntry getModNameFromPath(const char* path);
-}

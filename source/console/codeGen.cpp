@@ -32,22 +32,30 @@ namespace
 
    Opcode loadVarOp(ValueKind kind)
    {
-      return kind == ValueKind::Int ? OpLoadVarInt : kind == ValueKind::Float ? OpLoadVarFloat : OpLoadVarText;
+      return kind == ValueKind::Int     ? OpLoadVarInt
+             : kind == ValueKind::Float ? OpLoadVarFloat
+                                        : OpLoadVarText;
    }
 
    Opcode storeVarOp(ValueKind kind)
    {
-      return kind == ValueKind::Int ? OpStoreVarInt : kind == ValueKind::Float ? OpStoreVarFloat : OpStoreVarText;
+      return kind == ValueKind::Int     ? OpStoreVarInt
+             : kind == ValueKind::Float ? OpStoreVarFloat
+                                        : OpStoreVarText;
    }
 
    Opcode loadFieldOp(ValueKind kind)
    {
-      return kind == ValueKind::Int ? OpLoadFieldInt : kind == ValueKind::Float ? OpLoadFieldFloat : OpLoadFieldText;
+      return kind == ValueKind::Int     ? OpLoadFieldInt
+             : kind == ValueKind::Float ? OpLoadFieldFloat
+                                        : OpLoadFieldText;
    }
 
    Opcode storeFieldOp(ValueKind kind)
    {
-      return kind == ValueKind::Int ? OpStoreFieldInt : kind == ValueKind::Float ? OpStoreFieldFloat : OpStoreFieldText;
+      return kind == ValueKind::Int     ? OpStoreFieldInt
+             : kind == ValueKind::Float ? OpStoreFieldFloat
+                                        : OpStoreFieldText;
    }
 
    // Words for an indexed variable's lookup: the name and the index text joined.
@@ -144,7 +152,8 @@ U32 ContinueStmtNode::sizeStmt(U32 loopDepth)
 {
    if (loopDepth == 0)
    {
-      Con::warn("%s (%d): continue outside of loop... ignoring.", displayName(fileName), static_cast<S32>(line));
+      Con::warn("%s (%d): continue outside of loop... ignoring.", displayName(fileName),
+                static_cast<S32>(line));
       return 0;
    }
    Compiler::countLineRecord();
@@ -219,11 +228,12 @@ U32 LoopStmtNode::sizeStmt(U32 loopDepth)
 {
    Compiler::countLineRecord();
    integerTest = testKind(test) == ValueKind::Int;
-   const ValueKind kind = testKind(test);
    U32 size = init ? init->sizeExpr(ValueKind::None) : 0;
+   // The test is written twice but sized once, so its constants warn only once.
+   const U32 testSize = test->sizeExpr(testKind(test)) + 2;
    if (!isDoLoop)
    {
-      size += test->sizeExpr(kind) + 2;
+      size += testSize;
    }
    bodyStartOffset = size;
    size += sizeStatementList(body, loopDepth + 1);
@@ -232,7 +242,7 @@ U32 LoopStmtNode::sizeStmt(U32 loopDepth)
    {
       size += end->sizeExpr(ValueKind::None);
    }
-   size += test->sizeExpr(kind) + 2;
+   size += testSize;
    breakOffset = size;
    return size;
 }
@@ -410,7 +420,8 @@ U32 CommaCatExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 U32 IntUnaryExprNode::sizeExpr(ValueKind requested)
 {
    const ValueKind operandPreference = operand->preferredKind();
-   integerOperand = !(op == '!' && (operandPreference == ValueKind::Float || operandPreference == ValueKind::Text));
+   integerOperand =
+      !(op == '!' && (operandPreference == ValueKind::Float || operandPreference == ValueKind::Text));
    return operand->sizeExpr(integerOperand ? ValueKind::Int : ValueKind::Float) + 1 +
           Compiler::conversionSize(ValueKind::Int, requested);
 }
@@ -437,7 +448,8 @@ U32 FloatUnaryExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 U32 ConditionalExprNode::sizeExpr(ValueKind requested)
 {
    integerTest = testKind(test) == ValueKind::Int;
-   return test->sizeExpr(testKind(test)) + 2 + trueExpr->sizeExpr(requested) + 2 + falseExpr->sizeExpr(requested);
+   return test->sizeExpr(testKind(test)) + 2 + trueExpr->sizeExpr(requested) + 2 +
+          falseExpr->sizeExpr(requested);
 }
 
 U32 ConditionalExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)

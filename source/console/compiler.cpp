@@ -107,7 +107,8 @@ ConstTextTable::Entry* ConstTextTable::find(const char* text, bool caseSensitive
       {
          continue;
       }
-      const S32 difference = caseSensitive ? strCompare(entry->text, text) : strCompareNoCase(entry->text, text);
+      const S32 difference =
+         caseSensitive ? strCompare(entry->text, text) : strCompareNoCase(entry->text, text);
       if (difference == 0)
       {
          return entry;
@@ -351,8 +352,8 @@ void IdentFixupList::add(U32 offset, U32 position)
 }
 
 CodeStream::CodeStream(CodeWord* words, U32 codeSize, U32 lineRecordCount, IdentMode mode)
-   : mWords(words), mCodeSize(codeSize), mLineRecordCount(lineRecordCount), mLineRecordsWritten(0),
-     mIdentMode(mode)
+    : mWords(words), mCodeSize(codeSize), mLineRecordCount(lineRecordCount), mLineRecordsWritten(0),
+      mIdentMode(mode)
 {
 }
 
@@ -384,7 +385,8 @@ U32 CodeStream::writeIdent(U32 ip, StringTableEntry ident)
 
 void CodeStream::addLineRecord(U32 line, U32 ip)
 {
-   AssertFatal(mLineRecordsWritten < mLineRecordCount, "CodeStream::addLineRecord - more records than counted");
+   AssertFatal(mLineRecordsWritten < mLineRecordCount,
+               "CodeStream::addLineRecord - more records than counted");
    if (mLineRecordsWritten < mLineRecordCount)
    {
       CodeWord* record = mWords + mCodeSize + 2 * mLineRecordsWritten;
@@ -479,15 +481,15 @@ Opcode Compiler::conversionOp(ValueKind produced, ValueKind requested)
    switch (produced)
    {
       case ValueKind::Text:
-         return requested == ValueKind::None ? OpDropText
+         return requested == ValueKind::None  ? OpDropText
                 : requested == ValueKind::Int ? OpTextToInt
                                               : OpTextToFloat;
       case ValueKind::Float:
-         return requested == ValueKind::None ? OpDropFloat
+         return requested == ValueKind::None  ? OpDropFloat
                 : requested == ValueKind::Int ? OpFloatToInt
                                               : OpFloatToText;
       case ValueKind::Int:
-         return requested == ValueKind::None ? OpDropInt
+         return requested == ValueKind::None    ? OpDropInt
                 : requested == ValueKind::Float ? OpIntToFloat
                                                 : OpIntToText;
       case ValueKind::None:

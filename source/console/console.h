@@ -103,7 +103,8 @@ namespace Con
    // Typed values: element index of the storage, converted by the console type.
    void setData(S32 type, void* dataPtr, S32 index, S32 argc, const char** argv,
                 const EnumTable* enumTable = nullptr, U32 flag = 0);
-   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr, U32 flag = 0);
+   const char* getData(S32 type, void* dataPtr, S32 index, const EnumTable* enumTable = nullptr,
+                       U32 flag = 0);
 
    // Completes the word before the cursor from script methods, global variables or global
    // functions; repeated calls cycle through the candidates. Returns the new cursor position.

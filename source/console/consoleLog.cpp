@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleServiceStandIns.h"
+#include "core/resManager.h"
 #include "core/fileStream.h"
 #include "core/tVector.h"
 #include "platform/platformString.h"
@@ -41,7 +41,7 @@ namespace
 
    void openLogFile(File::AccessMode mode)
    {
-      if (isWriteableFileName(LogFileName))
+      if (gResourceManager && gResourceManager->isWriteableFileName(LogFileName))
       {
          logStream().open(LogFileName, mode);
       }
@@ -58,8 +58,8 @@ namespace
       LocalTime time;
       Platform::getLocalTime(time);
       char line[80];
-      strFormat(line, sizeof(line), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----", time.month + 1,
-                time.monthday, time.year + 1900, time.hour, time.min, time.sec);
+      strFormat(line, sizeof(line), "//-------------------------- %d/%d/%d -- %02d:%02d:%02d -----",
+                time.month + 1, time.monthday, time.year + 1900, time.hour, time.min, time.sec);
       writeLogText(line);
    }
 
@@ -181,9 +181,13 @@ ConsoleFunction(setLogMode, void, 2, 2,
    Con::setLogMode(strToInt(argv[1]));
 }
 
-ConsoleFunction(setEchoFileLoads, void, 2, 2, "(bool) Prints the name of every file the resource manager opens.")
+ConsoleFunction(setEchoFileLoads, void, 2, 2,
+                "(bool) Prints the name of every file the resource manager opens.")
 {
-   setFileAccessEcho(strToBool(argv[1]));
+   if (gResourceManager)
+   {
+      gResourceManager->setFileAccessEcho(strToBool(argv[1]));
+   }
 }
 
 ConsoleFunction(cls, void, 1, 1, "() Empties the console's log buffer.")

@@ -17,10 +17,15 @@ namespace
    bool gActive = false;
    Vector<Con::ConsumerCallback> gConsumers;
 
-   // While tracing, each open call frame indents the line by three blanks.
+   // While tracing, each open call frame indents the line by three blanks. The frames belong to
+   // the main thread, so lines printed by other threads are not indented.
    U32 traceIndent()
    {
-      return gEvalState.traceOn ? U32(gEvalState.getFrameCount()) * 3 : 0;
+      if (!gEvalState.traceOn || !Con::isMainThread())
+      {
+         return 0;
+      }
+      return U32(gEvalState.getFrameCount()) * 3;
    }
 
    void printLine(ConsoleLogEntry::Level level, const char* format, va_list arguments)
@@ -38,9 +43,10 @@ namespace
          const S32 length = strFormatV(line + indent, room, format, arguments);
          if (length > 0 && dsize_t(length) < room)
          {
-            for (Con::ConsumerCallback consumer : gConsumers)
+            // By index: a consumer may add another consumer while it runs.
+            for (U32 i = 0; i < gConsumers.size(); i++)
             {
-               consumer(level, line);
+               gConsumers[i](level, line);
             }
             if (ConsoleLog::wantsLines())
             {

@@ -39,7 +39,8 @@ void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const 
 }
 
 void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                          const char* className, IntCallback callback, S32 minArgs, S32 maxArgs)
+                                          const char* className, IntCallback callback, S32 minArgs,
+                                          S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mIntCallback = callback;
@@ -54,20 +55,23 @@ void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const c
 }
 
 void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs)
+                                           const char* className, VoidCallback callback, S32 minArgs,
+                                           S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mVoidCallback = callback;
 }
 
 void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs)
+                                           const char* className, BoolCallback callback, S32 minArgs,
+                                           S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mBoolCallback = callback;
 }
 
-void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName, const char* usage)
+void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName,
+                                          const char* usage)
 {
    if (usage)
    {

@@ -40,7 +40,8 @@
 //
 // Script variables bound to native ones are declared with Con::addVariable by the subsystem
 // that owns the native variable, from its own start-up; script classes with their class
-// records, listed by the same registration functions.
+// records, listed by the same registration functions with ConsoleDeclareClass
+// (console/consoleObject.h).
 
 #include "console/namespace.h"
 
@@ -64,16 +65,16 @@ public:
    static void initGroupMarker(ConsoleRegistration* record, const char* groupName, const char* usage);
 
    // The declaration macros' way to the typed constructors above.
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name, const char* className,
-                       StringCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name, const char* className,
-                       IntCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name, const char* className,
-                       FloatCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name, const char* className,
-                       VoidCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name, const char* className,
-                       BoolCallback callback, S32 minArgs, S32 maxArgs);
+   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+                       const char* className, StringCallback callback, S32 minArgs, S32 maxArgs);
+   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+                       const char* className, IntCallback callback, S32 minArgs, S32 maxArgs);
+   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+                       const char* className, FloatCallback callback, S32 minArgs, S32 maxArgs);
+   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+                       const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs);
+   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+                       const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs);
 
    // Runs the engine's start-up list of declarations; later calls do nothing.
    static void declareAll();
@@ -104,7 +105,7 @@ private:
 };
 
 // What a method returns when it is called on an object that is not of its class.
-template <class T>
+template<class T>
 T consoleEmptyResult()
 {
    if constexpr (std::is_pointer_v<T>)
@@ -120,14 +121,15 @@ T consoleEmptyResult()
 // Warns that a method was called on an object that is not of its class (or on none).
 void consoleWrongObject(const char* className, const char* name);
 
-#define ConsoleFunction(name, returnType, minArgs, maxArgs, usage)                                          \
+#define ConsoleFunction(name, returnType, minArgs, maxArgs, usage)                                           \
    static returnType consoleFunction_##name(SimObject*, S32 argc, const char** argv);                        \
    static void declare_##name()                                                                              \
    {                                                                                                         \
       static ConsoleRegistration record;                                                                     \
-      ConsoleRegistration::declare(&record, usage, #name, nullptr, consoleFunction_##name, minArgs, maxArgs); \
+      ConsoleRegistration::declare(&record, usage, #name, nullptr, consoleFunction_##name, minArgs,          \
+                                   maxArgs);                                                                 \
    }                                                                                                         \
-   static returnType consoleFunction_##name(SimObject*, [[maybe_unused]] S32 argc,                          \
+   static returnType consoleFunction_##name(SimObject*, [[maybe_unused]] S32 argc,                           \
                                             [[maybe_unused]] const char** argv)
 
 #define ConsoleMethod(className, name, returnType, minArgs, maxArgs, usage)                                  \
@@ -148,9 +150,8 @@ void consoleWrongObject(const char* className, const char* name);
       ConsoleRegistration::declare(&record, usage, #name, #className,                                        \
                                    consoleMethodCall_##className##_##name, minArgs, maxArgs);                \
    }                                                                                                         \
-   static returnType consoleMethod_##className##_##name([[maybe_unused]] className* object,                  \
-                                                        [[maybe_unused]] S32 argc,                           \
-                                                        [[maybe_unused]] const char** argv)
+   static returnType consoleMethod_##className##_##name(                                                     \
+      [[maybe_unused]] className* object, [[maybe_unused]] S32 argc, [[maybe_unused]] const char** argv)
 
 #define ConsoleDeclare(name) declare_##name()
 #define ConsoleDeclareMethod(className, name) declare_##className##_##name()

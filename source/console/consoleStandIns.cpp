@@ -1,18 +1,27 @@
 #include "console/consoleStandIns.h"
 
 #include "console/console.h"
-#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
+#include "core/tVector.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "core/tVector.h"
 
 SimObject* findPathObject(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
    return nullptr;
+}
+
+StringTableEntry getObjectName(SimObject*)
+{
+   return nullptr;
+}
+
+U32 getObjectId(SimObject*)
+{
+   return 0;
 }
 
 const char* getPathField(SimObject*, StringTableEntry)
@@ -72,19 +81,6 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
    return *pattern == 0;
 }
 
-bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
-{
-   // Without a running script every name stays as it is.
-   strJoin(buffer, bufferSize, fileName, nullptr);
-   return true;
-}
-
-bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode)
-{
-   return isWriteableFileName(path) && strFindChar(path, '/') && Platform::createPath(path) &&
-          stream.open(path, accessMode);
-}
-
 const char* getObjectField(SimObject*, StringTableEntry, const char*)
 {
    return nullptr;
@@ -93,16 +89,6 @@ const char* getObjectField(SimObject*, StringTableEntry, const char*)
 void setObjectField(SimObject*, StringTableEntry, const char*, const char*) {}
 
 Namespace* getObjectNamespace(SimObject*)
-{
-   return nullptr;
-}
-
-U32 getObjectId(SimObject*)
-{
-   return 0;
-}
-
-const char* getObjectName(SimObject*)
 {
    return nullptr;
 }

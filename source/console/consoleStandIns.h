@@ -12,6 +12,9 @@ class SimObject;
 
 // The object named by a name, a decimal id or a "/"-separated path, or null.
 SimObject* findPathObject(const char* name);
+// The object's name, or null when it has none.
+StringTableEntry getObjectName(SimObject* object);
+U32 getObjectId(SimObject* object);
 // The value of the object's field (no array index), or null when it has none.
 const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
@@ -26,16 +29,6 @@ bool hasCompletionObject();
 // Wildcard match of text against a pattern of "*" and "?".
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
 
-namespace Con
-{
-   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
-   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-}
-
-// The resource manager's opening of a file for writing (ResourceManager::openFileForWrite): only
-// where writing is allowed, creating the directories along the path.
-bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode accessMode);
-
 // ---- Objects as the interpreter reaches them --------------------------------------------------
 // Until the object model exists no object can be found or made, so these are never reached with
 // an object; each names the service it stands for.
@@ -44,10 +37,8 @@ bool openFileForWrite(FileStream& stream, const char* path, File::AccessMode acc
 const char* getObjectField(SimObject* object, StringTableEntry field, const char* index);
 // SimObject::setDataField.
 void setObjectField(SimObject* object, StringTableEntry field, const char* index, const char* value);
-// SimObject::getNamespace, getId, getName (null when unnamed) and getClassName.
+// SimObject::getNamespace and getClassName.
 Namespace* getObjectNamespace(SimObject* object);
-U32 getObjectId(SimObject* object);
-const char* getObjectName(SimObject* object);
 const char* getObjectClassName(SimObject* object);
 // Whether the object is a SimGroup, and the id of its member with that internal name (0 for
 // none), searching member sets depth first when recursive.

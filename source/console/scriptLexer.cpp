@@ -331,7 +331,8 @@ namespace
       if (floatEnd > digitsEnd)
       {
          ScriptToken token = makeToken(TokenKind::Float);
-         token.floatValue = ScriptNumbers::textToF64(CompilerArena::copyText(text + start, textLength(floatEnd - start)));
+         token.floatValue =
+            ScriptNumbers::textToF64(CompilerArena::copyText(text + start, textLength(floatEnd - start)));
          sLexer.scanPosition = floatEnd;
          return token;
       }
@@ -551,7 +552,8 @@ namespace
          case '-':
             if (next == '-')
             {
-               return peek(start + 2) == '>' ? take(3, TokenKind::ArrowArrow) : take(2, TokenKind::MinusMinus);
+               return peek(start + 2) == '>' ? take(3, TokenKind::ArrowArrow)
+                                             : take(2, TokenKind::MinusMinus);
             }
             return next == '='   ? take(2, TokenKind::MinusAssign)
                    : next == '>' ? take(2, TokenKind::Arrow)

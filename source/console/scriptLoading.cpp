@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
+#include "console/pathExpansion.h"
 #include "core/resManager.h"
 #include "core/stream.h"
 #include "platform/gameInterface.h"

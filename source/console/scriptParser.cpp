@@ -7,12 +7,8 @@
 #include "console/scriptParser.h"
 
 #include "console/ast.h"
-#include "console/console.h"
 #include "console/scriptLexer.h"
-#include "platform/platformMemory.h"
 #include "platform/platformString.h"
-
-#include <cstdarg>
 
 namespace
 {
@@ -33,8 +29,6 @@ namespace
    };
 
    ParserState sParser;
-   bool sSyntaxError = false;
-   S32 sErrorHash = 1000;
 
    // The binary operator levels, loosest first; 0 is not a binary operator.
    enum Level : U32
@@ -212,8 +206,8 @@ namespace
          case TokenKind::Newmsg:
             return true;
          case TokenKind::Char:
-            return token.intValue == '(' || token.intValue == '-' || token.intValue == '!' || token.intValue == '~' ||
-                   token.intValue == '*';
+            return token.intValue == '(' || token.intValue == '-' || token.intValue == '!' ||
+                   token.intValue == '~' || token.intValue == '*';
          default:
             return false;
       }
@@ -419,7 +413,8 @@ namespace
          consume();
          guard.add(1);
          const Expr right = parseExpression();
-         index = {CommaCatExprNode::make(index.node, right.node), above(deeper(index.depth, right.depth)), false};
+         index = {CommaCatExprNode::make(index.node, right.node), above(deeper(index.depth, right.depth)),
+                  false};
       }
       return index;
    }
@@ -463,7 +458,8 @@ namespace
       while (peekIs(TokenKind::Identifier) || peekIs(TokenKind::Datablock))
       {
          const ScriptToken name = consume();
-         const StringTableEntry field = name.kind == TokenKind::Datablock ? StringTable::insert("datablock") : name.text;
+         const StringTableEntry field =
+            name.kind == TokenKind::Datablock ? StringTable::insert("datablock") : name.text;
          Expr index = {nullptr, 0, false};
          if (name.kind == TokenKind::Identifier && peekIsChar('['))
          {
@@ -474,7 +470,8 @@ namespace
          expectChar('=');
          const Expr value = parseExpression();
          expectChar(';');
-         fields.add(SlotAssignNode::make(nullptr, index.node, field, value.node), above(deeper(index.depth, value.depth)));
+         fields.add(SlotAssignNode::make(nullptr, index.node, field, value.node),
+                    above(deeper(index.depth, value.depth)));
       }
       return {fields.exprHead(), fields.depth(), false};
    }
@@ -525,7 +522,8 @@ namespace
                                                   static_cast<SlotAssignNode*>(fields.node),
                                                   static_cast<ObjectDeclNode*>(children.head()));
       node->isInternalName = internalName;
-      const U32 depth = deeper(deeper(className.depth, name.depth), deeper(args.depth, deeper(fields.depth, children.depth())));
+      const U32 depth = deeper(deeper(className.depth, name.depth),
+                               deeper(args.depth, deeper(fields.depth, children.depth())));
       return {node, above(depth), true};
    }
 
@@ -591,13 +589,15 @@ namespace
       {
          consume();
          const Expr value = parseExpression();
-         return {AssignExprNode::make(name, index.node, value.node), above(deeper(index.depth, value.depth)), true};
+         return {AssignExprNode::make(name, index.node, value.node), above(deeper(index.depth, value.depth)),
+                 true};
       }
       AssignOperator assignOp;
       U32 operandDepth = 0;
       if (parseAssignOperator(assignOp, operandDepth))
       {
-         return {AssignOpExprNode::make(name, index.node, assignOp), above(deeper(index.depth, operandDepth)), true};
+         return {AssignOpExprNode::make(name, index.node, assignOp), above(deeper(index.depth, operandDepth)),
+                 true};
       }
       return {VarNode::make(name, index.node), above(index.depth), false};
    }
@@ -654,19 +654,19 @@ namespace
             consume();
             const Expr values = parseArguments();
             expectChar('}');
-            return {SlotAssignNode::make(object.node, index.node, field, values.node), above(deeper(targetDepth, values.depth)),
-                    true};
+            return {SlotAssignNode::make(object.node, index.node, field, values.node),
+                    above(deeper(targetDepth, values.depth)), true};
          }
          const Expr value = parseExpression();
-         return {SlotAssignNode::make(object.node, index.node, field, value.node), above(deeper(targetDepth, value.depth)),
-                 true};
+         return {SlotAssignNode::make(object.node, index.node, field, value.node),
+                 above(deeper(targetDepth, value.depth)), true};
       }
       AssignOperator assignOp;
       U32 operandDepth = 0;
       if (parseAssignOperator(assignOp, operandDepth))
       {
-         return {SlotAssignOpNode::make(object.node, index.node, field, assignOp), above(deeper(targetDepth, operandDepth)),
-                 true};
+         return {SlotAssignOpNode::make(object.node, index.node, field, assignOp),
+                 above(deeper(targetDepth, operandDepth)), true};
       }
       return {SlotAccessNode::make(object.node, field, index.node), above(targetDepth), false};
    }
@@ -689,8 +689,8 @@ namespace
                const Expr args = parseArgumentsOpt(')');
                expectChar(')');
                expr.node->next = args.node;
-               expr = {FuncCallExprNode::make(name, nullptr, expr.node, CallMethod), above(deeper(expr.depth, args.depth)),
-                       true};
+               expr = {FuncCallExprNode::make(name, nullptr, expr.node, CallMethod),
+                       above(deeper(expr.depth, args.depth)), true};
                continue;
             }
             Expr index = {nullptr, 0, false};
@@ -707,8 +707,8 @@ namespace
             const bool recursive = consume().kind == TokenKind::ArrowArrow;
             guard.add(1);
             const Expr name = parseClassName();
-            expr = {InternalSlotAccessNode::make(expr.node, name.node, recursive), above(deeper(expr.depth, name.depth)),
-                    false};
+            expr = {InternalSlotAccessNode::make(expr.node, name.node, recursive),
+                    above(deeper(expr.depth, name.depth)), false};
          }
          else
          {
@@ -838,7 +838,8 @@ namespace
       const Expr test = parseExpression();
       expectChar(')');
       const Stmts body = parseBody();
-      return {LoopStmtNode::make(line, nullptr, test.node, nullptr, body.node, false), above(deeper(test.depth, body.depth))};
+      return {LoopStmtNode::make(line, nullptr, test.node, nullptr, body.node, false),
+              above(deeper(test.depth, body.depth))};
    }
 
    Stmts parseDo()
@@ -849,7 +850,8 @@ namespace
       expectChar('(');
       const Expr test = parseExpression();
       expectChar(')');
-      return {LoopStmtNode::make(line, nullptr, test.node, nullptr, body.node, true), above(deeper(test.depth, body.depth))};
+      return {LoopStmtNode::make(line, nullptr, test.node, nullptr, body.node, true),
+              above(deeper(test.depth, body.depth))};
    }
 
    Stmts parseFor()
@@ -964,8 +966,8 @@ namespace
       }
       expectChar('}');
       expectChar(';');
-      ObjectDeclNode* node =
-         ObjectDeclNode::make(className, objectName, parent, nullptr, static_cast<SlotAssignNode*>(fields.node), nullptr);
+      ObjectDeclNode* node = ObjectDeclNode::make(className, objectName, parent, nullptr,
+                                                  static_cast<SlotAssignNode*>(fields.node), nullptr);
       node->isDatablock = true;
       return {node, above(fields.depth)};
    }
@@ -1129,92 +1131,6 @@ namespace
             break;
       }
    }
-
-   // The text around the read position p, the error between two "##" marks.
-   void buildErrorContext(char* context, const char* text, dsize_t p)
-   {
-      constexpr U32 MaxTotal = 1015;
-      char backward[MaxTotal];
-      U32 backwardCount = 0;
-      U32 total = 0;
-      bool forwardSkipped = false;
-      for (dsize_t i = p; i > 1;)
-      {
-         const char c = text[--i];
-         if (backwardCount >= 256 && (c == '\r' || c == '\n'))
-         {
-            break;
-         }
-         backward[backwardCount++] = c;
-         if (++total == MaxTotal)
-         {
-            forwardSkipped = true;
-            break;
-         }
-      }
-
-      U32 forwardCount = 0;
-      if (!forwardSkipped)
-      {
-         for (dsize_t j = p;; ++j)
-         {
-            const char c = text[j];
-            if (c == '\0' || (forwardCount >= 257 && (c == '\r' || c == '\n')))
-            {
-               break;
-            }
-            ++forwardCount;
-            if (forwardCount == 512 || ++total == MaxTotal)
-            {
-               break;
-            }
-         }
-      }
-
-      char* out = context;
-      while (backwardCount > 0)
-      {
-         *out++ = backward[--backwardCount];
-      }
-      *out++ = '#';
-      *out++ = '#';
-      if (text[p] != '\0')
-      {
-         *out++ = text[p];
-         *out++ = '#';
-         *out++ = '#';
-         for (U32 k = 1; k < forwardCount; ++k)
-         {
-            *out++ = text[p + k];
-         }
-      }
-      *out = '\0';
-
-      for (char* c = context; *c; ++c)
-      {
-         if (*c == '\r' && c[1] != '\n')
-         {
-            *c = '\n';
-         }
-      }
-   }
-
-   void appendScriptError(const char* fileName, U32 line)
-   {
-      const char* previous = Con::getVariable("$ScriptError");
-      const dsize_t size = strLength(previous) + strLength(fileName) + 64;
-      char* text = static_cast<char*>(memAlloc(size));
-      if (previous[0])
-      {
-         strFormat(text, size, "%s\n%s Line: %d - Syntax error.", previous, fileName, static_cast<S32>(line));
-      }
-      else
-      {
-         strFormat(text, size, "%s Line: %d - Syntax error.", fileName, static_cast<S32>(line));
-      }
-      Con::setVariable("$ScriptError", text);
-      memFree(text);
-   }
 }
 
 ScriptParser::Result ScriptParser::parse()
@@ -1237,43 +1153,4 @@ ScriptParser::Result ScriptParser::parse()
 StmtNode* ScriptParser::getRootStatement()
 {
    return sParser.root;
-}
-
-void ScriptParser::reportError(const char* format, ...)
-{
-   char message[1024];
-   va_list arguments;
-   va_start(arguments, format);
-   strFormatV(message, sizeof(message), format, arguments);
-   va_end(arguments);
-   sSyntaxError = true;
-
-   const char* fileName = ScriptLexer::currentFile();
-   if (!fileName)
-   {
-      Con::error("%s", message);
-      return;
-   }
-   const S32 line = static_cast<S32>(ScriptLexer::currentLine());
-   Con::error("%s Line: %d - %s", fileName, line, message);
-
-   char context[1024];
-   buildErrorContext(context, ScriptLexer::getText(), ScriptLexer::getReadPosition());
-   Con::warnTyped(ConsoleLogEntry::Script, ">>> Advanced script error report.  Line %d.", line);
-   Con::warnTyped(ConsoleLogEntry::Script, ">>> Some error context, with ## on sides of error halt:");
-   Con::errorTyped(ConsoleLogEntry::Script, "%s", context);
-   Con::warnTyped(ConsoleLogEntry::Script, ">>> Error report complete.\n");
-
-   appendScriptError(fileName, static_cast<U32>(line));
-   Con::setIntVariable("$ScriptErrorHash", sErrorHash++);
-}
-
-bool ScriptParser::hasSyntaxError()
-{
-   return sSyntaxError;
-}
-
-void ScriptParser::clearSyntaxError()
-{
-   sSyntaxError = false;
 }

@@ -1,5 +1,7 @@
 #include "console/variableDictionary.h"
 
+#include "core/resManager.h"
+
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
@@ -408,9 +410,9 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
    FileStream stream;
    if (path)
    {
-      const bool opened = append ? openFileForWrite(stream, path, File::ReadWrite) &&
+      const bool opened = append ? gResourceManager->openFileForWrite(path, stream, File::ReadWrite) &&
                                       stream.setPosition(stream.getStreamSize())
-                                 : openFileForWrite(stream, path, File::Write);
+                                 : gResourceManager->openFileForWrite(path, stream, File::Write);
       if (!opened)
       {
          Con::error("Unable to open file '%s for writing.", path);

@@ -142,6 +142,9 @@ public:
 
    // Directories separated by ";" under which files may be written; empty allows any.
    void setWriteablePath(const char* paths);
+   // Makes every file below path known, and the ".zip" and ".nfe" archives there unless
+   // ignoreArchives.
+   void addPath(const char* path, bool ignoreArchives = false);
    bool isWriteableFileName(const char* path);
    // Opens stream on the file after the write check, creating its directories, and makes the
    // file known as a plain file.

@@ -1,6 +1,9 @@
-// The executable's entry on Linux.
+// The executable's entry on Linux: the system hands over the argument vector ready split, with
+// the executable's path first.
 
-int main()
+#include "game/voriDadi.h"
+
+int main(int argc, char** argv)
 {
-   return 0;
+   return run(argc, const_cast<const char**>(argv));
 }

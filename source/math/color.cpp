@@ -1,5 +1,7 @@
 #include "math/color.h"
 
+#include "math/mMathFn.h"
+
 namespace
 {
    constexpr F32 ByteToUnit = 1.0f / 255.0f;
@@ -13,16 +15,11 @@ namespace
       return value > 1.0f ? 1.0f : value;
    }
 
-   // The low byte of the truncated value. A value with no 32-bit integer (NaN, infinity or
-   // out of range) gives 0, the low byte of what a 32-bit x86 conversion yields for it.
+   // The low byte of the truncated value; a value with no 32-bit integer gives 0, the low byte
+   // of the conversion's answer for it.
    U8 channelToByte(F32 channel)
    {
-      const F32 scaled = channel * 255.0f + 0.5f;
-      if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
-      {
-         return 0;
-      }
-      return static_cast<U8>(static_cast<U32>(static_cast<S32>(scaled)) & 0xFF);
+      return static_cast<U8>(static_cast<U32>(mTruncToS32(channel * 255.0f + 0.5f)) & 0xFF);
    }
 }
 

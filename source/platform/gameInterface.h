@@ -25,6 +25,23 @@ public:
    GameInterface(const GameInterface&) = delete;
    GameInterface& operator=(const GameInterface&) = delete;
 
+   // The display layer's hooks: release and re-create every texture when its device changes,
+   // and repaint everything at the next frame.
+   virtual void releaseTextures() {}
+   virtual void reloadTextures() {}
+   virtual void refreshCanvas() {}
+
+   // The life of the process: initialize, main-loop passes while running, then shutdown; when
+   // initialize fails nothing else runs. Returns 0.
+   virtual S32 main(S32 argc, const char** argv);
+   virtual bool initialize(S32, const char**) { return false; }
+   virtual void mainLoop() {}
+   virtual void shutdown() {}
+
+   // When set, shutdown finally starts the executable again.
+   bool isRestarting() const { return mRestart; }
+   void setRestart(bool restart) { mRestart = restart; }
+
    // Copies and queues the event; the only entry that any thread may call. While a journal plays
    // back, live events other than quit are dropped; while one records, each is written to it.
    virtual void postEvent(const Event& event);
@@ -77,6 +94,7 @@ private:
    Vector<U8*> mEventQueue0;
    Vector<U8*> mEventQueue1;
    Vector<U8*>* mCurrentQueue = &mEventQueue0;
+   bool mRestart = false;
 };
 
 // The one application object, which every producer and consumer of events uses.

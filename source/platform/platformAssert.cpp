@@ -1,6 +1,12 @@
 #include "platform/platformAssert.h"
 
 #include "platform/platformString.h"
+#include "platform/serviceTrace.h"
+
+namespace
+{
+   bool sHandlerExists = false;
+}
 
 bool PlatformAssert::processAssert(const char* message, U32 line, const char* fileName)
 {
@@ -12,4 +18,19 @@ bool PlatformAssert::processAssert(const char* message, U32 line, const char* fi
 bool PlatformAssert::isProcessing()
 {
    return false;
+}
+
+void PlatformAssert::create()
+{
+   if (!sHandlerExists)
+   {
+      ServiceTrace::note("PlatformAssert::create");
+      sHandlerExists = true;
+   }
+}
+
+void PlatformAssert::destroy()
+{
+   ServiceTrace::note("PlatformAssert::destroy");
+   sHandlerExists = false;
 }

@@ -10,11 +10,18 @@ public:
    static bool processAssert(const char* message, U32 line, const char* fileName);
    // True while an assertion is being handled; event dispatch waits meanwhile.
    static bool isProcessing();
+
+   // The handler lives from the library start-up to the library shutdown; create does nothing
+   // when it exists.
+   static void create();
+   static void destroy();
 };
 
 namespace Platform
 {
    [[noreturn]] void debugBreak();
+   // A modal information alert with an OK button.
+   void alertOK(const char* title, const char* message);
 }
 
 #define AssertFatal(condition, message)                                                                \

@@ -3,21 +3,33 @@
 #include "platform/scratchFolder.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
+#include "core/resManager.h"
 
 #include <regex>
 #include <string>
 
 namespace
 {
-   const char* const DateLinePattern = R"(//-------------------------- \d{1,2}/\d{1,2}/\d{4} -- \d\d:\d\d:\d\d -----\r\n)";
+   const char* const DateLinePattern =
+      R"(//-------------------------- \d{1,2}/\d{1,2}/\d{4} -- \d\d:\d\d:\d\d -----\r\n)";
 
    class ConsoleLogTest : public ScratchFolder
    {
    protected:
+      void SetUp() override
+      {
+         ScratchFolder::SetUp();
+         // The manager binds its preference to a console type.
+         ConsoleBaseType::declareAll();
+         ResourceManager::create();
+      }
+
       void TearDown() override
       {
          Con::logBufferEnabled = false;
          Con::setLogMode(0);
+         ResourceManager::destroy();
          ScratchFolder::TearDown();
       }
 

@@ -1,9 +1,12 @@
 #pragma once
-// The string table and the global namespace exist once for the whole test program: namespaces
-// and variables keep interned names for the life of the process.
+// The string table, the console types, the global namespace and the resource manager exist once
+// for the whole test program: namespaces and variables keep interned names for the life of the
+// process.
 
+#include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
+#include "core/resManager.h"
 #include "core/stringTable.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +20,10 @@ protected:
       if (!created)
       {
          StringTable::create();
+         ConsoleBaseType::declareAll();
+         ConsoleBaseType::initialize();
          Namespace::init();
+         ResourceManager::create();
          created = true;
       }
    }

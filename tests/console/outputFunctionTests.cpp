@@ -127,7 +127,8 @@ TEST_F(OutputFunctionTest, OnlyTheStartUpThreadIsTheMainThread)
 TEST_F(OutputFunctionTest, OtherThreadsPrintWholeLinesToEveryConsumer)
 {
    ConsoleCapture capture;
-   auto printMany = [](void*) {
+   auto printMany = [](void*)
+   {
       for (int i = 0; i < 200; i++)
       {
          Con::print("worker line %d", i);

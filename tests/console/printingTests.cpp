@@ -26,7 +26,7 @@ TEST(Printing, EachLevelReachesTheConsumersWithItsLevel)
    Con::errorTyped(ConsoleLogEntry::Assert, "typed %d", 3);
 
    const std::vector<CapturedLine> expected = {
-      {ConsoleLogEntry::Normal, "plain 1"},  {ConsoleLogEntry::Warning, "warned x"},
+      {ConsoleLogEntry::Normal, "plain 1"},   {ConsoleLogEntry::Warning, "warned x"},
       {ConsoleLogEntry::Error, "failed 0.5"}, {ConsoleLogEntry::Warning, "typed 2"},
       {ConsoleLogEntry::Error, "typed 3"},
    };
@@ -65,4 +65,38 @@ TEST(Printing, TheLongestLineThatFitsIsPrintedAndALongerOneIsDropped)
    Con::print("%s", tooLong.c_str());
    Con::error("%s", tooLong.c_str());
    EXPECT_EQ(capture.texts(), std::vector<std::string>{fits});
+}
+
+namespace
+{
+   S32 gLateConsumerCalls = 0;
+
+   void lateConsumer(S32, const char*)
+   {
+      gLateConsumerCalls++;
+   }
+
+   void addingConsumer(S32, const char*)
+   {
+      static bool added = false;
+      if (!added)
+      {
+         added = true;
+         // Enough additions to make the consumer list move while it is being walked.
+         for (int i = 0; i < 40; i++)
+         {
+            Con::addConsumer(lateConsumer);
+         }
+      }
+   }
+}
+
+TEST(Printing, AConsumerMayAddConsumersWhileALineIsHandedOut)
+{
+   ConsoleCapture capture;
+   Con::addConsumer(addingConsumer);
+   Con::print("first");
+   Con::print("second");
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"first", "second"}));
+   EXPECT_EQ(gLateConsumerCalls, 80);
 }

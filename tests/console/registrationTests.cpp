@@ -56,7 +56,7 @@ namespace
    protected:
       // Records live for the whole process and are declared once, however often a test runs;
       // every run turns the whole list into members again.
-      template <class Declare>
+      template<class Declare>
       static void declareOnce(Declare declare)
       {
          static bool declared = false;
@@ -105,14 +105,16 @@ static void registerTestFunctions()
 
 TEST_F(RegistrationTest, EachResultKindReachesTheScriptAsText)
 {
-   declareOnce([] {
-      static ConsoleRegistration records[5];
-      ConsoleRegistration::initStringCallback(&records[0], "", "regString", nullptr, stringResult, 0, 0);
-      ConsoleRegistration::initIntCallback(&records[1], "", "regInt", nullptr, intResult, 0, 0);
-      ConsoleRegistration::initFloatCallback(&records[2], "", "regFloat", nullptr, floatResult, 0, 0);
-      ConsoleRegistration::initBoolCallback(&records[3], "", "regBool", nullptr, boolResult, 0, 0);
-      ConsoleRegistration::initVoidCallback(&records[4], "", "regVoid", nullptr, voidResult, 0, 0);
-   });
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration records[5];
+         ConsoleRegistration::initStringCallback(&records[0], "", "regString", nullptr, stringResult, 0, 0);
+         ConsoleRegistration::initIntCallback(&records[1], "", "regInt", nullptr, intResult, 0, 0);
+         ConsoleRegistration::initFloatCallback(&records[2], "", "regFloat", nullptr, floatResult, 0, 0);
+         ConsoleRegistration::initBoolCallback(&records[3], "", "regBool", nullptr, boolResult, 0, 0);
+         ConsoleRegistration::initVoidCallback(&records[4], "", "regVoid", nullptr, voidResult, 0, 0);
+      });
 
    EXPECT_EQ(call(nullptr, "regString", 0), "text");
    EXPECT_EQ(call(nullptr, "regInt", 0), "-5");
@@ -125,13 +127,15 @@ TEST_F(RegistrationTest, EachResultKindReachesTheScriptAsText)
 
 TEST_F(RegistrationTest, AWrongArgumentCountWarnsWithTheUsageAndCallsNothing)
 {
-   declareOnce([] {
-      static ConsoleRegistration method;
-      static ConsoleRegistration function;
-      ConsoleRegistration::initVoidCallback(&method, "() Does a thing.", "doThing", "RegTestClass", voidResult, 2,
-                                            2);
-      ConsoleRegistration::initVoidCallback(&function, "(a, b)", "regTwo", nullptr, voidResult, 3, 3);
-   });
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration method;
+         static ConsoleRegistration function;
+         ConsoleRegistration::initVoidCallback(&method, "() Does a thing.", "doThing", "RegTestClass",
+                                               voidResult, 2, 2);
+         ConsoleRegistration::initVoidCallback(&function, "(a, b)", "regTwo", nullptr, voidResult, 3, 3);
+      });
 
    ConsoleCapture capture;
    const S32 before = gVoidCalls;
@@ -155,10 +159,12 @@ TEST_F(RegistrationTest, AWrongArgumentCountWarnsWithTheUsageAndCallsNothing)
 
 TEST_F(RegistrationTest, AnOpenUpperBoundTakesAnyNumberOfArguments)
 {
-   declareOnce([] {
-      static ConsoleRegistration record;
-      ConsoleRegistration::initIntCallback(&record, "(a, ...)", "regMany", nullptr, countArguments, 2, 0);
-   });
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration record;
+         ConsoleRegistration::initIntCallback(&record, "(a, ...)", "regMany", nullptr, countArguments, 2, 0);
+      });
 
    for (S32 args : {1, 2, 19, 40})
    {
@@ -166,19 +172,22 @@ TEST_F(RegistrationTest, AnOpenUpperBoundTakesAnyNumberOfArguments)
    }
    ConsoleCapture capture;
    EXPECT_EQ(call(nullptr, "regMany", 0), "");
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"::regMany - wrong number of arguments.", "usage: (a, ...)"}));
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"::regMany - wrong number of arguments.", "usage: (a, ...)"}));
 }
 
 TEST_F(RegistrationTest, TheFirstDeclarationOfANameWins)
 {
-   declareOnce([] {
-      static ConsoleRegistration first;
-      static ConsoleRegistration second;
-      ConsoleRegistration::initStringCallback(&first, "first usage", "regTwice", "RegTestOrder", firstDeclared, 1,
-                                              1);
-      ConsoleRegistration::initIntCallback(&second, "second usage", "regTwice", "RegTestOrder", secondDeclared, 2,
-                                           5);
-   });
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration first;
+         static ConsoleRegistration second;
+         ConsoleRegistration::initStringCallback(&first, "first usage", "regTwice", "RegTestOrder",
+                                                 firstDeclared, 1, 1);
+         ConsoleRegistration::initIntCallback(&second, "second usage", "regTwice", "RegTestOrder",
+                                              secondDeclared, 2, 5);
+      });
 
    Namespace::Member* member = Con::lookupNamespace("RegTestOrder")->lookup(StringTable::insert("regTwice"));
    ASSERT_NE(member, nullptr);
@@ -201,8 +210,7 @@ TEST_F(RegistrationTest, DeclarationsAndGroupMarkersBecomeMembersInListOrder)
    std::vector<Namespace::Member*> markers;
    for (Namespace::Member* walk = Namespace::global()->getMembers(); walk; walk = walk->mNext)
    {
-      if (walk->mType == Namespace::Member::GroupMarker &&
-          std::string(walk->cb.mGroupName) == "RegTestGroup")
+      if (walk->mType == Namespace::Member::GroupMarker && std::string(walk->cb.mGroupName) == "RegTestGroup")
       {
          markers.push_back(walk);
       }
@@ -216,5 +224,4 @@ TEST_F(RegistrationTest, DeclarationsAndGroupMarkersBecomeMembersInListOrder)
       EXPECT_EQ(std::string(marker->mFunctionName).rfind("RegTestGroup_", 0), 0u);
    }
    EXPECT_NE(markers[0]->mFunctionName, markers[1]->mFunctionName);
-
 }

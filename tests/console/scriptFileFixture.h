@@ -33,6 +33,8 @@ protected:
       std::filesystem::current_path(mRoot);
       Con::init();
       ScratchAllocator::create();
+      // A fresh resource manager for the folder of this test, in place of the program's one.
+      ResourceManager::destroy();
       ResourceManager::create();
       Platform::setMainScriptDirectory(mRoot.c_str());
    }
@@ -40,6 +42,7 @@ protected:
    void TearDown() override
    {
       ResourceManager::destroy();
+      ResourceManager::create();
       ScratchAllocator::destroy();
       Platform::setMainScriptDirectory(nullptr);
       std::filesystem::current_path(mPreviousDirectory);

@@ -63,8 +63,8 @@ TEST_F(ScriptLexerTest, WordsAreKeywordsOnlyWhenWhole)
    expectTokens({
       {"if iffy for_ while2", {"kw if", "ident iffy", "ident for_", "ident while2"}},
       {"or break return else do continue function new datablock newmsg case default package namespace",
-       {"kw or", "kw break", "kw return", "kw else", "kw do", "kw continue", "kw function", "kw new", "kw datablock",
-        "kw newmsg", "kw case", "kw default", "kw package", "kw namespace"}},
+       {"kw or", "kw break", "kw return", "kw else", "kw do", "kw continue", "kw function", "kw new",
+        "kw datablock", "kw newmsg", "kw case", "kw default", "kw package", "kw namespace"}},
       {"switch$(", {"kw switch$", "op ("}},
       {"switch $", {"kw switch", "illegal $"}},
       {"switch$a switchx", {"kw switch$", "ident a", "ident switchx"}},
@@ -76,8 +76,9 @@ TEST_F(ScriptLexerTest, WordsAreKeywordsOnlyWhenWhole)
 TEST_F(ScriptLexerTest, ConcatenationWordsAreCapitalWholeWords)
 {
    expectTokens({
-      {"a @ b NL c TAB d SPC e", {"ident a", "concat 0", "ident b", "concat 10", "ident c", "concat 9", "ident d",
-                                  "concat 32", "ident e"}},
+      {"a @ b NL c TAB d SPC e",
+       {"ident a", "concat 0", "ident b", "concat 10", "ident c", "concat 9", "ident d", "concat 32",
+        "ident e"}},
       {"NLx nl Spc", {"ident NLx", "ident nl", "ident Spc"}},
    });
 }
@@ -98,12 +99,12 @@ TEST_F(ScriptLexerTest, OperatorsTakeTheLongestSpelling)
 {
    expectTokens({
       {"== != >= <= && || :: -- ++ $= !$= << >> += -= *= /= %= &= ^= |= <<= >>= -> -->",
-       {"op ==", "op !=", "op >=", "op <=", "op &&", "op ||", "op ::", "op --", "op ++", "op $=", "op !$=", "op <<",
-        "op >>", "op +=", "op -=", "op *=", "op /=", "op %=", "op &=", "op ^=", "op |=", "op <<=", "op >>=", "op ->",
-        "op -->"}},
+       {"op ==", "op !=",  "op >=", "op <=",  "op &&",  "op ||", "op ::", "op --", "op ++",
+        "op $=", "op !$=", "op <<", "op >>",  "op +=",  "op -=", "op *=", "op /=", "op %=",
+        "op &=", "op ^=",  "op |=", "op <<=", "op >>=", "op ->", "op -->"}},
       {"?[]()+-*/<>|.!:;{},&%^~=",
-       {"op ?", "op [", "op ]", "op (", "op )", "op +", "op -", "op *", "op /", "op <", "op >", "op |", "op .", "op !",
-        "op :", "op ;", "op {", "op }", "op ,", "op &", "op %", "op ^", "op ~", "op ="}},
+       {"op ?", "op [", "op ]", "op (", "op )", "op +", "op -", "op *", "op /", "op <", "op >", "op |",
+        "op .", "op !", "op :", "op ;", "op {", "op }", "op ,", "op &", "op %", "op ^", "op ~", "op ="}},
       {"a-->b a--b !$a", {"ident a", "op -->", "ident b", "ident a", "op --", "ident b", "op !", "var $a"}},
       {"# ` \\ \x01 \xe9", {"illegal #", "illegal `", "illegal \\", "illegal \\x01", "illegal \\xE9"}},
    });

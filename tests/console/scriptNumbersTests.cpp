@@ -9,8 +9,14 @@
 TEST(ScriptNumbers, HexadecimalDigitsKeepTheLastEight)
 {
    const std::pair<const char*, S32> cases[] = {
-      {"0", 0},           {"fF", 255},         {"7fffffff", S32_MAX}, {"80000000", S32_MIN},
-      {"ffffffff", -1},   {"1ffffffff", -1},   {"100000000", 0},      {"00000000000000001", 1},
+      {"0", 0},
+      {"fF", 255},
+      {"7fffffff", S32_MAX},
+      {"80000000", S32_MIN},
+      {"ffffffff", -1},
+      {"1ffffffff", -1},
+      {"100000000", 0},
+      {"00000000000000001", 1},
       {"DEADBEEF", static_cast<S32>(0xdeadbeefu)},
    };
    for (const auto& [digits, value] : cases)
@@ -22,7 +28,11 @@ TEST(ScriptNumbers, HexadecimalDigitsKeepTheLastEight)
 TEST(ScriptNumbers, DecimalDigitsStopAtTheLargestValue)
 {
    const std::pair<const char*, S32> cases[] = {
-      {"0", 0}, {"0007", 7}, {"2147483647", S32_MAX}, {"2147483648", S32_MAX}, {"4294967296", S32_MAX},
+      {"0", 0},
+      {"0007", 7},
+      {"2147483647", S32_MAX},
+      {"2147483648", S32_MAX},
+      {"4294967296", S32_MAX},
       {"99999999999999999999999", S32_MAX},
    };
    for (const auto& [digits, value] : cases)
@@ -34,8 +44,8 @@ TEST(ScriptNumbers, DecimalDigitsStopAtTheLargestValue)
 TEST(ScriptNumbers, TextToNumberReadsTheLeadingNumber)
 {
    const std::pair<const char*, F64> cases[] = {
-      {"", 0},       {"abc", 0},      {"12abc", 12},  {"  -1.5e2x", -150}, {"0x10", 16},
-      {".5", 0.5},   {"1e999", HUGE_VAL}, {"+3", 3},
+      {"", 0},      {"abc", 0},  {"12abc", 12},       {"  -1.5e2x", -150},
+      {"0x10", 16}, {".5", 0.5}, {"1e999", HUGE_VAL}, {"+3", 3},
    };
    for (const auto& [text, value] : cases)
    {

@@ -255,19 +255,25 @@ namespace
       }
       if (auto n = dynamic_cast<const IntBinaryExprNode*>(node))
       {
-         return std::string("(") + opcodeSymbol(n->op) + " " + printExpr(n->left) + " " + printExpr(n->right) + ")";
+         return std::string("(") + opcodeSymbol(n->op) + " " + printExpr(n->left) + " " +
+                printExpr(n->right) + ")";
       }
       if (auto n = dynamic_cast<const FloatBinaryExprNode*>(node))
       {
-         return std::string("(") + opcodeSymbol(n->op) + " " + printExpr(n->left) + " " + printExpr(n->right) + ")";
+         return std::string("(") + opcodeSymbol(n->op) + " " + printExpr(n->left) + " " +
+                printExpr(n->right) + ")";
       }
       if (auto n = dynamic_cast<const StreqExprNode*>(node))
       {
-         return std::string(n->equal ? "($= " : "(!$= ") + printExpr(n->left) + " " + printExpr(n->right) + ")";
+         return std::string(n->equal ? "($= " : "(!$= ") + printExpr(n->left) + " " + printExpr(n->right) +
+                ")";
       }
       if (auto n = dynamic_cast<const StrcatExprNode*>(node))
       {
-         const char* op = n->separator == '\n' ? "NL" : n->separator == '\t' ? "TAB" : n->separator == ' ' ? "SPC" : "@";
+         const char* op = n->separator == '\n'   ? "NL"
+                          : n->separator == '\t' ? "TAB"
+                          : n->separator == ' '  ? "SPC"
+                                                 : "@";
          return std::string("(") + op + " " + printExpr(n->left) + " " + printExpr(n->right) + ")";
       }
       if (auto n = dynamic_cast<const CommaCatExprNode*>(node))
@@ -288,7 +294,8 @@ namespace
       }
       if (auto n = dynamic_cast<const ConditionalExprNode*>(node))
       {
-         return "(? " + printExpr(n->test) + " " + printExpr(n->trueExpr) + " " + printExpr(n->falseExpr) + ")";
+         return "(? " + printExpr(n->test) + " " + printExpr(n->trueExpr) + " " + printExpr(n->falseExpr) +
+                ")";
       }
       if (auto n = dynamic_cast<const AssignExprNode*>(node))
       {
@@ -301,7 +308,9 @@ namespace
       }
       if (auto n = dynamic_cast<const FuncCallExprNode*>(node))
       {
-         const char* kind = n->callKind == CallMethod ? "method" : n->callKind == CallParent ? "parent" : "call";
+         const char* kind = n->callKind == CallMethod   ? "method"
+                            : n->callKind == CallParent ? "parent"
+                                                        : "call";
          const std::string qualified = n->nameSpace ? std::string(n->nameSpace) + "::" + n->name : n->name;
          return std::string("(") + kind + " " + qualified + printArgs(n->args) + ")";
       }
@@ -311,12 +320,13 @@ namespace
       }
       if (auto n = dynamic_cast<const InternalSlotAccessNode*>(node))
       {
-         return std::string(n->recursive ? "(--> " : "(-> ") + printExpr(n->object) + " " + printExpr(n->name) + ")";
+         return std::string(n->recursive ? "(--> " : "(-> ") + printExpr(n->object) + " " +
+                printExpr(n->name) + ")";
       }
       if (auto n = dynamic_cast<const SlotAssignNode*>(node))
       {
-         return "(.= " + (n->object ? printExpr(n->object) : std::string("new")) + " " + printField(n->field, n->index) +
-                " " + printExpr(n->value) + ")";
+         return "(.= " + (n->object ? printExpr(n->object) : std::string("new")) + " " +
+                printField(n->field, n->index) + " " + printExpr(n->value) + ")";
       }
       if (auto n = dynamic_cast<const SlotAssignOpNode*>(node))
       {
@@ -356,7 +366,8 @@ namespace
       if (auto n = dynamic_cast<const LoopStmtNode*>(node))
       {
          std::string out = n->isDoLoop ? "(do " : "(loop ";
-         out += (n->init ? printExpr(n->init) : "-") + " " + printExpr(n->test) + " " + (n->end ? printExpr(n->end) : "-");
+         out += (n->init ? printExpr(n->init) : "-") + " " + printExpr(n->test) + " " +
+                (n->end ? printExpr(n->end) : "-");
          return out + " {" + printList(n->body, " ") + "})";
       }
       if (auto n = dynamic_cast<const FunctionDeclStmtNode*>(node))

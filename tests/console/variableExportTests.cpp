@@ -13,10 +13,10 @@ namespace
    protected:
       void SetUp() override
       {
-         Con::setVariable("pref::Zeta", "last");
-         Con::setVariable("pref::alpha", "say \"hi\"\n\\");
-         gEvalState.globalVars.add(name("$Pref::Beta"))->setIntValue(-4);
-         gEvalState.globalVars.add(name("$pref::gamma"))->setFloatValue(1.5f);
+         Con::setVariable("opt::Zeta", "last");
+         Con::setVariable("opt::alpha", "say \"hi\"\n\\");
+         gEvalState.globalVars.add(name("$Opt::Beta"))->setIntValue(-4);
+         gEvalState.globalVars.add(name("$opt::gamma"))->setFloatValue(1.5f);
          Con::setVariable("other::value", "not a pref");
       }
    };
@@ -25,12 +25,12 @@ namespace
 TEST_F(VariableExportTest, ExportToTheConsolePrintsMatchesInNameOrder)
 {
    ConsoleCapture capture;
-   gEvalState.globalVars.exportVariables("$pref::*", nullptr, false);
+   gEvalState.globalVars.exportVariables("$opt::*", nullptr, false);
    const std::vector<std::string> expected = {
-      "$pref::alpha = \"say \\\"hi\\\"\\n\\\\\";",
-      "$Pref::Beta = -4;",
-      "$pref::gamma = 1.5;",
-      "$pref::Zeta = \"last\";",
+      "$opt::alpha = \"say \\\"hi\\\"\\n\\\\\";",
+      "$Opt::Beta = -4;",
+      "$opt::gamma = 1.5;",
+      "$opt::Zeta = \"last\";",
    };
    EXPECT_EQ(capture.texts(), expected);
    for (const CapturedLine& line : capture.lines())
@@ -42,37 +42,37 @@ TEST_F(VariableExportTest, ExportToTheConsolePrintsMatchesInNameOrder)
 TEST_F(VariableExportTest, PatternsUseWildcardsAndIgnoreCase)
 {
    ConsoleCapture capture;
-   gEvalState.globalVars.exportVariables("$PREF::?eta", nullptr, false);
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$Pref::Beta = -4;", "$pref::Zeta = \"last\";"}));
+   gEvalState.globalVars.exportVariables("$OPT::?eta", nullptr, false);
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$Opt::Beta = -4;", "$opt::Zeta = \"last\";"}));
 
    capture.clear();
    gEvalState.globalVars.exportVariables("$nothing*", nullptr, false);
-   gEvalState.globalVars.exportVariables("pref::*", nullptr, false);
+   gEvalState.globalVars.exportVariables("opt::*", nullptr, false);
    EXPECT_TRUE(capture.lines().empty());
 }
 
 TEST_F(VariableExportTest, BoundVariablesExportTheirTextQuoted)
 {
    S32 native = 12;
-   Con::addVariable("pref::bound", TypeS32, &native);
+   Con::addVariable("opt::bound", TypeS32, &native);
    ConsoleCapture capture;
-   gEvalState.globalVars.exportVariables("$pref::bound", nullptr, false);
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$pref::bound = \"12\";"}));
+   gEvalState.globalVars.exportVariables("$opt::bound", nullptr, false);
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$opt::bound = \"12\";"}));
 }
 
 TEST_F(VariableExportTest, LongValuesAreExportedWhole)
 {
    const std::string value(3000, 'v');
-   Con::setVariable("pref::long", value.c_str());
+   Con::setVariable("opt::long", value.c_str());
    ConsoleCapture capture;
-   gEvalState.globalVars.exportVariables("$pref::long", nullptr, false);
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$pref::long = \"" + value + "\";"}));
+   gEvalState.globalVars.exportVariables("$opt::long", nullptr, false);
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$opt::long = \"" + value + "\";"}));
 }
 
 TEST_F(VariableExportTest, AFileThatCannotBeOpenedIsReported)
 {
    ConsoleCapture capture;
-   gEvalState.globalVars.exportVariables("$pref::*", "/dev/null/prefs.cs", false);
+   gEvalState.globalVars.exportVariables("$opt::*", "/dev/null/prefs.cs", false);
    EXPECT_EQ(capture.lines(),
              (std::vector<CapturedLine>{
                 {ConsoleLogEntry::Error, "Unable to open file '/dev/null/prefs.cs for writing."}}));
@@ -81,17 +81,19 @@ TEST_F(VariableExportTest, AFileThatCannotBeOpenedIsReported)
 TEST_F(VariableExportTest, DeleteRemovesMatchingVariablesOnly)
 {
    S32 native = 5;
-   Con::addVariable("pref::native", TypeS32, &native);
-   gEvalState.globalVars.deleteVariables("$PREF::*");
+   Con::addVariable("opt::native", TypeS32, &native);
+   // The four options of the fixture and the native one match; every other variable stays.
+   const U32 others = gEvalState.globalVars.getEntryCount() - 5;
+   gEvalState.globalVars.deleteVariables("$OPT::*");
 
-   EXPECT_EQ(gEvalState.globalVars.lookup(name("$pref::alpha")), nullptr);
-   EXPECT_EQ(gEvalState.globalVars.lookup(name("$pref::native")), nullptr);
+   EXPECT_EQ(gEvalState.globalVars.lookup(name("$opt::alpha")), nullptr);
+   EXPECT_EQ(gEvalState.globalVars.lookup(name("$opt::native")), nullptr);
    EXPECT_STREQ(Con::getVariable("other::value"), "not a pref");
-   EXPECT_EQ(gEvalState.globalVars.getEntryCount(), 1);
+   EXPECT_EQ(gEvalState.globalVars.getEntryCount(), others);
 
    // The native variable keeps its value; the script name is gone.
    EXPECT_EQ(native, 5);
-   Con::setVariable("pref::native", "9");
+   Con::setVariable("opt::native", "9");
    EXPECT_EQ(native, 5);
 }
 

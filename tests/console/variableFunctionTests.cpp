@@ -90,34 +90,34 @@ TEST_F(VariableFunctionTest, GetVariableReadsGlobals)
 
 TEST_F(VariableFunctionTest, ExportWritesUnderThePreferencesDirectory)
 {
-   Con::setVariable("pref::b", "two words");
-   gEvalState.globalVars.add(name("$pref::a"))->setIntValue(3);
-   gEvalState.globalVars.add(name("$pref::c"))->setFloatValue(0.5f);
+   Con::setVariable("game::b", "two words");
+   gEvalState.globalVars.add(name("$game::a"))->setIntValue(3);
+   gEvalState.globalVars.add(name("$game::c"))->setFloatValue(0.5f);
 
    ConsoleCapture capture;
-   call({"export", "$pref::*", "prefs.cs"});
+   call({"export", "$game::*", "prefs.cs"});
    EXPECT_TRUE(capture.lines().empty());
    EXPECT_EQ(readFile(prefsFile("prefs.cs")),
-             "$pref::a = 3;\r\n$pref::b = \"two words\";\r\n$pref::c = 0.5;\r\n");
+             "$game::a = 3;\r\n$game::b = \"two words\";\r\n$game::c = 0.5;\r\n");
 
    // Without append the file is replaced; with it the lines go at its end.
-   call({"export", "$pref::a", "prefs.cs"});
-   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$pref::a = 3;\r\n");
-   call({"export", "$pref::c", "prefs.cs", "true"});
-   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$pref::a = 3;\r\n$pref::c = 0.5;\r\n");
-   call({"export", "$pref::b", "prefs.cs", "0"});
-   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$pref::b = \"two words\";\r\n");
+   call({"export", "$game::a", "prefs.cs"});
+   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$game::a = 3;\r\n");
+   call({"export", "$game::c", "prefs.cs", "true"});
+   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$game::a = 3;\r\n$game::c = 0.5;\r\n");
+   call({"export", "$game::b", "prefs.cs", "0"});
+   EXPECT_EQ(readFile(prefsFile("prefs.cs")), "$game::b = \"two words\";\r\n");
 }
 
 TEST_F(VariableFunctionTest, ExportWithoutFileNamePrintsAndRefusesRelativeNames)
 {
-   Con::setVariable("pref::only", "1");
+   Con::setVariable("game::only", "1");
    ConsoleCapture capture;
-   call({"export", "$pref::*"});
-   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$pref::only = \"1\";"}));
+   call({"export", "$game::*"});
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{"$game::only = \"1\";"}));
 
    capture.clear();
-   call({"export", "$pref::*", "../escape.cs"});
+   call({"export", "$game::*", "../escape.cs"});
    EXPECT_EQ(capture.texts(),
              (std::vector<std::string>{"getPrefsPath - Filename (../escape.cs) cannot be relative."}));
    EXPECT_FALSE(std::filesystem::exists(mRoot + "/Quillmoor/escape.cs"));

@@ -1,0 +1,2 @@
+function broken( { %a = ;
+/* never closed
