@@ -95,9 +95,7 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "Sim::init | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "ChunkFile::initChunkMappings | scratch | resources | console",
-      "Con::evaluate | scratch | resources | console",
       "FModManager::shutdown | scratch | resources | console",
-      "Con::callFunction onExit | scratch | resources | console",
       "Sim::shutdown | scratch | resources | console",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
@@ -165,8 +163,8 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",      "Con::callFunction onExit", "Sim::shutdown",           "RedBook::destroy",
-      "TextureManager::preDestroy", "Platform::shutdown",       "TextureManager::destroy", "Net::shutdown",
+      "FModManager::shutdown", "Sim::shutdown",           "RedBook::destroy",
+      "TextureManager::preDestroy", "Platform::shutdown", "TextureManager::destroy", "Net::shutdown",
       "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
@@ -195,7 +193,7 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
 {
-   writeFile("main.cs", "");
+   writeFile("main.cs", "echo(\"ran main.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -205,13 +203,12 @@ TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.err.empty()) << life.err;
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run main.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran main.cs"));
 }
 
 TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
 {
-   writeFile("game/start.cs", "");
+   writeFile("game/start.cs", "echo(\"ran game/start.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -224,14 +221,13 @@ TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("main " + path("game")));
    EXPECT_TRUE(life.has("current " + path("game")));
-   EXPECT_TRUE(life.has(
-      "[console] Con::evaluate - cannot run game/start.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran game/start.cs"));
 }
 
 TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMounted)
 {
    writeFile("levels/main.cs", "");
-   writeFile("levels/editor.cs", "");
+   writeFile("levels/editor.cs", "echo(\"ran editor.cs\");");
    writeFile("outside.cs", "");
    const LifeRecord life = live(
       []
@@ -253,8 +249,7 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
    EXPECT_TRUE(life.has("writes in the project"));
    EXPECT_TRUE(life.has("project mounted"));
    EXPECT_TRUE(life.has("no outside"));
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran editor.cs"));
    EXPECT_TRUE(life.has("useMulti=1"));
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
