@@ -8,8 +8,10 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+class CompiledScriptFile;
 class Namespace;
 class Stream;
+struct StmtNode;
 
 class CodeBlock
 {
@@ -42,6 +44,12 @@ public:
    // joins the list; the block lives on only while its functions reference it.
    static const char* compileExec(StringTableEntry fileName, const char* script, bool noCalls,
                                   S32 setFrame = -1);
+   // exec's compile while compiled files are in use: the text is parsed once. When it parses
+   // and the file at codePath can be written, the file is written as compile writes it and the
+   // result is true. Otherwise what parsed runs at once as compileExec runs it (so an older
+   // compiled file never takes the place of an edited script) and the result is false.
+   static bool compileForExec(const char* codePath, StringTableEntry fileName, const char* script,
+                              bool noCalls, S32 setFrame);
    // Reads a compiled file from stream, positioned after its version word. Every table and code
    // word is checked before the block takes it; a bad file prints a console error, leaves the
    // block empty and off the list, and returns false.
@@ -81,6 +89,22 @@ public:
    // The first recorded line at or after line, else 0.
    U32 firstBreakableLine(U32 line) const;
 
+private:
+   // Parses script with the parser chosen by fileName; the root list, or null.
+   static StmtNode* parse(StringTableEntry fileName, const char* script);
+   static bool writeFile(StmtNode* root, const char* codePath);
+   // Generates root into a new block and runs it; the compiler arena is emptied.
+   static const char* execParsed(StmtNode* root, StringTableEntry fileName, bool noCalls, S32 setFrame);
+
+   // Copies of the constant tables.
+   void takeTables(const CompiledScriptFile& file);
+   // Name, full path and mod name from the script's file name.
+   void setNames(StringTableEntry fileName);
+   // Turns each record's line into (line << 8) | the opcode at its position; with the break
+   // list, computed from the lines first, the debugger may arm the block.
+   void convertLineRecords(bool withBreakList);
+
+public:
    // Interned names; null for unnamed evaluated text.
    StringTableEntry mName;
    StringTableEntry mFullPath;

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 
 class Namespace;
+class SimObject;
 struct EnumTable;
 
 struct ConsoleLogEntry
@@ -108,6 +109,27 @@ namespace Con
    // Completes the word before the cursor from script methods, global variables or global
    // functions; repeated calls cycle through the candidates. Returns the new cursor position.
    U32 tabComplete(char* inputBuffer, U32 cursorPosition, U32 maxResultLength, bool forward);
+
+   // ---- Calling scripts --------------------------------------------------------------------------
+   // Results are texts on the string stack, valid until the next script call: copy what you keep.
+   // Arguments are texts; argv[0] is the function or method name.
+
+   // Compiles and runs text. Named code runs in a new call frame of its own; without a name the
+   // code shares the local variables of the calling script function. Returns the code's value.
+   const char* evaluate(const char* text, const char* fileName = nullptr);
+   const char* evaluateFormatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+   // Calls the global function argv[0]; the one entry other threads may use (it then waits for
+   // the main thread to run the call).
+   const char* executeGlobal(S32 argc, const char** argv);
+   // Calls the method argv[0] on object, with argv[1] set to the object's id while it runs; an
+   // object whose scripts do not define the method gets the empty text, silently.
+   const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly = false);
+   // argc counts the name and the texts that follow it (at most 127 for a method, 128 for a
+   // function).
+   const char* callMethod(SimObject* object, S32 argc, ...);
+   const char* callFunction(S32 argc, ...);
+   // Whether the global namespace has a function of that name; never interns the name.
+   bool isFunction(const char* name);
 
    // ---- Namespaces and packages -----------------------------------------------------------------
    // The global namespace for null, else the namespace of that name without package.

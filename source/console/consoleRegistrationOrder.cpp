@@ -17,6 +17,8 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerCallFunctions();
+void registerScriptLoadingFunctions();
 void registerClassFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
@@ -41,6 +43,8 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerCallFunctions();
+   registerScriptLoadingFunctions();
    registerClassFunctions();
    registerStringFunctions();
    registerPathExpansionFunctions();

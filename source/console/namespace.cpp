@@ -386,8 +386,8 @@ const char* Namespace::Member::execute(ScriptEvalState* state, S32 argc, const c
       {
          return "";
       }
-      return execScriptFunction(mCode, mFunctionOffset, StringTable::insert(argv[0]), mNamespace, argc, argv,
-                                mPackage);
+      return mCode->exec(mFunctionOffset, StringTable::insert(argv[0]), mNamespace, argc, argv, false, mPackage,
+                         -1);
    }
    if (mType >= StringCallbackType && mType <= BoolCallbackType)
    {

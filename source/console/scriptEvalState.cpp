@@ -15,10 +15,22 @@ ScriptEvalState::~ScriptEvalState()
    {
       popFrame();
    }
+   for (VariableDictionary* frame : mSpareFrames)
+   {
+      delete frame;
+   }
 }
 
 void ScriptEvalState::pushFrame(StringTableEntry functionName, Namespace* ns)
 {
+   if (!mSpareFrames.empty())
+   {
+      VariableDictionary* frame = mSpareFrames.last();
+      mSpareFrames.pop_back();
+      frame->reuse(functionName, ns);
+      stack.push_back(frame);
+      return;
+   }
    stack.push_back(new VariableDictionary(this, functionName, ns));
 }
 
@@ -34,10 +46,11 @@ void ScriptEvalState::popFrame()
    AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
    VariableDictionary* frame = stack.last();
    stack.pop_back();
+   if (frame->ownsTable() && mSpareFrames.size() < MaxSpareFrames)
+   {
+      frame->reset();
+      mSpareFrames.push_back(frame);
+      return;
+   }
    delete frame;
-}
-
-VariableDictionary* ScriptEvalState::getInnermostFrame() const
-{
-   return stack.empty() ? nullptr : stack.last();
 }

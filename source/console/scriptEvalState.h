@@ -22,13 +22,18 @@ public:
 
    S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
    // The innermost frame, or null outside every script function.
-   VariableDictionary* getInnermostFrame() const;
+   VariableDictionary* getInnermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
 
    SimObject* thisObject;
    VariableEntry* currentVariable;
    bool traceOn;
    VariableDictionary globalVars;
    Vector<VariableDictionary*> stack;
+
+private:
+   // Emptied frames that own their tables, kept for the next calls.
+   static constexpr U32 MaxSpareFrames = 64;
+   Vector<VariableDictionary*> mSpareFrames;
 };
 
 extern ScriptEvalState gEvalState;

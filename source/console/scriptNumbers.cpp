@@ -3,6 +3,43 @@
 #include "core/utility.h"
 #include "platform/platformString.h"
 
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+   // Up to this many digits a decimal integer is exact in a double and needs no library parse.
+   constexpr U32 ExactDigits = 15;
+
+   // The value of text when it is nothing but an optional sign and at most maxDigits decimal
+   // digits; false otherwise (the library then reads it).
+   bool readPlainInteger(const char* text, U32 maxDigits, S64* value)
+   {
+      const char* p = text;
+      const bool negative = *p == '-';
+      if (*p == '-' || *p == '+')
+      {
+         p++;
+      }
+      S64 magnitude = 0;
+      U32 digits = 0;
+      while (*p >= '0' && *p <= '9')
+      {
+         if (++digits > maxDigits)
+         {
+            return false;
+         }
+         magnitude = magnitude * 10 + (*p++ - '0');
+      }
+      if (digits == 0 || *p != '\0')
+      {
+         return false;
+      }
+      *value = negative ? -magnitude : magnitude;
+      return true;
+   }
+}
+
 S32 ScriptNumbers::hexDigitsToS32(const char* digits, dsize_t count)
 {
    U32 value = 0;
@@ -29,12 +66,43 @@ S32 ScriptNumbers::decimalDigitsToS32(const char* digits, dsize_t count)
 
 F64 ScriptNumbers::textToF64(const char* text)
 {
-   F64 value = 0;
-   if (strScan(text, "%lf", &value) != 1)
+   S64 plain;
+   if (readPlainInteger(text, ExactDigits, &plain))
    {
-      return 0;
+      // "-0" is the negative zero, as the library reads it.
+      return plain == 0 && *text == '-' ? -0.0 : F64(plain);
    }
-   return value;
+   return std::strtod(text, nullptr);
+}
+
+S32 ScriptNumbers::textToS32(const char* text)
+{
+   S64 plain;
+   if (readPlainInteger(text, 9, &plain))
+   {
+      return S32(plain);
+   }
+   return strToInt(text);
+}
+
+U32 ScriptNumbers::formatS32(char* out, S32 value)
+{
+   return U32(strLength(intToStr(out, value)));
+}
+
+U32 ScriptNumbers::formatF64(char* out, F64 value)
+{
+   // Whole numbers below a million are printed by "%g" as plain integers.
+   if (value > -1e6 && value < 1e6 && value == F64(S32(value)))
+   {
+      if (value == 0 && std::signbit(value))
+      {
+         strCopy(out, "-0");
+         return 2;
+      }
+      return formatS32(out, S32(value));
+   }
+   return U32(strFormat(out, NumberTextSize, "%g", value));
 }
 
 S32 ScriptNumbers::f64ToS32(F64 value)
@@ -45,4 +113,61 @@ S32 ScriptNumbers::f64ToS32(F64 value)
       return static_cast<S32>(value);
    }
    return S32_MIN;
+}
+
+S64 ScriptNumbers::f64ToS64(F64 value)
+{
+   // -2^63 is a double; every double below 2^63 and not below -2^63 truncates into the range.
+   if (value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+   {
+      return static_cast<S64>(value);
+   }
+   return INT64_MIN;
+}
+
+F32 ScriptNumbers::f64ToF32(F64 value)
+{
+   const F64 largest = F64(F32_MAX);
+   // Half a unit in the last place above the largest float: from there on rounding reaches
+   // infinity.
+   const F64 roundsToInfinity = largest + std::ldexp(1.0, 103);
+   if (std::isnan(value) || (value >= -largest && value <= largest))
+   {
+      return static_cast<F32>(value);
+   }
+   if (value >= roundsToInfinity || value <= -roundsToInfinity)
+   {
+      return value > 0 ? HUGE_VALF : -HUGE_VALF;
+   }
+   return value > 0 ? F32_MAX : -F32_MAX;
+}
+
+S64 ScriptNumbers::remainder(S64 left, S64 right)
+{
+   if (right == 0 || right == -1)
+   {
+      return 0;
+   }
+   return left % right;
+}
+
+S64 ScriptNumbers::shiftLeft(S64 value, S64 count)
+{
+   const U32 bits = U32(U64(count) & 0xff);
+   if (bits >= 64)
+   {
+      return 0;
+   }
+   return S64(U64(value) << bits);
+}
+
+S64 ScriptNumbers::shiftRight(S64 value, S64 count)
+{
+   const U32 bits = U32(U64(count) & 0xff);
+   if (bits >= 64)
+   {
+      return value < 0 ? -1 : 0;
+   }
+   // Right shifts of negative values are arithmetic in C++20.
+   return value >> bits;
 }

@@ -1,11 +1,17 @@
 #pragma once
-// The script language's conversions between text and numbers, written out so that every
-// platform gives the same values.
+// The script language's numeric rules: conversions between text and numbers, the interpreter's
+// 64-bit integer arithmetic and its float conversions, written out so that every platform gives
+// the same values and nothing is left undefined.
 
 #include "platform/types.h"
 
 namespace ScriptNumbers
 {
+   // Room a formatted number needs, terminator included.
+   constexpr U32 NumberTextSize = 32;
+
+   // ---- Literals ----------------------------------------------------------------------------------
+
    // Hexadecimal digits to a 32-bit value: each digit shifts the value left by four bits, so
    // only the last eight digits count ("0x1ffffffff" is -1, "0x100000000" is 0).
    S32 hexDigitsToS32(const char* digits, dsize_t count);
@@ -13,10 +19,59 @@ namespace ScriptNumbers
    // Decimal digits (no sign) to a 32-bit value; values above 2147483647 give 2147483647.
    S32 decimalDigitsToS32(const char* digits, dsize_t count);
 
+   // ---- Text and numbers --------------------------------------------------------------------------
+
    // The number at the start of text (leading blanks, sign, decimals, exponent, "inf", "nan"),
    // 0 when text does not start with one.
    F64 textToF64(const char* text);
 
+   // The decimal integer at the start of text (leading blanks, sign), 0 when there is none;
+   // values beyond the 32-bit range give the nearest end of it.
+   S32 textToS32(const char* text);
+
+   // "%d" and "%g" into out (NumberTextSize bytes); each returns the length written.
+   U32 formatS32(char* out, S32 value);
+   U32 formatF64(char* out, F64 value);
+
+   // ---- Float conversions -------------------------------------------------------------------------
+
    // Truncates toward zero. NaN and values outside the 32-bit range give -2147483648.
    S32 f64ToS32(F64 value);
+
+   // Truncates toward zero. NaN and values outside the 64-bit range give the smallest 64-bit
+   // integer, as the processor's conversion does.
+   S64 f64ToS64(F64 value);
+
+   // Rounds to the nearest 32-bit float; values beyond its range become the infinity of their
+   // sign, NaN stays NaN.
+   F32 f64ToF32(F64 value);
+
+   // ---- The interpreter's integer stack -----------------------------------------------------------
+
+   // A 32-bit value entering the stack from a constant, a text or an object id: its bits read
+   // as an unsigned number.
+   inline S64 widenUnsigned(S32 value)
+   {
+      return S64(U32(value));
+   }
+
+   // A 32-bit value entering the stack from a variable or a native result: with its sign.
+   inline S64 widenSigned(S32 value)
+   {
+      return value;
+   }
+
+   // An integer leaving the stack as text or into a variable: its low 32 bits, signed.
+   inline S32 low32(S64 value)
+   {
+      return S32(U32(U64(value)));
+   }
+
+   // left % right with the sign of left; 0 when right is 0 (and for the smallest integer by -1).
+   S64 remainder(S64 left, S64 right);
+
+   // Shifts by the low byte of count. Left: counts of 64 or more give 0. Right (arithmetic):
+   // counts of 64 or more give all sign bits.
+   S64 shiftLeft(S64 value, S64 count);
+   S64 shiftRight(S64 value, S64 count);
 }

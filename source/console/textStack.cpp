@@ -1,6 +1,7 @@
 #include "console/textStack.h"
 
 #include "console/console.h"
+#include "console/scriptNumbers.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -75,14 +76,12 @@ void TextStack::setText(const char* text)
 
 void TextStack::setInt(S32 value)
 {
-   char* at = reserve(mStart, NumberSize);
-   mLength = U32(strFormat(at, NumberSize, "%d", value));
+   mLength = ScriptNumbers::formatS32(reserve(mStart, NumberSize), value);
 }
 
 void TextStack::setFloat(F64 value)
 {
-   char* at = reserve(mStart, NumberSize);
-   mLength = U32(strFormat(at, NumberSize, "%g", value));
+   mLength = ScriptNumbers::formatF64(reserve(mStart, NumberSize), value);
 }
 
 const char* TextStack::getText()
@@ -222,6 +221,14 @@ bool TextStack::popFrame()
    return true;
 }
 
+void TextStack::restoreMark(const Mark& mark)
+{
+   mStart = mark.start;
+   mLength = mark.length;
+   mSavedCount = mark.savedCount;
+   mFrameCount = mark.frameCount;
+}
+
 void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame)
 {
    mArgv[0] = name;
@@ -265,14 +272,14 @@ namespace Con
    char* getIntArg(S32 value)
    {
       char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
-      strFormat(buffer, TextStack::NumberSize, "%d", value);
+      ScriptNumbers::formatS32(buffer, value);
       return buffer;
    }
 
    char* getFloatArg(F64 value)
    {
       char* buffer = gTextStack.getArgBuffer(TextStack::NumberSize);
-      strFormat(buffer, TextStack::NumberSize, "%g", value);
+      ScriptNumbers::formatF64(buffer, value);
       return buffer;
    }
 }

@@ -19,8 +19,9 @@ public:
    static constexpr U32 ResultAreaSize = 512;
    static constexpr U32 LargeResultMinimum = 4096;
    static constexpr U32 NumberSize = 32;
-   static constexpr U32 MaxSavedStarts = 1024;
-   static constexpr U32 MaxFrames = 1024;
+   // Deep enough for the interpreter's recursion limit with a few arguments per call.
+   static constexpr U32 MaxSavedStarts = 8192;
+   static constexpr U32 MaxFrames = 2048;
    static constexpr U32 MaxArgs = 20;
 
    // Empties the stack: the first block, every count and offset 0.
@@ -59,6 +60,17 @@ public:
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
    // frame is popped as by popFrame. Without an open frame only the name is returned.
    void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame);
+
+   // Where the stack stands, to return to when an evaluation is stopped halfway through.
+   struct Mark
+   {
+      U32 start;
+      U32 length;
+      U32 savedCount;
+      U32 frameCount;
+   };
+   Mark getMark() const { return {mStart, mLength, mSavedCount, mFrameCount}; }
+   void restoreMark(const Mark& mark);
 
    U32 getSavedStartCount() const { return mSavedCount; }
    U32 getFrameCount() const { return mFrameCount; }

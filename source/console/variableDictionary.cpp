@@ -7,6 +7,7 @@
 #include "console/consoleTypes.h"
 #include "console/escapeString.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
@@ -19,15 +20,27 @@ namespace
 
    constexpr dsize_t MaxParsedTextLength = 256;
 
-   // Truncates toward zero. Values without an integer form (NaN, out of range) give the
-   // processor's "integer indefinite" value, as the engine's float conversion does.
-   S32 floatToVariableInt(F32 value)
+   // Freed entries, linked through their first word; main thread only, as all script state.
+   void* gSpareEntries = nullptr;
+}
+
+void* VariableEntry::operator new(dsize_t size)
+{
+   AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
+   if (void* entry = gSpareEntries)
    {
-      if (value > -2147483649.0f && value < 2147483648.0f)
-      {
-         return static_cast<S32>(value);
-      }
-      return S32_MIN;
+      gSpareEntries = *static_cast<void**>(entry);
+      return entry;
+   }
+   return memAlloc(size);
+}
+
+void VariableEntry::operator delete(void* memory)
+{
+   if (memory)
+   {
+      *static_cast<void**>(memory) = gSpareEntries;
+      gSpareEntries = memory;
    }
 }
 
@@ -44,29 +57,21 @@ VariableEntry::~VariableEntry()
 
 void VariableEntry::freeText()
 {
-   if (mStringValue != gSharedEmptyText)
+   if (mStringValue != gSharedEmptyText && mStringValue != mInlineText)
    {
       memFree(mStringValue);
-      mStringValue = gSharedEmptyText;
    }
+   mStringValue = gSharedEmptyText;
 }
 
-S32 VariableEntry::getIntValue() const
+S32 VariableEntry::getBoundIntValue() const
 {
-   if (isBound())
-   {
-      return strToInt(getStringValue());
-   }
-   return mIntValue;
+   return ScriptNumbers::textToS32(getStringValue());
 }
 
-F32 VariableEntry::getFloatValue() const
+F32 VariableEntry::getBoundFloatValue() const
 {
-   if (isBound())
-   {
-      return strToFloat(getStringValue());
-   }
-   return mFloatValue;
+   return ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(getStringValue()));
 }
 
 const char* VariableEntry::getStringValue() const
@@ -109,7 +114,7 @@ void VariableEntry::setFloatValue(F32 value)
       return;
    }
    mFloatValue = value;
-   mIntValue = floatToVariableInt(value);
+   mIntValue = ScriptNumbers::f64ToS32(value);
    freeText();
    mType = TypeInternalFloat;
 }
@@ -125,8 +130,8 @@ void VariableEntry::setStringValue(const char* value)
    const U32 length = static_cast<U32>(strLength(value));
    if (length < MaxParsedTextLength)
    {
-      mFloatValue = strToFloat(value);
-      mIntValue = strToInt(value);
+      mFloatValue = ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(value));
+      mIntValue = ScriptNumbers::textToS32(value);
    }
    else
    {
@@ -136,17 +141,24 @@ void VariableEntry::setStringValue(const char* value)
    mType = TypeInternalString;
 
    const U32 bufferLength = (length + 16) & ~15u;
-   if (mStringValue == gSharedEmptyText)
+   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
+   if (!onHeap && length < InlineTextSize)
    {
-      mStringValue = static_cast<char*>(memAlloc(bufferLength));
+      mStringValue = mInlineText;
+   }
+   else if (!onHeap)
+   {
+      char* buffer = static_cast<char*>(memAlloc(bufferLength));
+      memMove(buffer, value, length + 1);
+      mStringValue = buffer;
+      mBufferLength = bufferLength;
+      return;
    }
    else if (bufferLength > mBufferLength)
    {
       mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
    }
    mBufferLength = bufferLength;
-   // The value may be this entry's own text: it is then no longer than the buffer, which kept
-   // its place, and the copy may overlap.
    memMove(mStringValue, value, length + 1);
 }
 
@@ -184,23 +196,6 @@ VariableDictionary::~VariableDictionary()
       memFree(mTable->data);
       memFree(mTable);
    }
-}
-
-U32 VariableDictionary::bucketOf(StringTableEntry name, S32 size)
-{
-   return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
-}
-
-VariableEntry* VariableDictionary::lookup(StringTableEntry name) const
-{
-   for (VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)]; walk; walk = walk->mNextEntry)
-   {
-      if (walk->mName == name)
-      {
-         return walk;
-      }
-   }
-   return nullptr;
 }
 
 VariableEntry* VariableDictionary::add(StringTableEntry name)
@@ -292,6 +287,15 @@ void VariableDictionary::reset()
    freeEntries();
    mTable->size = InitialBucketCount;
    mTable->count = 0;
+}
+
+void VariableDictionary::reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
+{
+   AssertFatal(ownsTable() && mTable->count == 0, "VariableDictionary::reuse - the frame is not empty");
+   mScopeName = scopeName;
+   mScopeNamespace = scopeNamespace;
+   mCode = nullptr;
+   mIp = 0;
 }
 
 void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)

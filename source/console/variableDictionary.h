@@ -31,8 +31,9 @@ public:
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
-   S32 getIntValue() const;
-   F32 getFloatValue() const;
+   // A bound variable's number forms are read from its text.
+   S32 getIntValue() const { return isBound() ? getBoundIntValue() : mIntValue; }
+   F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
    const char* getStringValue() const;
 
    void setIntValue(S32 value);
@@ -41,10 +42,19 @@ public:
 
    void bind(S32 consoleType, void* nativeStorage);
 
+   // Entries come and go with every script call; their memory is kept for the next ones.
+   static void* operator new(dsize_t size);
+   static void operator delete(void* memory);
+
 private:
    friend class VariableDictionary;
 
+   // Short texts are kept in the entry itself.
+   static constexpr U32 InlineTextSize = 24;
+
    void freeText();
+   S32 getBoundIntValue() const;
+   F32 getBoundFloatValue() const;
 
    StringTableEntry mName;
    VariableEntry* mNextEntry;
@@ -54,6 +64,7 @@ private:
    F32 mFloatValue;
    U32 mBufferLength;
    void* mNativeStorage;
+   char mInlineText[InlineTextSize];
 };
 
 class VariableDictionary
@@ -66,7 +77,15 @@ public:
    VariableDictionary(const VariableDictionary&) = delete;
    VariableDictionary& operator=(const VariableDictionary&) = delete;
 
-   VariableEntry* lookup(StringTableEntry name) const;
+   VariableEntry* lookup(StringTableEntry name) const
+   {
+      VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)];
+      while (walk && walk->mName != name)
+      {
+         walk = walk->mNextEntry;
+      }
+      return walk;
+   }
    VariableEntry* add(StringTableEntry name);
    void remove(VariableEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
@@ -87,6 +106,9 @@ public:
    // characters, or null.
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
 
+   // Makes an emptied dictionary that owns its table the frame of another call.
+   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace);
+
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
 
@@ -106,7 +128,10 @@ private:
 
    static constexpr S32 InitialBucketCount = 15;
 
-   static U32 bucketOf(StringTableEntry name, S32 size);
+   static U32 bucketOf(StringTableEntry name, S32 size)
+   {
+      return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
+   }
    void rehash();
    void freeEntries();
 

@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/scriptCalls.h"
 #include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"

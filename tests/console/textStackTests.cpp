@@ -222,8 +222,10 @@ TEST_F(TextStackTest, TooManyNestedCallsFailWithAnErrorAndChangeNothing)
    EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxFrames);
    ASSERT_EQ(capture.lines().size(), 1u);
-   EXPECT_EQ(capture.lines()[0], (CapturedLine{ConsoleLogEntry::Error,
-                                               "String stack overflow: more than 1024 calls are nested."}));
+   EXPECT_EQ(capture.lines()[0],
+             (CapturedLine{ConsoleLogEntry::Error, "String stack overflow: more than " +
+                                                              std::to_string(TextStack::MaxFrames) +
+                                                              " calls are nested."}));
 
    for (U32 i = 0; i < TextStack::MaxFrames; i++)
    {
@@ -245,8 +247,10 @@ TEST_F(TextStackTest, TooManyTextsBeingBuiltFailWithAnError)
    EXPECT_FALSE(gTextStack.pushFrame());
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
    EXPECT_EQ(gTextStack.getFrameCount(), 0u);
-   EXPECT_EQ(capture.texts(), std::vector<std::string>(
-                                 3, "String stack overflow: more than 1024 texts are being built at once."));
+   EXPECT_EQ(capture.texts(),
+             std::vector<std::string>(3, "String stack overflow: more than " +
+                                          std::to_string(TextStack::MaxSavedStarts) +
+                                          " texts are being built at once."));
 
    for (U32 i = 0; i < TextStack::MaxSavedStarts; i++)
    {

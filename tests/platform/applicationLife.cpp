@@ -94,9 +94,7 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "ChunkFile::initChunkMappings | scratch | resources | console",
       "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
-      "Con::evaluate | scratch | resources | console",
       "FModManager::shutdown | scratch | resources | console",
-      "Con::callFunction onExit | scratch | resources | console",
       "Sim::shutdown | scratch | resources | console",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
@@ -163,8 +161,8 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",      "Con::callFunction onExit", "Sim::shutdown",           "RedBook::destroy",
-      "TextureManager::preDestroy", "Platform::shutdown",       "TextureManager::destroy", "Net::shutdown",
+      "FModManager::shutdown", "Sim::shutdown",           "RedBook::destroy",
+      "TextureManager::preDestroy", "Platform::shutdown", "TextureManager::destroy", "Net::shutdown",
       "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
@@ -193,7 +191,7 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
 {
-   writeFile("main.cs", "");
+   writeFile("main.cs", "echo(\"ran main.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -203,13 +201,12 @@ TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.err.empty()) << life.err;
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run main.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran main.cs"));
 }
 
 TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
 {
-   writeFile("game/start.cs", "");
+   writeFile("game/start.cs", "echo(\"ran game/start.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -222,14 +219,13 @@ TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("main " + path("game")));
    EXPECT_TRUE(life.has("current " + path("game")));
-   EXPECT_TRUE(life.has(
-      "[console] Con::evaluate - cannot run game/start.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran game/start.cs"));
 }
 
 TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMounted)
 {
    writeFile("levels/main.cs", "");
-   writeFile("levels/editor.cs", "");
+   writeFile("levels/editor.cs", "echo(\"ran editor.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -245,8 +241,7 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("writes in the project"));
    EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
-   EXPECT_TRUE(
-      life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
+   EXPECT_TRUE(life.has("[console] ran editor.cs"));
    EXPECT_TRUE(life.has("useMulti=1"));
    EXPECT_TRUE(life.has("Game::argc=4"));
 }

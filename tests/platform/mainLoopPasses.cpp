@@ -147,8 +147,7 @@ TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShuts
    std::erase_if(afterQuit, [](const std::string& line) { return line.rfind("[console]", 0) == 0; });
    EXPECT_EQ(std::count(afterQuit.begin(), afterQuit.end(), "Net::process"), 1)
       << "exactly one more pass: its platform step posts the quit event";
-   const std::vector<std::string> shutdown = {"FModManager::shutdown", "Con::callFunction onExit",
-                                              "Sim::shutdown"};
+   const std::vector<std::string> shutdown = {"FModManager::shutdown", "Sim::shutdown"};
    auto start = std::search(afterQuit.begin(), afterQuit.end(), shutdown.begin(), shutdown.end());
    EXPECT_NE(start, afterQuit.end());
    EXPECT_EQ(std::find(start, afterQuit.end(), "Net::process"), afterQuit.end());

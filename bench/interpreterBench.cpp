@@ -1,0 +1,140 @@
+// Times script programs in the interpreter and the same programs in Lua 5.4 (the lua5.4 program,
+// run as a child process), and prints each time and the ratio of the two.
+//
+//    build/bench/bench_interpreter [repeat]
+//
+// Build with -DCMAKE_BUILD_TYPE=Release. Each program prints one checksum in both languages, and
+// the two must agree.
+
+#include "console/console.h"
+#include "console/namespace.h"
+#include "core/stringTable.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+   struct Program
+   {
+      const char* name;
+      const char* script;
+      const char* lua;
+   };
+
+   const Program Programs[] = {
+      {"recursive calls (fib 27)",
+       "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"
+       "return fib(27);",
+       "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+       "print(fib(27))"},
+      {"integer loop (3M)",
+       "function run() { %s = 0; for (%i = 0; %i < 3000000; %i++) { %s = (%s + (%i ^ 5) % 1000) % 100003; }"
+       "return %s; } return run();",
+       "local s = 0 for i = 0, 2999999 do s = (s + (i ~ 5) % 1000) % 100003 end print(s)"},
+      {"float loop (3M)",
+       "function run() { %x = 0.0; for (%i = 0; %i < 3000000; %i++) { %x = %x * 0.5 + 1.25 + %i * 0.0; }"
+       "return mFloor(%x); } return run();",
+       "local x = 0.0 for i = 0, 2999999 do x = x * 0.5 + 1.25 + i * 0.0 end print(math.floor(x))"},
+      {"string building (1M)",
+       "function run() { for (%i = 0; %i < 999999; %i++) { %t = \"item\" @ %i @ \"_\" @ %i + 1; }"
+       "return %t; } return run();",
+       "local t for i = 0, 999998 do t = \"item\" .. i .. \"_\" .. i + 1 end print(t)"},
+      {"global arrays (500k)",
+       "function run() { for (%i = 0; %i < 500000; %i++) { $arr[%i] = %i * 2; } %s = 0;"
+       "for (%i = 0; %i < 500000; %i++) { %s = (%s + $arr[%i]) % 1000003; } return %s; } return run();",
+       "arr = {} for i = 0, 499999 do arr[i] = i * 2 end local s = 0 "
+       "for i = 0, 499999 do s = (s + arr[i]) % 1000003 end print(s)"},
+   };
+
+   double seconds(std::chrono::steady_clock::time_point from)
+   {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+   }
+
+   // Runs the Lua text in a child lua5.4; returns its first output line.
+   std::string runLua(const char* lua, double* elapsed)
+   {
+      char path[] = "/tmp/orbrix-bench-XXXXXX.lua";
+      const int fd = mkstemps(path, 4);
+      if (fd < 0 || write(fd, lua, strlen(lua)) < 0)
+      {
+         std::perror("bench_interpreter: temporary file");
+         std::exit(1);
+      }
+      close(fd);
+      const std::string command = std::string("lua5.4 ") + path;
+      const auto start = std::chrono::steady_clock::now();
+      FILE* child = popen(command.c_str(), "r");
+      char line[256] = "";
+      if (!child || !fgets(line, sizeof(line), child))
+      {
+         std::fprintf(stderr, "bench_interpreter: lua5.4 did not run\n");
+         std::exit(1);
+      }
+      while (fgetc(child) != EOF)
+      {
+      }
+      pclose(child);
+      *elapsed = seconds(start);
+      unlink(path);
+      std::string result = line;
+      while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+      {
+         result.pop_back();
+      }
+      return result;
+   }
+
+   // Stands for the math function the float program prints its checksum with.
+   const char* floorText(SimObject*, S32, const char** argv)
+   {
+      static char text[64];
+      std::snprintf(text, sizeof(text), "%.0f", __builtin_floor(std::strtod(argv[1], nullptr)));
+      return text;
+   }
+}
+
+int main(int argc, char** argv)
+{
+   const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
+   StringTable::create();
+   Con::init();
+   Namespace::global()->addCommand(StringTable::insert("mFloor"), floorText, "(x)", 2, 2);
+
+   std::printf("%-28s %10s %10s %8s\n", "program", "script s", "lua s", "ratio");
+   bool agreed = true;
+   double worst = 0;
+   for (const Program& program : Programs)
+   {
+      double bestScript = 1e9;
+      double bestLua = 1e9;
+      std::string scriptResult;
+      std::string luaResult;
+      for (int i = 0; i < repeat; i++)
+      {
+         const auto start = std::chrono::steady_clock::now();
+         scriptResult = Con::evaluate(program.script, nullptr);
+         const double scriptTime = seconds(start);
+         double luaTime;
+         luaResult = runLua(program.lua, &luaTime);
+         bestScript = scriptTime < bestScript ? scriptTime : bestScript;
+         bestLua = luaTime < bestLua ? luaTime : bestLua;
+      }
+      const double ratio = bestScript / bestLua;
+      worst = ratio > worst ? ratio : worst;
+      std::printf("%-28s %10.3f %10.3f %8.2f%s\n", program.name, bestScript, bestLua, ratio,
+                  scriptResult == luaResult ? "" : "  (results differ)");
+      if (scriptResult != luaResult)
+      {
+         std::printf("   script %s, lua %s\n", scriptResult.c_str(), luaResult.c_str());
+         agreed = false;
+      }
+   }
+   std::printf("worst ratio %.2f\n", worst);
+   return agreed ? 0 : 1;
+}

@@ -1,0 +1,1421 @@
+// The interpreter: CodeBlock::exec runs a block's code words on a 64-bit integer stack, a float
+// stack and the string stack. It runs top-level code and function bodies, and is re-entered for
+// every script function call.
+//
+// An evaluation that cannot go on (a stack would overflow, script recursion grows too deep, code
+// asks for more than it put on a stack) is stopped: the error names the script and line, every
+// run in progress unwinds to the outermost one, which clears the stop, and the engine goes on.
+
+#include "console/codeBlock.h"
+#include "console/console.h"
+#include "console/consoleStandIns.h"
+#include "console/namespace.h"
+#include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
+#include "console/textStack.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+#include <cstdarg>
+
+static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
+
+namespace
+{
+   constexpr U32 NumericStackSize = 1024;
+   // Runs nest this deep at most, and use at most this much of the native stack between them;
+   // both fit the main thread's stack, with room for the native functions called in between.
+   constexpr U32 MaxRunDepth = 1024;
+   constexpr uintptr_t MaxNativeStackUse = 3u << 20;
+   // Marks a call site's kind word once OpCallUnresolved has stored the member in it: compiled
+   // files hold 32-bit words, so no file can forge the mark.
+   constexpr CodeWord ResolvedCall = CodeWord(1) << 32;
+
+   constexpr U32 FieldIndexSize = 512;
+   constexpr U32 PreviousFieldIndexSize = 256;
+   constexpr U32 ComponentTextSize = 1024;
+   constexpr U32 ClassNameSize = 128;
+   constexpr U32 TraceLineSize = 4096;
+
+   // Slot 0 is never used: a top of 0 is an empty stack.
+   S64 gIntStack[NumericStackSize];
+   F64 gFloatStack[NumericStackSize];
+   U32 gIntTop = 0;
+   U32 gFloatTop = 0;
+
+   U32 gRunDepth = 0;
+   uintptr_t gOutermostFrame = 0;
+   bool gStopping = false;
+
+   // The field index texts are shared by all runs.
+   char gFieldIndex[FieldIndexSize];
+   char gPreviousFieldIndex[PreviousFieldIndexSize];
+
+   // The instruction that made the latest call, named when the callee cannot be entered.
+   CodeBlock* gCallerBlock = nullptr;
+   U32 gCallerIp = 0;
+
+   void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+   void stopEvaluation(const char* location, const char* format, ...)
+   {
+      char message[Con::LineBufferSize];
+      va_list arguments;
+      va_start(arguments, format);
+      strFormatV(message, sizeof(message), format, arguments);
+      va_end(arguments);
+      Con::error("%s: %s The evaluation stops.", location, message);
+      gStopping = true;
+   }
+
+   const char* callerLocation()
+   {
+      return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
+   }
+
+   // Field names x, y and z address the first three blank-separated words of a value.
+   bool isComponentField(StringTableEntry field, U32* word)
+   {
+      if (!field || field[0] == '\0' || field[1] != '\0')
+      {
+         return false;
+      }
+      switch (field[0])
+      {
+         case 'x':
+         case 'X':
+            *word = 0;
+            return true;
+         case 'y':
+         case 'Y':
+            *word = 1;
+            return true;
+         case 'z':
+         case 'Z':
+            *word = 2;
+            return true;
+         default:
+            return false;
+      }
+   }
+
+   // Steps over word words of value; the number of words that were missing goes to missing.
+   const char* skipWords(const char* value, U32 word, U32* missing)
+   {
+      *missing = 0;
+      for (U32 i = 0; i < word; i++)
+      {
+         while (*value && *value != ' ')
+         {
+            value++;
+         }
+         if (*value)
+         {
+            value++;
+         }
+         else
+         {
+            (*missing)++;
+         }
+      }
+      return value;
+   }
+
+   // The word-th word of value into out (ComponentTextSize bytes); empty when there is none or
+   // it does not fit.
+   void readComponent(const char* value, U32 word, char* out)
+   {
+      out[0] = '\0';
+      U32 missing;
+      const char* start = skipWords(value, word, &missing);
+      if (missing)
+      {
+         return;
+      }
+      const char* end = strFindChar(start, ' ');
+      const dsize_t length = end ? dsize_t(end - start) : strLength(start);
+      if (length < ComponentTextSize)
+      {
+         memCopy(out, start, length);
+         out[length] = '\0';
+      }
+   }
+
+   // value with its word-th word replaced by text, a blank added for each missing word, into
+   // out (ComponentTextSize bytes); false when the result does not fit.
+   bool writeComponent(const char* value, U32 word, const char* text, char* out)
+   {
+      U32 missing;
+      const char* oldWord = skipWords(value, word, &missing);
+      const char* rest = strFindChar(oldWord, ' ');
+      const dsize_t headLength = dsize_t(oldWord - value);
+      const dsize_t textLength = strLength(text);
+      const dsize_t restLength = rest ? strLength(rest) : 0;
+      if (headLength + missing + textLength + restLength >= ComponentTextSize)
+      {
+         return false;
+      }
+      char* at = out;
+      memCopy(at, value, headLength);
+      at += headLength;
+      memSet(at, ' ', missing);
+      at += missing;
+      memCopy(at, text, textLength);
+      at += textLength;
+      memCopy(at, rest ? rest : "", restLength);
+      at[restLength] = '\0';
+      return true;
+   }
+
+   void appendTo(char* line, const char* a, const char* b = "", const char* c = "")
+   {
+      const dsize_t used = strLength(line);
+      strJoin(line + used, TraceLineSize - used, a, b, c, nullptr);
+   }
+
+   // "[package]namespace::function" as tracing prints it.
+   void appendCallName(char* line, StringTableEntry package, Namespace* ns, StringTableEntry functionName)
+   {
+      if (package)
+      {
+         appendTo(line, "[", package, "]");
+      }
+      if (ns && ns->getName())
+      {
+         appendTo(line, ns->getName(), "::");
+      }
+      appendTo(line, functionName ? functionName : "");
+   }
+
+   void traceEntering(StringTableEntry package, Namespace* ns, StringTableEntry functionName, S32 argCount,
+                      const char** argv)
+   {
+      char line[TraceLineSize] = "Entering ";
+      appendCallName(line, package, ns, functionName);
+      appendTo(line, "(");
+      for (S32 i = 0; i < argCount; i++)
+      {
+         appendTo(line, i ? ", " : "", argv[i + 1]);
+      }
+      appendTo(line, ")");
+      Con::print("%s", line);
+   }
+
+   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName, const char* result)
+   {
+      char line[TraceLineSize] = "Leaving ";
+      appendCallName(line, package, ns, functionName);
+      appendTo(line, "() - return ", result);
+      Con::print("%s", line);
+   }
+
+   // One activation of CodeBlock::exec: the registers its instructions share, and the stack
+   // operations, which stop the evaluation instead of overrunning.
+   struct Run
+   {
+      CodeBlock* block;
+      CodeWord* code;
+      U32 codeSize;
+      U32 ip;
+      // The instruction being run, for messages.
+      U32 opIp;
+      char* texts;
+      U32 textSize;
+      const F64* floats;
+      U32 floatCount;
+      StringTableEntry functionName;
+      Namespace* ns;
+      bool noCalls;
+
+      SimObject* currentObject = nullptr;
+      SimObject* previousObject = nullptr;
+      SimObject* newObject = nullptr;
+      U32 failJump = 0;
+      StringTableEntry currentField = nullptr;
+      StringTableEntry previousField = nullptr;
+      const char* pendingDoc = nullptr;
+      char pendingClass[ClassNameSize];
+      const char* pendingClassDoc = "";
+
+      const char* location() const { return block->getFileLine(opIp); }
+
+      CodeWord operand() { return code[ip++]; }
+      StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
+      CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
+      const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
+
+      void pushInt(S64 value)
+      {
+         if (gIntTop + 1 >= NumericStackSize)
+         {
+            stopEvaluation(location(), "Integer stack overflow (more than %u values).", NumericStackSize - 1);
+            return;
+         }
+         gIntStack[++gIntTop] = value;
+      }
+
+      S64 popInt()
+      {
+         if (gIntTop == 0)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+            return 0;
+         }
+         return gIntStack[gIntTop--];
+      }
+
+      // Slot 0 absorbs what code without a value would read or write.
+      S64& topInt()
+      {
+         if (gIntTop == 0)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+         }
+         return gIntStack[gIntTop];
+      }
+
+      void pushFloat(F64 value)
+      {
+         if (gFloatTop + 1 >= NumericStackSize)
+         {
+            stopEvaluation(location(), "Float stack overflow (more than %u values).", NumericStackSize - 1);
+            return;
+         }
+         gFloatStack[++gFloatTop] = value;
+      }
+
+      F64 popFloat()
+      {
+         if (gFloatTop == 0)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return 0;
+         }
+         return gFloatStack[gFloatTop--];
+      }
+
+      F64& topFloat()
+      {
+         if (gFloatTop == 0)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+         }
+         return gFloatStack[gFloatTop];
+      }
+
+      // The string stack reports its own overflows; each of them stops the evaluation too.
+      void checkText(bool done)
+      {
+         if (!done && !gStopping)
+         {
+            stopEvaluation(location(), "The string stack is full.");
+         }
+      }
+
+      void closeCallFrame() { checkText(gTextStack.popFrame()); }
+
+      void findVariable(StringTableEntry name, bool create);
+      void loadVariableText();
+      const char* readField(char* componentOut);
+      void storeField();
+      void defineFunction();
+      void newObjectInstruction();
+      void registerObjectInstruction();
+      void readDocText(const char* entry);
+      void pushTag(U32 opcodeIp);
+      void call(U32 opcodeIp);
+      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv, bool qualified);
+      void deliverInt(S64 value);
+      void deliverFloat(F64 value);
+   };
+
+   void Run::findVariable(StringTableEntry name, bool create)
+   {
+      currentObject = nullptr;
+      previousObject = nullptr;
+      previousField = nullptr;
+      pendingDoc = nullptr;
+      pendingClass[0] = '\0';
+
+      // Most names exist already; the inline lookup finds them before add is needed.
+      VariableEntry* variable = nullptr;
+      if (name && name[0] == '$')
+      {
+         variable = gEvalState.globalVars.lookup(name);
+         if (!variable && create)
+         {
+            variable = gEvalState.globalVars.add(name);
+         }
+      }
+      else if (name)
+      {
+         VariableDictionary* frame = gEvalState.getInnermostFrame();
+         if (frame)
+         {
+            variable = frame->lookup(name);
+            if (!variable && create)
+            {
+               variable = frame->add(name);
+            }
+         }
+         else if (create)
+         {
+            Con::warn("Accessing local variable in global scope... failed: %s", name);
+         }
+      }
+      if (!variable && !create && Con::warnUndefinedVariables)
+      {
+         Con::warn("Variable referenced before assignment: %s", name ? name : "");
+      }
+      gEvalState.currentVariable = variable;
+   }
+
+   void Run::loadVariableText()
+   {
+      const VariableEntry* variable = gEvalState.currentVariable;
+      if (!variable)
+      {
+         gTextStack.setText("");
+         return;
+      }
+      // The variable's own number forms print as their console types do.
+      switch (variable->getType())
+      {
+         case VariableEntry::TypeInternalInt:
+            gTextStack.setInt(variable->getIntValue());
+            break;
+         case VariableEntry::TypeInternalFloat:
+            gTextStack.setFloat(F64(variable->getFloatValue()));
+            break;
+         default:
+            gTextStack.setText(variable->getStringValue());
+            break;
+      }
+   }
+
+   // The value the field instructions read: the current object's field, or without one the
+   // component form; componentOut (ComponentTextSize bytes) holds a component.
+   const char* Run::readField(char* componentOut)
+   {
+      if (currentObject)
+      {
+         const char* value = getObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
+         return value ? value : "";
+      }
+      U32 word;
+      if (!isComponentField(currentField, &word))
+      {
+         return "";
+      }
+      const char* value;
+      if (previousObject && previousField)
+      {
+         value = getObjectField(previousObject, previousField, gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+      }
+      else
+      {
+         value = gTextStack.getText();
+      }
+      readComponent(value ? value : "", word, componentOut);
+      return componentOut;
+   }
+
+   void Run::storeField()
+   {
+      if (currentObject)
+      {
+         setObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gTextStack.getText());
+         return;
+      }
+      U32 word;
+      if (isComponentField(currentField, &word))
+      {
+         // Reading a variable's number form writes on the string stack, so the new word is
+         // copied off it first.
+         static char newWord[ComponentTextSize];
+         static char composed[ComponentTextSize];
+         const char* text = gTextStack.getText();
+         const dsize_t length = strLength(text);
+         if (length >= ComponentTextSize)
+         {
+            Con::error("%s: A component of %u characters or more cannot be stored.", location(), ComponentTextSize);
+         }
+         else
+         {
+            memCopy(newWord, text, length + 1);
+            const bool toField = previousObject && previousField;
+            const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
+            VariableEntry* variable = gEvalState.currentVariable;
+            const char* value = toField  ? getObjectField(previousObject, previousField, previousIndex)
+                                : variable ? variable->getStringValue()
+                                           : "";
+            if (!writeComponent(value ? value : "", word, newWord, composed))
+            {
+               // The old value stays rather than being replaced by a cut one.
+               Con::error("%s: A value of %u characters or more cannot be stored.", location(), ComponentTextSize);
+            }
+            else if (toField)
+            {
+               setObjectField(previousObject, previousField, previousIndex, composed);
+            }
+            else if (variable)
+            {
+               variable->setStringValue(composed);
+            }
+         }
+      }
+      previousObject = nullptr;
+   }
+
+   void Run::defineFunction()
+   {
+      const U32 functionStart = ip;
+      const StringTableEntry name = identOperand();
+      const StringTableEntry namespaceName = identOperand();
+      const StringTableEntry package = identOperand();
+      const bool hasBody = operand() != 0;
+      const U32 end = U32(operand());
+      if (!noCalls && name)
+      {
+         // A definition lands in the base namespace, not in the copy of an active package.
+         Namespace::unlinkPackages();
+         Namespace* target = Namespace::find(namespaceName, package);
+         target->addFunction(name, block, hasBody ? functionStart : 0, pendingDoc ? strDuplicate(pendingDoc) : nullptr);
+         if (pendingClass[0] && target->getName() && strCompareNoCase(pendingClass, target->getName()) == 0)
+         {
+            target->setUsage(strDuplicate(pendingClassDoc), true);
+            pendingClass[0] = '\0';
+         }
+         Namespace::relinkPackages();
+         pendingDoc = nullptr;
+      }
+      ip = end;
+   }
+
+   void Run::newObjectInstruction()
+   {
+      ScriptNewObject request;
+      request.parentName = identOperand();
+      request.isDataBlock = operand() != 0;
+      request.isInternalName = operand() != 0;
+      request.isMessage = operand() != 0;
+      failJump = U32(operand());
+      if (noCalls)
+      {
+         // The arguments' frame is closed here too, or every skipped creation would leave one.
+         closeCallFrame();
+         ip = failJump;
+         return;
+      }
+      gTextStack.getArgcArgv(nullptr, &request.argc, &request.argv, true);
+      request.location = location();
+      newObject = newScriptObject(request);
+      if (!newObject)
+      {
+         ip = failJump;
+      }
+   }
+
+   void Run::registerObjectInstruction()
+   {
+      const bool placeAtRoot = operand() != 0;
+      if (!newObject)
+      {
+         return;
+      }
+      U32 id;
+      if (!registerScriptObject(newObject, placeAtRoot, U32(topInt()), location(), &id))
+      {
+         newObject = nullptr;
+         ip = failJump;
+      }
+      else if (placeAtRoot)
+      {
+         topInt() = ScriptNumbers::widenUnsigned(S32(id));
+      }
+      else
+      {
+         pushInt(ScriptNumbers::widenUnsigned(S32(id)));
+      }
+   }
+
+   void Run::readDocText(const char* entry)
+   {
+      const char* tag = strFindSubstring(entry, "@class");
+      if (!tag)
+      {
+         tag = strFindSubstring(entry, "\\class");
+      }
+      if (!tag)
+      {
+         pendingDoc = entry;
+         return;
+      }
+      const char* word = tag + 6;
+      if (*word)
+      {
+         word++;
+      }
+      U32 length = 0;
+      while (word[length] && word[length] != ' ' && word[length] != '\n' && word[length] != '\r' &&
+             length < ClassNameSize - 1)
+      {
+         pendingClass[length] = word[length];
+         length++;
+      }
+      pendingClass[length] = '\0';
+      pendingClassDoc = word[length] ? word + length + 1 : "";
+   }
+
+   void Run::pushTag(U32 opcodeIp)
+   {
+      // A tag is registered once: the site becomes a plain text push of the rewritten entry.
+      const CodeWord offset = operand();
+      code[opcodeIp] = OpPushText;
+      constexpr U32 TagEntrySize = 7;
+      constexpr U32 LargestTagId = 99999;
+      if (offset + TagEntrySize <= textSize && texts[offset] != 1)
+      {
+         char* entry = texts + offset;
+         const U32 id = addNetString(entry);
+         if (id > LargestTagId)
+         {
+            Con::error("%s: Tag %s cannot be numbered: more than %u tags.", location(), entry, LargestTagId);
+         }
+         else
+         {
+            entry[0] = 1;
+            ScriptNumbers::formatS32(entry + 1, S32(id));
+         }
+      }
+      gTextStack.setText(tableText(offset));
+   }
+
+   void Run::deliverInt(S64 value)
+   {
+      // A number the next instruction would read back from text goes straight to its stack.
+      switch (peek())
+      {
+         case OpTextToInt:
+            ip++;
+            pushInt(value);
+            break;
+         case OpTextToFloat:
+            ip++;
+            pushFloat(F64(value));
+            break;
+         case OpDropText:
+            ip++;
+            break;
+         default:
+            gTextStack.setInt(ScriptNumbers::low32(value));
+            break;
+      }
+   }
+
+   void Run::deliverFloat(F64 value)
+   {
+      switch (peek())
+      {
+         case OpTextToInt:
+            ip++;
+            pushInt(ScriptNumbers::f64ToS64(value));
+            break;
+         case OpTextToFloat:
+            ip++;
+            pushFloat(value);
+            break;
+         case OpDropText:
+            ip++;
+            break;
+         default:
+            gTextStack.setFloat(value);
+            break;
+      }
+   }
+
+   void Run::callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
+                        bool qualified)
+   {
+      if ((member->mMinArgs && argc < member->mMinArgs) || (member->mMaxArgs && argc > member->mMaxArgs))
+      {
+         const StringTableEntry nsName = member->mNamespace ? member->mNamespace->getName() : nullptr;
+         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "", name);
+         Con::warn("%s: usage: %s", location(), member->mUsage ? member->mUsage : "");
+         closeCallFrame();
+         return;
+      }
+      SimObject* thisObject = gEvalState.thisObject;
+      switch (member->mType)
+      {
+         case Namespace::Member::StringCallbackType:
+         {
+            const char* result = member->cb.mStringCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            gTextStack.setText(result);
+            break;
+         }
+         case Namespace::Member::IntCallbackType:
+         {
+            const S32 result = member->cb.mIntCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverInt(ScriptNumbers::widenSigned(result));
+            break;
+         }
+         case Namespace::Member::FloatCallbackType:
+         {
+            const F32 result = member->cb.mFloatCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverFloat(F64(result));
+            break;
+         }
+         case Namespace::Member::BoolCallbackType:
+         {
+            const bool result = member->cb.mBoolCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverInt(result ? 1 : 0);
+            break;
+         }
+         case Namespace::Member::VoidCallbackType:
+         {
+            member->cb.mVoidCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            if (peek() != OpDropText)
+            {
+               const char* caller = functionName ? functionName : block->mName ? block->mName : "<input>";
+               Con::warn("%s: Call to %s in %s uses result of void function call.", location(), name, caller);
+            }
+            break;
+         }
+         default:
+            closeCallFrame();
+            break;
+      }
+   }
+
+   void Run::call(U32 opcodeIp)
+   {
+      const StringTableEntry name = identOperand();
+      CodeWord& namespaceWord = code[ip++];
+      CodeWord& kindWord = code[ip++];
+      const CodeWord kind = kindWord & ~ResolvedCall;
+
+      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+      {
+         frame->setCodePosition(block, opcodeIp);
+      }
+      gCallerBlock = block;
+      gCallerIp = opcodeIp;
+
+      S32 argc;
+      const char** argv;
+      gTextStack.getArgcArgv(name, &argc, &argv, false);
+
+      Namespace::Member* member = nullptr;
+      SimObject* object = nullptr;
+      bool routedToComponents = false;
+      if (kindWord & ResolvedCall)
+      {
+         member = reinterpret_cast<Namespace::Member*>(namespaceWord);
+      }
+      else if (kind == CallParent)
+      {
+         member = ns && ns->getParent() ? ns->getParent()->lookup(name) : nullptr;
+      }
+      else if (kind == CallMethod)
+      {
+         const char* objectName = argc > 1 ? argv[1] : "";
+         object = findPathObject(objectName);
+         if (!object)
+         {
+            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(), objectName,
+                      name);
+            closeCallFrame();
+            return;
+         }
+         routedToComponents = forwardMethodToComponents(object, name, argc, argv);
+         Namespace* objectNamespace = getObjectNamespace(object);
+         member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
+      }
+      else
+      {
+         // Resolved once: the site keeps the member found now, so later redefinitions of that
+         // member are seen and functions a namespace gains later are not.
+         const StringTableEntry namespaceName = reinterpret_cast<StringTableEntry>(namespaceWord);
+         Namespace* lookupIn = namespaceName ? Namespace::find(namespaceName) : Namespace::global();
+         member = lookupIn->lookup(name);
+         if (!member)
+         {
+            Con::warn("%s: Unable to find function %s%s%s", location(), namespaceName ? namespaceName : "",
+                      namespaceName ? "::" : "", name);
+            closeCallFrame();
+            return;
+         }
+         namespaceWord = reinterpret_cast<CodeWord>(member);
+         kindWord = CallPlain | ResolvedCall;
+         code[opcodeIp] = OpCall;
+      }
+
+      SimObject* previousThis = gEvalState.thisObject;
+      if (object)
+      {
+         gEvalState.thisObject = object;
+      }
+
+      if (!member)
+      {
+         if (!noCalls && !routedToComponents)
+         {
+            Con::warn("%s: Unknown command %s.", location(), name);
+            if (object)
+            {
+               char chain[TraceLineSize] = "";
+               for (Namespace* walk = getObjectNamespace(object); walk; walk = walk->getParent())
+               {
+                  appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
+               }
+               const char* objectName = getObjectName(object);
+               Con::warn("  Object %s(%u) %s", objectName ? objectName : "", getObjectId(object), chain);
+            }
+         }
+         closeCallFrame();
+      }
+      else if (noCalls)
+      {
+         closeCallFrame();
+      }
+      else if (member->mType == Namespace::Member::ScriptFunctionType)
+      {
+         const char* result = "";
+         if (member->mFunctionOffset && member->mCode)
+         {
+            result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
+                                         member->mPackage, -1);
+         }
+         closeCallFrame();
+         gTextStack.setText(result);
+      }
+      else
+      {
+         callNative(member, name, argc, argv, kind == CallMethod || kind == CallParent);
+      }
+      gEvalState.thisObject = previousThis;
+   }
+
+   // Everything a run sets up before its first instruction and undoes after its last.
+   struct RunScope
+   {
+      CodeBlock* block;
+      bool isCall;
+      bool framePushed = false;
+      bool debuggerNotified = false;
+      CodeBlock* previousBlock;
+      U32 intTop;
+      U32 floatTop;
+      TextStack::Mark textMark;
+      CodeBlock* callerBlock;
+      U32 callerIp;
+      VariableEntry* currentVariable;
+   };
+}
+
+const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
+                            const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame)
+{
+   // A block that is only being run goes with the run, even with a run that cannot start.
+   addReference();
+   // The native stack grows down; the outermost run measures from its own frame.
+   const uintptr_t frameAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+   if (gRunDepth == 0)
+   {
+      gOutermostFrame = frameAddress;
+   }
+   else if (gStopping)
+   {
+      releaseReference();
+      return "";
+   }
+   else if (gRunDepth >= MaxRunDepth || frameAddress > gOutermostFrame ||
+            gOutermostFrame - frameAddress > MaxNativeStackUse)
+   {
+      stopEvaluation(callerLocation(), "Script calls nest too deeply (more than %u runs or %u KB of stack).",
+                     MaxRunDepth, U32(MaxNativeStackUse >> 10));
+      releaseReference();
+      return "";
+   }
+   gRunDepth++;
+
+   RunScope scope{this,       argv != nullptr,       false,        false,    getRunningBlock(),
+                  gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
+   gTextStack.resetArgBuffers();
+
+   Run run;
+   run.pendingClass[0] = '\0';
+   run.block = this;
+   run.code = mCode;
+   run.codeSize = mCodeSize;
+   run.ip = ip;
+   run.functionName = functionName;
+   run.ns = thisNamespace;
+   run.noCalls = noCalls;
+
+   if (scope.isCall)
+   {
+      // The definition's operands: name, namespace, package, has-body, end, count, parameters.
+      const U64 parameterCount = U64(ip) + 6 <= mCodeSize ? U64(mCode[ip + 5]) : 0;
+      const U64 bodyStart = U64(ip) + 6 + parameterCount;
+      S32 bound = argc > 1 ? argc - 1 : 0;
+      if (bodyStart > mCodeSize)
+      {
+         // A definition that runs past the code has no body to run.
+         bound = 0;
+         run.ip = mCodeSize;
+      }
+      else
+      {
+         run.ip = U32(bodyStart);
+         bound = U64(bound) > parameterCount ? S32(parameterCount) : bound;
+      }
+      if (gEvalState.traceOn)
+      {
+         traceEntering(packageName, thisNamespace, functionName, bound, argv);
+      }
+      gEvalState.pushFrame(functionName, thisNamespace);
+      scope.framePushed = true;
+      for (S32 i = 0; i < bound; i++)
+      {
+         const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
+         if (!parameter)
+         {
+            continue;
+         }
+         VariableEntry* variable = parameter[0] == '$' ? gEvalState.globalVars.add(parameter)
+                                                       : gEvalState.getInnermostFrame()->add(parameter);
+         variable->setStringValue(argv[i + 1]);
+      }
+      run.texts = mFunctionStrings;
+      run.textSize = mFunctionStringsSize;
+      run.floats = mFunctionFloats;
+      run.floatCount = mFunctionFloatCount;
+      if (isScriptDebuggerRunning())
+      {
+         scriptDebuggerFrameEnter(this);
+         scope.debuggerNotified = true;
+      }
+   }
+   else
+   {
+      run.texts = mGlobalStrings;
+      run.textSize = mGlobalStringsSize;
+      run.floats = mGlobalFloats;
+      run.floatCount = mGlobalFloatCount;
+      const S32 frameCount = gEvalState.getFrameCount();
+      if (setFrame < 0)
+      {
+         gEvalState.pushFrame(functionName, thisNamespace);
+         scope.framePushed = true;
+      }
+      else if (frameCount > 0)
+      {
+         const S32 shared = frameCount - 1 - setFrame;
+         gEvalState.pushFrameRef(shared > 0 ? shared : 0);
+         scope.framePushed = true;
+      }
+   }
+
+   setRunningBlock(this);
+   if (mName)
+   {
+      Con::currentFile = mName;
+      Con::currentRoot = mMainDirectory;
+   }
+   gTextStack.setText("");
+   gFieldIndex[0] = '\0';
+   gPreviousFieldIndex[0] = '\0';
+
+   char component[ComponentTextSize];
+   for (;;)
+   {
+      if (gStopping || run.ip >= run.codeSize)
+      {
+         break;
+      }
+      run.opIp = run.ip;
+      CodeWord op = run.operand();
+   dispatch:
+      switch (op)
+      {
+         // ---- Declarations and objects ----
+         case OpDefineFunction:
+            run.defineFunction();
+            break;
+         case OpNewObject:
+            run.newObjectInstruction();
+            break;
+         case OpRegisterObject:
+            run.registerObjectInstruction();
+            break;
+         case OpFinishObject:
+            if (run.operand() == 0)
+            {
+               run.popInt();
+            }
+            break;
+
+         // ---- Jumps ----
+         case OpJumpIfFloatZero:
+         {
+            const U32 target = U32(run.operand());
+            if (run.popFloat() == 0)
+            {
+               run.ip = target;
+            }
+            break;
+         }
+         case OpJumpIfIntZero:
+         {
+            const U32 target = U32(run.operand());
+            if (run.popInt() == 0)
+            {
+               run.ip = target;
+            }
+            break;
+         }
+         case OpJumpIfFloatNonzero:
+         {
+            const U32 target = U32(run.operand());
+            if (run.popFloat() != 0)
+            {
+               run.ip = target;
+            }
+            break;
+         }
+         case OpJumpIfIntNonzero:
+         {
+            const U32 target = U32(run.operand());
+            if (run.popInt() != 0)
+            {
+               run.ip = target;
+            }
+            break;
+         }
+         case OpJumpIfIntZeroKeep:
+         {
+            const U32 target = U32(run.operand());
+            if (run.topInt() == 0)
+            {
+               run.ip = target;
+            }
+            else
+            {
+               run.popInt();
+            }
+            break;
+         }
+         case OpJumpIfIntNonzeroKeep:
+         {
+            const U32 target = U32(run.operand());
+            if (run.topInt() != 0)
+            {
+               run.ip = target;
+            }
+            else
+            {
+               run.popInt();
+            }
+            break;
+         }
+         case OpJump:
+            run.ip = U32(run.operand());
+            break;
+         case OpReturn:
+            run.ip = run.codeSize;
+            break;
+
+         // ---- Comparisons and arithmetic: the left operand is on top ----
+         case OpFloatEqual:
+         case OpFloatGreater:
+         case OpFloatGreaterEqual:
+         case OpFloatLess:
+         case OpFloatLessEqual:
+         case OpFloatNotEqual:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            bool result;
+            switch (op)
+            {
+               case OpFloatEqual:
+                  result = left == right;
+                  break;
+               case OpFloatGreater:
+                  result = left > right;
+                  break;
+               case OpFloatGreaterEqual:
+                  result = left >= right;
+                  break;
+               case OpFloatLess:
+                  result = left < right;
+                  break;
+               case OpFloatLessEqual:
+                  result = left <= right;
+                  break;
+               default:
+                  result = left != right;
+                  break;
+            }
+            run.pushInt(result ? 1 : 0);
+            break;
+         }
+         case OpIntXor:
+         case OpIntMod:
+         case OpIntBitAnd:
+         case OpIntBitOr:
+         case OpIntShiftRight:
+         case OpIntShiftLeft:
+         case OpIntLogicalAnd:
+         case OpIntLogicalOr:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            S64 result;
+            switch (op)
+            {
+               case OpIntXor:
+                  result = left ^ right;
+                  break;
+               case OpIntMod:
+                  result = ScriptNumbers::remainder(left, right);
+                  break;
+               case OpIntBitAnd:
+                  result = left & right;
+                  break;
+               case OpIntBitOr:
+                  result = left | right;
+                  break;
+               case OpIntShiftRight:
+                  result = ScriptNumbers::shiftRight(left, right);
+                  break;
+               case OpIntShiftLeft:
+                  result = ScriptNumbers::shiftLeft(left, right);
+                  break;
+               case OpIntLogicalAnd:
+                  result = left && right;
+                  break;
+               default:
+                  result = left || right;
+                  break;
+            }
+            run.pushInt(result);
+            break;
+         }
+         case OpIntNot:
+            run.topInt() = run.topInt() == 0;
+            break;
+         case OpFloatNot:
+            run.pushInt(run.popFloat() == 0);
+            break;
+         case OpIntComplement:
+            run.topInt() = ~run.topInt();
+            break;
+         case OpFloatAdd:
+         case OpFloatSub:
+         case OpFloatMul:
+         case OpFloatDiv:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            switch (op)
+            {
+               case OpFloatAdd:
+                  run.pushFloat(left + right);
+                  break;
+               case OpFloatSub:
+                  run.pushFloat(left - right);
+                  break;
+               case OpFloatMul:
+                  run.pushFloat(left * right);
+                  break;
+               default:
+                  run.pushFloat(left / right);
+                  break;
+            }
+            break;
+         }
+         case OpFloatNegate:
+            run.topFloat() = -run.topFloat();
+            break;
+
+         // ---- Variables ----
+         case OpFindVar:
+            run.findVariable(run.identOperand(), false);
+            break;
+         case OpFindOrCreateVar:
+            run.findVariable(run.identOperand(), true);
+            break;
+         case OpFindVarByText:
+            run.findVariable(StringTable::insert(gTextStack.getText()), false);
+            break;
+         case OpFindOrCreateVarByText:
+            run.findVariable(StringTable::insert(gTextStack.getText()), true);
+            break;
+         case OpLoadVarInt:
+         {
+            const VariableEntry* variable = gEvalState.currentVariable;
+            run.pushInt(variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0);
+            break;
+         }
+         case OpLoadVarFloat:
+         {
+            const VariableEntry* variable = gEvalState.currentVariable;
+            run.pushFloat(variable ? F64(variable->getFloatValue()) : 0);
+            break;
+         }
+         case OpLoadVarText:
+            run.loadVariableText();
+            break;
+         case OpStoreVarInt:
+            if (VariableEntry* variable = gEvalState.currentVariable)
+            {
+               variable->setIntValue(ScriptNumbers::low32(run.topInt()));
+            }
+            break;
+         case OpStoreVarFloat:
+            if (VariableEntry* variable = gEvalState.currentVariable)
+            {
+               variable->setFloatValue(ScriptNumbers::f64ToF32(run.topFloat()));
+            }
+            break;
+         case OpStoreVarText:
+            if (VariableEntry* variable = gEvalState.currentVariable)
+            {
+               variable->setStringValue(gTextStack.getText());
+            }
+            break;
+
+         // ---- Objects and fields ----
+         case OpSelectObject:
+         {
+            run.previousObject = run.currentObject;
+            const char* objectName = gTextStack.getText();
+            run.currentObject =
+               objectName[0] && !strFindChar(objectName, ' ') ? findPathObject(objectName) : nullptr;
+            break;
+         }
+         case OpSelectNewObject:
+            run.currentObject = run.newObject;
+            break;
+         case OpFindChild:
+         {
+            const bool recursive = run.operand() != 0;
+            U32 id = 0;
+            if (run.currentObject && isObjectGroup(run.currentObject))
+            {
+               id = findGroupMemberByInternalName(run.currentObject, StringTable::insert(gTextStack.getText()),
+                                                  recursive);
+            }
+            else if (run.currentObject)
+            {
+               const char* objectName = getObjectName(run.currentObject);
+               Con::error("%s: Attempt to use -> on non-group %s of class %s.", run.location(),
+                          objectName ? objectName : "", getObjectClassName(run.currentObject));
+            }
+            run.pushInt(ScriptNumbers::widenUnsigned(S32(id)));
+            break;
+         }
+         case OpSelectField:
+            run.previousField = run.currentField;
+            strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+            run.currentField = run.identOperand();
+            gFieldIndex[0] = '\0';
+            break;
+         case OpSelectFieldIndex:
+            strJoin(gFieldIndex, sizeof(gFieldIndex), gTextStack.getText(), nullptr);
+            break;
+         case OpLoadFieldInt:
+         {
+            const S32 value = ScriptNumbers::textToS32(run.readField(component));
+            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value) : ScriptNumbers::widenSigned(value));
+            break;
+         }
+         case OpLoadFieldFloat:
+            run.pushFloat(ScriptNumbers::textToF64(run.readField(component)));
+            break;
+         case OpLoadFieldText:
+            gTextStack.setText(run.readField(component));
+            break;
+         case OpStoreFieldInt:
+            gTextStack.setInt(ScriptNumbers::low32(run.topInt()));
+            run.storeField();
+            break;
+         case OpStoreFieldFloat:
+            gTextStack.setFloat(run.topFloat());
+            run.storeField();
+            break;
+         case OpStoreFieldText:
+            run.storeField();
+            break;
+
+         // ---- Conversions and constants ----
+         case OpTextToInt:
+            run.pushInt(ScriptNumbers::widenUnsigned(ScriptNumbers::textToS32(gTextStack.getText())));
+            break;
+         case OpTextToFloat:
+            run.pushFloat(ScriptNumbers::textToF64(gTextStack.getText()));
+            break;
+         case OpDropText:
+            break;
+         case OpFloatToInt:
+            run.pushInt(ScriptNumbers::f64ToS64(run.popFloat()));
+            break;
+         case OpFloatToText:
+            gTextStack.setFloat(run.popFloat());
+            break;
+         case OpDropFloat:
+            run.popFloat();
+            break;
+         case OpIntToFloat:
+            run.pushFloat(F64(run.popInt()));
+            break;
+         case OpIntToText:
+            gTextStack.setInt(ScriptNumbers::low32(run.popInt()));
+            break;
+         case OpDropInt:
+            run.popInt();
+            break;
+         case OpPushInt:
+            run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(run.operand()))));
+            break;
+         case OpPushFloat:
+         {
+            const CodeWord index = run.operand();
+            run.pushFloat(index < run.floatCount ? run.floats[index] : 0);
+            break;
+         }
+         case OpPushTag:
+            run.pushTag(run.opIp);
+            break;
+         case OpPushText:
+            gTextStack.setText(run.tableText(run.operand()));
+            break;
+         case OpDocText:
+            run.readDocText(run.tableText(run.operand()));
+            break;
+         case OpPushIdent:
+         {
+            const StringTableEntry ident = run.identOperand();
+            gTextStack.setText(ident ? ident : "");
+            break;
+         }
+
+         // ---- Calls ----
+         case OpCallUnresolved:
+         case OpCall:
+            run.call(run.opIp);
+            break;
+
+         // ---- Texts ----
+         case OpTextAppend:
+            run.checkText(gTextStack.append());
+            break;
+         case OpTextAppendChar:
+            run.checkText(gTextStack.appendChar(char(run.operand())));
+            break;
+         case OpTextAppendUnderscore:
+            run.checkText(gTextStack.appendChar('_'));
+            break;
+         case OpTextAppendNul:
+         case OpPushArg:
+            run.checkText(gTextStack.appendChar('\0'));
+            break;
+         case OpTextEndAppend:
+            run.checkText(gTextStack.endAppend());
+            break;
+         case OpTextEndAppendCut:
+            run.checkText(gTextStack.endAppendCut());
+            break;
+         case OpTextCompare:
+            run.checkText(gTextStack.getSavedStartCount() != 0);
+            run.pushInt(gTextStack.getSavedStartCount() != 0 && gTextStack.compare() ? 1 : 0);
+            break;
+         case OpPushCallFrame:
+            run.checkText(gTextStack.pushFrame());
+            break;
+
+         // ---- The debugger ----
+         case OpBreakpoint:
+         {
+            if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+            {
+               frame->setCodePosition(this, run.opIp);
+            }
+            U32 line;
+            U32 savedOp;
+            findLine(run.opIp, line, savedOp);
+            if (line)
+            {
+               scriptDebuggerBreak(this, line);
+            }
+            // The instruction the breakpoint covers runs as if it stood here.
+            if (savedOp == OpBreakpoint)
+            {
+               run.ip = run.codeSize;
+               break;
+            }
+            op = savedOp;
+            goto dispatch;
+         }
+
+         default:
+            // Not an instruction: the run ends as at OpReturn.
+            run.ip = run.codeSize;
+            break;
+      }
+   }
+
+   if (gStopping)
+   {
+      gTextStack.restoreMark(scope.textMark);
+      gTextStack.setText("");
+   }
+   gIntTop = scope.intTop;
+   gFloatTop = scope.floatTop;
+   const char* result = gTextStack.getText();
+
+   if (scope.debuggerNotified)
+   {
+      scriptDebuggerFrameLeave();
+   }
+   if (scope.framePushed)
+   {
+      gEvalState.popFrame();
+   }
+   // The caller's variable, not one of a frame that is gone, is current again.
+   gEvalState.currentVariable = scope.currentVariable;
+   if (scope.isCall && gEvalState.traceOn)
+   {
+      traceLeaving(packageName, thisNamespace, functionName, result);
+   }
+   if (!scope.isCall)
+   {
+      freeGlobalTables();
+   }
+   setRunningBlock(scope.previousBlock);
+   if (scope.previousBlock && scope.previousBlock->mName)
+   {
+      Con::currentFile = scope.previousBlock->mName;
+      Con::currentRoot = scope.previousBlock->mMainDirectory;
+   }
+   // The block may go with its last reference; the call sites named in messages are the
+   // caller's again.
+   gCallerBlock = scope.callerBlock;
+   gCallerIp = scope.callerIp;
+   releaseReference();
+
+   gRunDepth--;
+   if (gRunDepth == 0)
+   {
+      gStopping = false;
+   }
+   return result;
+}
