@@ -73,7 +73,7 @@ namespace
 
    // Starts a program in a folder with the given environment and waits for it, at most RunLimit.
    ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& workingDirectory,
-                  std::vector<std::string> environment, const fs::path& outputFolder)
+                         std::vector<std::string> environment, const fs::path& outputFolder)
    {
       std::vector<char*> argv;
       for (const std::string& argument : arguments)
@@ -206,8 +206,8 @@ namespace
 
       void packArchive(const fs::path& folder, const fs::path& archive)
       {
-         const ProgramRun zip = runProgram({"/usr/bin/zip", "-q", "-r", "-X", archive.string(), "."}, folder,
-                                    gameEnvironment(mRoot), mRoot);
+         const ProgramRun zip = runProgram({"/usr/bin/zip", "-q", "-r", "-X", "-D", archive.string(), "."},
+                                           folder, gameEnvironment(mRoot), mRoot);
          ASSERT_EQ(zip.exitCode, 0) << "zip failed for " << folder << ": " << zip.err;
       }
 
@@ -226,10 +226,10 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    // Started from another folder, so the game is found only through "-project".
    const fs::path elsewhere = mRoot / "elsewhere";
    fs::create_directories(elsewhere);
-   const ProgramRun run = runProgram({ORBRIX_EXECUTABLE, "-project", game.string()}, elsewhere,
-                              gameEnvironment(mRoot), mRoot);
-   const std::string context = "game " + name + " in " + mRoot.string() + "\nstdout:\n" + run.out +
-                               "\nstderr:\n" + run.err;
+   const ProgramRun run =
+      runProgram({ORBRIX_EXECUTABLE, "-project", game.string()}, elsewhere, gameEnvironment(mRoot), mRoot);
+   const std::string context =
+      "game " + name + " in " + mRoot.string() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
    ASSERT_FALSE(run.timedOut) << "the game did not end on its own; " << context;
    EXPECT_EQ(run.exitCode, 0) << context;
 
