@@ -25,6 +25,7 @@ void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -54,6 +55,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
 }
 
 void ConsoleBaseType::declareAll()

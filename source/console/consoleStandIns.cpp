@@ -46,41 +46,6 @@ bool hasCompletionObject()
    return false;
 }
 
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
-{
-   auto same = [caseSensitive](char a, char b)
-   { return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0; };
-   const char* starPattern = nullptr;
-   const char* starText = nullptr;
-   while (*text)
-   {
-      if (*pattern == '*')
-      {
-         starPattern = ++pattern;
-         starText = text;
-      }
-      else if (*pattern && (*pattern == '?' || same(*pattern, *text)))
-      {
-         pattern++;
-         text++;
-      }
-      else if (starPattern)
-      {
-         pattern = starPattern;
-         text = ++starText;
-      }
-      else
-      {
-         return false;
-      }
-   }
-   while (*pattern == '*')
-   {
-      pattern++;
-   }
-   return *pattern == 0;
-}
-
 const char* getObjectField(SimObject*, StringTableEntry, const char*)
 {
    return nullptr;

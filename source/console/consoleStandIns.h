@@ -26,9 +26,6 @@ void clearCompletionObject();
 const char* completeObjectMethod(const char* currentWord, S32 prefixLength, bool forward);
 bool hasCompletionObject();
 
-// Wildcard match of text against a pattern of "*" and "?".
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
-
 // ---- Objects as the interpreter reaches them --------------------------------------------------
 // Until the object model exists no object can be found or made, so these are never reached with
 // an object; each names the service it stands for.
