@@ -201,7 +201,8 @@ namespace
       Con::print("%s", line);
    }
 
-   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName, const char* result)
+   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
+                     const char* result)
    {
       char line[TraceLineSize] = "Leaving ";
       appendCallName(line, package, ns, functionName);
@@ -324,7 +325,8 @@ namespace
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
       void call(U32 opcodeIp);
-      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv, bool qualified);
+      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
+                      bool qualified);
       void deliverInt(S64 value);
       void deliverFloat(F64 value);
    };
@@ -399,7 +401,8 @@ namespace
    {
       if (currentObject)
       {
-         const char* value = getObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
+         const char* value =
+            getObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
          return value ? value : "";
       }
       U32 word;
@@ -410,7 +413,8 @@ namespace
       const char* value;
       if (previousObject && previousField)
       {
-         value = getObjectField(previousObject, previousField, gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+         value = getObjectField(previousObject, previousField,
+                                gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
       }
       else
       {
@@ -424,7 +428,8 @@ namespace
    {
       if (currentObject)
       {
-         setObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gTextStack.getText());
+         setObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                        gTextStack.getText());
          return;
       }
       U32 word;
@@ -438,7 +443,8 @@ namespace
          const dsize_t length = strLength(text);
          if (length >= ComponentTextSize)
          {
-            Con::error("%s: A component of %u characters or more cannot be stored.", location(), ComponentTextSize);
+            Con::error("%s: A component of %u characters or more cannot be stored.", location(),
+                       ComponentTextSize);
          }
          else
          {
@@ -446,13 +452,14 @@ namespace
             const bool toField = previousObject && previousField;
             const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
             VariableEntry* variable = gEvalState.currentVariable;
-            const char* value = toField  ? getObjectField(previousObject, previousField, previousIndex)
+            const char* value = toField    ? getObjectField(previousObject, previousField, previousIndex)
                                 : variable ? variable->getStringValue()
                                            : "";
             if (!writeComponent(value ? value : "", word, newWord, composed))
             {
                // The old value stays rather than being replaced by a cut one.
-               Con::error("%s: A value of %u characters or more cannot be stored.", location(), ComponentTextSize);
+               Con::error("%s: A value of %u characters or more cannot be stored.", location(),
+                          ComponentTextSize);
             }
             else if (toField)
             {
@@ -480,7 +487,8 @@ namespace
          // A definition lands in the base namespace, not in the copy of an active package.
          Namespace::unlinkPackages();
          Namespace* target = Namespace::find(namespaceName, package);
-         target->addFunction(name, block, hasBody ? functionStart : 0, pendingDoc ? strDuplicate(pendingDoc) : nullptr);
+         target->addFunction(name, block, hasBody ? functionStart : 0,
+                             pendingDoc ? strDuplicate(pendingDoc) : nullptr);
          if (pendingClass[0] && target->getName() && strCompareNoCase(pendingClass, target->getName()) == 0)
          {
             target->setUsage(strDuplicate(pendingClassDoc), true);
@@ -640,7 +648,8 @@ namespace
       if ((member->mMinArgs && argc < member->mMinArgs) || (member->mMaxArgs && argc > member->mMaxArgs))
       {
          const StringTableEntry nsName = member->mNamespace ? member->mNamespace->getName() : nullptr;
-         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "", name);
+         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "",
+                   name);
          Con::warn("%s: usage: %s", location(), member->mUsage ? member->mUsage : "");
          closeCallFrame();
          return;
@@ -728,8 +737,8 @@ namespace
          object = findPathObject(objectName);
          if (!object)
          {
-            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(), objectName,
-                      name);
+            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
+                      objectName, name);
             closeCallFrame();
             return;
          }
@@ -845,8 +854,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{this,       argv != nullptr,       false,        false,    getRunningBlock(),
-                  gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
+   RunScope scope{
+      this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
+      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
    gTextStack.resetArgBuffers();
 
    Run run;
@@ -1211,8 +1221,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 id = 0;
             if (run.currentObject && isObjectGroup(run.currentObject))
             {
-               id = findGroupMemberByInternalName(run.currentObject, StringTable::insert(gTextStack.getText()),
-                                                  recursive);
+               id = findGroupMemberByInternalName(run.currentObject,
+                                                  StringTable::insert(gTextStack.getText()), recursive);
             }
             else if (run.currentObject)
             {
@@ -1235,7 +1245,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OpLoadFieldInt:
          {
             const S32 value = ScriptNumbers::textToS32(run.readField(component));
-            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value) : ScriptNumbers::widenSigned(value));
+            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
+                                          : ScriptNumbers::widenSigned(value));
             break;
          }
          case OpLoadFieldFloat:
