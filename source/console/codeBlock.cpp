@@ -5,6 +5,7 @@
 #include "console/pathExpansion.h"
 #include "console/compiledScriptFile.h"
 #include "console/compiler.h"
+#include "console/pathExpansion.h"
 #include "console/console.h"
 #include "console/scriptParser.h"
 #include "console/scriptParserEntry.h"

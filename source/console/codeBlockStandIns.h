@@ -1,7 +1,9 @@
 #pragma once
 // Stand-ins for the services that code blocks call and that are built later: the script
-// debugger's hooks. Each keeps the contract of the service it stands for and goes when that
-// service exists.
+// debugger's hooks. Each keeps the contract of the service it stands
+// for and goes when that service exists.
+
+#include "core/stringTable.h"
 
 class CodeBlock;
 

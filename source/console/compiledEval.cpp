@@ -204,7 +204,8 @@ namespace
       Con::print("%s", line);
    }
 
-   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName, const char* result)
+   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
+                     const char* result)
    {
       char line[TraceLineSize] = "Leaving ";
       appendCallName(line, package, ns, functionName);
@@ -327,7 +328,8 @@ namespace
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
       void call(U32 opcodeIp);
-      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv, bool qualified);
+      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
+                      bool qualified);
       void deliverInt(S64 value);
       void deliverFloat(F64 value);
    };
@@ -340,17 +342,26 @@ namespace
       pendingDoc = nullptr;
       pendingClass[0] = '\0';
 
+      // Most names exist already; the inline lookup finds them before add is needed.
       VariableEntry* variable = nullptr;
       if (name && name[0] == '$')
       {
-         variable = create ? gEvalState.globalVars.add(name) : gEvalState.globalVars.lookup(name);
+         variable = gEvalState.globalVars.lookup(name);
+         if (!variable && create)
+         {
+            variable = gEvalState.globalVars.add(name);
+         }
       }
       else if (name)
       {
          VariableDictionary* frame = gEvalState.getInnermostFrame();
          if (frame)
          {
-            variable = create ? frame->add(name) : frame->lookup(name);
+            variable = frame->lookup(name);
+            if (!variable && create)
+            {
+               variable = frame->add(name);
+            }
          }
          else if (create)
          {
@@ -393,7 +404,8 @@ namespace
    {
       if (currentObject)
       {
-         const char* value = currentObject->getDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
+         const char* value =
+            currentObject->getDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
          return value ? value : "";
       }
       U32 word;
@@ -404,7 +416,8 @@ namespace
       const char* value;
       if (previousObject && previousField)
       {
-         value = previousObject->getDataField(previousField, gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+         value = previousObject->getDataField(previousField,
+                                              gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
       }
       else
       {
@@ -418,7 +431,8 @@ namespace
    {
       if (currentObject)
       {
-         currentObject->setDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr, gTextStack.getText());
+         currentObject->setDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                                     gTextStack.getText());
          return;
       }
       U32 word;
@@ -432,7 +446,8 @@ namespace
          const dsize_t length = strLength(text);
          if (length >= ComponentTextSize)
          {
-            Con::error("%s: A component of %u characters or more cannot be stored.", location(), ComponentTextSize);
+            Con::error("%s: A component of %u characters or more cannot be stored.", location(),
+                       ComponentTextSize);
          }
          else
          {
@@ -440,13 +455,14 @@ namespace
             const bool toField = previousObject && previousField;
             const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
             VariableEntry* variable = gEvalState.currentVariable;
-            const char* value = toField  ? previousObject->getDataField(previousField, previousIndex)
+            const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
                                 : variable ? variable->getStringValue()
                                            : "";
             if (!writeComponent(value ? value : "", word, newWord, composed))
             {
                // The old value stays rather than being replaced by a cut one.
-               Con::error("%s: A value of %u characters or more cannot be stored.", location(), ComponentTextSize);
+               Con::error("%s: A value of %u characters or more cannot be stored.", location(),
+                          ComponentTextSize);
             }
             else if (toField)
             {
@@ -474,7 +490,8 @@ namespace
          // A definition lands in the base namespace, not in the copy of an active package.
          Namespace::unlinkPackages();
          Namespace* target = Namespace::find(namespaceName, package);
-         target->addFunction(name, block, hasBody ? functionStart : 0, pendingDoc ? strDuplicate(pendingDoc) : nullptr);
+         target->addFunction(name, block, hasBody ? functionStart : 0,
+                             pendingDoc ? strDuplicate(pendingDoc) : nullptr);
          if (pendingClass[0] && target->getName() && strCompareNoCase(pendingClass, target->getName()) == 0)
          {
             target->setUsage(strDuplicate(pendingClassDoc), true);
@@ -634,7 +651,8 @@ namespace
       if ((member->mMinArgs && argc < member->mMinArgs) || (member->mMaxArgs && argc > member->mMaxArgs))
       {
          const StringTableEntry nsName = member->mNamespace ? member->mNamespace->getName() : nullptr;
-         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "", name);
+         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "",
+                   name);
          Con::warn("%s: usage: %s", location(), member->mUsage ? member->mUsage : "");
          closeCallFrame();
          return;
@@ -722,8 +740,8 @@ namespace
          object = Sim::findObject(objectName);
          if (!object)
          {
-            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(), objectName,
-                      name);
+            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
+                      objectName, name);
             closeCallFrame();
             return;
          }
@@ -839,8 +857,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{this,       argv != nullptr,       false,        false,    getRunningBlock(),
-                  gIntTop,    gFloatTop,             gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
+   RunScope scope{
+      this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
+      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
    gTextStack.resetArgBuffers();
 
    Run run;
@@ -1205,7 +1224,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             U32 id = 0;
             if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
             {
-               SimObject* child = group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
+               SimObject* child =
+                  group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
                id = child ? child->getId() : 0;
             }
             else if (run.currentObject)
@@ -1229,7 +1249,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OpLoadFieldInt:
          {
             const S32 value = ScriptNumbers::textToS32(run.readField(component));
-            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value) : ScriptNumbers::widenSigned(value));
+            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
+                                          : ScriptNumbers::widenSigned(value));
             break;
          }
          case OpLoadFieldFloat:

@@ -147,7 +147,8 @@ namespace Con
    }
 }
 
-ConsoleFunction(call, const char*, 2, 0, "(funcName, [args ...]) Calls the global function with the arguments.")
+ConsoleFunction(call, const char*, 2, 0,
+                "(funcName, [args ...]) Calls the global function with the arguments.")
 {
    return Con::executeGlobal(argc - 1, argv + 1);
 }

@@ -26,6 +26,7 @@ void registerGamePlatformFunctions();
 void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 void registerClassHierarchyMethod();
 void registerSimClasses();
 void registerSimObjectMethods();
@@ -65,6 +66,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
 
    registerSimClasses();
    registerSimObjectMethods();

@@ -2,46 +2,11 @@
 
 #include "console/console.h"
 #include "console/namespace.h"
+#include "core/tVector.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "core/tVector.h"
-
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
-{
-   auto same = [caseSensitive](char a, char b)
-   { return caseSensitive ? a == b : strCompareNoCaseN(&a, &b, 1) == 0; };
-   const char* starPattern = nullptr;
-   const char* starText = nullptr;
-   while (*text)
-   {
-      if (*pattern == '*')
-      {
-         starPattern = ++pattern;
-         starText = text;
-      }
-      else if (*pattern && (*pattern == '?' || same(*pattern, *text)))
-      {
-         pattern++;
-         text++;
-      }
-      else if (starPattern)
-      {
-         pattern = starPattern;
-         text = ++starText;
-      }
-      else
-      {
-         return false;
-      }
-   }
-   while (*pattern == '*')
-   {
-      pattern++;
-   }
-   return *pattern == 0;
-}
 
 bool forwardMethodToComponents(SimObject*, StringTableEntry, S32, const char**)
 {

@@ -1,16 +1,12 @@
 #pragma once
-// Small stand-ins for console and object-model services that the variables, namespaces and the
-// interpreter call. Each keeps the contract of the service it stands for and goes when that
-// service is built.
+// Small stand-ins for console and object-model services that the interpreter calls. Each keeps
+// the contract of the service it stands for and goes when that service is built.
 
 #include "core/stringTable.h"
 #include "platform/types.h"
 
 class CodeBlock;
 class SimObject;
-
-// Wildcard match of text against a pattern of "*" and "?".
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
 
 // SimObject::handlesConsoleMethod with the component routing value, forwarding the call to the
 // object's components when it does (DynamicConsoleMethodComponent::forwardMethodCall). True when

@@ -54,8 +54,3 @@ void ScriptEvalState::popFrame()
    }
    delete frame;
 }
-
-VariableDictionary* ScriptEvalState::getInnermostFrame() const
-{
-   return stack.empty() ? nullptr : stack.last();
-}

@@ -22,7 +22,7 @@ public:
 
    S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
    // The innermost frame, or null outside every script function.
-   VariableDictionary* getInnermostFrame() const;
+   VariableDictionary* getInnermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
 
    SimObject* thisObject;
    VariableEntry* currentVariable;

@@ -6,6 +6,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/consoleStandIns.h"
 #include "console/pathExpansion.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"

@@ -5,6 +5,9 @@
 
 #include "platform/types.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace ScriptNumbers
 {
    // Room a formatted number needs, terminator included.
@@ -36,15 +39,46 @@ namespace ScriptNumbers
    // ---- Float conversions -------------------------------------------------------------------------
 
    // Truncates toward zero. NaN and values outside the 32-bit range give -2147483648.
-   S32 f64ToS32(F64 value);
+   inline S32 f64ToS32(F64 value)
+   {
+      // Exactly the doubles that truncate into the range; NaN fails both comparisons.
+      if (value > -2147483649.0 && value < 2147483648.0)
+      {
+         return static_cast<S32>(value);
+      }
+      return S32_MIN;
+   }
 
    // Truncates toward zero. NaN and values outside the 64-bit range give the smallest 64-bit
    // integer, as the processor's conversion does.
-   S64 f64ToS64(F64 value);
+   inline S64 f64ToS64(F64 value)
+   {
+      // -2^63 is a double; every double below 2^63 and not below -2^63 truncates into the range.
+      if (value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+      {
+         return static_cast<S64>(value);
+      }
+      return INT64_MIN;
+   }
 
    // Rounds to the nearest 32-bit float; values beyond its range become the infinity of their
    // sign, NaN stays NaN.
-   F32 f64ToF32(F64 value);
+   inline F32 f64ToF32(F64 value)
+   {
+      constexpr F64 largest = F64(F32_MAX);
+      // Half a unit in the last place above the largest float: from there on rounding reaches
+      // infinity.
+      constexpr F64 roundsToInfinity = largest + 0x1p103;
+      if ((value >= -largest && value <= largest) || std::isnan(value))
+      {
+         return static_cast<F32>(value);
+      }
+      if (value >= roundsToInfinity || value <= -roundsToInfinity)
+      {
+         return value > 0 ? HUGE_VALF : -HUGE_VALF;
+      }
+      return value > 0 ? F32_MAX : -F32_MAX;
+   }
 
    // ---- The interpreter's integer stack -----------------------------------------------------------
 
@@ -68,10 +102,35 @@ namespace ScriptNumbers
    }
 
    // left % right with the sign of left; 0 when right is 0 (and for the smallest integer by -1).
-   S64 remainder(S64 left, S64 right);
+   inline S64 remainder(S64 left, S64 right)
+   {
+      if (right == 0 || right == -1)
+      {
+         return 0;
+      }
+      return left % right;
+   }
 
    // Shifts by the low byte of count. Left: counts of 64 or more give 0. Right (arithmetic):
    // counts of 64 or more give all sign bits.
-   S64 shiftLeft(S64 value, S64 count);
-   S64 shiftRight(S64 value, S64 count);
+   inline S64 shiftLeft(S64 value, S64 count)
+   {
+      const U32 bits = U32(U64(count) & 0xff);
+      if (bits >= 64)
+      {
+         return 0;
+      }
+      return S64(U64(value) << bits);
+   }
+
+   inline S64 shiftRight(S64 value, S64 count)
+   {
+      const U32 bits = U32(U64(count) & 0xff);
+      if (bits >= 64)
+      {
+         return value < 0 ? -1 : 0;
+      }
+      // Right shifts of negative values are arithmetic in C++20.
+      return value >> bits;
+   }
 }

@@ -10,6 +10,7 @@
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
+#include "core/wildcardMatcher.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -65,22 +66,14 @@ void VariableEntry::freeText()
    mStringValue = gSharedEmptyText;
 }
 
-S32 VariableEntry::getIntValue() const
+S32 VariableEntry::getBoundIntValue() const
 {
-   if (isBound())
-   {
-      return ScriptNumbers::textToS32(getStringValue());
-   }
-   return mIntValue;
+   return ScriptNumbers::textToS32(getStringValue());
 }
 
-F32 VariableEntry::getFloatValue() const
+F32 VariableEntry::getBoundFloatValue() const
 {
-   if (isBound())
-   {
-      return ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(getStringValue()));
-   }
-   return mFloatValue;
+   return ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(getStringValue()));
 }
 
 const char* VariableEntry::getStringValue() const
@@ -207,23 +200,6 @@ VariableDictionary::~VariableDictionary()
    }
 }
 
-U32 VariableDictionary::bucketOf(StringTableEntry name, S32 size)
-{
-   return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
-}
-
-VariableEntry* VariableDictionary::lookup(StringTableEntry name) const
-{
-   for (VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)]; walk; walk = walk->mNextEntry)
-   {
-      if (walk->mName == name)
-      {
-         return walk;
-      }
-   }
-   return nullptr;
-}
-
 VariableEntry* VariableDictionary::add(StringTableEntry name)
 {
    if (VariableEntry* existing = lookup(name))
@@ -336,7 +312,7 @@ void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntr
    {
       for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
       {
-         if (matchesWildcard(pattern, walk->mName, false))
+         if (WildcardMatcher::isMatch(pattern, walk->mName, false))
          {
             out.push_back(walk);
          }

@@ -31,8 +31,9 @@ public:
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
-   S32 getIntValue() const;
-   F32 getFloatValue() const;
+   // A bound variable's number forms are read from its text.
+   S32 getIntValue() const { return isBound() ? getBoundIntValue() : mIntValue; }
+   F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
    const char* getStringValue() const;
 
    void setIntValue(S32 value);
@@ -52,6 +53,8 @@ private:
    static constexpr U32 InlineTextSize = 24;
 
    void freeText();
+   S32 getBoundIntValue() const;
+   F32 getBoundFloatValue() const;
 
    StringTableEntry mName;
    VariableEntry* mNextEntry;
@@ -74,7 +77,15 @@ public:
    VariableDictionary(const VariableDictionary&) = delete;
    VariableDictionary& operator=(const VariableDictionary&) = delete;
 
-   VariableEntry* lookup(StringTableEntry name) const;
+   VariableEntry* lookup(StringTableEntry name) const
+   {
+      VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)];
+      while (walk && walk->mName != name)
+      {
+         walk = walk->mNextEntry;
+      }
+      return walk;
+   }
    VariableEntry* add(StringTableEntry name);
    void remove(VariableEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
@@ -117,7 +128,10 @@ private:
 
    static constexpr S32 InitialBucketCount = 15;
 
-   static U32 bucketOf(StringTableEntry name, S32 size);
+   static U32 bucketOf(StringTableEntry name, S32 size)
+   {
+      return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
+   }
    void rehash();
    void freeEntries();
 

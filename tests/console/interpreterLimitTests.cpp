@@ -26,7 +26,9 @@ TEST_F(ScriptRunTest, EndlessRecursionStopsTheEvaluation)
 
 TEST_F(ScriptRunTest, RecursionThroughEvalStopsToo)
 {
-   EXPECT_EQ(run("function viaEval(%n) { return eval(\"return viaEval(\" @ %n + 1 @ \");\"); } return viaEval(0);"), "");
+   EXPECT_EQ(
+      run("function viaEval(%n) { return eval(\"return viaEval(\" @ %n + 1 @ \");\"); } return viaEval(0);"),
+      "");
    EXPECT_TRUE(anyLineHas(printed(), "The evaluation stops."));
    EXPECT_EQ(gEvalState.getFrameCount(), 0);
    EXPECT_EQ(run("return 2 + 2;"), "4");
@@ -43,7 +45,9 @@ TEST_F(ScriptRunTest, AFullFloatStackStopsTheEvaluation)
 TEST_F(ScriptRunTest, AFullStringStackStopsTheEvaluation)
 {
    // Every level opens an argument frame with text being built behind it.
-   EXPECT_EQ(run("function wide(%n) { return \"a\" @ wide(%n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } return wide(0);"), "");
+   EXPECT_EQ(
+      run("function wide(%n) { return \"a\" @ wide(%n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } return wide(0);"),
+      "");
    EXPECT_TRUE(anyLineHas(printed(), "The evaluation stops."));
    EXPECT_EQ(gTextStack.getFrameCount(), 0u);
    EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);

@@ -122,7 +122,8 @@ TEST_F(ScriptRunTest, VariablesAndArrays)
    EXPECT_EQ(result("$result = $neverSet @ \"|\";"), "|");
    EXPECT_EQ(body("%a = 1; %A = 2; return %a;"), "2");
    // Missing parameters are unset in the new frame.
-   EXPECT_EQ(run("function two(%a, %b) { return %a @ \"-\" @ %b @ \"-\" @ (%b + 0); } return two(1);"), "1--0");
+   EXPECT_EQ(run("function two(%a, %b) { return %a @ \"-\" @ %b @ \"-\" @ (%b + 0); } return two(1);"),
+             "1--0");
    EXPECT_EQ(run("function one(%a) { return %a; } return one(1, 2, 3);"), "1");
 }
 
@@ -130,10 +131,12 @@ TEST_F(ScriptRunTest, ControlFlow)
 {
    const std::pair<const char*, const char*> cases[] = {
       {"if (0) return 1; else if (1) return 2; return 3;", "2"},
-      {"%s = 0; for (%i = 0; %i < 10; %i++) { if (%i == 3) continue; if (%i == 6) break; %s += %i; } return %s;",
+      {"%s = 0; for (%i = 0; %i < 10; %i++) { if (%i == 3) continue; if (%i == 6) break; %s += %i; } return "
+       "%s;",
        "12"},
       {"%i = 0; while (%i < 5) %i++; return %i;", "5"},
-      {"switch (2) { case 1: return \"one\"; case 2 or 3: return \"two\"; default: return \"other\"; }", "two"},
+      {"switch (2) { case 1: return \"one\"; case 2 or 3: return \"two\"; default: return \"other\"; }",
+       "two"},
       {"switch$ (\"B\") { case \"a\": return 1; case \"b\": return 2; } return 3;", "2"},
       {"return 1 ? \"yes\" : \"no\";", "yes"},
       {"%s = \"\"; for (%i = 0; %i < 3; %i++) for (%j = 0; %j < 2; %j++) %s = %s @ %i @ %j; return %s;",
@@ -148,7 +151,8 @@ TEST_F(ScriptRunTest, ControlFlow)
 TEST_F(ScriptRunTest, FunctionsRecurseAndReturnTexts)
 {
    expectValues({
-      {"function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); } return fib(15);", "610"},
+      {"function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); } return fib(15);",
+       "610"},
       {"function greet(%who) { return \"hi \" @ %who; } return greet(\"bob\") @ \"!\";", "hi bob!"},
       {"function CaseBlindName() { return 1; } return caseblindNAME();", "1"},
       {"function setG(%x) { $g = %x; } setG(4); return $g;", "4"},
@@ -160,7 +164,8 @@ TEST_F(ScriptRunTest, NamespacesPackagesAndParentCalls)
 {
    Con::linkNamespaces("BaseThing", "Thing");
    expectValues({
-      {"function BaseThing::name() { return \"base\"; } function Thing::name() { return \"thing:\" @ Parent::name(); }"
+      {"function BaseThing::name() { return \"base\"; } function Thing::name() { return \"thing:\" @ "
+       "Parent::name(); }"
        "return Thing::name();",
        "thing:base"},
       {"function BaseThing::only() { return \"inherited\"; } return Thing::only();", "inherited"},
@@ -198,7 +203,8 @@ TEST_F(ScriptRunTest, CallEvalAndIsFunction)
 
    // eval shares the caller's locals; named evaluation gets a frame of its own.
    EXPECT_EQ(run("function evalLocal() { eval(\"%made = 5;\"); return %made; } return evalLocal();"), "5");
-   EXPECT_EQ(run("function evalReads() { %v = 3; return eval(\"return %v + 1;\"); } return evalReads();"), "4");
+   EXPECT_EQ(run("function evalReads() { %v = 3; return eval(\"return %v + 1;\"); } return evalReads();"),
+             "4");
 }
 
 TEST_F(ScriptRunTest, NamedEvaluationHasItsOwnFrame)
@@ -242,7 +248,8 @@ TEST_F(ScriptRunTest, NativeResults)
 
    // A call with more than twenty arguments passes the first twenty.
    Namespace::global()->addCommand(StringTable::insert("argumentCount"), argumentCount, "(...)", 1, 0);
-   EXPECT_EQ(run("return argumentCount(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25);"), "21");
+   EXPECT_EQ(run("return argumentCount(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25);"),
+             "21");
    mCapture.clear();
    EXPECT_EQ(run("$n = countingInt(1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25);\n"
                  "return $n;"),
@@ -258,7 +265,8 @@ TEST_F(ScriptRunTest, MessagesOfFailedCalls)
       {"Nowhere::missing();", "<input> (1): Unable to find function Nowhere::missing"},
       {"echo();", "<input> (1): ::echo - wrong number of arguments."},
       {"nobody.doIt(1);", "<input> (1): Unable to find object: 'nobody' attempting to call function 'doIt'"},
-      {"function f() { %x = echo(\"a\"); } f();", "<input> (1): Call to echo in f uses result of void function call."},
+      {"function f() { %x = echo(\"a\"); } f();",
+       "<input> (1): Call to echo in f uses result of void function call."},
       {"%o = new NoSuchClass();", "<input> (1): Unable to instantiate non-conobject class NoSuchClass."},
    };
    for (const auto& [script, message] : cases)
@@ -274,12 +282,9 @@ TEST_F(ScriptRunTest, MessagesOfFailedCalls)
 TEST_F(ScriptRunTest, ComponentsOfTextValues)
 {
    const std::pair<const char*, const char*> cases[] = {
-      {"%v = \"1 2 3\"; %v.y = 7; return %v;", "1 7 3"},
-      {"%v = \"1\"; %v.y = 7; return %v;", "1 7"},
-      {"%v = \"\"; %v.z = 7; return %v;", "  7"},
-      {"%v = \"1 2 3\"; return %v.z @ %v.x;", "31"},
-      {"%v = \"1 2\"; return %v.z @ \"|\";", "|"},
-      {"%v = \"4 5\"; return %v.y * 2;", "10"},
+      {"%v = \"1 2 3\"; %v.y = 7; return %v;", "1 7 3"}, {"%v = \"1\"; %v.y = 7; return %v;", "1 7"},
+      {"%v = \"\"; %v.z = 7; return %v;", "  7"},        {"%v = \"1 2 3\"; return %v.z @ %v.x;", "31"},
+      {"%v = \"1 2\"; return %v.z @ \"|\";", "|"},       {"%v = \"4 5\"; return %v.y * 2;", "10"},
       {"%v = \"4 5\"; %v.w = 1; return %v;", "4 5"},
    };
    for (const auto& [statements, value] : cases)

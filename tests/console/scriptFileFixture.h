@@ -33,7 +33,7 @@ protected:
       std::filesystem::current_path(mRoot);
       Con::init();
       ScratchAllocator::create();
-      // A fresh resource manager over this folder in place of the program's shared one.
+      // A fresh resource manager for the folder of this test, in place of the program's one.
       ResourceManager::destroy();
       ResourceManager::create();
       Platform::setMainScriptDirectory(mRoot.c_str());

@@ -41,8 +41,7 @@ namespace
                                                   "registerMaster",
                                                   "ActionMap::",
                                                   "ChunkFile::",
-                                                  "[console] entry script ran",
-                                                  "[console] onExit",
+                                                  "Con::",
                                                   "FModManager::",
                                                   "RedBook::",
                                                   "GuiCanvas::"};
@@ -55,13 +54,16 @@ TEST_F(ApplicationLife, TheApplicationObjectIsTheGamesOwn)
 
 TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
 {
-   writeFile("main.cs", "echo(\"entry script ran\"); function onExit() { echo(\"onExit ran\"); }");
+   writeFile("main.cs", "echo(\"hello\");");
+   writeFile("art/tree.png", "");
    const LifeRecord life = live(
       []
       {
          ServiceTrace::setListener(writeStateTrace);
          const char* argv[] = {"orbrix"};
          observe(Game->initialize(1, argv) ? "started" : "failed");
+         const std::string scanned = std::string(Platform::getCurrentDirectory()) + "/art/tree.png";
+         observe(gResourceManager->find(scanned.c_str()) ? "folder mounted" : "folder not mounted");
          for (const char* type : {".jpg", ".gif", ".bmp", ".bm8", ".dbm", ".png", ".uft", ".dts"})
          {
             const std::string file = std::string("file") + type;
@@ -79,7 +81,6 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
 
-   const std::string root = mRoot;
    const std::vector<std::string> expected = {
       "Platform::claimSingleInstance",
       "Net::init",
@@ -91,10 +92,7 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "registerMasterServerAddressVariable | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "ChunkFile::initChunkMappings | scratch | resources | console",
-      "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
-      "[console] entry script ran",
       "FModManager::shutdown | scratch | resources | console",
-      "[console] onExit ran",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
       "Platform::shutdown | scratch | resources | console",
@@ -109,6 +107,7 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       EXPECT_TRUE(life.has(std::string("loads ") + type + " | scratch | resources | console")) << type;
    }
    EXPECT_TRUE(life.has("writes below the folder | scratch | resources | console"));
+   EXPECT_TRUE(life.has("folder mounted | scratch | resources | console"));
    EXPECT_TRUE(life.has("console gone"));
    EXPECT_TRUE(life.err.empty()) << life.err;
 }
@@ -157,14 +156,15 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_EQ(life.err, "Error: Failed to open \"main.cs\".\n"
                        "Error: Failed to initialize game, shutting down.\n");
    EXPECT_TRUE(life.has("main returned 0"));
+   EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
-   const std::vector<std::string> shutdown = {"FModManager::shutdown", "[console] onExit: Unknown command.",
-                                              "RedBook::destroy",      "TextureManager::preDestroy",
-                                              "Platform::shutdown",    "TextureManager::destroy",
-                                              "Net::shutdown",         "PlatformAssert::destroy"};
+   const std::vector<std::string> shutdown = {
+      "FModManager::shutdown",   "RedBook::destroy", "TextureManager::preDestroy", "Platform::shutdown",
+      "TextureManager::destroy", "Net::shutdown",    "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
+   EXPECT_TRUE(life.has("[console] onExit: Unknown command."));
 }
 
 TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
@@ -188,7 +188,7 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
 {
-   writeFile("main.cs", "echo(\"entry script ran\");");
+   writeFile("main.cs", "echo(\"ran main.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -198,12 +198,12 @@ TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.err.empty()) << life.err;
-   EXPECT_TRUE(life.has("[console] entry script ran"));
+   EXPECT_TRUE(life.has("[console] ran main.cs"));
 }
 
 TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
 {
-   writeFile("game/start.cs", "echo(\"entry script ran\");");
+   writeFile("game/start.cs", "echo(\"ran game/start.cs\");");
    const LifeRecord life = live(
       []
       {
@@ -216,18 +216,23 @@ TEST_F(ApplicationLife, AScriptInAFolderMakesThatFolderTheMainScriptDirectory)
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("main " + path("game")));
    EXPECT_TRUE(life.has("current " + path("game")));
-   EXPECT_TRUE(life.has("[console] entry script ran"));
+   EXPECT_TRUE(life.has("[console] ran game/start.cs"));
 }
 
 TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMounted)
 {
    writeFile("levels/main.cs", "");
-   writeFile("levels/editor.cs", "echo(\"entry script ran\");");
+   writeFile("levels/editor.cs", "echo(\"ran editor.cs\");");
+   writeFile("outside.cs", "");
    const LifeRecord life = live(
       []
       {
          const char* argv[] = {"orbrix", "-PROJECT", "levels", "editor.cs"};
          Game->initialize(4, argv);
+         const std::string project = Platform::getCurrentDirectory();
+         observe(gResourceManager->find((project + "/editor.cs").c_str()) ? "project mounted" : "no project");
+         observe(gResourceManager->find((project + "/../outside.cs").c_str()) ? "outside mounted"
+                                                                              : "no outside");
          const std::string inside = std::string(Platform::getCurrentDirectory()) + "/saved.txt";
          observe(gResourceManager->isWriteableFileName(inside.c_str()) ? "writes in the project"
                                                                        : "read only");
@@ -237,8 +242,9 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("writes in the project"));
-   EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
-   EXPECT_TRUE(life.has("[console] entry script ran"));
+   EXPECT_TRUE(life.has("project mounted"));
+   EXPECT_TRUE(life.has("no outside"));
+   EXPECT_TRUE(life.has("[console] ran editor.cs"));
    EXPECT_TRUE(life.has("useMulti=1"));
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
@@ -252,10 +258,12 @@ TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
          const char* argv[] = {"orbrix", "-project", "nowhere"};
          Game->initialize(3, argv);
          observe(std::string("current ") + Platform::getCurrentDirectory());
+         const std::string script = std::string(Platform::getCurrentDirectory()) + "/main.cs";
+         observe(gResourceManager->find(script.c_str()) ? "folder mounted" : "folder not mounted");
          Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
    EXPECT_TRUE(life.has("current " + mRoot));
-   EXPECT_TRUE(life.has("ResourceManager::addPath " + mRoot + " with archives"));
+   EXPECT_TRUE(life.has("folder mounted"));
 }

@@ -1,0 +1,38 @@
+// Numbers and texts: what each operator makes of its operands and how results read as text.
+setLogMode(2);
+
+echo("sum " @ 1 + 2);
+echo("quotient " @ 7 / 2);
+echo("third " @ 1 / 3);
+echo("product " @ 2 * 3.5);
+echo("large " @ 1000000 * 10);
+echo("remainder " @ 17 % 5);
+echo("negative remainder " @ -7 % 3);
+echo("text remainder " @ "-7" % 10);
+echo("shift " @ 1 << 4);
+echo("and or xor " @ (12 & 10) SPC (12 | 10) SPC (12 ^ 10));
+echo("complement " @ ~0);
+echo("hex " @ 0xff);
+echo("not " @ !5 SPC !0 SPC !"");
+echo("logic " @ (2 && 3) SPC (0 || 5) SPC (0 && 1));
+echo("compare " @ (3 > 2) SPC (2 >= 3) SPC ("10" == 10.0) SPC (1 != 1));
+echo("conditional " @ (1 ? 2 : 3 ? 4 : 5));
+echo("leading number " @ "3 apples" + 2);
+echo("word " @ "abc" + 1);
+echo("texts equal " @ ("Hello" $= "hELLO") SPC ("a" !$= "b") SPC ("a" $= "a "));
+echo("joined " @ "a" SPC "b" @ "c");
+echo("precedence " @ "x" @ 1 + 2);
+echo("float literal " @ 1.50);
+echo("exponent " @ 2e3);
+echo("tenths " @ 0.1 + 0.2);
+echo("division by zero " @ 1 / 0);
+echo("length " @ strlen("hello" TAB "x"));
+echo("upper " @ strupr("MiXed"));
+echo("word two " @ getWord("alpha beta gamma", 1));
+echo("word count " @ getWordCount("alpha beta gamma"));
+%i = 999999;
+%i++;
+echo("incremented " @ %i);
+%big = 0x80000000 | 0;
+echo("or of the sign bit " @ %big);
+quit();

@@ -1,0 +1,2 @@
+echo("the script sees: " @ %shared);
+%shared = "set by the script";

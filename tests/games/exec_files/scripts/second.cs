@@ -1,0 +1,1 @@
+echo("second runs as " @ $Con::File);

@@ -1,0 +1,1 @@
+echo("second.cs runs from a folder inside the archive");

@@ -1,0 +1,7 @@
+echo("first.cs runs as " @ $Con::File);
+exec("./deeper/second.cs");
+
+function packed()
+{
+   return "yes";
+}

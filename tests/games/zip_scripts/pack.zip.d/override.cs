@@ -1,0 +1,1 @@
+echo("the archive's override.cs runs");

@@ -1,0 +1,1 @@
+echo("the override.cs on disk runs");
