@@ -91,8 +91,9 @@ TEST_F(SimTest, ANameThatIsTheClassNameIsReportedAndStillGiven)
    object->assignName("scriptobject");
    EXPECT_EQ(object->getName(), name("ScriptObject"));
    ASSERT_EQ(printed().size(), 1u);
-   EXPECT_EQ(printed()[0], "SimObject::assignName - Assigning name 'scriptobject' to instance of object with type "
-                           "'ScriptObject'. This can cause namespace linking issues.");
+   EXPECT_EQ(printed()[0],
+             "SimObject::assignName - Assigning name 'scriptobject' to instance of object with type "
+             "'ScriptObject'. This can cause namespace linking issues.");
    delete object;
 }
 
