@@ -33,7 +33,7 @@ namespace
    const char* readField(SimObject* reader, SimObject* owner, const Field& field, U32 index)
    {
       const char* text = Con::getData(field.type, fieldStorage(owner, field), S32(index), field.table);
-      return field.getDataFn(reader, text);
+      return field.getDataFn ? field.getDataFn(reader, text) : text;
    }
 
    // Stores value when the field's set function agrees with the prepared form of it.
@@ -46,7 +46,7 @@ namespace
          ConsoleBaseType::getType(field.type)->prepareValue(value, prepareBuffer, FieldValueBufferSize);
       memSet(setterCopy, 0, FieldValueBufferSize);
       strJoin(setterCopy, FieldValueBufferSize, prepared, nullptr);
-      if (!field.setDataFn(object, setterCopy))
+      if (field.setDataFn && !field.setDataFn(object, setterCopy))
       {
          return false;
       }
