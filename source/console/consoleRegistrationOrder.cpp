@@ -23,6 +23,7 @@ void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 void registerClassHierarchyMethod();
 void registerSimClasses();
 void registerSimObjectMethods();
@@ -57,6 +58,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
 
    registerSimClasses();
    registerSimObjectMethods();
