@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 
-ImplementConsoleClass(ScriptGroup)
+ImplementConsoleClass(ScriptGroup);
 
 bool ScriptGroup::onAdd()
 {

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 
-ImplementConsoleClass(ScriptObject)
+ImplementConsoleClass(ScriptObject);
 
 ScriptObject::ScriptObject() : SimObject(LinkClassName | LinkSuperClassName) {}
 
