@@ -77,7 +77,7 @@ namespace Con
       Namespace* ns = object->getNamespace();
       if (!ns)
       {
-         warn("Con::execute - %u has no namespace: %s", object->getId(), argv[0]);
+         warn("Con::execute - %d has no namespace: %s", S32(object->getId()), argv[0]);
          return "";
       }
       Namespace::Member* member = ns->lookup(StringTable::insert(argv[0]));
@@ -89,7 +89,7 @@ namespace Con
       }
 
       static char idText[32];
-      strFormat(idText, sizeof(idText), "%u", object->getId());
+      strFormat(idText, sizeof(idText), "%d", S32(object->getId()));
       const char* previousArg = argv[1];
       argv[1] = idText;
       SimObject* previousThis = gEvalState.thisObject;

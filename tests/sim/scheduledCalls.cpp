@@ -67,6 +67,15 @@ namespace
       EXPECT_EQ(variable("$hit"), objId + " p q");
    }
 
+   TEST_F(ScheduledCalls, AMethodOnTheRootGroupSeesTheIdScriptsUse)
+   {
+      run("function SimGroup::whoAmI(%this) { $me = %this; }"
+          "RootGroup.schedule(0, whoAmI);");
+      Sim::advanceTime(0);
+      EXPECT_EQ(variable("$me"), "-1");
+      EXPECT_EQ(run("return $me == RootGroup.getId();"), "1");
+   }
+
    TEST_F(ScheduledCalls, ANamespacedNameRunsThatFunctionOrNothingAtAll)
    {
       // Names ignore case, as everywhere in scripts.
