@@ -22,8 +22,8 @@ namespace
       }
 
       // An event that never ran (cancelled with its destination, or dropped at shutdown) still
-      // deletes the worker; but one refused on the worker itself leaves it, as a thread cannot
-      // join itself.
+      // deletes the worker. One refused while no simulation runs is deleted on the worker itself,
+      // which cannot join itself: the worker then stays with whoever made it.
       ~ExecuteCleanupEvent() override
       {
          if (mThread && !ThreadManager::compare(mThread->getId(), ThreadManager::getCurrentThreadId()))
