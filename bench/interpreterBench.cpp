@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/namespace.h"
 #include "core/stringTable.h"
+#include "sim/simManager.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,6 +50,15 @@ namespace
        "for (%i = 0; %i < 500000; %i++) { %s = (%s + $arr[%i]) % 1000003; } return %s; } return run();",
        "arr = {} for i = 0, 499999 do arr[i] = i * 2 end local s = 0 "
        "for i = 0, 499999 do s = (s + arr[i]) % 1000003 end print(s)"},
+      {"method calls (1M)",
+       "function Counter::step(%this, %i) { return (%i * 3 + %this.base) % 1000; }"
+       "function run() { %o = new ScriptObject(Counter) { base = 1; }; %s = 0;"
+       "for (%i = 0; %i < 1000000; %i++) { %s = (%s + %o.step(%i)) % 100003; } %o.delete(); return %s; }"
+       "return run();",
+       "local Counter = {} Counter.__index = Counter "
+       "function Counter:step(i) return (i * 3 + self.base) % 1000 end "
+       "local o = setmetatable({base = 1}, Counter) local s = 0 "
+       "for i = 0, 999999 do s = (s + o:step(i)) % 100003 end print(s)"},
    };
 
    double seconds(std::chrono::steady_clock::time_point from)
@@ -104,6 +114,8 @@ int main(int argc, char** argv)
    const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
    StringTable::create();
    Con::init();
+   // The method-call program creates its object in the simulation.
+   Sim::init();
    Namespace::global()->addCommand(StringTable::insert("mFloor"), floorText, "(x)", 2, 2);
 
    std::printf("%-28s %10s %10s %8s\n", "program", "script s", "lua s", "ratio");
@@ -135,6 +147,7 @@ int main(int argc, char** argv)
          agreed = false;
       }
    }
+   Sim::shutdown();
    std::printf("worst ratio %.2f\n", worst);
    return agreed ? 0 : 1;
 }

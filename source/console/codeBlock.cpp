@@ -2,6 +2,7 @@
 
 #include "console/ast.h"
 #include "console/codeBlockStandIns.h"
+#include "console/pathExpansion.h"
 #include "console/compiledScriptFile.h"
 #include "console/compiler.h"
 #include "console/pathExpansion.h"

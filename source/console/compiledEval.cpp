@@ -10,11 +10,14 @@
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
+#include "console/objectCreation.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/simGroup.h"
+#include "sim/simManager.h"
 
 #include <cstdarg>
 
@@ -402,7 +405,7 @@ namespace
       if (currentObject)
       {
          const char* value =
-            getObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
+            currentObject->getDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
          return value ? value : "";
       }
       U32 word;
@@ -413,8 +416,8 @@ namespace
       const char* value;
       if (previousObject && previousField)
       {
-         value = getObjectField(previousObject, previousField,
-                                gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+         value = previousObject->getDataField(previousField,
+                                              gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
       }
       else
       {
@@ -428,8 +431,8 @@ namespace
    {
       if (currentObject)
       {
-         setObjectField(currentObject, currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
-                        gTextStack.getText());
+         currentObject->setDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
+                                     gTextStack.getText());
          return;
       }
       U32 word;
@@ -452,7 +455,7 @@ namespace
             const bool toField = previousObject && previousField;
             const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
             VariableEntry* variable = gEvalState.currentVariable;
-            const char* value = toField    ? getObjectField(previousObject, previousField, previousIndex)
+            const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
                                 : variable ? variable->getStringValue()
                                            : "";
             if (!writeComponent(value ? value : "", word, newWord, composed))
@@ -463,7 +466,7 @@ namespace
             }
             else if (toField)
             {
-               setObjectField(previousObject, previousField, previousIndex, composed);
+               previousObject->setDataField(previousField, previousIndex, composed);
             }
             else if (variable)
             {
@@ -734,7 +737,7 @@ namespace
       else if (kind == CallMethod)
       {
          const char* objectName = argc > 1 ? argv[1] : "";
-         object = findPathObject(objectName);
+         object = Sim::findObject(objectName);
          if (!object)
          {
             Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
@@ -743,7 +746,7 @@ namespace
             return;
          }
          routedToComponents = forwardMethodToComponents(object, name, argc, argv);
-         Namespace* objectNamespace = getObjectNamespace(object);
+         Namespace* objectNamespace = object->getNamespace();
          member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
       }
       else
@@ -779,12 +782,12 @@ namespace
             if (object)
             {
                char chain[TraceLineSize] = "";
-               for (Namespace* walk = getObjectNamespace(object); walk; walk = walk->getParent())
+               for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
                {
                   appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
                }
-               const char* objectName = getObjectName(object);
-               Con::warn("  Object %s(%u) %s", objectName ? objectName : "", getObjectId(object), chain);
+               const char* objectName = object->getName();
+               Con::warn("  Object %s(%u) %s", objectName ? objectName : "", object->getId(), chain);
             }
          }
          closeCallFrame();
@@ -1209,7 +1212,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.previousObject = run.currentObject;
             const char* objectName = gTextStack.getText();
             run.currentObject =
-               objectName[0] && !strFindChar(objectName, ' ') ? findPathObject(objectName) : nullptr;
+               objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName) : nullptr;
             break;
          }
          case OpSelectNewObject:
@@ -1219,16 +1222,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             const bool recursive = run.operand() != 0;
             U32 id = 0;
-            if (run.currentObject && isObjectGroup(run.currentObject))
+            if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
             {
-               id = findGroupMemberByInternalName(run.currentObject,
-                                                  StringTable::insert(gTextStack.getText()), recursive);
+               SimObject* child =
+                  group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
+               id = child ? child->getId() : 0;
             }
             else if (run.currentObject)
             {
-               const char* objectName = getObjectName(run.currentObject);
+               const char* objectName = run.currentObject->getName();
                Con::error("%s: Attempt to use -> on non-group %s of class %s.", run.location(),
-                          objectName ? objectName : "", getObjectClassName(run.currentObject));
+                          objectName ? objectName : "", run.currentObject->getClassName());
             }
             run.pushInt(ScriptNumbers::widenUnsigned(S32(id)));
             break;

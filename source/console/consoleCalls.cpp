@@ -10,6 +10,8 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/simEvent.h"
+#include "sim/simObject.h"
 
 #include <cstdarg>
 
@@ -48,7 +50,7 @@ namespace Con
       }
       if (!isMainThread())
       {
-         return executeOnMainThread(argc, argv);
+         return SimConsoleThreadExecEvent::executeOnMainThread(argc, argv);
       }
       Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
       if (!member)
@@ -72,10 +74,10 @@ namespace Con
       {
          forwardMethodToComponents(object, StringTable::insert(argv[0]), argc, argv);
       }
-      Namespace* ns = getObjectNamespace(object);
+      Namespace* ns = object->getNamespace();
       if (!ns)
       {
-         warn("Con::execute - %u has no namespace: %s", getObjectId(object), argv[0]);
+         warn("Con::execute - %d has no namespace: %s", S32(object->getId()), argv[0]);
          return "";
       }
       Namespace::Member* member = ns->lookup(StringTable::insert(argv[0]));
@@ -87,7 +89,7 @@ namespace Con
       }
 
       static char idText[32];
-      strFormat(idText, sizeof(idText), "%u", getObjectId(object));
+      strFormat(idText, sizeof(idText), "%d", S32(object->getId()));
       const char* previousArg = argv[1];
       argv[1] = idText;
       SimObject* previousThis = gEvalState.thisObject;

@@ -23,9 +23,18 @@ void registerClassFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
+void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerResourceFunctions();
+void registerClassHierarchyMethod();
+void registerSimClasses();
+void registerSimObjectMethods();
+void registerSimObjectFieldMethods();
+void registerSimSetMethods();
+void registerSimEventMethods();
+void registerSimFunctions();
+void registerSimEventFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -47,15 +56,27 @@ void ConsoleRegistration::declareAll()
    registerCallFunctions();
    registerScriptLoadingFunctions();
    registerClassFunctions();
+   registerClassHierarchyMethod();
    registerStringFunctions();
    registerPathExpansionFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
+   registerShellExecuteFunctions();
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
    registerResourceFunctions();
+
+   registerSimClasses();
+   registerSimObjectMethods();
+   registerSimObjectFieldMethods();
+   registerSimSetMethods();
+   registerSimEventMethods();
+   ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
+   registerSimFunctions();
+   registerSimEventFunctions();
+   ConsoleGroupEnd(SimFunctions);
 }
 
 void ConsoleBaseType::declareAll()

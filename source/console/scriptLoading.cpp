@@ -8,6 +8,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
 #include "console/pathExpansion.h"
+#include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/stream.h"
 #include "platform/gameInterface.h"

@@ -1,5 +1,6 @@
 #include "console/variableDictionary.h"
 
+#include "core/fileStream.h"
 #include "core/resManager.h"
 
 #include "console/console.h"

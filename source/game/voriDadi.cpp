@@ -17,6 +17,8 @@
 #include "platform/profiler.h"
 #include "platform/timeManager.h"
 #include "sim/actionMap.h"
+#include "sim/simEvent.h"
+#include "sim/simGroup.h"
 #include "sim/simManager.h"
 
 namespace
@@ -188,8 +190,9 @@ void VoriDadi::processTimeEvent(const TimeEvent& event)
 
 void VoriDadi::processConsoleEvent(const ConsoleEvent& event)
 {
+   // Evaluated at the next simulation step, like every other call from outside the simulation.
    const char* argv[2] = {"eval", event.data};
-   Sim::postGlobalCall(2, argv);
+   Sim::postEvent(Sim::getRootGroup(), new SimConsoleEvent(2, argv, false), Sim::getCurrentTime());
 }
 
 void VoriDadi::processSocketAcceptEvent(const SocketAcceptEvent& event)

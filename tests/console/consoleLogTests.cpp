@@ -1,4 +1,5 @@
 #include "consoleCapture.h"
+#include "consoleStateFixture.h"
 
 #include "platform/scratchFolder.h"
 
@@ -14,14 +15,18 @@ namespace
    const char* const DateLinePattern =
       R"(//-------------------------- \d{1,2}/\d{1,2}/\d{4} -- \d\d:\d\d:\d\d -----\r\n)";
 
+   // The string table and the console types are the test program's shared ones; the resource
+   // manager is made afresh inside the folder and the shared one restored afterwards.
    class ConsoleLogTest : public ScratchFolder
    {
    protected:
+      ConsoleLogTest() { mOwnsStringTable = false; }
+
       void SetUp() override
       {
          ScratchFolder::SetUp();
-         // The manager binds its preference to a console type.
-         ConsoleBaseType::declareAll();
+         startSharedConsoleState();
+         ResourceManager::destroy();
          ResourceManager::create();
       }
 
@@ -30,6 +35,7 @@ namespace
          Con::logBufferEnabled = false;
          Con::setLogMode(0);
          ResourceManager::destroy();
+         ResourceManager::create();
          ScratchFolder::TearDown();
       }
 

@@ -11,22 +11,24 @@
 
 #include <gtest/gtest.h>
 
+inline void startSharedConsoleState()
+{
+   static bool created = false;
+   if (!created)
+   {
+      StringTable::create();
+      ConsoleBaseType::declareAll();
+      ConsoleBaseType::initialize();
+      Namespace::init();
+      ResourceManager::create();
+      created = true;
+   }
+}
+
 class ConsoleStateTest : public ::testing::Test
 {
 protected:
-   static void SetUpTestSuite()
-   {
-      static bool created = false;
-      if (!created)
-      {
-         StringTable::create();
-         ConsoleBaseType::declareAll();
-         ConsoleBaseType::initialize();
-         Namespace::init();
-         ResourceManager::create();
-         created = true;
-      }
-   }
+   static void SetUpTestSuite() { startSharedConsoleState(); }
 
    void TearDown() override
    {

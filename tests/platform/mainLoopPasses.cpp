@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
+#include "sim/simEvent.h"
 #include "sim/simManager.h"
 
 #include <cmath>
@@ -31,6 +32,13 @@ namespace
          TimeEvent event;
          event.elapsedTime = elapsedMs;
          Game->processTimeEvent(event);
+      }
+
+      // A console line is evaluated through a timed call at the next simulation step; it is the
+      // first event the simulation queues.
+      static void observeConsoleCall()
+      {
+         observe(Sim::isEventPending(1) ? "console call queued" : "no console call queued");
       }
 
       static U64 sRealMilliseconds;
@@ -63,11 +71,10 @@ namespace
 
    const std::vector<std::string> PassSteps = {"Net::process",
                                                "Platform::process",
-                                               "Sim::advanceTime",
                                                "NetInterface::processClient",
                                                "NetInterface::checkTimeouts",
                                                "FModManager::update",
-                                               "Sim::postGlobalCall",
+                                               "console call",
                                                "ActionMap::"};
 }
 
@@ -91,6 +98,7 @@ TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThen
          Game->playJournal("replay.jrn", false);
          observe("replayed pass");
          Game->mainLoop();
+         observeConsoleCall();
          observe("end");
          Game->shutdown();
       });
@@ -112,14 +120,13 @@ TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThen
       return found;
    };
    EXPECT_EQ(steps("live pass", "replayed pass"),
-             (std::vector<std::string>{"Net::process", "Platform::process", "Sim::advanceTime",
-                                       "NetInterface::processClient", "NetInterface::checkTimeouts",
-                                       "FModManager::update"}));
-   // The journal step comes first and dispatches the recorded console line; the live time event
-   // is dropped while the journal plays.
+             (std::vector<std::string>{"Net::process", "Platform::process", "NetInterface::processClient",
+                                       "NetInterface::checkTimeouts", "FModManager::update"}));
+   // The journal step dispatches the recorded console line, which waits for the next simulation
+   // step: the live time event is dropped while the journal plays.
    EXPECT_EQ(steps("replayed pass", "end"),
-             (std::vector<std::string>{"Sim::postGlobalCall", "Net::process", "Platform::process",
-                                       "FModManager::update"}));
+             (std::vector<std::string>{"Net::process", "Platform::process", "FModManager::update",
+                                       "console call queued"}));
 }
 
 TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShutsDown)
@@ -147,7 +154,7 @@ TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShuts
    std::erase_if(afterQuit, [](const std::string& line) { return line.rfind("[console]", 0) == 0; });
    EXPECT_EQ(std::count(afterQuit.begin(), afterQuit.end(), "Net::process"), 1)
       << "exactly one more pass: its platform step posts the quit event";
-   const std::vector<std::string> shutdown = {"FModManager::shutdown", "Sim::shutdown"};
+   const std::vector<std::string> shutdown = {"FModManager::shutdown", "RedBook::destroy"};
    auto start = std::search(afterQuit.begin(), afterQuit.end(), shutdown.begin(), shutdown.end());
    EXPECT_NE(start, afterQuit.end());
    EXPECT_EQ(std::find(start, afterQuit.end(), "Net::process"), afterQuit.end());
@@ -173,6 +180,7 @@ TEST_F(MainLoopPasses, AnEventPostedWhileEventsAreDispatchedWaitsForTheNextPass)
          Game->mainLoop();
          observe("second pass");
          Game->mainLoop();
+         observeConsoleCall();
          observe("end");
          Game->shutdown();
       });
@@ -203,6 +211,7 @@ TEST_F(MainLoopPasses, EachEventReachesTheHandlerOfItsKind)
          dispatch(InputEvent(), "input");
          ConsoleEvent line;
          dispatch(line, "console");
+         observeConsoleCall();
          dispatch(SocketReceiveEvent(), "socket receive");
          dispatch(SocketAcceptEvent(), "socket accept");
          dispatch(SocketNotifyEvent(), "socket notify");
@@ -215,7 +224,7 @@ TEST_F(MainLoopPasses, EachEventReachesTheHandlerOfItsKind)
       {"packet", {"NetInterface::processPacketReceiveEvent"}},
       {"mouse move", {}},
       {"input", {"ActionMap::handleEventGlobal", "ActionMap::handleEvent"}},
-      {"console", {"Sim::postGlobalCall"}},
+      {"console", {"console call queued"}},
       {"socket receive", {"TCPObject::processSocketReceiveEvent"}},
       {"socket accept", {"TCPObject::processSocketAcceptEvent"}},
       {"socket notify", {"TCPObject::processSocketNotifyEvent"}},

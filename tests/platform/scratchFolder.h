@@ -27,12 +27,18 @@ protected:
       setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
       setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
       std::filesystem::current_path(mRoot);
-      StringTable::create();
+      if (mOwnsStringTable)
+      {
+         StringTable::create();
+      }
    }
 
    void TearDown() override
    {
-      StringTable::destroy();
+      if (mOwnsStringTable)
+      {
+         StringTable::destroy();
+      }
       std::filesystem::current_path(mPreviousDirectory);
       std::error_code ignored;
       std::filesystem::remove_all(mRoot, ignored);
@@ -54,4 +60,6 @@ protected:
 
    std::string mRoot;
    std::filesystem::path mPreviousDirectory;
+   // False for a test program whose string table lives as long as the process.
+   bool mOwnsStringTable = true;
 };

@@ -1,0 +1,251 @@
+#include "console/objectCreation.h"
+
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "console/objectCreationStandIns.h"
+#include "platform/platformString.h"
+#include "sim/simDataBlock.h"
+#include "sim/simDataBlockGroup.h"
+#include "sim/simGroup.h"
+#include "sim/simManager.h"
+#include "sim/simObjectPtr.h"
+
+namespace
+{
+   const char* nameOf(SimObject* object)
+   {
+      return object->getName() ? object->getName() : "";
+   }
+
+   // Destroys an object that never completed its registration.
+   void discard(SimObject* object)
+   {
+      if (object->isRemoved())
+      {
+         object->deleteObject();
+         return;
+      }
+      // A field block may have put it into a group by its parentGroup field.
+      if (object->getGroup())
+      {
+         object->getGroup()->removeObject(object);
+      }
+      delete object;
+   }
+
+   // A datablock of that name declared before, found in the datablock group; null when none.
+   SimObject* findDeclaredDataBlock(const char* name)
+   {
+      SimDataBlockGroup* group = Sim::getDataBlockGroup();
+      return group ? group->findObject(name) : nullptr;
+   }
+
+   SimObject* instantiate(const ScriptNewObject& request, const char* className)
+   {
+      ConsoleObject* instance = AbstractClassRep::createByName(className);
+      if (!instance)
+      {
+         Con::error("%s: Unable to instantiate non-conobject class %s.", request.location, className);
+         return nullptr;
+      }
+      if (request.isDataBlock)
+      {
+         SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(instance);
+         if (!dataBlock)
+         {
+            Con::error("%s: Unable to instantiate non-datablock class %s.", request.location, className);
+            delete instance;
+            return nullptr;
+         }
+         dataBlock->assignId();
+      }
+      SimObject* object = dynamic_cast<SimObject*>(instance);
+      if (!object)
+      {
+         Con::error("%s: Unable to instantiate non-SimObject class %s.", request.location, className);
+         delete instance;
+      }
+      return object;
+   }
+
+   // Messages take the lowest id of their range that no object holds.
+   bool registerMessage(SimObject* message, const char* location)
+   {
+      for (SimObjectId id = Sim::MessageObjectIdFirst; id <= Sim::MessageObjectIdLast; id++)
+      {
+         if (!Sim::findObjectById(id))
+         {
+            return message->registerObjectWithId(id);
+         }
+      }
+      Con::error("%s: No more object IDs available for messages", location);
+      return false;
+   }
+
+   void placeAsRootObject(SimObject* object)
+   {
+      SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("instantGroup")));
+      (group ? group : Sim::getRootGroup())->addObject(object);
+   }
+
+   void placeChild(SimObject* object, SimObject* parent, const char* location)
+   {
+      if (SimGroup* group = dynamic_cast<SimGroup*>(parent))
+      {
+         group->addObject(object);
+      }
+      else if (parent && isComponentObject(parent))
+      {
+         if (isComponentObject(object) && !addComponentObject(parent, object))
+         {
+            Con::error("%s: Unable to add component %s, template not loaded?", location,
+                       object->getName() ? object->getName() : object->getIdString());
+         }
+         placeAsRootObject(object);
+      }
+      else if (SimSet* set = dynamic_cast<SimSet*>(parent))
+      {
+         set->addObject(object);
+         Sim::getRootGroup()->addObject(object);
+      }
+      else
+      {
+         Sim::getRootGroup()->addObject(object);
+      }
+   }
+}
+
+SimObject* newScriptObject(const ScriptNewObject& request)
+{
+   const char* className = request.argc > 1 ? request.argv[1] : "";
+   const char* objectName = request.argc > 2 ? request.argv[2] : "";
+   const char* parentName = request.parentName ? request.parentName : "";
+
+   if (request.isDataBlock && objectName[0])
+   {
+      // Declared again: the datablock is updated in place and keeps its id.
+      SimObject* declared = findDeclaredDataBlock(objectName);
+      if (declared)
+      {
+         if (strCompareNoCase(declared->getClassName(), className) != 0)
+         {
+            Con::error("Cannot re-declare data block %s with a different class.", objectName);
+            return nullptr;
+         }
+         return declared;
+      }
+   }
+
+   SimObject* object = instantiate(request, className);
+   if (!object)
+   {
+      return nullptr;
+   }
+
+   if (!request.isMessage && parentName[0])
+   {
+      SimObject* parent = Sim::findObject(parentName);
+      if (parent)
+      {
+         object->copyFieldsFrom(parent);
+      }
+      else
+      {
+         Con::error("%s: Unable to find parent object %s for %s.", request.location, parentName, className);
+      }
+   }
+
+   if (objectName[0])
+   {
+      if (request.isMessage)
+      {
+         if (!isMessageObject(object))
+         {
+            Con::error("%s: Attempting to use newmsg on non-message type %s", request.location, className);
+            discard(object);
+            return nullptr;
+         }
+         object->setClassNamespace(objectName);
+         object->setSuperClassNamespace(parentName);
+      }
+      else if (request.isInternalName)
+      {
+         object->assignInternalName(objectName);
+      }
+      else
+      {
+         object->assignName(objectName);
+      }
+   }
+
+   const S32 argumentCount = request.argc > 3 ? request.argc - 3 : 0;
+   if (!object->processArguments(argumentCount, request.argv + 3))
+   {
+      discard(object);
+      return nullptr;
+   }
+   if (!request.isDataBlock)
+   {
+      object->setModStaticFields(true);
+      object->setModDynamicFields(true);
+   }
+   return object;
+}
+
+bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const char* location, U32* id)
+{
+   const bool isMessage = isMessageObject(object);
+   if (!object->isProperlyAdded())
+   {
+      const bool registered = isMessage ? registerMessage(object, location) : object->registerObject();
+      if (!registered)
+      {
+         Con::warn("%s: Register object failed for object %s of class %s.", location, nameOf(object),
+                   object->getClassName());
+         discard(object);
+         return false;
+      }
+   }
+
+   // Preloading and joining a group may run script, which may delete the object.
+   SimObjectPtr<SimObject> held(object);
+   const SimObjectId objectId = object->getId();
+   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   {
+      char errorBuffer[256] = "";
+      const bool loaded = dataBlock->preload(true, errorBuffer);
+      errorBuffer[sizeof(errorBuffer) - 1] = '\0';
+      if (held.isNull())
+      {
+         return false;
+      }
+      if (!loaded)
+      {
+         Con::error("%s: preload failed for %s: %s.", location, nameOf(dataBlock), errorBuffer);
+         dataBlock->deleteObject();
+         return false;
+      }
+   }
+
+   if (!placeAtRoot || !object->getGroup())
+   {
+      if (isMessage)
+      {
+         Sim::getRootGroup()->addObject(object);
+      }
+      else if (placeAtRoot)
+      {
+         placeAsRootObject(object);
+      }
+      else
+      {
+         placeChild(object, Sim::findObjectById(parentId), location);
+      }
+   }
+   if (held.isNull())
+   {
+      return false;
+   }
+   *id = objectId;
+   return true;
+}

@@ -1,0 +1,21 @@
+#include "sim/scriptGroup.h"
+
+#include "console/console.h"
+
+ImplementConsoleClass(ScriptGroup);
+
+bool ScriptGroup::onAdd()
+{
+   if (!Parent::onAdd())
+   {
+      return false;
+   }
+   Con::callMethod(this, 1, "onAdd");
+   return true;
+}
+
+void ScriptGroup::onRemove()
+{
+   Con::callMethod(this, 1, "onRemove");
+   Parent::onRemove();
+}

@@ -1,0 +1,151 @@
+#include "scriptSimTest.h"
+
+#include "sim/simDataBlockGroup.h"
+
+namespace
+{
+   using ScriptObjectCreation = ScriptSimTest;
+
+   TEST_F(ScriptObjectCreation, NewCreatesNamesRegistersAndPlacesAnObjectEachTime)
+   {
+      const std::string first = run("return new ScriptObject(A) { x = 1; y[2] = \"two\"; };");
+      const std::string second = run("return new ScriptObject(A) { x = 3; };");
+      EXPECT_NE(first, "0");
+      EXPECT_NE(second, "0");
+      EXPECT_NE(first, second);
+      // The later of two same-named objects is the one the name finds.
+      EXPECT_EQ(run("return nameToID(A);"), second);
+      EXPECT_EQ(run("return A.x;"), "3");
+      EXPECT_EQ(run(("return " + first + ".x @ \",\" @ " + first + ".y2;").c_str()), "1,two");
+      EXPECT_EQ(run(("return " + first + ".getGroup();").c_str()), run("return RootGroup.getId();"));
+      EXPECT_TRUE(printed().empty());
+   }
+
+   TEST_F(ScriptObjectCreation, ChildrenGoIntoTheirGroupOrSetOrElseTheRootGroup)
+   {
+      run("new SimGroup(Outer) {"
+          "   new ScriptObject(InGroup);"
+          "   new SimSet(InnerSet) { new ScriptObject(InSet); };"
+          "   new ScriptObject(Plain) { new ScriptObject(UnderPlain); };"
+          "};");
+      EXPECT_EQ(run("return InGroup.getGroup() == Outer.getId();"), "1");
+      EXPECT_EQ(run("return InnerSet.getGroup() == Outer.getId();"), "1");
+      // A set holds its child without owning it: the child also lands in the root group.
+      EXPECT_EQ(run("return InnerSet.isMember(InSet) SPC (InSet.getGroup() == RootGroup.getId());"), "1 1");
+      EXPECT_EQ(run("return UnderPlain.getGroup() == RootGroup.getId();"), "1");
+      EXPECT_EQ(run("return Outer.getCount();"), "3");
+   }
+
+   TEST_F(ScriptObjectCreation, InstantGroupReceivesOutermostObjectsWhenItNamesAGroup)
+   {
+      run("new SimGroup(Bin); $instantGroup = Bin; new ScriptObject(Dropped);");
+      EXPECT_EQ(run("return Dropped.getGroup() == Bin.getId();"), "1");
+      run("$instantGroup = LightSet; new ScriptObject(NotInASet);");
+      EXPECT_EQ(run("return NotInASet.getGroup() == RootGroup.getId();"), "1");
+   }
+
+   TEST_F(ScriptObjectCreation, ACopyTakesTheFieldsOfItsParentObject)
+   {
+      run("new ScriptObject(A) { x = 1; y = 2; };"
+          "new ScriptObject(B : A) { y = 5; };");
+      EXPECT_EQ(run("return B.x SPC B.y SPC A.y;"), "1 5 2");
+
+      run("new ScriptObject(C : NoParentHere);");
+      EXPECT_EQ(printed(), (std::vector<std::string>{
+                              "<input> (0): Unable to find parent object NoParentHere for ScriptObject."}));
+      EXPECT_NE(run("return nameToID(C);"), "-1");
+   }
+
+   TEST_F(ScriptObjectCreation, ADataBlockDeclaredAgainIsUpdatedInPlace)
+   {
+      run("datablock SimDataBlock(D) { x = 1; y = 7; };");
+      const std::string first = run("return nameToID(D);");
+      run("datablock SimDataBlock(D) { x = 2; };");
+      EXPECT_EQ(run("return nameToID(D);"), first);
+      EXPECT_EQ(run("return D.x SPC D.y;"), "2 7");
+      EXPECT_EQ(run("return D.getGroup() == DataBlockGroup.getId();"), "1");
+      EXPECT_EQ(Sim::getDataBlockGroup()->size(), 1u);
+
+      // The name is checked before the class: even a class that does not exist is refused so.
+      run("datablock ScriptObject(D) { x = 3; };");
+      run("datablock NoSuchClass(D) { x = 3; };");
+      EXPECT_EQ(printed(),
+                std::vector<std::string>(2, "Cannot re-declare data block D with a different class."));
+      EXPECT_EQ(run("return D.x;"), "2");
+   }
+
+   TEST_F(ScriptObjectCreation, DataBlocksTakeTheirOwnIdsThatNoLiveObjectHolds)
+   {
+      run(
+         "deleteDataBlocks(); datablock SimDataBlock(DA) { x = 1; }; datablock SimDataBlock(DB) { x = 1; };");
+      EXPECT_EQ(run("return nameToID(DA) SPC nameToID(DB);"), "3 4");
+      run("deleteDataBlocks(); datablock SimDataBlock(DC) { x = 1; };");
+      EXPECT_EQ(run("return nameToID(DC);"), "3");
+
+      // Past their range datablock ids run into the ids of messages and then of the named sets.
+      run("function declareMany() { for (%i = 1; %i < 1110; %i++) "
+          "eval(\"datablock SimDataBlock(Many\" @ %i @ \") { x = 1; };\"); }"
+          "declareMany();");
+      for (int i = 1; i < 1110; i++)
+      {
+         const std::string name = "Many" + std::to_string(i);
+         SimObject* dataBlock = Sim::findObject(name.c_str());
+         ASSERT_NE(dataBlock, nullptr) << name;
+         EXPECT_EQ(Sim::findObjectById(dataBlock->getId()), dataBlock) << name;
+      }
+      EXPECT_EQ(run("return ActiveActionMapSet.getId();"), "1091");
+   }
+
+   TEST_F(ScriptObjectCreation, FailuresPrintWhyAndLeaveNoObject)
+   {
+      struct FailureCase
+      {
+         const char* name;
+         const char* script;
+         std::vector<std::string> printed;
+      };
+      const FailureCase cases[] = {
+         {"N1",
+          "$r = new NoSuchClass(N1);",
+          {"<input> (0): Unable to instantiate non-conobject class NoSuchClass."}},
+         {"N2",
+          "$r = 0; datablock ScriptObject(N2) { x = 1; };",
+          {"<input> (0): Unable to instantiate non-datablock class ScriptObject."}},
+         // The base class takes no constructor arguments.
+         {"N3", "$r = new ScriptObject(N3, extra);", {}},
+         {"N4",
+          "function N4::onAdd(%this) { %this.delete(); } $r = new ScriptObject(N4);",
+          {"<input> (0): Register object failed for object N4 of class ScriptObject."}},
+         {"N5",
+          "$r = newmsg ScriptObject(N5);",
+          {"<input> (0): Attempting to use newmsg on non-message type ScriptObject"}},
+      };
+      for (const FailureCase& c : cases)
+      {
+         printed().clear();
+         run(c.script);
+         EXPECT_EQ(variable("$r"), "0") << c.script;
+         EXPECT_EQ(printed(), c.printed) << c.script;
+         EXPECT_EQ(run(std::string("return isObject(") + c.name + ");"), "0") << c.script;
+      }
+   }
+
+   TEST_F(ScriptObjectCreation, AFailedChildIsSkippedWhileItsSiblingsStay)
+   {
+      run("new SimGroup(Parent) {"
+          "   new ScriptObject(Before);"
+          "   new NoSuchClass(Broken) { new ScriptObject(Skipped); };"
+          "   new ScriptObject(After);"
+          "};");
+      EXPECT_EQ(run("return Parent.getCount();"), "2");
+      EXPECT_EQ(run("return isObject(Skipped);"), "0");
+      EXPECT_EQ(run("return After.getGroup() == Parent.getId();"), "1");
+   }
+
+   TEST_F(ScriptObjectCreation, AnInternalNameIsNotTheObjectsName)
+   {
+      run("new SimSet(Holder) { new ScriptObject([innerPart]); };");
+      EXPECT_EQ(run("return Holder.getObject(0).getInternalName() @ \"|\" @ Holder.getObject(0).getName();"),
+                "innerPart|");
+   }
+}
