@@ -2,9 +2,9 @@
 
 #include "console/console.h"
 
+#include "console/consoleObject.h"
 #include "console/consoleOutput.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleServiceStandIns.h"
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptParserEntry.h"
@@ -24,6 +24,8 @@ namespace Con
 {
    void init()
    {
+      // The types come first: bound variables name them from here on.
+      ConsoleBaseType::declareAll();
       ConsoleOutput::start();
       warnUndefinedVariables = false;
       gMainThreadId = ThreadManager::getCurrentThreadId();
@@ -37,8 +39,8 @@ namespace Con
       addVariable("Con::warnUndefinedVariables", TypeBool, &warnUndefinedVariables);
       addVariable("Con::File", TypeString, &currentFile);
       addVariable("Con::Root", TypeString, &currentRoot);
-      initializeConsoleTypes();
-      initializeClassRegistrations();
+      ConsoleBaseType::initialize();
+      AbstractClassRep::initialize();
    }
 
    void shutdown()

@@ -40,7 +40,8 @@
 //
 // Script variables bound to native ones are declared with Con::addVariable by the subsystem
 // that owns the native variable, from its own start-up; script classes with their class
-// records, listed by the same registration functions.
+// records, listed by the same registration functions with ConsoleDeclareClass
+// (console/consoleObject.h).
 
 #include "console/namespace.h"
 

@@ -1,19 +1,28 @@
-// The engine's one list of script declarations. Its order is the order in which the registration
-// records are built: of two records naming the same function in the same namespace the earlier
-// one wins, and the documentation dump lists members in this order. A subsystem adds its
-// registration function here, where its functions belong; a group spread over several files is
-// opened and closed here around their registration functions.
+// The engine's start-up lists of script declarations and console types. Their order is the order
+// in which the records are built:
+// - declarations: of two records naming the same function in the same namespace the earlier one
+//   wins, the documentation dump lists members in this order, and script classes join the class
+//   list in this order (newest first). A subsystem adds its registration function here, where its
+//   functions belong; a group spread over several files is opened and closed here around their
+//   registration functions.
+// - console types: each type's id is its position in this list. The scene's datablock and
+//   point-vector types and the audio datablock types come before the console's own types; the
+//   GUI profile type and the math types follow them.
 
 #include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
 
 void registerOutputFunctions();
 void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerClassFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+
+void registerConsoleTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -29,10 +38,23 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerClassFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+}
+
+void ConsoleBaseType::declareAll()
+{
+   static bool declared = false;
+   if (declared)
+   {
+      return;
+   }
+   declared = true;
+
+   registerConsoleTypes();
 }

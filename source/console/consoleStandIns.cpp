@@ -1,6 +1,5 @@
 #include "console/consoleStandIns.h"
 
-#include "console/consoleServiceStandIns.h"
 #include "console/namespace.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
@@ -16,6 +15,16 @@ SimObject* findPathObject(const char*)
 {
    // No object can be found until the simulation's object dictionaries exist.
    return nullptr;
+}
+
+StringTableEntry getObjectName(SimObject*)
+{
+   return nullptr;
+}
+
+U32 getObjectId(SimObject*)
+{
+   return 0;
 }
 
 const char* getPathField(SimObject*, StringTableEntry)

@@ -18,6 +18,9 @@ namespace Con
 
 // The object named by a name, a decimal id or a "/"-separated path, or null.
 SimObject* findPathObject(const char* name);
+// The object's name, or null when it has none.
+StringTableEntry getObjectName(SimObject* object);
+U32 getObjectId(SimObject* object);
 // The value of the object's field (no array index), or null when it has none.
 const char* getPathField(SimObject* object, StringTableEntry fieldName);
 

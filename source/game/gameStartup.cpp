@@ -91,6 +91,8 @@ bool initLibraries()
    StringTable::create();
    TextureManager::create();
 
+   // The resource manager binds its preference variable to a console type.
+   ConsoleBaseType::declareAll();
    ResourceManager::create();
    registerResourceTypes();
 

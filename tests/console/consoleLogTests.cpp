@@ -3,6 +3,7 @@
 #include "platform/scratchFolder.h"
 
 #include "console/console.h"
+#include "console/consoleTypes.h"
 #include "core/resManager.h"
 
 #include <regex>
@@ -19,6 +20,8 @@ namespace
       void SetUp() override
       {
          ScratchFolder::SetUp();
+         // The manager binds its preference to a console type.
+         ConsoleBaseType::declareAll();
          ResourceManager::create();
       }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The string table, the global namespace and the resource manager exist once for the whole test program: namespaces
-// and variables keep interned names for the life of the process.
+// The string table, the console types, the global namespace and the resource manager exist once
+// for the whole test program: namespaces and variables keep interned names for the life of the
+// process.
 
+#include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
 #include "core/resManager.h"
@@ -18,6 +20,8 @@ protected:
       if (!created)
       {
          StringTable::create();
+         ConsoleBaseType::declareAll();
+         ConsoleBaseType::initialize();
          Namespace::init();
          ResourceManager::create();
          created = true;

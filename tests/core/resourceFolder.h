@@ -5,6 +5,7 @@
 
 #include "platform/scratchFolder.h"
 
+#include "console/consoleTypes.h"
 #include "console/scriptEvalState.h"
 #include "core/resManager.h"
 #include "core/scratchAllocator.h"
@@ -54,6 +55,9 @@ protected:
    {
       ScratchFolder::SetUp();
       ScratchAllocator::create();
+      // The manager binds its preference to a console type.
+      ConsoleBaseType::declareAll();
+      ConsoleBaseType::initialize();
       ResourceManager::create();
       gResourceManager->registerExtension(".txt", createTextResource);
       TextResource::smLiving = 0;

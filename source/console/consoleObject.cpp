@@ -1,0 +1,333 @@
+#include "console/consoleObject.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/namespace.h"
+#include "core/utility.h"
+#include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+AbstractClassRep* AbstractClassRep::smClassList = nullptr;
+bool AbstractClassRep::smInitialized = false;
+
+namespace
+{
+   constexpr U32 GroupMarkerNameSize = 256;
+
+   // The fields registered while one class record initialises.
+   AbstractClassRep::FieldList gFieldList;
+   bool gCollectingFields = false;
+
+   // Per network class group and type: the classes in the order of their ids, and the bits a
+   // class id takes on the wire.
+   Vector<AbstractClassRep*> gNetClassTable[AbstractClassRep::NetClassGroupsCount]
+                                           [AbstractClassRep::NetClassTypesCount];
+   U32 gNetClassBitSize[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount];
+
+   bool isNetTable(U32 group, U32 type)
+   {
+      return group < AbstractClassRep::NetClassGroupsCount && type < AbstractClassRep::NetClassTypesCount;
+   }
+
+   // By network class type, then by name byte for byte.
+   S32 compareByTypeAndName(const void* a, const void* b)
+   {
+      const AbstractClassRep* first = *static_cast<AbstractClassRep* const*>(a);
+      const AbstractClassRep* second = *static_cast<AbstractClassRep* const*>(b);
+      if (first->getClassType() != second->getClassType())
+      {
+         return first->getClassType() < second->getClassType() ? -1 : 1;
+      }
+      return strCompare(first->getClassName(), second->getClassName());
+   }
+
+   void sortByTypeAndName(Vector<AbstractClassRep*>& classes)
+   {
+      sortArray(classes.address(), classes.size(), sizeof(AbstractClassRep*), compareByTypeAndName);
+   }
+
+   void appendField(const char* fieldName, StringTableEntry groupName, const char* docs, S32 type, U32 offset,
+                    U32 elementCount, const EnumTable* table, SetDataNotify setDataFn,
+                    GetDataNotify getDataFn)
+   {
+      AssertFatal(gCollectingFields,
+                  "ConsoleObject - fields are added only while a class record initialises.");
+      AbstractClassRep::Field field;
+      field.pFieldname = StringTable::insert(fieldName);
+      field.pGroupname = groupName;
+      field.pFieldDocs = docs ? StringTable::insert(docs, true) : nullptr;
+      field.groupExpand = false;
+      field.type = type;
+      field.offset = offset;
+      field.elementCount = elementCount;
+      field.table = table;
+      field.setDataFn = setDataFn;
+      field.getDataFn = getDataFn;
+      gFieldList.push_back(field);
+   }
+
+   void appendGroupMarker(const char* groupName, const char* suffix, S32 type)
+   {
+      AssertFatal(strLength(groupName) + strLength(suffix) < GroupMarkerNameSize,
+                  "ConsoleObject - a field group's name is too long.");
+      char markerName[GroupMarkerNameSize];
+      strJoin(markerName, sizeof(markerName), groupName, suffix, nullptr);
+      for (char* c = markerName; *c; c++)
+      {
+         if (*c == ' ')
+         {
+            *c = '_';
+         }
+      }
+      appendField(markerName, StringTable::insert(groupName, true), nullptr, type, 0, 0, nullptr,
+                  &ConsoleObject::defaultProtectedSetter, &ConsoleObject::defaultProtectedGetter);
+   }
+}
+
+// ---- Class records ---------------------------------------------------------------------------------
+
+AbstractClassRep::AbstractClassRep(const char* className, U32 classGroupMask, S32 classType,
+                                   AbstractClassRep* parent)
+    : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className), mNextClass(nullptr),
+      mParentClass(parent), mNamespace(nullptr)
+{
+   for (S32& id : mClassId)
+   {
+      id = -1;
+   }
+}
+
+void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
+{
+   // Registering twice would close the list into a loop.
+   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+   {
+      AssertFatal(walk != rep, "AbstractClassRep - a class was registered twice.");
+   }
+   rep->mNextClass = smClassList;
+   smClassList = rep;
+}
+
+AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
+{
+   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+   {
+      if (strCompare(walk->mClassName, className) == 0)
+      {
+         return walk;
+      }
+   }
+   return nullptr;
+}
+
+ConsoleObject* AbstractClassRep::createByName(const char* className)
+{
+   AbstractClassRep* rep = findClassRep(className);
+   return rep ? rep->create() : nullptr;
+}
+
+ConsoleObject* AbstractClassRep::createById(U32 group, U32 type, U32 id)
+{
+   if (!isNetTable(group, type) || id >= gNetClassTable[group][type].size())
+   {
+      return nullptr;
+   }
+   return gNetClassTable[group][type][id]->create();
+}
+
+U32 AbstractClassRep::getNetClassCount(U32 group, U32 type)
+{
+   return isNetTable(group, type) ? gNetClassTable[group][type].size() : 0;
+}
+
+U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
+{
+   return isNetTable(group, type) ? gNetClassBitSize[group][type] : 0;
+}
+
+S32 AbstractClassRep::getClassId(U32 group) const
+{
+   return group < NetClassGroupsCount ? mClassId[group] : -1;
+}
+
+const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
+{
+   for (const Field& field : mFieldList)
+   {
+      if (field.pFieldname == name)
+      {
+         return &field;
+      }
+   }
+   return nullptr;
+}
+
+void AbstractClassRep::init()
+{
+   Con::classLinkNamespaces(mParentClass ? mParentClass->mNamespace : nullptr, mNamespace);
+}
+
+void AbstractClassRep::initialize()
+{
+   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+   {
+      walk->mNamespace = Con::lookupNamespace(walk->mClassName);
+      walk->mNamespace->setClassRep(walk);
+   }
+
+   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+   {
+      gFieldList.clear();
+      gCollectingFields = true;
+      walk->init();
+      gCollectingFields = false;
+      if (!gFieldList.empty() && walk->mFieldList.empty())
+      {
+         walk->mFieldList = gFieldList;
+      }
+   }
+   gFieldList.clear();
+
+   // Ids depend only on the set of network classes and their names, so every copy of the
+   // program gives a class the same id.
+   for (U32 group = 0; group < NetClassGroupsCount; group++)
+   {
+      for (U32 type = 0; type < NetClassTypesCount; type++)
+      {
+         Vector<AbstractClassRep*>& table = gNetClassTable[group][type];
+         table.clear();
+         for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
+         {
+            if (walk->mClassType == S32(type) && (walk->mClassGroupMask & (1u << group)))
+            {
+               table.push_back(walk);
+            }
+         }
+         sortByTypeAndName(table);
+         for (U32 i = 0; i < table.size(); i++)
+         {
+            table[i]->mClassId[group] = S32(i);
+         }
+         gNetClassBitSize[group][type] = U32(floorLog2(nextPowerOfTwo(table.size() + 1)));
+      }
+   }
+
+   smInitialized = true;
+}
+
+// ---- Field registration ----------------------------------------------------------------------------
+
+bool ConsoleObject::defaultProtectedSetter(ConsoleObject*, const char*)
+{
+   return true;
+}
+
+const char* ConsoleObject::defaultProtectedGetter(ConsoleObject*, const char* data)
+{
+   return data;
+}
+
+void ConsoleObject::addField(const char* fieldName, S32 type, U32 offset, U32 elementCount,
+                             const EnumTable* table, const char* docs)
+{
+   appendField(fieldName, nullptr, docs, type, offset, elementCount, table, &defaultProtectedSetter,
+               &defaultProtectedGetter);
+}
+
+void ConsoleObject::addSingleField(const char* fieldName, S32 type, U32 offset, const char* docs)
+{
+   addField(fieldName, type, offset, 1, nullptr, docs);
+}
+
+void ConsoleObject::addProtectedField(const char* fieldName, S32 type, U32 offset, SetDataNotify setDataFn,
+                                      GetDataNotify getDataFn, const EnumTable* table, const char* docs)
+{
+   appendField(fieldName, nullptr, docs, type, offset, 1, table, setDataFn, getDataFn);
+}
+
+void ConsoleObject::addSingleProtectedField(const char* fieldName, S32 type, U32 offset,
+                                            SetDataNotify setDataFn, GetDataNotify getDataFn,
+                                            const char* docs)
+{
+   addProtectedField(fieldName, type, offset, setDataFn, getDataFn, nullptr, docs);
+}
+
+void ConsoleObject::addDeprecatedField(const char* fieldName)
+{
+   appendField(fieldName, nullptr, nullptr, AbstractClassRep::DeprecatedFieldType, 0, 0, nullptr,
+               &defaultProtectedSetter, &defaultProtectedGetter);
+}
+
+void ConsoleObject::addGroup(const char* groupName)
+{
+   appendGroupMarker(groupName, "_begingroup", AbstractClassRep::StartGroupFieldType);
+}
+
+void ConsoleObject::endGroup(const char* groupName)
+{
+   appendGroupMarker(groupName, "_endgroup", AbstractClassRep::EndGroupFieldType);
+}
+
+// ---- Script functions ------------------------------------------------------------------------------
+
+namespace
+{
+   bool isDerivedFrom(const AbstractClassRep* rep, const AbstractClassRep* base)
+   {
+      for (; rep; rep = rep->getParentClass())
+      {
+         if (rep == base)
+         {
+            return true;
+         }
+      }
+      return false;
+   }
+}
+
+ConsoleFunction(enumerateConsoleClasses, const char*, 1, 2, "enumerateConsoleClasses(<\"base class\">);")
+{
+   const AbstractClassRep* base = nullptr;
+   if (argc > 1)
+   {
+      base = AbstractClassRep::findClassRep(argv[1]);
+      if (!base)
+      {
+         return "";
+      }
+   }
+
+   Vector<AbstractClassRep*> classes;
+   U32 size = 0;
+   for (AbstractClassRep* walk = AbstractClassRep::getClassList(); walk; walk = walk->getNextClass())
+   {
+      if (!base || isDerivedFrom(walk, base))
+      {
+         classes.push_back(walk);
+         size += U32(strLength(walk->getClassName())) + 1;
+      }
+   }
+   if (classes.empty())
+   {
+      return "";
+   }
+   sortByTypeAndName(classes);
+
+   char* result = Con::allocReturnBuffer(size);
+   char* at = result;
+   for (const AbstractClassRep* rep : classes)
+   {
+      const dsize_t length = strLength(rep->getClassName());
+      memCopy(at, rep->getClassName(), length);
+      at += length;
+      *at++ = '\t';
+   }
+   at[-1] = '\0';
+   return result;
+}
+
+void registerClassFunctions()
+{
+   ConsoleDeclare(enumerateConsoleClasses);
+}

@@ -1,0 +1,223 @@
+#pragma once
+// Script-creatable classes. Each has one class record (an AbstractClassRep) that creates
+// instances by name, links the class's namespace under its base class's, and holds the class's
+// persistent fields: named, typed slots of the object that scripts read and write with the dot
+// syntax, that the object writer saves and the inspector shows.
+//
+// A class names its base as Parent and carries the record's declaration in its body; its source
+// file defines the record:
+//
+//    class ConsoleLogger : public SimObject
+//    {
+//       typedef SimObject Parent;
+//    public:
+//       ConsoleClass(ConsoleLogger);
+//       static void initPersistFields();   // Parent::initPersistFields(), then addField(...)
+//    };
+//
+//    ImplementConsoleClass(ConsoleLogger)
+//
+// Classes that travel over the network use ImplementNetConsoleClass with their class-group mask
+// and network class type. The record is listed with ConsoleDeclareClass(ConsoleLogger) in the
+// subsystem's registration function (console/consoleRegistration.h), so the class list follows
+// the engine's start-up list; AbstractClassRep::initialize, run by Con::init, then gives every
+// listed class its namespace, its fields and its network class ids.
+
+#include "console/consoleTypes.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "platform/types.h"
+
+#include <cstddef>
+
+class ConsoleObject;
+class Namespace;
+
+// Called before a script value is stored in a field; false keeps it from being stored.
+typedef bool (*SetDataNotify)(ConsoleObject* object, const char* data);
+// Called with the field's text when the field is read; returns the text the script gets.
+typedef const char* (*GetDataNotify)(ConsoleObject* object, const char* data);
+
+class AbstractClassRep
+{
+public:
+   enum NetClassType
+   {
+      NetClassTypeNone = -1,
+      NetClassTypeObject = 0,
+      NetClassTypeDataBlock,
+      NetClassTypeEvent,
+      NetClassTypesCount,
+   };
+
+   enum
+   {
+      NetClassGroupsCount = 4,
+   };
+
+   // Field types below 0; every other field type is a console type id.
+   enum FieldMarkerType
+   {
+      DeprecatedFieldType = -1,
+      EndGroupFieldType = -2,
+      StartGroupFieldType = -3,
+   };
+
+   struct Field
+   {
+      // A group marker's name is the group name with its blanks turned into underscores,
+      // followed by "_begingroup" or "_endgroup".
+      StringTableEntry pFieldname;
+      // The group's name as given, for group markers only.
+      StringTableEntry pGroupname;
+      StringTableEntry pFieldDocs;
+      bool groupExpand;
+      S32 type;
+      U32 offset;
+      // 0 for group markers and deprecated fields.
+      U32 elementCount;
+      const EnumTable* table;
+      SetDataNotify setDataFn;
+      GetDataNotify getDataFn;
+   };
+   typedef Vector<Field> FieldList;
+
+   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent);
+   virtual ~AbstractClassRep() = default;
+   AbstractClassRep(const AbstractClassRep&) = delete;
+   AbstractClassRep& operator=(const AbstractClassRep&) = delete;
+
+   // A new instance, not yet registered with the object model.
+   virtual ConsoleObject* create() const = 0;
+
+   // Puts the record at the head of the class list; a record is registered once.
+   static void registerClassRep(AbstractClassRep* rep);
+   // Exact byte comparison of the name; null when no class has it.
+   static AbstractClassRep* findClassRep(const char* className);
+   static ConsoleObject* createByName(const char* className);
+   // Null for a group, type or id outside the network class tables.
+   static ConsoleObject* createById(U32 group, U32 type, U32 id);
+   // Class start-up: namespaces, field lists and network class ids. May run again: a class
+   // keeps its first field list.
+   static void initialize();
+   static bool isInitialized() { return smInitialized; }
+   // The newest class first.
+   static AbstractClassRep* getClassList() { return smClassList; }
+   // 0 for a group or type outside the tables.
+   static U32 getNetClassCount(U32 group, U32 type);
+   static U32 getNetClassBitSize(U32 group, U32 type);
+
+   const char* getClassName() const { return mClassName; }
+   Namespace* getNameSpace() const { return mNamespace; }
+   AbstractClassRep* getParentClass() const { return mParentClass; }
+   AbstractClassRep* getNextClass() const { return mNextClass; }
+   U32 getClassGroupMask() const { return mClassGroupMask; }
+   S32 getClassType() const { return mClassType; }
+   // -1 for a group the class does not belong to, or one outside the tables.
+   S32 getClassId(U32 group) const;
+   const FieldList& getFieldList() const { return mFieldList; }
+   // Compares the interned name by pointer.
+   const Field* findField(StringTableEntry name) const;
+
+protected:
+   // Links the class's namespace under its parent's; subclasses then register the fields.
+   virtual void init();
+
+private:
+   static AbstractClassRep* smClassList;
+   static bool smInitialized;
+
+   U32 mClassGroupMask;
+   S32 mClassType;
+   S32 mClassId[NetClassGroupsCount];
+   const char* mClassName;
+   AbstractClassRep* mNextClass;
+   AbstractClassRep* mParentClass;
+   Namespace* mNamespace;
+   FieldList mFieldList;
+};
+
+template<class T>
+class ConcreteClassRep : public AbstractClassRep
+{
+public:
+   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent)
+       : AbstractClassRep(className, classGroupMask, classType, parent)
+   {
+   }
+
+   ConsoleObject* create() const override { return new T; }
+
+protected:
+   void init() override
+   {
+      AbstractClassRep::init();
+      T::initPersistFields();
+   }
+};
+
+class ConsoleObject
+{
+public:
+   virtual ~ConsoleObject() = default;
+
+   virtual AbstractClassRep* getClassRep() const { return nullptr; }
+   // The root of every class chain has no record.
+   static AbstractClassRep* getStaticClassRep() { return nullptr; }
+   static void initPersistFields() {}
+
+   // The functions of fields that declare none: every value is stored, and read as it is.
+   static bool defaultProtectedSetter(ConsoleObject* object, const char* data);
+   static const char* defaultProtectedGetter(ConsoleObject* object, const char* data);
+
+   // Field registration, valid only inside a class's initPersistFields. Names and documentation
+   // are interned.
+   static void addField(const char* fieldName, S32 type, U32 offset, U32 elementCount = 1,
+                        const EnumTable* table = nullptr, const char* docs = nullptr);
+   static void addSingleField(const char* fieldName, S32 type, U32 offset, const char* docs);
+   static void addProtectedField(const char* fieldName, S32 type, U32 offset, SetDataNotify setDataFn,
+                                 GetDataNotify getDataFn = &defaultProtectedGetter,
+                                 const EnumTable* table = nullptr, const char* docs = nullptr);
+   static void addSingleProtectedField(const char* fieldName, S32 type, U32 offset, SetDataNotify setDataFn,
+                                       GetDataNotify getDataFn, const char* docs);
+   // A field that no longer exists: reads, writes and persistence skip it.
+   static void addDeprecatedField(const char* fieldName);
+   static void addGroup(const char* groupName);
+   static void endGroup(const char* groupName);
+};
+
+// The byte position of a member inside its class, for field registration. Script classes are
+// polymorphic but have no virtual bases, for which g++ gives the real offset.
+// clang-format off
+#define Offset(member, className)                                                                            \
+   ([]()                                                                                                     \
+   {                                                                                                         \
+      _Pragma("GCC diagnostic push")                                                                         \
+      _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"")                                               \
+      constexpr U32 offset = U32(offsetof(className, member));                                               \
+      _Pragma("GCC diagnostic pop")                                                                          \
+      return offset;                                                                                         \
+   }())
+// clang-format on
+
+#define ConsoleClass(className)                                                                              \
+   static AbstractClassRep* getStaticClassRep();                                                             \
+   AbstractClassRep* getClassRep() const override                                                            \
+   {                                                                                                         \
+      return getStaticClassRep();                                                                            \
+   }
+
+// Bit g of classGroupMask puts the class into network class group g; classType is one of
+// AbstractClassRep::NetClassType.
+#define ImplementNetConsoleClass(className, classGroupMask, classType)                                       \
+   AbstractClassRep* className::getStaticClassRep()                                                          \
+   {                                                                                                         \
+      static ConcreteClassRep<className> rep(#className, classGroupMask, classType,                          \
+                                             className::Parent::getStaticClassRep());                        \
+      return &rep;                                                                                           \
+   }
+
+#define ImplementConsoleClass(className)                                                                     \
+   ImplementNetConsoleClass(className, 0, AbstractClassRep::NetClassTypeNone)
+
+#define ConsoleDeclareClass(className) AbstractClassRep::registerClassRep(className::getStaticClassRep())

@@ -1,5 +1,0 @@
-#include "console/consoleServiceStandIns.h"
-
-void initializeConsoleTypes() {}
-
-void initializeClassRegistrations() {}
