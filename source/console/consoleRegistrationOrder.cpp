@@ -21,8 +21,13 @@ void registerClassFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerMathInstallFunctions();
+void registerDisplayDeviceFunctions();
+void registerMathFunctions();
+void registerRandomFunctions();
 
 void registerConsoleTypes();
+void registerMathTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -45,6 +50,10 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerMathInstallFunctions();
+   registerDisplayDeviceFunctions();
+   registerMathFunctions();
+   registerRandomFunctions();
 }
 
 void ConsoleBaseType::declareAll()
@@ -57,4 +66,5 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
+   registerMathTypes();
 }
