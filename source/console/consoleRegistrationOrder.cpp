@@ -7,7 +7,7 @@
 //   registration functions.
 // - console types: each type's id is its position in this list. The scene's datablock and
 //   point-vector types and the audio datablock types come before the console's own types; the
-//   GUI profile type and the math types follow them.
+//   GUI profile type goes between them and the math types.
 
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
@@ -18,6 +18,8 @@ void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
 void registerClassFunctions();
+void registerStringFunctions();
+void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
@@ -27,7 +29,7 @@ void registerMathFunctions();
 void registerRandomFunctions();
 
 void registerConsoleTypes();
-void registerMathTypes();
+void registerMathConsoleTypes();
 
 void ConsoleRegistration::declareAll()
 {
@@ -44,6 +46,8 @@ void ConsoleRegistration::declareAll()
    registerVariableFunctions();
    registerNamespaceFunctions();
    registerClassFunctions();
+   registerStringFunctions();
+   registerPathExpansionFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
@@ -66,5 +70,5 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
-   registerMathTypes();
+   registerMathConsoleTypes();
 }

@@ -32,10 +32,6 @@ const char* getPathField(SimObject*, StringTableEntry)
    return nullptr;
 }
 
-void retainCodeBlock(CodeBlock*) {}
-
-void releaseCodeBlock(CodeBlock*) {}
-
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
                                StringTableEntry)
 {
@@ -92,11 +88,4 @@ bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)
       pattern++;
    }
    return *pattern == 0;
-}
-
-bool Con::expandFilename(U32 bufferSize, char* buffer, const char* fileName)
-{
-   // Without a running script every name stays as it is.
-   strJoin(buffer, bufferSize, fileName, nullptr);
-   return true;
 }

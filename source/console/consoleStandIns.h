@@ -24,9 +24,6 @@ U32 getObjectId(SimObject* object);
 // The value of the object's field (no array index), or null when it has none.
 const char* getPathField(SimObject* object, StringTableEntry fieldName);
 
-// A code block stays alive while script functions refer to it.
-void retainCodeBlock(CodeBlock* code);
-void releaseCodeBlock(CodeBlock* code);
 // Runs a script function's body in a new call frame and returns its result.
 const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
                                Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
@@ -41,10 +38,3 @@ bool hasCompletionObject();
 
 // Wildcard match of text against a pattern of "*" and "?".
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);
-
-namespace Con
-{
-   // Expands a script-relative file name ("./", "~/") into buffer; false when it cannot be.
-   bool expandFilename(U32 bufferSize, char* buffer, const char* fileName);
-}
-

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleStandIns.h"
+#include "console/pathExpansion.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "math/color.h"

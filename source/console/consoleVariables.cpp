@@ -4,6 +4,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
+#include "console/pathExpansion.h"
 #include "console/scriptEvalState.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"

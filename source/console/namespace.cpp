@@ -1,5 +1,6 @@
 #include "console/namespace.h"
 
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
@@ -263,7 +264,10 @@ void Namespace::addFunction(StringTableEntry name, CodeBlock* code, U32 function
    member->mCode = code;
    member->mFunctionOffset = functionOffset;
    member->mType = Member::ScriptFunctionType;
-   retainCodeBlock(code);
+   if (code)
+   {
+      code->addReference();
+   }
 }
 
 Namespace::Member* Namespace::addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs,
@@ -362,8 +366,9 @@ void Namespace::Member::clear()
 {
    if (mCode)
    {
-      releaseCodeBlock(mCode);
+      CodeBlock* code = mCode;
       mCode = nullptr;
+      code->releaseReference();
    }
    if (mType == ScriptFunctionType && mUsage)
    {

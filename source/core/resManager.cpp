@@ -8,6 +8,7 @@
 #include "core/resourceServiceStandIns.h"
 #include "core/scratchAllocator.h"
 #include "core/utility.h"
+#include "core/zip/zipArchive.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
@@ -251,7 +252,7 @@ ResourceManager::~ResourceManager()
       object->destruct();
       if (object->ownsArchive())
       {
-         deleteArchive(object->mArchive);
+         delete object->mArchive;
       }
       delete object;
    }
@@ -368,7 +369,7 @@ void ResourceManager::deleteArchiveOf(ResourceObject* owner)
          object->mArchiveEntry = nullptr;
       }
    }
-   deleteArchive(owner->mArchive);
+   delete owner->mArchive;
    owner->mArchive = nullptr;
 }
 
@@ -525,7 +526,7 @@ Stream* ResourceManager::openObjectStream(ResourceObject* object)
    }
    if ((object->mFlags & ResourceObject::ArchiveMember) && object->mArchive)
    {
-      return openArchiveMemberForRead(object->mArchive, object->mArchiveEntry);
+      return object->mArchive->openFileForRead(object->mArchiveEntry);
    }
    return nullptr;
 }

@@ -1,18 +1,5 @@
 #include "core/resourceServiceStandIns.h"
 
-#include "platform/platformAssert.h"
-
-// No archive is mounted until the archive reader exists.
-Stream* openArchiveMemberForRead(Zip::ZipArchive*, const Zip::CentralDir*)
-{
-   return nullptr;
-}
-
-void deleteArchive(Zip::ZipArchive* archive)
-{
-   AssertFatal(archive == nullptr, "deleteArchive - no archive can have been opened");
-}
-
 // Until the readers exist, no file of these types can be read.
 ResourceInstance* createJpgBitmapResource(Stream&)
 {

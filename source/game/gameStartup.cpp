@@ -89,6 +89,8 @@ bool initLibraries()
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
+   // The console types come before anything binds a variable to one.
+   ConsoleBaseType::declareAll();
    TextureManager::create();
 
    // The resource manager binds its preference variable to a console type.

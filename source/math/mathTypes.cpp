@@ -9,7 +9,6 @@
 #include "math/mMatrix.h"
 #include "math/mPoint.h"
 #include "math/mRect.h"
-#include "math/mathResultText.h"
 #include "platform/platformString.h"
 
 // Until the start-up list declares the types, no id is valid.
@@ -23,9 +22,16 @@ S32 TypeMatrixPosition = -1;
 S32 TypeMatrixRotation = -1;
 S32 TypeBox3F = -1;
 
-// Scans leave the components they do not find as they were.
+// A scan keeps the field's earlier value for every number it does not find.
 namespace
 {
+   constexpr U32 MathTextSize = 256;
+
+   char* textBuffer()
+   {
+      return Con::allocReturnBuffer(MathTextSize);
+   }
+
    class ConsoleTypeTypePoint2I : public ConsoleBaseType
    {
    public:
@@ -51,7 +57,9 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const Point2I& point = *static_cast<const Point2I*>(dataPtr);
-         return formatMathResult("%d %d", point.x, point.y);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%d %d", point.x, point.y);
+         return text;
       }
 
       const char* typeDisplayName() const override { return "Point2I"; }
@@ -82,7 +90,9 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const Point2F& point = *static_cast<const Point2F*>(dataPtr);
-         return formatMathResult("%.3f %.3f", point.x, point.y);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%.3f %.3f", F64(point.x), F64(point.y));
+         return text;
       }
 
       const char* typeDisplayName() const override { return "Point2F"; }
@@ -113,7 +123,9 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const Point3F& point = *static_cast<const Point3F*>(dataPtr);
-         return formatMathResult("%g %g %g", point.x, point.y, point.z);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%g %g %g", F64(point.x), F64(point.y), F64(point.z));
+         return text;
       }
 
       const char* typeDisplayName() const override { return "Point3F"; }
@@ -144,7 +156,9 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const Point4F& point = *static_cast<const Point4F*>(dataPtr);
-         return formatMathResult("%g %g %g %g", point.x, point.y, point.z, point.w);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%g %g %g %g", F64(point.x), F64(point.y), F64(point.z), F64(point.w));
+         return text;
       }
 
       const char* typeDisplayName() const override { return "Point4F"; }
@@ -175,7 +189,10 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const RectI& rect = *static_cast<const RectI*>(dataPtr);
-         return formatMathResult("%d %d %d %d", rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%d %d %d %d", rect.point.x, rect.point.y, rect.extent.x,
+                   rect.extent.y);
+         return text;
       }
 
       const char* typeDisplayName() const override { return "RectI"; }
@@ -206,14 +223,16 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const RectF& rect = *static_cast<const RectF*>(dataPtr);
-         return formatMathResult("%g %g %g %g", rect.point.x, rect.point.y, rect.extent.x, rect.extent.y);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%g %g %g %g", F64(rect.point.x), F64(rect.point.y),
+                   F64(rect.extent.x), F64(rect.extent.y));
+         return text;
       }
 
       const char* typeDisplayName() const override { return "RectF"; }
    };
 
-   // The field is a whole MatrixF: its size is the matrix's, so elements of an array field do not
-   // overlap.
+   // The translation column: elements 3, 7 and 11, with the position's w in element 15.
    class ConsoleTypeTypeMatrixPosition : public ConsoleBaseType
    {
    public:
@@ -235,7 +254,7 @@ namespace
          }
          else if (argc <= 4)
          {
-            for (S32 i = 0; i < argc; ++i)
+            for (S32 i = 0; i < argc; i++)
             {
                matrix[U32(i) * 4 + 3] = strToFloat(argv[i]);
             }
@@ -249,16 +268,24 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const MatrixF& matrix = *static_cast<const MatrixF*>(dataPtr);
+         char* text = textBuffer();
          if (matrix[15] == 1.0f)
          {
-            return formatMathResult("%g %g %g", matrix[3], matrix[7], matrix[11]);
+            strFormat(text, MathTextSize, "%g %g %g", F64(matrix[3]), F64(matrix[7]), F64(matrix[11]));
          }
-         return formatMathResult("%g %g %g %g", matrix[3], matrix[7], matrix[11], matrix[15]);
+         else
+         {
+            strFormat(text, MathTextSize, "%g %g %g %g", F64(matrix[3]), F64(matrix[7]), F64(matrix[11]),
+                      F64(matrix[15]));
+         }
+         return text;
       }
 
       const char* typeDisplayName() const override { return "MatrixPosition"; }
    };
 
+   // The rotation block as an axis and an angle in degrees; the translation column and row 3
+   // are never touched.
    class ConsoleTypeTypeMatrixRotation : public ConsoleBaseType
    {
    public:
@@ -282,19 +309,18 @@ namespace
          }
          else
          {
-            // The rotation still changes: a zero axis makes it the identity.
             Con::print("Matrix rotation must be set as { x, y, z, angle } or \"x y z angle\"");
          }
-         rotation.angle = rotation.angle * M_PI_F / 180.0f;
+         rotation.angle = F32(F64(rotation.angle) * M_PI_D / 180.0);
 
-         MatrixF rotationMatrix;
-         rotation.setMatrix(rotationMatrix);
+         MatrixF built;
+         rotation.setMatrix(built);
          MatrixF& matrix = *static_cast<MatrixF*>(dataPtr);
-         for (U32 row = 0; row < 3; ++row)
+         for (U32 row = 0; row < 3; row++)
          {
-            for (U32 column = 0; column < 3; ++column)
+            for (U32 column = 0; column < 3; column++)
             {
-               matrix(row, column) = rotationMatrix(row, column);
+               matrix(row, column) = built(row, column);
             }
          }
       }
@@ -304,8 +330,10 @@ namespace
          AxisAngleF rotation;
          rotation.setFromMatrix(*static_cast<const MatrixF*>(dataPtr));
          MathRoutineTable.normalize3F(rotation.axis);
-         return formatMathResult("%g %g %g %g", rotation.axis.x, rotation.axis.y, rotation.axis.z,
-                                 rotation.angle * 180.0f / M_PI_F);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%g %g %g %g", F64(rotation.axis.x), F64(rotation.axis.y),
+                   F64(rotation.axis.z), F64(rotation.angle) * 180.0 / M_PI_D);
+         return text;
       }
 
       const char* typeDisplayName() const override { return "MatrixRotation"; }
@@ -333,15 +361,17 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          const Box3F& box = *static_cast<const Box3F*>(dataPtr);
-         return formatMathResult("%g %g %g %g %g %g", box.min.x, box.min.y, box.min.z, box.max.x, box.max.y,
-                                 box.max.z);
+         char* text = textBuffer();
+         strFormat(text, MathTextSize, "%g %g %g %g %g %g", F64(box.min.x), F64(box.min.y), F64(box.min.z),
+                   F64(box.max.x), F64(box.max.y), F64(box.max.z));
+         return text;
       }
 
       const char* typeDisplayName() const override { return "Box3F"; }
    };
 }
 
-void registerMathTypes()
+void registerMathConsoleTypes()
 {
    ConsoleDeclareType(ConsoleTypeTypePoint2I);
    ConsoleDeclareType(ConsoleTypeTypePoint2F);

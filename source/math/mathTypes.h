@@ -1,7 +1,6 @@
 #pragma once
-// The console types of the math values: fields and bound variables of points, rectangles, boxes
-// and the two halves of a matrix read and write them as text. Their ids are valid once the
-// console types' start-up list has run.
+// The console types of the math value types: points, rectangles, the position and rotation parts
+// of a matrix, and boxes. Declared by registerMathConsoleTypes in the console types' start-up list.
 
 #include "platform/types.h"
 
@@ -11,8 +10,8 @@ extern S32 TypePoint3F;
 extern S32 TypePoint4F;
 extern S32 TypeRectI;
 extern S32 TypeRectF;
-// The translation column (elements 3, 7, 11) and element 15 of a MatrixF.
+// The translation column of a MatrixF field.
 extern S32 TypeMatrixPosition;
-// The rotation block of a MatrixF, as an axis and an angle in degrees.
+// The rotation block of a MatrixF field, as axis and angle in degrees.
 extern S32 TypeMatrixRotation;
 extern S32 TypeBox3F;

@@ -172,15 +172,17 @@ TEST_F(ConsoleTypeTest, TheConsoleTypesHaveConsecutiveIdsInDeclarationOrder)
    }
 
    // The list runs newest first and the table finds every type at its id.
-   S32 expectedId = TypeSimObjectName;
-   for (ConsoleBaseType* type = ConsoleBaseType::getList(); type && expectedId >= TypeString;
-        type = type->getListNext())
+   S32 previousId = S32_MAX;
+   S32 listed = 0;
+   for (ConsoleBaseType* type = ConsoleBaseType::getList(); type; type = type->getListNext())
    {
-      EXPECT_EQ(type->getTypeID(), expectedId);
-      EXPECT_EQ(ConsoleBaseType::getType(expectedId), type);
-      expectedId--;
+      EXPECT_LT(type->getTypeID(), previousId);
+      EXPECT_EQ(ConsoleBaseType::getType(type->getTypeID()), type);
+      previousId = type->getTypeID();
+      listed++;
    }
-   EXPECT_EQ(expectedId, TypeString - 1);
+   EXPECT_EQ(previousId, 0);
+   EXPECT_GE(listed, S32(order.size()));
 }
 
 TEST_F(ConsoleTypeTest, LookupsByIdOutsideTheTableFindNothing)
@@ -302,6 +304,25 @@ TEST_F(ConsoleTypeTest, FilenamesAreExpandedWhenSetAndWhenPrepared)
    char buffer[64];
    EXPECT_EQ(type->prepareValue("art/tile.png", buffer, sizeof(buffer)), buffer);
    EXPECT_STREQ(buffer, "art/tile.png");
+
+   // A name that cannot be expanded leaves the field as it was and is prepared unchanged.
+   StringTableEntry stored = StringTable::insert("kept.cs");
+   const std::string tooLong(1500, 'a');
+   ConsoleCapture capture;
+   set(TypeFilename, &stored, {tooLong.c_str()});
+   EXPECT_STREQ(stored, "kept.cs");
+   EXPECT_EQ(type->prepareValue(tooLong.c_str(), buffer, sizeof(buffer)), tooLong.c_str());
+   const std::string warning = "(TypeFilename) illegal filename detected: " + tooLong;
+   size_t warnings = 0;
+   for (const CapturedLine& line : capture.lines())
+   {
+      if (line.text == warning)
+      {
+         EXPECT_EQ(line.level, ConsoleLogEntry::Warning);
+         warnings++;
+      }
+   }
+   EXPECT_EQ(warnings, 2u);
 
    // Other types store the value as it is.
    const char* value = "as it is";

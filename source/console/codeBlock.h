@@ -1,0 +1,114 @@
+#pragma once
+// One compiled script: its code words, constant tables and line records. A block is compiled
+// from text and run at once, or read from a compiled-script file; compile writes such a file.
+// Named blocks are kept in one global list, newest first, at most one per name. A block lives
+// while something references it: a run in progress or a script function defined by it.
+
+#include "console/opcodes.h"
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+class Namespace;
+class Stream;
+
+class CodeBlock
+{
+public:
+   // The version word that starts every compiled-script file.
+   static constexpr U32 FileVersion = 41;
+
+   CodeBlock();
+   ~CodeBlock();
+   CodeBlock(const CodeBlock&) = delete;
+   CodeBlock& operator=(const CodeBlock&) = delete;
+
+   // The global list of named blocks.
+   static CodeBlock* getCodeBlockList();
+   static CodeBlock* find(StringTableEntry name);
+   // Unlinks an older block of the same name first.
+   void addToList();
+   void removeFromList();
+
+   // A block whose last reference goes is taken off the list and deleted.
+   void addReference();
+   void releaseReference();
+
+   // Compiles script into a compiled file at codePath; false when the text has a syntax error
+   // or no file could be written there.
+   static bool compile(const char* codePath, StringTableEntry fileName, const char* script);
+   // Compiles script in memory into a new block and runs it; returns the run's result (the
+   // empty text when nothing parsed). Declarations completed before a syntax error still run.
+   // setFrame selects the call frame of the run as exec's frame selector does. A named block
+   // joins the list; the block lives on only while its functions reference it.
+   static const char* compileExec(StringTableEntry fileName, const char* script, bool noCalls,
+                                  S32 setFrame = -1);
+   // Reads a compiled file from stream, positioned after its version word. Every table and code
+   // word is checked before the block takes it; a bad file prints a console error, leaves the
+   // block empty and off the list, and returns false.
+   bool read(StringTableEntry fileName, Stream& stream);
+
+   // Runs the code from position ip. With argv it is a call of the script function whose
+   // definition's opcode stands just before ip; otherwise a top-level run in the call frame
+   // chosen by setFrame (below 0 a new frame, n the frame n levels below the innermost).
+   // Returns the result text.
+   const char* exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
+                    const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame = -1);
+
+   // After a top-level run only the function bodies are run again, and they use the function
+   // tables.
+   void freeGlobalTables();
+
+   // The line and the saved opcode of the line record at or before ip; line 0 and OpInvalid
+   // when ip lies outside the records.
+   void findLine(U32 ip, U32& line, U32& opcode) const;
+   // "name (line)" of ip, in a buffer the next call overwrites.
+   const char* getFileLine(U32 ip) const;
+
+   // The block being run, saved and restored around every run by the interpreter.
+   static CodeBlock* getRunningBlock();
+   static void setRunningBlock(CodeBlock* block);
+   // Of the block being run; null when no script runs.
+   static StringTableEntry getRunningBlockName();
+   static StringTableEntry getRunningBlockPath();
+   static StringTableEntry getRunningBlockModName();
+
+   // Breakpoints overwrite the opcode of a line's first record with OpBreakpoint; the line
+   // record keeps the opcode it replaced.
+   bool setBreak(U32 line);
+   void clearBreak(U32 line);
+   void setAllBreaks();
+   void clearAllBreaks();
+   // The first recorded line at or after line, else 0.
+   U32 firstBreakableLine(U32 line) const;
+
+   // Interned names; null for unnamed evaluated text.
+   StringTableEntry mName;
+   StringTableEntry mFullPath;
+   StringTableEntry mModName;
+   // The name's first directory; the empty entry until a compiled file is read.
+   StringTableEntry mMainDirectory;
+
+   // Text entries back to back, each terminated; offsets are byte offsets.
+   char* mGlobalStrings;
+   U32 mGlobalStringsSize;
+   char* mFunctionStrings;
+   U32 mFunctionStringsSize;
+   F64* mGlobalFloats;
+   U32 mGlobalFloatCount;
+   F64* mFunctionFloats;
+   U32 mFunctionFloatCount;
+
+   // mCodeSize code words, then mLineRecordCount line records of two words each: (line << 8)
+   // | the opcode at the position, and the position.
+   CodeWord* mCode;
+   U32 mCodeSize;
+   U32 mLineRecordCount;
+   CodeWord* mLineRecords;
+
+   // Alternating gaps and runs of consecutive recorded lines, for the debugger.
+   S32* mBreakList;
+   U32 mBreakListSize;
+
+   U32 mReferenceCount;
+   CodeBlock* mNextBlock;
+};

@@ -1,0 +1,59 @@
+#include "core/zip/centralDir.h"
+
+#include "core/littleEndian.h"
+#include "core/stream.h"
+#include "platform/platformMemory.h"
+
+Zip::CentralDir::CentralDir()
+    : mVersionMadeBy(0), mDiskNumStart(0), mInternalFileAttributes(0), mExternalFileAttributes(0),
+      mLocalHeadOffset(0), mFileComment(nullptr), mInternalFlags(0)
+{
+   mHeaderSignature = Signature;
+}
+
+Zip::CentralDir::~CentralDir()
+{
+   memFree(mFileComment);
+}
+
+bool Zip::CentralDir::read(Stream* stream)
+{
+   U8 record[RecordSize];
+   if (!stream->read(RecordSize, record) || readLittleEndianU32(record) != Signature)
+   {
+      return false;
+   }
+   mHeaderSignature = Signature;
+   mVersionMadeBy = readLittleEndianU16(record + 4);
+   mExtractVersion = readLittleEndianU16(record + 6);
+   mFlags = readLittleEndianU16(record + 8);
+   mCompressMethod = readLittleEndianU16(record + 10);
+   mModTime = readLittleEndianU16(record + 12);
+   mModDate = readLittleEndianU16(record + 14);
+   mCRC32 = readLittleEndianU32(record + 16);
+   mCompressedSize = readLittleEndianU32(record + 20);
+   mUncompressedSize = readLittleEndianU32(record + 24);
+   const U16 nameLength = readLittleEndianU16(record + 28);
+   const U16 extraLength = readLittleEndianU16(record + 30);
+   const U16 commentLength = readLittleEndianU16(record + 32);
+   mDiskNumStart = readLittleEndianU16(record + 34);
+   mInternalFileAttributes = readLittleEndianU16(record + 36);
+   mExternalFileAttributes = readLittleEndianU32(record + 38);
+   mLocalHeadOffset = readLittleEndianU32(record + 42);
+
+   if (!readText(stream, nameLength, mFileName))
+   {
+      return false;
+   }
+   const U64 commentStart = static_cast<U64>(stream->getPosition()) + extraLength;
+   if (commentStart > stream->getStreamSize() || !stream->setPosition(static_cast<U32>(commentStart)) ||
+       !readText(stream, commentLength, mFileComment))
+   {
+      return false;
+   }
+   if (mCompressMethod != Stored && mCompressedSize == 0 && mUncompressedSize == 0)
+   {
+      mCompressMethod = Stored;
+   }
+   return true;
+}

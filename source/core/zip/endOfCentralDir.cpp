@@ -1,0 +1,71 @@
+#include "core/zip/endOfCentralDir.h"
+
+#include "core/littleEndian.h"
+#include "core/stream.h"
+#include "core/zip/fileHeader.h"
+#include "platform/platformMemory.h"
+
+Zip::EndOfCentralDir::EndOfCentralDir()
+    : mHeaderSignature(Signature), mDiskNum(0), mStartCDDiskNum(0), mNumEntriesInThisCD(0),
+      mTotalEntriesInCD(0), mCDSize(0), mCDOffset(0), mCommentSize(0), mComment(nullptr)
+{
+}
+
+Zip::EndOfCentralDir::~EndOfCentralDir()
+{
+   memFree(mComment);
+}
+
+bool Zip::EndOfCentralDir::findInStream(Stream* stream)
+{
+   const U32 startPosition = stream->getPosition();
+   const U32 size = stream->getStreamSize();
+   if (size < RecordSize)
+   {
+      return false;
+   }
+
+   U32 signature = 0;
+   const U32 withoutComment = size - RecordSize;
+   if (stream->setPosition(withoutComment) && stream->readU32(&signature) && signature == Signature)
+   {
+      return stream->setPosition(withoutComment);
+   }
+
+   for (U32 position = size > SearchWindow ? size - SearchWindow : 0; position < size - 4; ++position)
+   {
+      if (!stream->setPosition(position))
+      {
+         break;
+      }
+      if (stream->readU32(&signature) && signature == Signature)
+      {
+         return stream->setPosition(position);
+      }
+   }
+   stream->setPosition(startPosition);
+   return false;
+}
+
+bool Zip::EndOfCentralDir::read(Stream* stream)
+{
+   U8 record[RecordSize];
+   if (!stream->read(RecordSize, record) || readLittleEndianU32(record) != Signature)
+   {
+      return false;
+   }
+   const U16 commentSize = readLittleEndianU16(record + 20);
+   if (!FileHeader::readText(stream, commentSize, mComment))
+   {
+      return false;
+   }
+   mHeaderSignature = Signature;
+   mDiskNum = readLittleEndianU16(record + 4);
+   mStartCDDiskNum = readLittleEndianU16(record + 6);
+   mNumEntriesInThisCD = readLittleEndianU16(record + 8);
+   mTotalEntriesInCD = readLittleEndianU16(record + 10);
+   mCDSize = readLittleEndianU32(record + 12);
+   mCDOffset = readLittleEndianU32(record + 16);
+   mCommentSize = commentSize;
+   return true;
+}

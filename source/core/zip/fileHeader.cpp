@@ -1,0 +1,115 @@
+#include "core/zip/fileHeader.h"
+
+#include "core/littleEndian.h"
+#include "core/stream.h"
+#include "core/zip/extraField.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+Zip::FileHeader::FileHeader()
+    : mHeaderSignature(Signature), mExtractVersion(DefaultExtractVersion), mFlags(0), mCompressMethod(0),
+      mModTime(0), mModDate(0), mCRC32(0), mCompressedSize(0), mUncompressedSize(0), mFileName(nullptr)
+{
+}
+
+Zip::FileHeader::~FileHeader()
+{
+   memFree(mFileName);
+   freeExtraFields();
+}
+
+void Zip::FileHeader::setFileName(const char* name)
+{
+   memFree(mFileName);
+   mFileName = strDuplicate(name);
+}
+
+bool Zip::FileHeader::readText(Stream* stream, U32 length, char*& text)
+{
+   char* copy = static_cast<char*>(memAlloc(length + 1));
+   if (length != 0 && !stream->read(length, copy))
+   {
+      memFree(copy);
+      return false;
+   }
+   copy[length] = '\0';
+   memFree(text);
+   text = copy;
+   return true;
+}
+
+bool Zip::FileHeader::read(Stream* stream)
+{
+   U8 record[RecordSize];
+   if (!stream->read(RecordSize, record) || readLittleEndianU32(record) != Signature)
+   {
+      return false;
+   }
+   mHeaderSignature = Signature;
+   mExtractVersion = readLittleEndianU16(record + 4);
+   mFlags = readLittleEndianU16(record + 6);
+   mCompressMethod = readLittleEndianU16(record + 8);
+   mModTime = readLittleEndianU16(record + 10);
+   mModDate = readLittleEndianU16(record + 12);
+   mCRC32 = readLittleEndianU32(record + 14);
+   mCompressedSize = readLittleEndianU32(record + 18);
+   mUncompressedSize = readLittleEndianU32(record + 22);
+   const U16 nameLength = readLittleEndianU16(record + 26);
+   const U16 extraLength = readLittleEndianU16(record + 28);
+   return readText(stream, nameLength, mFileName) && readExtraFields(stream, extraLength);
+}
+
+bool Zip::FileHeader::readExtraFields(Stream* stream, U32 length)
+{
+   freeExtraFields();
+   const U32 start = stream->getPosition();
+   const U64 end = static_cast<U64>(start) + length;
+   if (end > stream->getStreamSize())
+   {
+      return false;
+   }
+   // Each field is a U16 id and a U16 size before its data. Fewer than four bytes left over are
+   // padding, which some writers leave.
+   U64 position = start;
+   while (position + 4 <= end)
+   {
+      U8 field[4];
+      if (!stream->read(sizeof(field), field))
+      {
+         return false;
+      }
+      const U16 id = readLittleEndianU16(field);
+      const U16 size = readLittleEndianU16(field + 2);
+      const U64 dataStart = position + 4;
+      if (dataStart + size > end)
+      {
+         return false;
+      }
+      if (ExtraField* reader = ExtraField::create(id))
+      {
+         if (reader->read(stream, size))
+         {
+            mExtraFields.push_back(reader);
+         }
+         else
+         {
+            delete reader;
+         }
+      }
+      position = dataStart + size;
+      if (!stream->setPosition(static_cast<U32>(position)))
+      {
+         return false;
+      }
+   }
+   return stream->setPosition(static_cast<U32>(end));
+}
+
+void Zip::FileHeader::freeExtraFields()
+{
+   for (ExtraField* field : mExtraFields)
+   {
+      delete field;
+   }
+   mExtraFields.clear();
+}
