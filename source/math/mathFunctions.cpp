@@ -11,11 +11,27 @@
 #include "math/mPoint.h"
 #include "math/mQuat.h"
 #include "math/mSolver.h"
-#include "math/mathResultText.h"
 #include "platform/platformString.h"
+
+#include <cstdarg>
 
 namespace
 {
+   constexpr U32 ResultSize = 256;
+
+   // Results live in a console return buffer until the next script call.
+   const char* formatResult(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+   const char* formatResult(const char* format, ...)
+   {
+      char* text = Con::allocReturnBuffer(ResultSize);
+      va_list arguments;
+      va_start(arguments, format);
+      strFormatV(text, ResultSize, format, arguments);
+      va_end(arguments);
+      return text;
+   }
+
    Point3F scanVector(const char* text)
    {
       Point3F vector;
@@ -25,7 +41,7 @@ namespace
 
    const char* vectorResult(const Point3F& vector)
    {
-      return formatMathResult("%g %g %g", vector.x, vector.y, vector.z);
+      return formatResult("%g %g %g", vector.x, vector.y, vector.z);
    }
 
    struct Transform
@@ -55,8 +71,8 @@ namespace
 
    const char* transformResult(const Point3F& position, const AxisAngleF& rotation)
    {
-      return formatMathResult("%g %g %g %g %g %g %g", position.x, position.y, position.z, rotation.axis.x,
-                              rotation.axis.y, rotation.axis.z, rotation.angle);
+      return formatResult("%g %g %g %g %g %g %g", position.x, position.y, position.z, rotation.axis.x,
+                          rotation.axis.y, rotation.axis.z, rotation.angle);
    }
 
    Point3F rotateVector(const MatrixF& matrix, const Point3F& vector)
@@ -146,8 +162,8 @@ ConsoleFunction(VectorOrthoBasis, const char*, 2, 2,
    strScan(argv[1], "%g %g %g %g", &rotation.axis.x, &rotation.axis.y, &rotation.axis.z, &rotation.angle);
    MatrixF matrix;
    rotation.setMatrix(matrix);
-   return formatMathResult("%g %g %g %g %g %g %g %g %g", matrix[0], matrix[4], matrix[8], matrix[1],
-                           matrix[5], matrix[9], matrix[2], matrix[6], matrix[10]);
+   return formatResult("%g %g %g %g %g %g %g %g %g", matrix[0], matrix[4], matrix[8], matrix[1], matrix[5],
+                       matrix[9], matrix[2], matrix[6], matrix[10]);
 }
 
 // ---- Transforms ---------------------------------------------------------------------------------
@@ -224,7 +240,7 @@ ConsoleFunction(mSolveQuadratic, const char*, 4, 4,
    F32 roots[2] = {};
    const S32 count =
       MathSolverTable.quadratic(strToFloat(argv[1]), strToFloat(argv[2]), strToFloat(argv[3]), roots);
-   return formatMathResult("%d %g %g", count, roots[0], roots[1]);
+   return formatResult("%d %g %g", count, roots[0], roots[1]);
 }
 
 ConsoleFunction(
@@ -235,7 +251,7 @@ ConsoleFunction(
    F32 roots[3] = {};
    const S32 count = MathSolverTable.cubic(strToFloat(argv[1]), strToFloat(argv[2]), strToFloat(argv[3]),
                                            strToFloat(argv[4]), roots);
-   return formatMathResult("%d %g %g %g", count, roots[0], roots[1], roots[2]);
+   return formatResult("%d %g %g %g", count, roots[0], roots[1], roots[2]);
 }
 
 ConsoleFunction(
@@ -247,7 +263,7 @@ ConsoleFunction(
    F32 roots[4] = {};
    const S32 count = MathSolverTable.quartic(strToFloat(argv[1]), strToFloat(argv[2]), strToFloat(argv[3]),
                                              strToFloat(argv[4]), strToFloat(argv[5]), roots);
-   return formatMathResult("%d %g %g %g %g", count, roots[0], roots[1], roots[2], roots[3]);
+   return formatResult("%d %g %g %g %g", count, roots[0], roots[1], roots[2], roots[3]);
 }
 
 ConsoleFunction(mFloor, S32, 2, 2, "(float v) Returns the largest integer not above v.")
@@ -273,7 +289,7 @@ ConsoleFunction(mFloatLength, const char*, 3, 3,
 {
    const S32 decimals = strToInt(argv[2]);
    const S32 digits = decimals >= 0 && decimals <= 9 ? decimals : 9;
-   return formatMathResult("%.*f", digits, strToFloat(argv[1]));
+   return formatResult("%.*f", digits, strToFloat(argv[1]));
 }
 
 ConsoleFunction(mAbs, F32, 2, 2, "(float v) Returns the absolute value of v.")
