@@ -27,6 +27,12 @@ void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
+void registerClassHierarchyMethod();
+void registerSimClasses();
+void registerSimObjectMethods();
+void registerSimObjectFieldMethods();
+void registerSimSetMethods();
+void registerSimFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -46,6 +52,7 @@ void ConsoleRegistration::declareAll()
    registerVariableFunctions();
    registerNamespaceFunctions();
    registerClassFunctions();
+   registerClassHierarchyMethod();
    registerStringFunctions();
    registerPathExpansionFunctions();
 
@@ -58,6 +65,14 @@ void ConsoleRegistration::declareAll()
    registerDisplayDeviceFunctions();
    registerMathFunctions();
    registerRandomFunctions();
+
+   registerSimClasses();
+   registerSimObjectMethods();
+   registerSimObjectFieldMethods();
+   registerSimSetMethods();
+   ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
+   registerSimFunctions();
+   ConsoleGroupEnd(SimFunctions);
 }
 
 void ConsoleBaseType::declareAll()

@@ -11,48 +11,10 @@ bool Con::isFunction(const char* name)
    return entry && Namespace::global() && Namespace::global()->lookup(entry);
 }
 
-SimObject* findPathObject(const char*)
-{
-   // No object can be found until the simulation's object dictionaries exist.
-   return nullptr;
-}
-
-StringTableEntry getObjectName(SimObject*)
-{
-   return nullptr;
-}
-
-U32 getObjectId(SimObject*)
-{
-   return 0;
-}
-
-const char* getPathField(SimObject*, StringTableEntry)
-{
-   return nullptr;
-}
-
 const char* execScriptFunction(CodeBlock*, U32, StringTableEntry, Namespace*, S32, const char**,
                                StringTableEntry)
 {
    return "";
-}
-
-bool setCompletionObject(const char*)
-{
-   return false;
-}
-
-void clearCompletionObject() {}
-
-const char* completeObjectMethod(const char*, S32, bool)
-{
-   return nullptr;
-}
-
-bool hasCompletionObject()
-{
-   return false;
 }
 
 bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive)

@@ -8,6 +8,7 @@
 #include "math/color.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
+#include "sim/simManager.h"
 
 ConsoleBaseType* ConsoleBaseType::smListHead = nullptr;
 S32 ConsoleBaseType::smTypeCount = 0;
@@ -612,7 +613,7 @@ namespace
       {
          if (argc == 1)
          {
-            *static_cast<SimObject**>(dataPtr) = findPathObject(argv[0]);
+            *static_cast<SimObject**>(dataPtr) = Sim::findObject(argv[0]);
          }
          else
          {
@@ -627,8 +628,8 @@ namespace
          {
             return "";
          }
-         const char* name = getObjectName(object);
-         return name ? name : formatInt(S32(getObjectId(object)));
+         const char* name = object->getName();
+         return name ? name : formatInt(S32(object->getId()));
       }
 
       const char* typeDisplayName() const override { return "SimObjectPtr"; }
@@ -646,7 +647,7 @@ namespace
       {
          if (argc == 1)
          {
-            *static_cast<SimObject**>(dataPtr) = findPathObject(argv[0]);
+            *static_cast<SimObject**>(dataPtr) = Sim::findObject(argv[0]);
          }
          else
          {
@@ -657,7 +658,7 @@ namespace
       const char* getData(void* dataPtr, const EnumTable*, U32) override
       {
          SimObject* object = *static_cast<SimObject**>(dataPtr);
-         const char* name = object ? getObjectName(object) : nullptr;
+         const char* name = object ? object->getName() : nullptr;
          return name ? Con::copyToReturnBuffer(name) : "";
       }
 

@@ -8,6 +8,7 @@
 #include "console/scriptEvalState.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
+#include "sim/simManager.h"
 
 bool Con::warnUndefinedVariables = false;
 
@@ -48,7 +49,7 @@ namespace
          return "";
       }
       *dot = 0;
-      SimObject* object = findPathObject(buffer);
+      SimObject* object = Sim::findObject(buffer);
       char* part = dot + 1;
       while (object)
       {
@@ -57,16 +58,12 @@ namespace
          {
             *dot = 0;
          }
-         const char* value = getPathField(object, StringTable::insert(part));
-         if (!value)
-         {
-            return "";
-         }
+         const char* value = object->getDataField(StringTable::insert(part), nullptr);
          if (!dot)
          {
             return value;
          }
-         object = findPathObject(value);
+         object = Sim::findObject(value);
          part = dot + 1;
       }
       return "";

@@ -1,11 +1,12 @@
 #include "console/tabCompletion.h"
 
 #include "console/console.h"
-#include "console/consoleStandIns.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/simManager.h"
+#include "sim/simObjectPtr.h"
 
 bool canTabComplete(const char* currentWord, const char* bestSoFar, const char* candidate, S32 prefixLength,
                     bool forward)
@@ -36,6 +37,8 @@ namespace
    char gLastCompletion[MaxCompletionLength];
    U32 gWordStart = 0;
    U32 gPrefixLength = 0;
+   // The object whose methods are being offered; scripts may delete it between two calls.
+   SimObjectPtr<SimObject> gCompletionObject;
 
    bool isWordBreak(char c)
    {
@@ -56,7 +59,7 @@ namespace
 
       if (start == 0 || input[start - 1] != '.')
       {
-         clearCompletionObject();
+         gCompletionObject = nullptr;
          return true;
       }
       const U32 nameEnd = start - 1;
@@ -72,7 +75,8 @@ namespace
       char objectName[MaxCompletionLength];
       strCopyN(objectName, input + nameStart, nameEnd - nameStart);
       objectName[nameEnd - nameStart] = 0;
-      return setCompletionObject(objectName);
+      gCompletionObject = Sim::findObject(objectName);
+      return !gCompletionObject.isNull();
    }
 }
 
@@ -106,9 +110,9 @@ U32 Con::tabComplete(char* inputBuffer, U32 cursorPosition, U32 maxResultLength,
    const char* word = inputBuffer + gWordStart;
    const S32 prefixLength = static_cast<S32>(gPrefixLength);
    const char* completion;
-   if (hasCompletionObject())
+   if (!gCompletionObject.isNull())
    {
-      completion = completeObjectMethod(word, prefixLength, forward);
+      completion = gCompletionObject->tabComplete(word, prefixLength, forward);
    }
    else if (word[0] == '$')
    {

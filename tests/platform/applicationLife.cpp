@@ -39,8 +39,6 @@ namespace
                                                   "[console] Processor Init:",
                                                   "[console] Math Init:",
                                                   "registerMaster",
-                                                  "Sim::init",
-                                                  "Sim::shutdown",
                                                   "ActionMap::",
                                                   "ChunkFile::",
                                                   "Con::",
@@ -90,14 +88,12 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "[console] Math Init:",
       "Platform::init | scratch | resources | console",
       "registerMasterServerAddressVariable | scratch | resources | console",
-      "Sim::init | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "ChunkFile::initChunkMappings | scratch | resources | console",
       "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
       "Con::evaluate | scratch | resources | console",
       "FModManager::shutdown | scratch | resources | console",
       "Con::callFunction onExit | scratch | resources | console",
-      "Sim::shutdown | scratch | resources | console",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
       "Platform::shutdown | scratch | resources | console",
@@ -163,8 +159,8 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",      "Con::callFunction onExit", "Sim::shutdown",           "RedBook::destroy",
-      "TextureManager::preDestroy", "Platform::shutdown",       "TextureManager::destroy", "Net::shutdown",
+      "FModManager::shutdown", "Con::callFunction onExit", "RedBook::destroy",
+      "TextureManager::preDestroy", "Platform::shutdown", "TextureManager::destroy", "Net::shutdown",
       "PlatformAssert::destroy"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());

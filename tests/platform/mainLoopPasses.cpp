@@ -148,7 +148,7 @@ TEST_F(MainLoopPasses, QuitEndsTheLoopAtTheNextPassThroughTheQuitMessageAndShuts
    EXPECT_EQ(std::count(afterQuit.begin(), afterQuit.end(), "Net::process"), 1)
       << "exactly one more pass: its platform step posts the quit event";
    const std::vector<std::string> shutdown = {"FModManager::shutdown", "Con::callFunction onExit",
-                                              "Sim::shutdown"};
+                                              "RedBook::destroy"};
    auto start = std::search(afterQuit.begin(), afterQuit.end(), shutdown.begin(), shutdown.end());
    EXPECT_NE(start, afterQuit.end());
    EXPECT_EQ(std::find(start, afterQuit.end(), "Net::process"), afterQuit.end());

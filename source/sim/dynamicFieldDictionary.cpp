@@ -1,0 +1,155 @@
+#include "sim/dynamicFieldDictionary.h"
+
+#include "core/chunkAllocator.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+namespace
+{
+   constexpr U32 EntryBlockSize = 16376;
+
+   // Entries of every dictionary, never returned to the heap; freed ones wait for reuse.
+   DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
+
+   DynamicFieldDictionary::Entry* allocEntry()
+   {
+      static ChunkAllocator* allocator = new ChunkAllocator(EntryBlockSize);
+      if (gFreeEntries)
+      {
+         DynamicFieldDictionary::Entry* entry = gFreeEntries;
+         gFreeEntries = entry->next;
+         return entry;
+      }
+      return static_cast<DynamicFieldDictionary::Entry*>(allocator->alloc(sizeof(DynamicFieldDictionary::Entry)));
+   }
+
+   void freeEntry(DynamicFieldDictionary::Entry* entry)
+   {
+      memFree(entry->value);
+      entry->value = nullptr;
+      entry->next = gFreeEntries;
+      gFreeEntries = entry;
+   }
+}
+
+DynamicFieldDictionary::DynamicFieldDictionary() : mVersion(0)
+{
+   for (Entry*& head : mHashTable)
+   {
+      head = nullptr;
+   }
+}
+
+DynamicFieldDictionary::~DynamicFieldDictionary()
+{
+   for (Entry*& head : mHashTable)
+   {
+      while (head)
+      {
+         Entry* entry = head;
+         head = entry->next;
+         freeEntry(entry);
+      }
+   }
+}
+
+U32 DynamicFieldDictionary::bucketOf(StringTableEntry slotName)
+{
+   return U32((uintptr_t(slotName) >> 2) % HashTableSize);
+}
+
+void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
+{
+   Entry** link = &mHashTable[bucketOf(slotName)];
+   while (*link && (*link)->slotName != slotName)
+   {
+      link = &(*link)->next;
+   }
+   if (!*value)
+   {
+      if (*link)
+      {
+         Entry* entry = *link;
+         *link = entry->next;
+         freeEntry(entry);
+         mVersion++;
+      }
+      return;
+   }
+   if (*link)
+   {
+      char* copy = strDuplicate(value);
+      memFree((*link)->value);
+      (*link)->value = copy;
+      return;
+   }
+   Entry* entry = allocEntry();
+   entry->slotName = slotName;
+   entry->value = strDuplicate(value);
+   entry->next = nullptr;
+   *link = entry;
+   mVersion++;
+}
+
+const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const
+{
+   for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
+   {
+      if (walk->slotName == slotName)
+      {
+         return walk->value;
+      }
+   }
+   return nullptr;
+}
+
+void DynamicFieldDictionary::copyFrom(const DynamicFieldDictionary& source)
+{
+   if (&source == this)
+   {
+      return;
+   }
+   mVersion++;
+   for (DynamicFieldDictionaryIterator walk(&source); *walk; ++walk)
+   {
+      setFieldValue(walk->slotName, walk->value);
+   }
+}
+
+U32 DynamicFieldDictionary::getFieldCount() const
+{
+   U32 count = 0;
+   for (DynamicFieldDictionaryIterator walk(this); *walk; ++walk)
+   {
+      count++;
+   }
+   return count;
+}
+
+DynamicFieldDictionaryIterator::DynamicFieldDictionaryIterator(const DynamicFieldDictionary* dictionary)
+    : mDictionary(dictionary), mBucket(-1), mEntry(nullptr)
+{
+   findBucket();
+}
+
+DynamicFieldDictionaryIterator& DynamicFieldDictionaryIterator::operator++()
+{
+   mEntry = mEntry ? mEntry->next : nullptr;
+   if (!mEntry)
+   {
+      findBucket();
+   }
+   return *this;
+}
+
+void DynamicFieldDictionaryIterator::findBucket()
+{
+   if (!mDictionary)
+   {
+      return;
+   }
+   while (!mEntry && ++mBucket < DynamicFieldDictionary::HashTableSize)
+   {
+      mEntry = mDictionary->getBucket(U32(mBucket));
+   }
+}

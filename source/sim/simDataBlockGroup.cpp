@@ -1,0 +1,3 @@
+#include "sim/simDataBlockGroup.h"
+
+ImplementConsoleClass(SimDataBlockGroup)

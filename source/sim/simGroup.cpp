@@ -1,0 +1,143 @@
+#include "sim/simGroup.h"
+
+#include "console/console.h"
+#include "platform/platformString.h"
+#include "sim/simObjectPtr.h"
+
+ImplementConsoleClass(SimGroup)
+
+SimGroup::SimGroup() : mNameDictionary(SimNameDictionary::Link::Group, 0) {}
+
+SimGroup::~SimGroup()
+{
+   lock();
+   sortById();
+   // Members are normally unregistered by onRemove; one added since is deleted properly.
+   while (!mObjectList.empty())
+   {
+      SimObject* member = mObjectList.last();
+      mObjectList.pop_back();
+      mNameDictionary.remove(member);
+      member->mGroup = nullptr;
+      if (member->isProperlyAdded())
+      {
+         member->deleteObject();
+      }
+      else
+      {
+         delete member;
+      }
+   }
+   unlock();
+}
+
+void SimGroup::addObject(SimObject* object)
+{
+   lock();
+   SimGroup* objectAsGroup = dynamic_cast<SimGroup*>(object);
+   if (object == this)
+   {
+      Con::error("SimGroup::addObject - (%d) can't add self!", S32(getId()));
+   }
+   else if (objectAsGroup && isChildOfGroup(objectAsGroup))
+   {
+      // A group inside its own member would own itself, and deleting either would never end.
+      Con::error("SimGroup::addObject - (%d) can't add (%d), which holds this group!", S32(getId()),
+                 S32(object->getId()));
+   }
+   else if (object->mGroup != this)
+   {
+      if (object->mGroup)
+      {
+         object->mGroup->removeObject(object);
+      }
+      object->mGroup = this;
+      mNameDictionary.insert(object);
+      mObjectList.push_back(object);
+      object->onGroupAdd();
+   }
+   unlock();
+}
+
+void SimGroup::removeObject(SimObject* object)
+{
+   lock();
+   if (object->mGroup == this)
+   {
+      object->onGroupRemove();
+      mNameDictionary.remove(object);
+      const S32 index = mObjectList.find_next(object);
+      if (index >= 0)
+      {
+         mObjectList.erase(U32(index));
+      }
+      object->mGroup = nullptr;
+   }
+   unlock();
+}
+
+bool SimGroup::processArguments(S32, const char**)
+{
+   return true;
+}
+
+void SimGroup::onRemove()
+{
+   lock();
+   sortById();
+   // Members' callbacks may delete, move or add members: each member is held by a pointer that
+   // clears itself, and a pass runs again while a member that was not removed is left.
+   bool again = true;
+   while (again)
+   {
+      const U32 count = mObjectList.size();
+      SimObjectPtr<SimObject>* held = new SimObjectPtr<SimObject>[count];
+      for (U32 i = 0; i < count; i++)
+      {
+         held[i] = mObjectList[i];
+      }
+      for (U32 i = count; i-- > 0;)
+      {
+         SimObject* member = held[i];
+         if (!member || member->mGroup != this || member->isRemoved())
+         {
+            continue;
+         }
+         member->onGroupRemove();
+         member->mGroup = nullptr;
+         member->mHoldCount++;
+         member->unregisterObject();
+         member->mHoldCount--;
+         member->mGroup = this;
+         if (member->mHoldCount == 0 && member->mDeletePending)
+         {
+            member->finishPendingDeletion();
+         }
+      }
+      delete[] held;
+      again = false;
+      for (SimObject* member : mObjectList)
+      {
+         again = again || !member->isRemoved();
+      }
+   }
+   Parent::onRemove();
+   unlock();
+}
+
+SimObject* SimGroup::findObject(const char* path)
+{
+   const char* slash = strFindChar(path, '/');
+   const U32 length = slash ? U32(slash - path) : U32(strLength(path));
+   const StringTableEntry name = StringTable::lookupn(path, length);
+   if (!name)
+   {
+      return nullptr;
+   }
+   SimObject* found = mNameDictionary.find(name);
+   if (!found || !slash)
+   {
+      return found;
+   }
+   return found->findObject(slash + 1);
+}

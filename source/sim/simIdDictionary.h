@@ -1,0 +1,33 @@
+#pragma once
+// Every registered object by id: a fixed table of 4096 chains (one per value of the id's low 12
+// bits), so lookups of the dense object ids stay one short walk. Each operation holds the
+// dictionary's lock for its whole run, so other threads may look objects up.
+
+#include "platform/threads/mutex.h"
+#include "sim/simObject.h"
+
+class SimIdDictionary
+{
+public:
+   SimIdDictionary();
+   ~SimIdDictionary() = default;
+   SimIdDictionary(const SimIdDictionary&) = delete;
+   SimIdDictionary& operator=(const SimIdDictionary&) = delete;
+
+   // Pushes the object at the head of its chain.
+   void insert(SimObject* object);
+   // Null for 0 and for ids no object holds.
+   SimObject* find(SimObjectId id);
+   // Nothing when the object is not in the dictionary.
+   void remove(SimObject* object);
+
+private:
+   enum
+   {
+      TableSize = 4096,
+      TableMask = TableSize - 1,
+   };
+
+   SimObject* mTable[TableSize];
+   Mutex mMutex;
+};

@@ -1,0 +1,723 @@
+#include "sim/simObject.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "console/namespace.h"
+#include "core/chunkAllocator.h"
+#include "platform/platformAssert.h"
+#include "platform/platformString.h"
+#include "sim/dynamicFieldDictionary.h"
+#include "sim/scriptCallStandIns.h"
+#include "sim/simGroup.h"
+#include "sim/simIdDictionary.h"
+#include "sim/simManager.h"
+#include "sim/simNameDictionary.h"
+
+ImplementConsoleClass(SimObject)
+
+namespace
+{
+   constexpr U32 NotifyBlockSize = 128000;
+
+   // Nodes of every object's notify list, never returned to the heap; freed ones wait for reuse.
+   SimObject::NotifyNode* gFreeNotifies = nullptr;
+}
+
+SimObject::SimObject(U8 namespaceLinkMask)
+    : mTypeMask(0), mObjectName(nullptr), mNextNameObject(SimNameDictionary::notInDictionary()),
+      mNextManagerNameObject(SimNameDictionary::notInDictionary()), mNextIdObject(nullptr), mGroup(nullptr),
+      mFlags(ModStaticFields | ModDynamicFields), mNotifyList(nullptr), mId(0), mNamespace(nullptr),
+      mFieldDictionary(nullptr), mCanSaveDynamicFields(true), mInternalName(nullptr), mClassName(nullptr),
+      mSuperClassName(nullptr), mNamespaceLinkMask(namespaceLinkMask), mHoldCount(0), mDeletePending(false),
+      mDeleting(false), mUnregistering(false)
+{
+}
+
+SimObject::~SimObject()
+{
+   // An object destroyed without being unregistered still clears whoever points at it.
+   clearWatches();
+   processDeleteNotifies();
+   delete mFieldDictionary;
+}
+
+void SimObject::initPersistFields()
+{
+   addGroup("SimBase");
+   addField("canSaveDynamicFields", TypeBool, Offset(mCanSaveDynamicFields, SimObject));
+   addField("internalName", TypeString, Offset(mInternalName, SimObject));
+   addProtectedField("parentGroup", TypeSimObjectPtr, Offset(mGroup, SimObject), &setParentGroup,
+                     &defaultProtectedGetter, nullptr, "Group hierarchy parent of the object.");
+   endGroup("SimBase");
+
+   addGroup("Namespace Linking");
+   addProtectedField("superclass", TypeString, Offset(mSuperClassName, SimObject), &setSuperClass);
+   addProtectedField("class", TypeString, Offset(mClassName, SimObject), &setClass);
+   endGroup("Namespace Linking");
+}
+
+bool SimObject::setParentGroup(ConsoleObject* object, const char* data)
+{
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObject(data));
+   if (group)
+   {
+      group->addObject(static_cast<SimObject*>(object));
+   }
+   return false;
+}
+
+bool SimObject::setSuperClass(ConsoleObject* object, const char* data)
+{
+   static_cast<SimObject*>(object)->mSuperClassName = StringTable::insert(data);
+   return false;
+}
+
+bool SimObject::setClass(ConsoleObject* object, const char* data)
+{
+   static_cast<SimObject*>(object)->mClassName = StringTable::insert(data);
+   return false;
+}
+
+// ---- Lifecycle ------------------------------------------------------------------------------------
+
+bool SimObject::registerObject()
+{
+   AssertFatal(Sim::getIdDictionary(), "SimObject::registerObject - the simulation is not running");
+   AssertFatal(!isProperlyAdded(), "SimObject::registerObject - the object is registered already");
+   mFlags &= ~(Deleted | Removed);
+   if (mId == 0)
+   {
+      mId = Sim::takeNextObjectId();
+   }
+   else if (Sim::findObjectById(mId))
+   {
+      Con::error("SimObject::registerObject - id %u is held by another object.", mId);
+      return false;
+   }
+   insertIntoDictionaries();
+
+   // A script callback of onAdd may delete the object; the caller deletes it once this returns.
+   mHoldCount++;
+   bool added = onAdd();
+   if (!added || mDeletePending)
+   {
+      unregisterObject();
+      added = false;
+   }
+   mHoldCount--;
+   mDeletePending = false;
+   return added;
+}
+
+bool SimObject::registerObjectWithId(SimObjectId id)
+{
+   setId(id);
+   return registerObject();
+}
+
+bool SimObject::registerObjectNamed(const char* name)
+{
+   assignName(name);
+   return registerObject();
+}
+
+void SimObject::unregisterObject()
+{
+   if (mUnregistering)
+   {
+      return;
+   }
+   mUnregistering = true;
+   mHoldCount++;
+
+   // An object removed before (its onAdd failed, or its group was removed) is not removed twice.
+   const bool wasRemoved = isRemoved();
+   mFlags |= Removed;
+   if (!wasRemoved)
+   {
+      onRemove();
+   }
+   clearWatches();
+   if (mGroup)
+   {
+      mGroup->removeObject(this);
+   }
+   processDeleteNotifies();
+   removeFromDictionaries();
+   Sim::cancelPendingEvents(this);
+
+   mHoldCount--;
+   mUnregistering = false;
+   if (mHoldCount == 0 && mDeletePending)
+   {
+      finishPendingDeletion();
+   }
+}
+
+void SimObject::deleteObject()
+{
+   if (mDeleting || mDeletePending)
+   {
+      return;
+   }
+   mFlags |= Deleted;
+   if (mHoldCount > 0)
+   {
+      mDeletePending = true;
+      return;
+   }
+   mDeleting = true;
+   unregisterObject();
+   delete this;
+}
+
+void SimObject::finishPendingDeletion()
+{
+   mDeletePending = false;
+   mDeleting = true;
+   unregisterObject();
+   delete this;
+}
+
+void SimObject::insertIntoDictionaries()
+{
+   Sim::getIdDictionary()->insert(this);
+   Sim::getNameDictionary()->insert(this);
+}
+
+void SimObject::removeFromDictionaries()
+{
+   if (Sim::getIdDictionary())
+   {
+      Sim::getNameDictionary()->remove(this);
+      Sim::getIdDictionary()->remove(this);
+   }
+}
+
+void SimObject::setId(SimObjectId id)
+{
+   if (!isProperlyAdded())
+   {
+      mId = id;
+      return;
+   }
+   const SimObjectId newId = id ? id : Sim::takeNextObjectId();
+   SimObject* holder = Sim::findObjectById(newId);
+   if (holder && holder != this)
+   {
+      Con::error("SimObject::setId - id %u is held by another object.", newId);
+      return;
+   }
+   Sim::getIdDictionary()->remove(this);
+   mId = newId;
+   Sim::getIdDictionary()->insert(this);
+}
+
+const char* SimObject::getIdString() const
+{
+   static char idText[16];
+   strFormat(idText, sizeof(idText), "%d", S32(mId));
+   return idText;
+}
+
+const char* SimObject::getClassName() const
+{
+   AbstractClassRep* rep = getClassRep();
+   return rep ? rep->getClassName() : "";
+}
+
+void SimObject::assignName(const char* name)
+{
+   const char* className = getClassName();
+   if (name && *className && strCompareNoCase(name, className) == 0)
+   {
+      Con::error("SimObject::assignName - Assigning name '%s' to instance of object with type '%s'. This can "
+                 "cause namespace linking issues.",
+                 name, className);
+   }
+   const StringTableEntry newName = name && *name ? StringTable::insert(name) : nullptr;
+
+   if (mGroup)
+   {
+      mGroup->mNameDictionary.remove(this);
+   }
+   if (Sim::getNameDictionary())
+   {
+      Sim::getNameDictionary()->remove(this);
+   }
+   mObjectName = newName;
+   if (mGroup)
+   {
+      mGroup->mNameDictionary.insert(this);
+   }
+   if (isProperlyAdded())
+   {
+      Sim::getNameDictionary()->insert(this);
+   }
+}
+
+void SimObject::assignInternalName(const char* text)
+{
+   if (text)
+   {
+      mInternalName = StringTable::insert(text);
+   }
+}
+
+void SimObject::setClassNamespace(const char* name)
+{
+   mClassName = StringTable::insert(name);
+}
+
+void SimObject::setSuperClassNamespace(const char* name)
+{
+   mSuperClassName = StringTable::insert(name);
+}
+
+void SimObject::setSelected(bool selected)
+{
+   mFlags = selected ? mFlags | Selected : mFlags & ~U32(Selected);
+}
+
+void SimObject::setModStaticFields(bool on)
+{
+   mFlags = on ? mFlags | ModStaticFields : mFlags & ~U32(ModStaticFields);
+}
+
+void SimObject::setModDynamicFields(bool on)
+{
+   mFlags = on ? mFlags | ModDynamicFields : mFlags & ~U32(ModDynamicFields);
+}
+
+bool SimObject::isChildOfGroup(SimGroup* group) const
+{
+   if (!group)
+   {
+      return false;
+   }
+   if (static_cast<const SimObject*>(group) == this)
+   {
+      return true;
+   }
+   for (SimGroup* walk = mGroup; walk; walk = walk->getGroup())
+   {
+      if (walk == group)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
+bool SimObject::isMemberOfClass(const char* className) const
+{
+   for (AbstractClassRep* rep = getClassRep(); rep; rep = rep->getParentClass())
+   {
+      if (strCompareNoCase(rep->getClassName(), className) == 0)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
+// ---- Virtual operations ---------------------------------------------------------------------------
+
+bool SimObject::isScriptMethod(const char* name) const
+{
+   return name && *name && mNamespace && mNamespace->lookup(StringTable::insert(name));
+}
+
+void SimObject::printClassHierarchy() const
+{
+   for (AbstractClassRep* rep = getClassRep(); rep; rep = rep->getParentClass())
+   {
+      Con::warn("%s ->", rep->getClassName());
+   }
+}
+
+bool SimObject::processArguments(S32 argc, const char**)
+{
+   return argc == 0;
+}
+
+bool SimObject::onAdd()
+{
+   mFlags |= Added;
+   AbstractClassRep* rep = getClassRep();
+   mNamespace = rep ? rep->getNameSpace() : nullptr;
+   linkNamespaces();
+   return true;
+}
+
+void SimObject::onRemove()
+{
+   mFlags &= ~U32(Added);
+   unlinkNamespaces();
+}
+
+void SimObject::onStaticModified(const char*, const char*) {}
+
+void SimObject::onDeleteNotify(SimObject*) {}
+
+SimObject* SimObject::findObject(const char*)
+{
+   return nullptr;
+}
+
+void SimObject::copyTo(SimObject* object)
+{
+   object->mClassName = mClassName;
+   object->mSuperClassName = mSuperClassName;
+   linkNamespaces();
+}
+
+bool SimObject::handlesConsoleMethod(const char*, const char**)
+{
+   return false;
+}
+
+// ---- Namespaces -----------------------------------------------------------------------------------
+
+void SimObject::linkNamespaces()
+{
+   if (mNamespace)
+   {
+      unlinkNamespaces();
+   }
+   StringTableEntry parent = StringTable::insert(getClassName());
+   const StringTableEntry empty = StringTable::insert("");
+   if ((mNamespaceLinkMask & LinkSuperClassName) && mSuperClassName && *mSuperClassName)
+   {
+      if (Con::linkNamespaces(parent, mSuperClassName))
+      {
+         parent = mSuperClassName;
+      }
+      else
+      {
+         mSuperClassName = empty;
+      }
+   }
+   if ((mNamespaceLinkMask & LinkClassName) && mClassName && *mClassName)
+   {
+      if (Con::linkNamespaces(parent, mClassName))
+      {
+         parent = mClassName;
+      }
+      else
+      {
+         mClassName = empty;
+      }
+   }
+   if (mObjectName && *mObjectName && Con::linkNamespaces(parent, mObjectName))
+   {
+      parent = mObjectName;
+   }
+   mNamespace = Con::lookupNamespace(parent);
+}
+
+void SimObject::unlinkNamespaces()
+{
+   // Undoes the links that were made, from the most derived end (object name, class, superclass)
+   // up to the class itself: a name given since then does not hide the old link.
+   const StringTableEntry classNamespace = StringTable::insert(getClassName());
+   Namespace* walk = mNamespace;
+   while (walk && walk->getName() != classNamespace)
+   {
+      // Packages put copies of a namespace under the same name into its parent chain.
+      Namespace* parent = walk->getParent();
+      while (parent && parent->getName() == walk->getName())
+      {
+         parent = parent->getParent();
+      }
+      if (!parent || !Con::unlinkNamespaces(parent->getName(), walk->getName()))
+      {
+         break;
+      }
+      walk = parent;
+   }
+   mNamespace = nullptr;
+}
+
+const char* SimObject::tabComplete(const char* currentWord, S32 prefixLength, bool forward)
+{
+   return mNamespace ? mNamespace->tabComplete(currentWord, prefixLength, forward) : nullptr;
+}
+
+// ---- Deletion notices -----------------------------------------------------------------------------
+
+SimObject::NotifyNode* SimObject::allocNotify()
+{
+   static ChunkAllocator* allocator = new ChunkAllocator(NotifyBlockSize);
+   if (gFreeNotifies)
+   {
+      NotifyNode* node = gFreeNotifies;
+      gFreeNotifies = node->next;
+      return node;
+   }
+   return static_cast<NotifyNode*>(allocator->alloc(sizeof(NotifyNode)));
+}
+
+void SimObject::freeNotify(NotifyNode* node)
+{
+   node->kind = NotifyNode::FreeNode;
+   node->pointer = nullptr;
+   node->next = gFreeNotifies;
+   gFreeNotifies = node;
+}
+
+SimObject::NotifyNode* SimObject::removeNotify(U32 kind, void* pointer)
+{
+   for (NotifyNode** link = &mNotifyList; *link; link = &(*link)->next)
+   {
+      NotifyNode* node = *link;
+      if (node->kind == kind && node->pointer == pointer)
+      {
+         *link = node->next;
+         return node;
+      }
+   }
+   return nullptr;
+}
+
+void SimObject::watchDeletion(SimObject* watcher)
+{
+   NotifyNode* notify = allocNotify();
+   notify->kind = NotifyNode::DeleteNotify;
+   notify->pointer = watcher;
+   notify->next = mNotifyList;
+   mNotifyList = notify;
+
+   NotifyNode* backLink = allocNotify();
+   backLink->kind = NotifyNode::BackLink;
+   backLink->pointer = this;
+   backLink->next = watcher->mNotifyList;
+   watcher->mNotifyList = backLink;
+}
+
+void SimObject::unwatchDeletion(SimObject* watched)
+{
+   if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
+   {
+      freeNotify(notify);
+   }
+   if (NotifyNode* backLink = removeNotify(NotifyNode::BackLink, watched))
+   {
+      freeNotify(backLink);
+   }
+}
+
+void SimObject::registerReference(SimObject** address)
+{
+   NotifyNode* node = allocNotify();
+   node->kind = NotifyNode::ObjectRef;
+   node->pointer = address;
+   node->next = mNotifyList;
+   mNotifyList = node;
+}
+
+void SimObject::unregisterReference(SimObject** address)
+{
+   if (NotifyNode* node = removeNotify(NotifyNode::ObjectRef, address))
+   {
+      freeNotify(node);
+   }
+}
+
+void SimObject::clearWatches()
+{
+   NotifyNode** link = &mNotifyList;
+   while (*link)
+   {
+      NotifyNode* node = *link;
+      if (node->kind != NotifyNode::BackLink)
+      {
+         link = &node->next;
+         continue;
+      }
+      *link = node->next;
+      SimObject* watched = static_cast<SimObject*>(node->pointer);
+      freeNotify(node);
+      if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
+      {
+         freeNotify(notify);
+      }
+   }
+}
+
+void SimObject::processDeleteNotifies()
+{
+   // Callbacks may add nodes or take others out, so the head is read again each time.
+   while (mNotifyList)
+   {
+      NotifyNode* node = mNotifyList;
+      mNotifyList = node->next;
+      const U32 kind = node->kind;
+      void* pointer = node->pointer;
+      freeNotify(node);
+      if (kind == NotifyNode::DeleteNotify)
+      {
+         SimObject* watcher = static_cast<SimObject*>(pointer);
+         if (NotifyNode* backLink = watcher->removeNotify(NotifyNode::BackLink, this))
+         {
+            freeNotify(backLink);
+         }
+         watcher->onDeleteNotify(this);
+      }
+      else if (kind == NotifyNode::ObjectRef)
+      {
+         *static_cast<SimObject**>(pointer) = nullptr;
+      }
+      else if (kind == NotifyNode::BackLink)
+      {
+         // A watch begun by a callback while the object was going.
+         SimObject* watched = static_cast<SimObject*>(pointer);
+         if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
+         {
+            freeNotify(notify);
+         }
+      }
+   }
+}
+
+// ---- Script methods -------------------------------------------------------------------------------
+
+ConsoleMethod(SimObject, setName, void, 3, 3, "obj.setName(newName)")
+{
+   object->assignName(argv[2]);
+}
+
+ConsoleMethod(SimObject, getName, const char*, 2, 2, "obj.getName()")
+{
+   return object->getName() ? object->getName() : "";
+}
+
+ConsoleMethod(SimObject, getClassName, const char*, 2, 2, "obj.getClassName()")
+{
+   return object->getClassName();
+}
+
+ConsoleMethod(SimObject, call, const char*, 2, 0, "( %args ) - Dynamically call a method on an object.")
+{
+   if (argc < 3)
+   {
+      return "";
+   }
+   argv[1] = argv[2];
+   return Con::execute(object, argc - 1, argv + 1);
+}
+
+ConsoleMethod(SimObject, setInternalName, void, 3, 3, "string InternalName")
+{
+   object->assignInternalName(argv[2]);
+}
+
+ConsoleMethod(SimObject, getInternalName, const char*, 2, 2, "getInternalName returns the objects internal name")
+{
+   return object->getInternalName() ? object->getInternalName() : "";
+}
+
+ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3,
+              " isMemberOfClass(string classname) -- returns true if this object is a member of the specified "
+              "class")
+{
+   return object->isMemberOfClass(argv[2]);
+}
+
+ConsoleMethod(SimObject, getId, S32, 2, 2, "() The object's numeric id, by which scripts can always find it.")
+{
+   return S32(object->getId());
+}
+
+ConsoleMethod(SimObject, getGroup, S32, 2, 2, "() The id of the group that owns the object, or -1 when none does.")
+{
+   SimGroup* group = object->getGroup();
+   return group ? S32(group->getId()) : -1;
+}
+
+ConsoleMethod(SimObject, delete, void, 2, 2,
+              "() Deletes the object: it is removed from its group and every set, and its name and id are "
+              "free.")
+{
+   object->deleteObject();
+}
+
+ConsoleMethod(SimObject, getType, S32, 2, 2, "() The bit set of object kinds that the object's class gives it.")
+{
+   return S32(object->getType());
+}
+
+ConsoleMethod(SimObject, isMethod, bool, 3, 3, "obj.isMethod(string method name)")
+{
+   return object->isScriptMethod(argv[2]);
+}
+
+ConsoleMethod(SimObject, isChildOfGroup, bool, 3, 3,
+              " returns true, if we are in the specified simgroup - or a subgroup thereof")
+{
+   SimObjectId id;
+   if (!Sim::parseObjectId(argv[2], &id))
+   {
+      return false;
+   }
+   SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObjectById(id));
+   return group && object->isChildOfGroup(group);
+}
+
+ConsoleMethod(SimObject, getClassNamespace, const char*, 2, 2, "")
+{
+   return object->getClassNamespace() ? object->getClassNamespace() : "";
+}
+
+ConsoleMethod(SimObject, getSuperClassNamespace, const char*, 2, 2, "")
+{
+   return object->getSuperClassNamespace() ? object->getSuperClassNamespace() : "";
+}
+
+ConsoleMethod(SimObject, setClassNamespace, void, 2, 3, "")
+{
+   if (argc > 2)
+   {
+      object->setClassNamespace(argv[2]);
+   }
+}
+
+ConsoleMethod(SimObject, setSuperClassNamespace, void, 2, 3, "")
+{
+   if (argc > 2)
+   {
+      object->setSuperClassNamespace(argv[2]);
+   }
+}
+
+ConsoleMethod(SimObject, dumpClassHierarchy, void, 2, 2, "obj.dumpClassHierarchy()")
+{
+   object->printClassHierarchy();
+}
+
+void registerSimObjectMethods()
+{
+   ConsoleDeclareMethod(SimObject, setName);
+   ConsoleDeclareMethod(SimObject, getName);
+   ConsoleDeclareMethod(SimObject, getClassName);
+   ConsoleDeclareMethod(SimObject, call);
+   ConsoleDeclareMethod(SimObject, setInternalName);
+   ConsoleDeclareMethod(SimObject, getInternalName);
+   ConsoleDeclareMethod(SimObject, isMemberOfClass);
+   ConsoleDeclareMethod(SimObject, getId);
+   ConsoleDeclareMethod(SimObject, getGroup);
+   ConsoleDeclareMethod(SimObject, delete);
+   ConsoleDeclareMethod(SimObject, getType);
+   ConsoleDeclareMethod(SimObject, isMethod);
+   ConsoleDeclareMethod(SimObject, isChildOfGroup);
+   ConsoleDeclareMethod(SimObject, getClassNamespace);
+   ConsoleDeclareMethod(SimObject, getSuperClassNamespace);
+   ConsoleDeclareMethod(SimObject, setClassNamespace);
+   ConsoleDeclareMethod(SimObject, setSuperClassNamespace);
+}
+
+void registerClassHierarchyMethod()
+{
+   ConsoleDeclareMethod(SimObject, dumpClassHierarchy);
+}

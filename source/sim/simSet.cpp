@@ -1,0 +1,342 @@
+#include "sim/simSet.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "platform/platformString.h"
+#include "sim/simManager.h"
+
+ImplementConsoleClass(SimSet)
+
+namespace
+{
+   S32 compareIds(const void* a, const void* b)
+   {
+      const SimObjectId first = (*static_cast<SimObject* const*>(a))->getId();
+      const SimObjectId second = (*static_cast<SimObject* const*>(b))->getId();
+      return first < second ? -1 : (first > second ? 1 : 0);
+   }
+}
+
+SimSet::SimSet() : SimObject(LinkClassName | LinkSuperClassName) {}
+
+SimSet::~SimSet()
+{
+   // Whoever held the lock has finished with the list.
+   mMutex.lock();
+   mMutex.unlock();
+}
+
+void SimSet::sortById()
+{
+   sortArray(mObjectList.address(), mObjectList.size(), sizeof(SimObject*), compareIds);
+}
+
+void SimSet::addObject(SimObject* object)
+{
+   lock();
+   if (!mObjectList.contains(object))
+   {
+      mObjectList.push_back(object);
+   }
+   object->watchDeletion(this);
+   unlock();
+}
+
+void SimSet::removeObject(SimObject* object)
+{
+   lock();
+   const S32 index = mObjectList.find_next(object);
+   if (index >= 0)
+   {
+      mObjectList.erase(U32(index));
+   }
+   unwatchDeletion(object);
+   unlock();
+}
+
+void SimSet::pushObject(SimObject* object)
+{
+   lock();
+   const S32 index = mObjectList.find_next(object);
+   if (index >= 0)
+   {
+      mObjectList.erase(U32(index));
+   }
+   mObjectList.push_back(object);
+   object->watchDeletion(this);
+   unlock();
+}
+
+void SimSet::popObject()
+{
+   lock();
+   if (!mObjectList.empty())
+   {
+      SimObject* object = mObjectList.last();
+      mObjectList.pop_back();
+      unwatchDeletion(object);
+   }
+   unlock();
+}
+
+bool SimSet::reOrder(SimObject* object, SimObject* target)
+{
+   lock();
+   bool done = false;
+   const S32 index = mObjectList.find_next(object);
+   if (index < 0)
+   {
+      done = false;
+   }
+   else if (target == object)
+   {
+      done = true;
+   }
+   else if (target)
+   {
+      done = mObjectList.contains(target);
+      if (done)
+      {
+         mObjectList.erase(U32(index));
+         mObjectList.insert(U32(mObjectList.find_next(target)), object);
+      }
+   }
+   else
+   {
+      mObjectList.erase(U32(index));
+      mObjectList.push_back(object);
+      done = true;
+   }
+   unlock();
+   return done;
+}
+
+void SimSet::onDeleteNotify(SimObject* object)
+{
+   removeObject(object);
+}
+
+void SimSet::onRemove()
+{
+   lock();
+   sortById();
+   for (U32 i = mObjectList.size(); i-- > 0;)
+   {
+      unwatchDeletion(mObjectList[i]);
+   }
+   unlock();
+   Parent::onRemove();
+}
+
+void SimSet::removeAllObjects()
+{
+   lock();
+   // removeObject may be replaced by one that runs script; the list is read again each time.
+   while (!mObjectList.empty())
+   {
+      removeObject(mObjectList.last());
+   }
+   unlock();
+}
+
+bool SimSet::isMember(SimObject* object)
+{
+   lock();
+   const bool member = mObjectList.contains(object);
+   unlock();
+   return member;
+}
+
+SimObject* SimSet::findObject(const char* path)
+{
+   const char* slash = strFindChar(path, '/');
+   const U32 length = slash ? U32(slash - path) : U32(strLength(path));
+   const StringTableEntry name = StringTable::lookupn(path, length);
+   if (!name)
+   {
+      return nullptr;
+   }
+   SimObject* found = nullptr;
+   lock();
+   for (SimObject* member : mObjectList)
+   {
+      if (member->getName() == name)
+      {
+         found = member;
+         break;
+      }
+   }
+   unlock();
+   if (!found || !slash)
+   {
+      return found;
+   }
+   return found->findObject(slash + 1);
+}
+
+SimObject* SimSet::findObjectByInternalName(StringTableEntry internalName, bool searchChildren)
+{
+   for (SimObject* member : mObjectList)
+   {
+      if (member->getInternalName() && internalName && strCompare(member->getInternalName(), internalName) == 0)
+      {
+         return member;
+      }
+      if (searchChildren)
+      {
+         if (SimSet* set = dynamic_cast<SimSet*>(member))
+         {
+            if (SimObject* found = set->findObjectByInternalName(internalName, true))
+            {
+               return found;
+            }
+         }
+      }
+   }
+   return nullptr;
+}
+
+void SimSet::listObjects()
+{
+   lock();
+   for (SimObject* member : mObjectList)
+   {
+      const char* setMark = dynamic_cast<SimSet*>(member) ? "(g)" : "";
+      if (member->getName())
+      {
+         Con::print("   %d,\"%s\": %s %s", S32(member->getId()), member->getName(), member->getClassName(),
+                    setMark);
+      }
+      else
+      {
+         Con::print("   %d: %s %s", S32(member->getId()), member->getClassName(), setMark);
+      }
+   }
+   unlock();
+}
+
+// ---- Script methods -------------------------------------------------------------------------------
+
+ConsoleMethod(SimSet, listObjects, void, 2, 2, "set.listObjects();")
+{
+   object->listObjects();
+}
+
+ConsoleMethod(SimSet, add, void, 3, 0, "set.add(obj1,...)")
+{
+   for (S32 i = 2; i < argc; i++)
+   {
+      SimObject* member = Sim::findObject(argv[i]);
+      if (member)
+      {
+         object->addObject(member);
+      }
+      else
+      {
+         Con::print("Set::add: Object \"%s\" doesn't exist", argv[i]);
+      }
+   }
+}
+
+ConsoleMethod(SimSet, remove, void, 3, 0, "set.remove(obj1,...)")
+{
+   for (S32 i = 2; i < argc; i++)
+   {
+      SimObject* member = Sim::findObject(argv[i]);
+      object->lock();
+      if (member && object->isMember(member))
+      {
+         object->removeObject(member);
+      }
+      else
+      {
+         Con::print("Set::remove: Object \"%s\" does not exist in set", argv[i]);
+      }
+      object->unlock();
+   }
+}
+
+ConsoleMethod(SimSet, clear, void, 2, 2, "set.clear()")
+{
+   object->removeAllObjects();
+}
+
+ConsoleMethod(SimSet, reorderChild, void, 4, 4, "set.reorderChild(child1, child2) - places child1 before child2")
+{
+   SimObject* moved = Sim::findObject(argv[2]);
+   SimObject* target = Sim::findObject(argv[3]);
+   if (moved && target)
+   {
+      object->reOrder(moved, target);
+   }
+}
+
+ConsoleMethod(SimSet, getCount, S32, 2, 2, "set.getCount()")
+{
+   return S32(object->size());
+}
+
+ConsoleMethod(SimSet, getObject, S32, 3, 3, "set.getObject(objIndex)")
+{
+   const S32 index = strToInt(argv[2]);
+   if (index < 0 || U32(index) >= object->size())
+   {
+      Con::print("Set::getObject index out of range.");
+      return -1;
+   }
+   return S32(object->at(U32(index))->getId());
+}
+
+ConsoleMethod(SimSet, isMember, bool, 3, 3, "set.isMember(object)")
+{
+   SimObject* member = Sim::findObject(argv[2]);
+   if (!member)
+   {
+      Con::print("SimSet::isMember: %s is not an object.", argv[2]);
+      return false;
+   }
+   return object->isMember(member);
+}
+
+ConsoleMethod(SimSet, findObjectByInternalName, S32, 3, 4,
+              "set.findObjectByInternalName(internalName, [searchChildren]) - the id of the member with that "
+              "internal name, or 0")
+{
+   const StringTableEntry name = StringTable::insert(argv[2]);
+   const bool searchChildren = argc > 3 && strToBool(argv[3]);
+   SimObject* found = object->findObjectByInternalName(name, searchChildren);
+   return found ? S32(found->getId()) : 0;
+}
+
+ConsoleMethod(SimSet, bringToFront, void, 3, 3, "set.bringToFront(object) - moves the member to the front")
+{
+   SimObject* member = Sim::findObject(argv[2]);
+   if (member && !object->empty())
+   {
+      object->reOrder(member, object->first());
+   }
+}
+
+ConsoleMethod(SimSet, pushToBack, void, 3, 3, "set.pushToBack(object) - moves the member to the back")
+{
+   SimObject* member = Sim::findObject(argv[2]);
+   if (member)
+   {
+      object->reOrder(member, nullptr);
+   }
+}
+
+void registerSimSetMethods()
+{
+   ConsoleDeclareMethod(SimSet, listObjects);
+   ConsoleDeclareMethod(SimSet, add);
+   ConsoleDeclareMethod(SimSet, remove);
+   ConsoleDeclareMethod(SimSet, clear);
+   ConsoleDeclareMethod(SimSet, reorderChild);
+   ConsoleDeclareMethod(SimSet, getCount);
+   ConsoleDeclareMethod(SimSet, getObject);
+   ConsoleDeclareMethod(SimSet, isMember);
+   ConsoleDeclareMethod(SimSet, findObjectByInternalName);
+   ConsoleDeclareMethod(SimSet, bringToFront);
+   ConsoleDeclareMethod(SimSet, pushToBack);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// An ordered list of objects that the set does not own: deleting a member takes it out of every
+// set that holds it, deleting a set leaves its members alone. The order is that of writing,
+// iteration, drawing (for GUI controls) and of getObject's indexes.
+
+#include "core/tVector.h"
+#include "platform/threads/mutex.h"
+#include "sim/simObject.h"
+
+class SimSet : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   ConsoleClass(SimSet);
+
+   SimSet();
+   ~SimSet() override;
+
+   // Moves object in front of target, or to the end for a null target. False when object, or a
+   // non-null target, is no member.
+   virtual bool reOrder(SimObject* object, SimObject* target);
+   // Appends the object unless it is a member already; the set watches it either way.
+   virtual void addObject(SimObject* object);
+   virtual void removeObject(SimObject* object);
+   // Moves a member to the end, or appends a new one.
+   virtual void pushObject(SimObject* object);
+   virtual void popObject();
+
+   void removeAllObjects();
+   U32 size() const { return mObjectList.size(); }
+   bool empty() const { return mObjectList.empty(); }
+   SimObject* at(U32 index) const { return mObjectList[index]; }
+   SimObject* first() const { return mObjectList.first(); }
+   SimObject* last() const { return mObjectList.last(); }
+   SimObject* const* begin() const { return mObjectList.begin(); }
+   SimObject* const* end() const { return mObjectList.end(); }
+   bool isMember(SimObject* object);
+   // The first member whose internal name is this entry; with searchChildren, member sets are
+   // searched too, each right after the member itself.
+   SimObject* findObjectByInternalName(StringTableEntry internalName, bool searchChildren = false);
+   // Prints one line per member.
+   void listObjects();
+
+   void lock() { mMutex.lock(); }
+   void unlock() { mMutex.unlock(); }
+
+   void onRemove() override;
+   void onDeleteNotify(SimObject* object) override;
+   SimObject* findObject(const char* path) override;
+
+protected:
+   // The members in ascending id order.
+   void sortById();
+
+   Vector<SimObject*> mObjectList;
+
+private:
+   Mutex mMutex;
+};

@@ -1,0 +1,154 @@
+// The chain of script namespaces an object's methods are found through: its name, its script
+// "class", its "superclass", then its engine class.
+
+#include "simTestFixture.h"
+
+#include "console/consoleRegistration.h"
+#include "sim/scriptGroup.h"
+#include "sim/scriptObject.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   std::vector<std::string> chainOf(SimObject* object)
+   {
+      std::vector<std::string> names;
+      for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
+      {
+         names.push_back(walk->getName() ? walk->getName() : "<global>");
+      }
+      return names;
+   }
+
+   const char* answer(SimObject*, S32, const char**)
+   {
+      return "answered";
+   }
+}
+
+TEST_F(SimTest, ANamedScriptObjectLinksItsNameClassAndSuperclass)
+{
+   ScriptObject* object = new ScriptObject();
+   object->assignName("LinkedThing");
+   object->setDataField(name("class"), nullptr, "LinkedClass");
+   object->setDataField(name("superclass"), nullptr, "LinkedSuper");
+   ASSERT_TRUE(object->registerObject());
+   Sim::getRootGroup()->addObject(object);
+   const std::vector<std::string> expected = {"LinkedThing", "LinkedClass", "LinkedSuper", "ScriptObject",
+                                              "SimObject"};
+   EXPECT_EQ(chainOf(object), expected);
+   EXPECT_EQ(object->getDataField(name("class"), nullptr), std::string("LinkedClass"));
+   EXPECT_EQ(call(object, {"getClassNamespace"}), "LinkedClass");
+   EXPECT_EQ(call(object, {"getSuperClassNamespace"}), "LinkedSuper");
+
+   // A method defined in the class namespace is found through the object.
+   Con::lookupNamespace("LinkedClass")->addCommand(name("classMethod"), answer, "", 2, 2);
+   EXPECT_TRUE(object->isScriptMethod("classMethod"));
+   EXPECT_EQ(call(object, {"isMethod", "classmethod"}), "1");
+   EXPECT_EQ(call(object, {"isMethod", ""}), "0");
+   EXPECT_EQ(call(object, {"classMethod"}), "answered");
+
+   // Deleting undoes the links, so another class may take the namespaces.
+   object->deleteObject();
+   EXPECT_EQ(Con::lookupNamespace("LinkedThing")->getParent(), nullptr);
+   EXPECT_EQ(Con::lookupNamespace("LinkedClass")->getParent(), nullptr);
+   EXPECT_EQ(Con::lookupNamespace("LinkedSuper")->getParent(), nullptr);
+}
+
+TEST_F(SimTest, PlainObjectsLinkOnlyTheirName)
+{
+   SimObject* object = new SimObject();
+   object->assignName("PlainLinked");
+   object->setClassNamespace("PlainClassIgnored");
+   object->registerObject();
+   Sim::getRootGroup()->addObject(object);
+   EXPECT_EQ(chainOf(object), (std::vector<std::string>{"PlainLinked", "SimObject"}));
+}
+
+TEST_F(SimTest, AClassNamespaceWithAnotherParentIsDroppedAndTheChainStaysBelow)
+{
+   SimSet* first = new SimSet();
+   first->setClassNamespace("ContestedClass");
+   first->registerObject();
+   Sim::getRootGroup()->addObject(first);
+
+   ScriptObject* second = new ScriptObject();
+   second->setClassNamespace("ContestedClass");
+   second->registerObject();
+   Sim::getRootGroup()->addObject(second);
+   EXPECT_EQ(chainOf(second), (std::vector<std::string>{"ScriptObject", "SimObject"}));
+   EXPECT_EQ(call(second, {"getClassNamespace"}), "");
+   EXPECT_EQ(printed(), (std::vector<std::string>{
+                           "Error: cannot change namespace parent linkage of ContestedClass from SimSet to "
+                           "ScriptObject."}));
+}
+
+TEST_F(SimTest, ANameThatIsTheClassNameIsReportedAndStillGiven)
+{
+   ScriptObject* object = new ScriptObject();
+   object->assignName("scriptobject");
+   EXPECT_EQ(object->getName(), name("ScriptObject"));
+   ASSERT_EQ(printed().size(), 1u);
+   EXPECT_EQ(printed()[0], "SimObject::assignName - Assigning name 'scriptobject' to instance of object with type "
+                           "'ScriptObject'. This can cause namespace linking issues.");
+   delete object;
+}
+
+TEST_F(SimTest, ClassNamespacesSetByMethodTakeEffectAtTheNextRegistration)
+{
+   ScriptGroup* group = make<ScriptGroup>();
+   EXPECT_EQ(call(group, {"setClassNamespace", "LaterClass"}), "");
+   EXPECT_EQ(chainOf(group), (std::vector<std::string>{"ScriptGroup", "SimGroup", "SimSet", "SimObject"}));
+   EXPECT_EQ(call(group, {"setSuperClassNamespace"}), "") << "without an argument nothing changes";
+   EXPECT_EQ(call(group, {"getSuperClassNamespace"}), "");
+
+   Sim::getRootGroup()->removeObject(group);
+   group->unregisterObject();
+   group->registerObject();
+   Sim::getRootGroup()->addObject(group);
+   EXPECT_EQ(chainOf(group)[0], "LaterClass");
+}
+
+TEST_F(SimTest, ClassQueriesFollowTheEngineClassChain)
+{
+   ScriptGroup* group = make<ScriptGroup>();
+   EXPECT_EQ(call(group, {"getClassName"}), "ScriptGroup");
+   EXPECT_EQ(call(group, {"isMemberOfClass", "simset"}), "1");
+   EXPECT_EQ(call(group, {"isMemberOfClass", "ScriptObject"}), "0");
+   EXPECT_EQ(call(group, {"getType"}), "0");
+   call(group, {"dumpClassHierarchy"});
+   EXPECT_EQ(printed(),
+             (std::vector<std::string>{"ScriptGroup ->", "SimGroup ->", "SimSet ->", "SimObject ->"}));
+}
+
+TEST_F(SimTest, CopyToGivesTheScriptClassesAndRelinksTheSource)
+{
+   ScriptObject* source = new ScriptObject();
+   source->setClassNamespace("CopiedClass");
+   source->registerObject();
+   Sim::getRootGroup()->addObject(source);
+   ScriptObject* target = new ScriptObject();
+   source->copyTo(target);
+   EXPECT_STREQ(target->getClassNamespace(), "CopiedClass");
+   EXPECT_EQ(chainOf(source)[0], "CopiedClass");
+   target->registerObject();
+   Sim::getRootGroup()->addObject(target);
+   EXPECT_EQ(chainOf(target)[0], "CopiedClass");
+}
+
+TEST_F(SimTest, MethodCompletionOffersTheObjectsMethods)
+{
+   SimObject* object = make<SimObject>("CompletionTarget");
+   EXPECT_STREQ(object->tabComplete("getI", 4, true), "getId");
+
+   char input[64] = "CompletionTarget.getInt";
+   const U32 cursor = Con::tabComplete(input, 23, sizeof(input), true);
+   EXPECT_STREQ(input, "CompletionTarget.getInternalName");
+   EXPECT_EQ(cursor, 32u);
+
+   object->deleteObject();
+   char again[64] = "CompletionTarget.getInt";
+   EXPECT_EQ(Con::tabComplete(again, 23, sizeof(again), true), 23u) << "the object is gone";
+}
