@@ -33,6 +33,7 @@ void registerSimObjectMethods();
 void registerSimObjectFieldMethods();
 void registerSimSetMethods();
 void registerSimFunctions();
+void registerChunkFileFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -73,6 +74,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerChunkFileFunctions();
 }
 
 void ConsoleBaseType::declareAll()
