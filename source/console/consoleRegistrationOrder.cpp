@@ -23,6 +23,7 @@ void registerPathExpansionFunctions();
 void registerGamePlatformFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
 void registerMathFunctions();
@@ -62,6 +63,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
    registerMathFunctions();

@@ -20,5 +20,3 @@ namespace Con
 const char* execScriptFunction(CodeBlock* code, U32 functionOffset, StringTableEntry functionName,
                                Namespace* ns, S32 argc, const char** argv, StringTableEntry package);
 
-// Wildcard match of text against a pattern of "*" and "?".
-bool matchesWildcard(const char* pattern, const char* text, bool caseSensitive);

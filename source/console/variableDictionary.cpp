@@ -8,6 +8,7 @@
 #include "console/escapeString.h"
 #include "console/scriptEvalState.h"
 #include "console/tabCompletion.h"
+#include "core/wildcardMatcher.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -306,7 +307,7 @@ void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntr
    {
       for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
       {
-         if (matchesWildcard(pattern, walk->mName, false))
+         if (WildcardMatcher::isMatch(pattern, walk->mName, false))
          {
             out.push_back(walk);
          }

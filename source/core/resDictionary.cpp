@@ -102,6 +102,23 @@ ResourceObject* ResourceDictionary::find(const char* path, StringTableEntry file
    return nullptr;
 }
 
+ResourceObject* ResourceDictionary::findWithout(const char* path, StringTableEntry file, U32 flagMask) const
+{
+   StringTableEntry fullPath;
+   if (!fullPathEntry(path, false, fullPath))
+   {
+      return nullptr;
+   }
+   for (ResourceObject* object = bucketHead(fullPath, file); object; object = object->mDictionaryNext)
+   {
+      if (object->mPath == fullPath && object->mName == file && (object->mFlags & flagMask) == 0)
+      {
+         return object;
+      }
+   }
+   return nullptr;
+}
+
 void ResourceDictionary::remove(ResourceObject* object)
 {
    for (ResourceObject** link = &bucketOf(object->mPath, object->mName); *link;

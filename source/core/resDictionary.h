@@ -25,6 +25,8 @@ public:
    ResourceObject* find(const char* path, StringTableEntry file) const;
    ResourceObject* find(const char* path, StringTableEntry file, StringTableEntry archivePath,
                         StringTableEntry archiveName) const;
+   // The first record of (path, file) that has none of the flags.
+   ResourceObject* findWithout(const char* path, StringTableEntry file, U32 flagMask) const;
    void remove(ResourceObject* object);
    // Puts the object back in its bucket behind every leading record that has one of the flags.
    void pushBehind(ResourceObject* object, U32 flagMask);

@@ -123,6 +123,20 @@ bool ResourceObject::ownsArchive() const
    return mArchive && mPath == mArchivePath && mName == mArchiveName;
 }
 
+bool ResourceObject::getFullName(char* buffer, U32 size) const
+{
+   if (mPath)
+   {
+      return joinPath(buffer, size, mPath, mName);
+   }
+   if (strLength(mName) >= size)
+   {
+      return false;
+   }
+   strCopy(buffer, mName);
+   return true;
+}
+
 void ResourceObject::linkPurge(ResourceObject* head)
 {
    mPurgePrev = head;
@@ -265,6 +279,7 @@ ResourceManager::~ResourceManager()
    clearMissingFileList();
    mMissingFiles.compact();
    memFree(mWriteablePaths);
+   memFree(mModPaths);
 }
 
 void ResourceManager::registerExtension(const char* nameWithExtension, ResourceCreateFunction createFunction)
@@ -317,14 +332,7 @@ ResourceObject* ResourceManager::createResource(const char* path, StringTableEnt
    {
       return known;
    }
-   ResourceObject* object = newResource();
-   if (!mDictionary.insert(object, path, file))
-   {
-      object->unlinkAll();
-      delete object;
-      return nullptr;
-   }
-   return object;
+   return insertResource(path, file, nullptr, nullptr);
 }
 
 ResourceObject* ResourceManager::createArchiveResource(const char* path, StringTableEntry file,
@@ -336,6 +344,12 @@ ResourceObject* ResourceManager::createArchiveResource(const char* path, StringT
    {
       return known;
    }
+   return insertResource(path, file, archivePath, archiveName);
+}
+
+ResourceObject* ResourceManager::insertResource(const char* path, StringTableEntry file,
+                                                StringTableEntry archivePath, StringTableEntry archiveName)
+{
    ResourceObject* object = newResource();
    object->mArchivePath = archivePath;
    object->mArchiveName = archiveName;

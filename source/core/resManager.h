@@ -15,6 +15,7 @@
 class FileStream;
 class ResourceObject;
 class Stream;
+class WildcardMatcher;
 
 namespace Zip
 {
@@ -68,6 +69,9 @@ public:
    void getFileTime(Platform::FileTime* modifyTime) const;
    // The object of a plain file mounted as an archive, which owns that archive.
    bool ownsArchive() const;
+   // Directory, '/' and file name (the name alone without a directory) in buffer; false when
+   // they do not fit.
+   bool getFullName(char* buffer, U32 size) const;
 
    bool isOnPurgeList() const { return mPurgePrev != nullptr; }
    void linkPurge(ResourceObject* head);
@@ -142,13 +146,36 @@ public:
 
    // Directories separated by ";" under which files may be written; empty allows any.
    void setWriteablePath(const char* paths);
-   // Makes every file below path known, and the ".zip" and ".nfe" archives there unless
-   // ignoreArchives.
-   void addPath(const char* path, bool ignoreArchives = false);
    bool isWriteableFileName(const char* path);
    // Opens stream on the file after the write check, creating its directories, and makes the
    // file known as a plain file.
    bool openFileForWrite(const char* fileName, FileStream& stream, File::AccessMode accessMode = File::Write);
+
+   // Makes every file below path known, skipping the excluded directories and files already
+   // known, and mounts the ".zip" and ".nfe" archives there unless ignoreArchives. An archive
+   // overlays the directory beside it named after it without its extension; a file on disk
+   // shadows the member of the same full path.
+   void addPath(const char* path, bool ignoreArchives = false);
+   // Forgets every file whose full path matches the pattern, ignoring case, unless it holds an
+   // instance.
+   void removePath(const char* pattern);
+   // Mounts the named directories of the current directory, and the archives "<name>.zip" (or
+   // else "<name>.nfe") there, and forgets every other file that holds no instance. Names that
+   // name neither are reported; when no name is accepted nothing changes.
+   void setModPaths(U32 count, const char** paths);
+   // The accepted mod directories joined with ";", or null before the first accepted list.
+   const char* getModPaths() const { return mModPaths; }
+
+   // The next known file after previous (the newest when null) whose full path matches the
+   // pattern, ignoring case, with that path in fullName (Platform::MaxPathLength bytes).
+   ResourceObject* findNextMatch(const char* pattern, char* fullName, ResourceObject* previous = nullptr);
+   // The same with a list of patterns separated by TAB characters.
+   ResourceObject* findNextMatchMultiExpr(const char* patterns, char* fullName,
+                                          ResourceObject* previous = nullptr);
+   // Offers the full path of every known file, newest first, until the matcher is full or the
+   // names kept would pass 16379 bytes. The names kept live in one buffer that the next call
+   // overwrites. Returns the number of names the matcher took.
+   U32 collectMatches(WildcardMatcher& matcher);
 
    // Reports every stream opened on the console.
    void setFileAccessEcho(bool on) { mFileAccessEcho = on; }
@@ -175,8 +202,21 @@ private:
    // is looked up only unless intern. False when the name is too long or its file never interned.
    bool splitName(const char* fileName, bool intern, char* directory, StringTableEntry& file) const;
    void deleteArchiveOf(ResourceObject* object);
+   // A new object for (path, file), whatever the dictionary already holds under that name.
+   ResourceObject* insertResource(const char* path, StringTableEntry file, StringTableEntry archivePath,
+                                  StringTableEntry archiveName);
+
+   // Makes the files under path known; skipKnown leaves files already known as they are.
+   void scanPath(const char* path, bool ignoreArchives, bool skipKnown);
+   // The plain file's object, refreshed from the listing, mounted when it is an archive.
+   void addFile(const char* directory, StringTableEntry name, U32 size, bool ignoreArchives, bool skipKnown);
+   // Makes every member of the archive file's object known under the directory beside it.
+   void mountArchive(ResourceObject* archiveObject);
+   ResourceObject* findNextMatching(const char* pattern, bool anyOfList, char* fullName,
+                                    ResourceObject* previous);
 
    char* mWriteablePaths = nullptr;
+   char* mModPaths = nullptr;
    ResourceObject mPurgeHead;
    ResourceObject mAllHead;
    ResourceDictionary mDictionary;
@@ -187,6 +227,9 @@ private:
 };
 
 extern ResourceManager* gResourceManager;
+
+// Whether the component unit test's script is among the known files.
+bool isBehaviorUnitTestPresent();
 
 // Holds one lock on a loaded object, given back by unlock or destruction.
 class ResourceHandle

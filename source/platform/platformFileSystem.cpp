@@ -47,30 +47,6 @@ namespace
       return length >= 0 && static_cast<U32>(length) < sizeof(buffer);
    }
 
-   // The scans skip the directories named in the resource manager's preference, a
-   // ';'-separated list.
-   void loadExcludedDirectories()
-   {
-      Platform::clearExcludedDirectories();
-      const char* list = Con::getVariable("$Pref::ResourceManager::excludedDirectories");
-      char name[Platform::MaxPathLength];
-      while (*list != '\0')
-      {
-         const dsize_t length = strSpanExcluding(list, ";");
-         if (length > 0 && length < sizeof(name))
-         {
-            memCopy(name, list, length);
-            name[length] = '\0';
-            Platform::addExcludedDirectory(name);
-         }
-         list += length;
-         if (*list == ';')
-         {
-            ++list;
-         }
-      }
-   }
-
    bool recurseDumpPath(const char* path, Vector<Platform::FileInfo>& records, S32 depth,
                         const Branch* branch)
    {
@@ -164,6 +140,28 @@ namespace
          }
       }
       return true;
+   }
+}
+
+void Platform::loadExcludedDirectories()
+{
+   clearExcludedDirectories();
+   const char* list = Con::getVariable("$Pref::ResourceManager::excludedDirectories");
+   char name[MaxPathLength];
+   while (*list != '\0')
+   {
+      const dsize_t length = strSpanExcluding(list, ";");
+      if (length > 0 && length < sizeof(name))
+      {
+         memCopy(name, list, length);
+         name[length] = '\0';
+         addExcludedDirectory(name);
+      }
+      list += length;
+      if (*list == ';')
+      {
+         ++list;
+      }
    }
 }
 

@@ -45,6 +45,9 @@ namespace Platform
    // "$TMPDIR", else "/tmp", without a trailing '/'.
    StringTableEntry getTempPath();
 
+   // Replaces the excluded directories with the ';'-separated names of the resource manager's
+   // preference, for a scan to skip.
+   void loadExcludedDirectories();
    // Appends a record for every plain file under path, hidden ones included. depth 0 lists
    // path only, n descends n levels, -1 the whole tree; excluded directories are not entered
    // and no directory is entered twice along one branch, so linked loops end. False when path

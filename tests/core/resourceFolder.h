@@ -74,20 +74,8 @@ protected:
       ScratchFolder::TearDown();
    }
 
-   // Makes every file under the folder known as a plain file, the way a directory scan does.
-   void mount(const std::string& relative = "")
-   {
-      Vector<Platform::FileInfo> records;
-      Platform::dumpPath(path(relative).c_str(), records, -1);
-      for (const Platform::FileInfo& record : records)
-      {
-         ResourceObject* object = gResourceManager->createResource(record.directory, record.fileName);
-         ASSERT_NE(object, nullptr);
-         object->mFlags = ResourceObject::PlainFile;
-         object->mFileSize = record.fileSize;
-         object->mCompressedFileSize = record.fileSize;
-      }
-   }
+   // Makes every file under the folder known as a plain file, archives left unmounted.
+   void mount(const std::string& relative = "") { gResourceManager->addPath(path(relative).c_str(), true); }
 
    static ResourceManager& manager() { return *gResourceManager; }
 };

@@ -1,5 +1,6 @@
 #include "gameLife.h"
 
+#include "core/resManager.h"
 #include "game/gameTime.h"
 #include "host/hostClock.h"
 #include "platform/gameInterface.h"
@@ -295,22 +296,25 @@ TEST_F(ApplicationFunctions, GotoWebPageReportsAMissingLauncher)
 
 TEST_F(ApplicationFunctions, SetCompanyAndProductNamesAndMountsThePreferencesFolder)
 {
+   writeFile("data/Quillmoor/Orbrix Game Builder/prefs.cs", "");
    const LifeRecord life = liveStarted(
       []
       {
          observeCall({"setCompanyAndProduct", "Quillmoor", "Orbrix Game Builder"});
+         const std::string prefs =
+            std::string(Platform::getUserDataDirectory()) + "/Quillmoor/Orbrix Game Builder";
+         observe(gResourceManager->find((prefs + "/prefs.cs").c_str()) ? "preferences mounted"
+                                                                       : "preferences not mounted");
          observe(std::string("company ") + Con::getVariable("Game::CompanyName"));
          observe(std::string("product ") + Con::getVariable("Game::ProductName"));
          const std::string longName(1100, 'x');
          call({"setCompanyAndProduct", "Quillmoor", longName.c_str()});
       });
    ASSERT_TRUE(life.exited) << life.err;
-   EXPECT_TRUE(
-      life.has("ResourceManager::addPath " + path("data") + "/Quillmoor/Orbrix Game Builder with archives"));
+   EXPECT_TRUE(life.has("preferences mounted"));
    EXPECT_TRUE(life.has("company Quillmoor"));
    EXPECT_TRUE(life.has("product Orbrix Game Builder"));
    EXPECT_TRUE(life.has("[console] setCompanyAndProduct - the preferences folder name is too long."));
-   EXPECT_EQ(life.only({"ResourceManager::addPath " + path("data")}).size(), 1u);
 }
 
 TEST_F(ApplicationFunctions, JournalFunctionsStartRecordingAndPlayback)

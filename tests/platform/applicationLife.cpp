@@ -55,12 +55,15 @@ TEST_F(ApplicationLife, TheApplicationObjectIsTheGamesOwn)
 TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
 {
    writeFile("main.cs", "echo(\"hello\");");
+   writeFile("art/tree.png", "");
    const LifeRecord life = live(
       []
       {
          ServiceTrace::setListener(writeStateTrace);
          const char* argv[] = {"orbrix"};
          observe(Game->initialize(1, argv) ? "started" : "failed");
+         const std::string scanned = std::string(Platform::getCurrentDirectory()) + "/art/tree.png";
+         observe(gResourceManager->find(scanned.c_str()) ? "folder mounted" : "folder not mounted");
          for (const char* type : {".jpg", ".gif", ".bmp", ".bm8", ".dbm", ".png", ".uft", ".dts"})
          {
             const std::string file = std::string("file") + type;
@@ -78,7 +81,6 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
 
-   const std::string root = mRoot;
    const std::vector<std::string> expected = {
       "Platform::claimSingleInstance",
       "Net::init",
@@ -90,7 +92,6 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       "registerMasterServerAddressVariable | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "[console] Initializing chunk mappings...",
-      "ResourceManager::addPath " + root + " with archives | scratch | resources | console",
       "Con::evaluate | scratch | resources | console",
       "FModManager::shutdown | scratch | resources | console",
       "Con::callFunction onExit | scratch | resources | console",
@@ -108,6 +109,7 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
       EXPECT_TRUE(life.has(std::string("loads ") + type + " | scratch | resources | console")) << type;
    }
    EXPECT_TRUE(life.has("writes below the folder | scratch | resources | console"));
+   EXPECT_TRUE(life.has("folder mounted | scratch | resources | console"));
    EXPECT_TRUE(life.has("console gone"));
    EXPECT_TRUE(life.err.empty()) << life.err;
 }
@@ -226,11 +228,16 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
 {
    writeFile("levels/main.cs", "");
    writeFile("levels/editor.cs", "");
+   writeFile("outside.cs", "");
    const LifeRecord life = live(
       []
       {
          const char* argv[] = {"orbrix", "-PROJECT", "levels", "editor.cs"};
          Game->initialize(4, argv);
+         const std::string project = Platform::getCurrentDirectory();
+         observe(gResourceManager->find((project + "/editor.cs").c_str()) ? "project mounted" : "no project");
+         observe(gResourceManager->find((project + "/../outside.cs").c_str()) ? "outside mounted"
+                                                                              : "no outside");
          const std::string inside = std::string(Platform::getCurrentDirectory()) + "/saved.txt";
          observe(gResourceManager->isWriteableFileName(inside.c_str()) ? "writes in the project"
                                                                        : "read only");
@@ -240,7 +247,8 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("writes in the project"));
-   EXPECT_TRUE(life.has("ResourceManager::addPath " + path("levels") + " with archives"));
+   EXPECT_TRUE(life.has("project mounted"));
+   EXPECT_TRUE(life.has("no outside"));
    EXPECT_TRUE(
       life.has("[console] Con::evaluate - cannot run editor.cs: this build has no script interpreter yet."));
    EXPECT_TRUE(life.has("useMulti=1"));
@@ -256,10 +264,12 @@ TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
          const char* argv[] = {"orbrix", "-project", "nowhere"};
          Game->initialize(3, argv);
          observe(std::string("current ") + Platform::getCurrentDirectory());
+         const std::string script = std::string(Platform::getCurrentDirectory()) + "/main.cs";
+         observe(gResourceManager->find(script.c_str()) ? "folder mounted" : "folder not mounted");
          Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
    EXPECT_TRUE(life.has("current " + mRoot));
-   EXPECT_TRUE(life.has("ResourceManager::addPath " + mRoot + " with archives"));
+   EXPECT_TRUE(life.has("folder mounted"));
 }
