@@ -20,7 +20,8 @@ namespace
          gFreeEntries = entry->next;
          return entry;
       }
-      return static_cast<DynamicFieldDictionary::Entry*>(allocator->alloc(sizeof(DynamicFieldDictionary::Entry)));
+      return static_cast<DynamicFieldDictionary::Entry*>(
+         allocator->alloc(sizeof(DynamicFieldDictionary::Entry)));
    }
 
    void freeEntry(DynamicFieldDictionary::Entry* entry)
@@ -65,7 +66,7 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    {
       link = &(*link)->next;
    }
-   if (!*value)
+   if (!value || !*value)
    {
       if (*link)
       {

@@ -26,7 +26,7 @@ public:
    DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
    DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
 
-   // A non-empty value replaces or adds the field; an empty one removes it.
+   // A non-empty value replaces or adds the field; an empty or null one removes it.
    void setFieldValue(StringTableEntry slotName, const char* value);
    // Null when there is no such field.
    const char* getFieldValue(StringTableEntry slotName) const;

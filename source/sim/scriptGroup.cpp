@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "sim/scriptCallStandIns.h"
 
-ImplementConsoleClass(ScriptGroup)
+ImplementConsoleClass(ScriptGroup);
 
 bool ScriptGroup::onAdd()
 {

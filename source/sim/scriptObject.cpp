@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "sim/scriptCallStandIns.h"
 
-ImplementConsoleClass(ScriptObject)
+ImplementConsoleClass(ScriptObject);
 
 ScriptObject::ScriptObject() : SimObject(LinkClassName | LinkSuperClassName) {}
 

@@ -3,7 +3,7 @@
 #include "sim/simDataBlockGroup.h"
 #include "sim/simManager.h"
 
-ImplementNetConsoleClass(SimDataBlock, 1, AbstractClassRep::NetClassTypeDataBlock)
+ImplementNetConsoleClass(SimDataBlock, 1, AbstractClassRep::NetClassTypeDataBlock);
 
 void SimDataBlock::assignId()
 {

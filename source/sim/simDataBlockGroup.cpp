@@ -1,3 +1,3 @@
 #include "sim/simDataBlockGroup.h"
 
-ImplementConsoleClass(SimDataBlockGroup)
+ImplementConsoleClass(SimDataBlockGroup);

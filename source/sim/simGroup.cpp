@@ -4,7 +4,7 @@
 #include "platform/platformString.h"
 #include "sim/simObjectPtr.h"
 
-ImplementConsoleClass(SimGroup)
+ImplementConsoleClass(SimGroup);
 
 SimGroup::SimGroup() : mNameDictionary(SimNameDictionary::Link::Group, 0) {}
 

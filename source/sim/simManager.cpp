@@ -65,7 +65,8 @@ void Sim::init()
 {
    initEventQueue();
    gIdDictionary = new SimIdDictionary();
-   gNameDictionary = new SimNameDictionary(SimNameDictionary::Link::Manager, SimNameDictionary::InitialBucketCount);
+   gNameDictionary =
+      new SimNameDictionary(SimNameDictionary::Link::Manager, SimNameDictionary::InitialBucketCount);
 
    SimGroup* root = new SimGroup();
    root->setId(RootGroupId);

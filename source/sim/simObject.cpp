@@ -14,7 +14,7 @@
 #include "sim/simManager.h"
 #include "sim/simNameDictionary.h"
 
-ImplementConsoleClass(SimObject)
+ImplementConsoleClass(SimObject);
 
 namespace
 {
@@ -613,14 +613,16 @@ ConsoleMethod(SimObject, setInternalName, void, 3, 3, "string InternalName")
    object->assignInternalName(argv[2]);
 }
 
-ConsoleMethod(SimObject, getInternalName, const char*, 2, 2, "getInternalName returns the objects internal name")
+ConsoleMethod(SimObject, getInternalName, const char*, 2, 2,
+              "getInternalName returns the objects internal name")
 {
    return object->getInternalName() ? object->getInternalName() : "";
 }
 
-ConsoleMethod(SimObject, isMemberOfClass, bool, 3, 3,
-              " isMemberOfClass(string classname) -- returns true if this object is a member of the specified "
-              "class")
+ConsoleMethod(
+   SimObject, isMemberOfClass, bool, 3, 3,
+   " isMemberOfClass(string classname) -- returns true if this object is a member of the specified "
+   "class")
 {
    return object->isMemberOfClass(argv[2]);
 }
@@ -630,7 +632,8 @@ ConsoleMethod(SimObject, getId, S32, 2, 2, "() The object's numeric id, by which
    return S32(object->getId());
 }
 
-ConsoleMethod(SimObject, getGroup, S32, 2, 2, "() The id of the group that owns the object, or -1 when none does.")
+ConsoleMethod(SimObject, getGroup, S32, 2, 2,
+              "() The id of the group that owns the object, or -1 when none does.")
 {
    SimGroup* group = object->getGroup();
    return group ? S32(group->getId()) : -1;
@@ -643,7 +646,8 @@ ConsoleMethod(SimObject, delete, void, 2, 2,
    object->deleteObject();
 }
 
-ConsoleMethod(SimObject, getType, S32, 2, 2, "() The bit set of object kinds that the object's class gives it.")
+ConsoleMethod(SimObject, getType, S32, 2, 2,
+              "() The bit set of object kinds that the object's class gives it.")
 {
    return S32(object->getType());
 }

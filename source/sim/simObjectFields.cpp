@@ -33,7 +33,7 @@ namespace
    const char* readField(SimObject* reader, SimObject* owner, const Field& field, U32 index)
    {
       const char* text = Con::getData(field.type, fieldStorage(owner, field), S32(index), field.table);
-      return field.getDataFn(reader, text);
+      return field.getDataFn ? field.getDataFn(reader, text) : text;
    }
 
    // Stores value when the field's set function agrees with the prepared form of it.
@@ -46,7 +46,7 @@ namespace
          ConsoleBaseType::getType(field.type)->prepareValue(value, prepareBuffer, FieldValueBufferSize);
       memSet(setterCopy, 0, FieldValueBufferSize);
       strJoin(setterCopy, FieldValueBufferSize, prepared, nullptr);
-      if (!field.setDataFn(object, setterCopy))
+      if (field.setDataFn && !field.setDataFn(object, setterCopy))
       {
          return false;
       }
@@ -227,7 +227,8 @@ void SimObject::copyDynamicFieldsFrom(SimObject* source)
 
 bool SimObject::isLocked()
 {
-   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("locked")) : nullptr;
+   const char* value =
+      mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("locked")) : nullptr;
    return value && strToBool(value);
 }
 
@@ -238,7 +239,8 @@ void SimObject::setLocked(bool locked)
 
 bool SimObject::isHidden()
 {
-   const char* value = mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("hidden")) : nullptr;
+   const char* value =
+      mFieldDictionary ? mFieldDictionary->getFieldValue(StringTable::insert("hidden")) : nullptr;
    return value && strToBool(value);
 }
 
@@ -270,7 +272,8 @@ void SimObject::dump()
          entries.push_back(*walk);
       }
    }
-   sortArray(entries.address(), entries.size(), sizeof(const DynamicFieldDictionary::Entry*), compareEntryNames);
+   sortArray(entries.address(), entries.size(), sizeof(const DynamicFieldDictionary::Entry*),
+             compareEntryNames);
    for (const DynamicFieldDictionary::Entry* entry : entries)
    {
       printFieldLine(entry->slotName, -1, entry->value);
@@ -319,7 +322,8 @@ ConsoleMethod(SimObject, getDynamicFieldCount, S32, 2, 2, "() The number of dyna
    return S32(object->getFieldDictionary() ? object->getFieldDictionary()->getFieldCount() : 0);
 }
 
-ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3, "(index) The name of the dynamic field at index.")
+ConsoleMethod(SimObject, getDynamicField, const char*, 3, 3,
+              "(index) The name of the dynamic field at index.")
 {
    const S32 index = strToInt(argv[2]);
    S32 position = 0;

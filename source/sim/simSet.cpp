@@ -5,7 +5,7 @@
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
-ImplementConsoleClass(SimSet)
+ImplementConsoleClass(SimSet);
 
 namespace
 {
@@ -178,7 +178,8 @@ SimObject* SimSet::findObjectByInternalName(StringTableEntry internalName, bool 
 {
    for (SimObject* member : mObjectList)
    {
-      if (member->getInternalName() && internalName && strCompare(member->getInternalName(), internalName) == 0)
+      if (member->getInternalName() && internalName &&
+          strCompare(member->getInternalName(), internalName) == 0)
       {
          return member;
       }
@@ -261,7 +262,8 @@ ConsoleMethod(SimSet, clear, void, 2, 2, "set.clear()")
    object->removeAllObjects();
 }
 
-ConsoleMethod(SimSet, reorderChild, void, 4, 4, "set.reorderChild(child1, child2) - places child1 before child2")
+ConsoleMethod(SimSet, reorderChild, void, 4, 4,
+              "set.reorderChild(child1, child2) - places child1 before child2")
 {
    SimObject* moved = Sim::findObject(argv[2]);
    SimObject* target = Sim::findObject(argv[3]);

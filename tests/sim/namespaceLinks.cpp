@@ -91,8 +91,9 @@ TEST_F(SimTest, ANameThatIsTheClassNameIsReportedAndStillGiven)
    object->assignName("scriptobject");
    EXPECT_EQ(object->getName(), name("ScriptObject"));
    ASSERT_EQ(printed().size(), 1u);
-   EXPECT_EQ(printed()[0], "SimObject::assignName - Assigning name 'scriptobject' to instance of object with type "
-                           "'ScriptObject'. This can cause namespace linking issues.");
+   EXPECT_EQ(printed()[0],
+             "SimObject::assignName - Assigning name 'scriptobject' to instance of object with type "
+             "'ScriptObject'. This can cause namespace linking issues.");
    delete object;
 }
 
@@ -151,4 +152,44 @@ TEST_F(SimTest, MethodCompletionOffersTheObjectsMethods)
    object->deleteObject();
    char again[64] = "CompletionTarget.getInt";
    EXPECT_EQ(Con::tabComplete(again, 23, sizeof(again), true), 23u) << "the object is gone";
+}
+
+TEST_F(SimTest, MethodsCarryTheirUsageTexts)
+{
+   const struct
+   {
+      const char* nameSpace;
+      const char* method;
+      const char* usage;
+   } cases[] = {
+      {"SimObject", "setName", "obj.setName(newName)"},
+      {"SimObject", "getName", "obj.getName()"},
+      {"SimObject", "getClassName", "obj.getClassName()"},
+      {"SimObject", "call", "( %args ) - Dynamically call a method on an object."},
+      {"SimObject", "setInternalName", "string InternalName"},
+      {"SimObject", "getInternalName", "getInternalName returns the objects internal name"},
+      {"SimObject", "isMemberOfClass",
+       " isMemberOfClass(string classname) -- returns true if this object is a member of the specified "
+       "class"},
+      {"SimObject", "isMethod", "obj.isMethod(string method name)"},
+      {"SimObject", "isChildOfGroup",
+       " returns true, if we are in the specified simgroup - or a subgroup thereof"},
+      {"SimObject", "dumpClassHierarchy", "obj.dumpClassHierarchy()"},
+      {"SimObject", "setClassNamespace", ""},
+      {"SimObject", "getSuperClassNamespace", ""},
+   };
+   for (const auto& c : cases)
+   {
+      Namespace::Member* member = Con::lookupNamespace(c.nameSpace)->lookup(name(c.method));
+      ASSERT_NE(member, nullptr) << c.method;
+      EXPECT_STREQ(member->mUsage, c.usage) << c.method;
+   }
+   EXPECT_EQ(Namespace::global()->lookup(name("nameToID"))->mMaxArgs, 2);
+   EXPECT_EQ(Con::lookupNamespace("SimObject")->lookup(name("setFieldValue"))->mMinArgs, 4);
+}
+
+TEST_F(SimTest, CallWithoutAMethodNameGivesNothing)
+{
+   SimObject* object = make<SimObject>();
+   EXPECT_EQ(call(object, {"call"}), "");
 }

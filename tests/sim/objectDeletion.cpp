@@ -195,7 +195,8 @@ TEST_F(ObjectDeletion, CallbacksMayDeleteOtherMembersItselfOrTheGroupWhileAGroup
    {
       const char* what;
       int victim;
-   } cases[] = {{"a member not yet removed", 0}, {"a member already removed", 2}, {"itself", 1}, {"the group", 3}};
+   } cases[] = {
+      {"a member not yet removed", 0}, {"a member already removed", 2}, {"itself", 1}, {"the group", 3}};
    for (const Case& c : cases)
    {
       SimGroup* group = make<SimGroup>();

@@ -47,7 +47,7 @@ namespace
       static bool setGuarded(ConsoleObject*, const char* data) { return std::string(data) == "ok"; }
    };
 
-   ImplementConsoleClass(FieldHolder)
+   ImplementConsoleClass(FieldHolder);
 }
 
 class ObjectFields : public SimTest
@@ -180,7 +180,8 @@ TEST_F(ObjectFields, ADynamicFieldNameLongerThanItsBufferIsRefused)
    EXPECT_EQ(object->getFieldDictionary(), nullptr);
    EXPECT_EQ(get(object, longName.c_str(), "123456"), "");
    ASSERT_EQ(printed().size(), 1u);
-   EXPECT_EQ(printed()[0], "SimObject::setDataField - the field name " + longName + "123456 is longer than 255 characters.");
+   EXPECT_EQ(printed()[0], "SimObject::setDataField - the field name " + longName +
+                              "123456 is longer than 255 characters.");
 }
 
 TEST_F(ObjectFields, CopyingTakesStaticFieldsOnlyFromTheSameClass)
@@ -207,8 +208,9 @@ TEST_F(ObjectFields, CopyingTakesStaticFieldsOnlyFromTheSameClass)
 TEST_F(ObjectFields, RegisteredFieldsAreCountedAndNamed)
 {
    EXPECT_EQ(call(holder, {"getFieldCount"}), "9");
-   const std::vector<std::string> names = {"count", "values", "label", "guarded", "canSaveDynamicFields",
-                                           "internalName", "parentGroup", "superclass", "class"};
+   const std::vector<std::string> names = {
+      "count",        "values",      "label",      "guarded", "canSaveDynamicFields",
+      "internalName", "parentGroup", "superclass", "class"};
    for (size_t i = 0; i < names.size(); i++)
    {
       EXPECT_EQ(call(holder, {"getField", std::to_string(i).c_str()}), names[i]);
@@ -286,8 +288,9 @@ TEST_F(ObjectFields, DumpListsFieldsSortedAndEscapedThenMethods)
    ASSERT_GT(lines.size(), fields.size());
    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + fields.size()), fields);
    const std::vector<std::string> methods(lines.begin() + fields.size(), lines.end());
-   EXPECT_NE(std::find(methods.begin(), methods.end(), "  getId() - () The object's numeric id, by which "
-                                                       "scripts can always find it."),
+   EXPECT_NE(std::find(methods.begin(), methods.end(),
+                       "  getId() - () The object's numeric id, by which "
+                       "scripts can always find it."),
              methods.end());
    EXPECT_EQ(std::find(methods.begin(), methods.end(), "  getCount() - set.getCount()"), methods.end())
       << "only methods visible from the object's namespace";

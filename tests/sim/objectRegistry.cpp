@@ -13,10 +13,10 @@ TEST_F(SimTest, StartUpBuildsTheRootGroupAndItsNamedSetsAndGroupsInOrder)
    ASSERT_NE(root, nullptr);
    EXPECT_EQ(root->getId(), 0xFFFFFFFFu);
    EXPECT_EQ(Sim::findObject("RootGroup"), root);
-   const char* const names[] = {"ActiveActionMapSet", "GhostAlwaysSet",  "LightSet",        "WayPointSet",
-                                "fxReplicatorSet",    "fxFoliageSet",    "ActionMapGroup",  "ClientGroup",
-                                "GuiGroup",           "GuiDataGroup",    "TCPGroup",        "ClientConnectionGroup",
-                                "ChunkFileGroup",     "BehaviorSet",     "DataBlockGroup"};
+   const char* const names[] = {
+      "ActiveActionMapSet", "GhostAlwaysSet",        "LightSet",       "WayPointSet", "fxReplicatorSet",
+      "fxFoliageSet",       "ActionMapGroup",        "ClientGroup",    "GuiGroup",    "GuiDataGroup",
+      "TCPGroup",           "ClientConnectionGroup", "ChunkFileGroup", "BehaviorSet", "DataBlockGroup"};
    ASSERT_EQ(root->size(), 15u);
    for (U32 i = 0; i < 15; i++)
    {

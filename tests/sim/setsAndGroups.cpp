@@ -122,9 +122,9 @@ TEST_F(SetsAndGroups, AGroupRefusesItselfAndAGroupThatHoldsIt)
    outer->addObject(inner);
    EXPECT_EQ(call(outer, {"add", id(outer).c_str()}), "");
    inner->addObject(outer);
-   const std::vector<std::string> expected = {
-      "SimGroup::addObject - (" + id(outer) + ") can't add self!",
-      "SimGroup::addObject - (" + id(inner) + ") can't add (" + id(outer) + "), which holds this group!"};
+   const std::vector<std::string> expected = {"SimGroup::addObject - (" + id(outer) + ") can't add self!",
+                                              "SimGroup::addObject - (" + id(inner) + ") can't add (" +
+                                                 id(outer) + "), which holds this group!"};
    EXPECT_EQ(printed(), expected);
    EXPECT_EQ(outer->size(), 1u);
    EXPECT_EQ(outer->getGroup(), Sim::getRootGroup());
