@@ -93,8 +93,6 @@ bool initLibraries()
    ConsoleBaseType::declareAll();
    TextureManager::create();
 
-   // The resource manager binds its preference variable to a console type.
-   ConsoleBaseType::declareAll();
    ResourceManager::create();
    registerResourceTypes();
 
