@@ -27,6 +27,10 @@ void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerResourceFunctions();
+void registerMathInstallFunctions();
+void registerDisplayDeviceFunctions();
+void registerMathFunctions();
+void registerRandomFunctions();
 void registerClassHierarchyMethod();
 void registerSimClasses();
 void registerSimObjectMethods();
@@ -35,6 +39,7 @@ void registerSimSetMethods();
 void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
+void registerChunkFileFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -67,6 +72,10 @@ void ConsoleRegistration::declareAll()
    registerCompileInformationFunctions();
    registerApplicationFunctions();
    registerResourceFunctions();
+   registerMathInstallFunctions();
+   registerDisplayDeviceFunctions();
+   registerMathFunctions();
+   registerRandomFunctions();
 
    registerSimClasses();
    registerSimObjectMethods();
@@ -77,6 +86,7 @@ void ConsoleRegistration::declareAll()
    registerSimFunctions();
    registerSimEventFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerChunkFileFunctions();
 }
 
 void ConsoleBaseType::declareAll()

@@ -33,6 +33,8 @@ public:
    // The bytes left to read after the current byte position.
    S32 getReadByteSize() const;
    bool hasError() const { return mError; }
+   const U8* getBuffer() const { return mBuffer; }
+   S32 getBitPosition() const { return mBitNum; }
 
    // The one packet stream, over the process's 1,500-byte packet buffer: reads may go up to
    // size bytes (0 or anything larger means 1,500), writes up to 1,500, from position 0.

@@ -49,6 +49,16 @@ inline F32 mCosF(F32 angle)
    return static_cast<F32>(std::cos(static_cast<F64>(angle)));
 }
 
+inline F32 mTanF(F32 angle)
+{
+   return static_cast<F32>(std::tan(static_cast<F64>(angle)));
+}
+
+inline F32 mAsinF(F32 value)
+{
+   return static_cast<F32>(std::asin(static_cast<F64>(value)));
+}
+
 inline F32 mAcosF(F32 value)
 {
    return static_cast<F32>(std::acos(static_cast<F64>(value)));
@@ -67,6 +77,21 @@ inline F32 mSqrtF(F32 value)
 inline F32 mPowF(F32 base, F32 exponent)
 {
    return static_cast<F32>(std::pow(static_cast<F64>(base), static_cast<F64>(exponent)));
+}
+
+inline F32 mLogF(F32 value)
+{
+   return static_cast<F32>(std::log(static_cast<F64>(value)));
+}
+
+inline F32 mFloorF(F32 value)
+{
+   return std::floor(value);
+}
+
+inline F32 mCeilF(F32 value)
+{
+   return std::ceil(value);
 }
 
 // Ordered values compare exactly; equal or unordered ones count as equal only within 0.0001, so

@@ -25,6 +25,8 @@ public:
    void setSeed(S32 seed) override;
    // From 1 to 2^31 - 2 for any positive state; a state of 0 stays 0.
    S32 nextInt() override;
+   // The seed that repeats the numbers that follow.
+   S32 getState() const { return mState; }
 
 private:
    S32 mState;

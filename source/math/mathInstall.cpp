@@ -1,6 +1,7 @@
 #include "math/mathInstall.h"
 
 #include "console/console.h"
+#include "console/consoleRegistration.h"
 #include "math/mMathRoutines.h"
 #include "platform/platformString.h"
 #include "platform/processor.h"
@@ -74,4 +75,19 @@ void Math::installNamedExtensions(S32 count, const char* const* names)
       }
    }
    install(count == 0 ? 0 : flags);
+}
+
+ConsoleFunction(
+   mathInit, void, 1, 10,
+   "( extension ) Use the MathInit function to install a specified math extensions, or to detect "
+   "and enable all extensions.\n"
+   "@param extension Up to nine of C, FPU, MMX, 3DNOW, SSE and DETECT; none detects and enables "
+   "all extensions.")
+{
+   Math::installNamedExtensions(argc - 1, argv + 1);
+}
+
+void registerMathInstallFunctions()
+{
+   ConsoleDeclare(mathInit);
 }

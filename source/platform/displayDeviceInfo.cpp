@@ -1,6 +1,7 @@
 #include "platform/displayDeviceInfo.h"
 
 #include "console/console.h"
+#include "console/consoleRegistration.h"
 #include "host/hostDisplayDevices.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -47,4 +48,17 @@ void Platform::initDisplayDeviceInfo()
    Con::print("      Device Id: %s", product);
    Con::setVariable("$PCI_VEN", vendor);
    Con::setVariable("$PCI_DEV", product);
+}
+
+ConsoleFunction(
+   initDisplayDeviceInfo, void, 1, 1,
+   "() Reports the primary display adapter's vendor and device ids and sets $PCI_VEN and $PCI_DEV "
+   "to them.")
+{
+   Platform::initDisplayDeviceInfo();
+}
+
+void registerDisplayDeviceFunctions()
+{
+   ConsoleDeclare(initDisplayDeviceInfo);
 }
