@@ -143,8 +143,12 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
    const StringTableEntry name = dynamicFieldName(fieldName, arrayIndex);
    if (!name)
    {
-      Con::error("SimObject::setDataField - the field name %s%s is longer than %u characters.", fieldName,
-                 arrayIndex, DynamicFieldNameSize - 1);
+      // Only a name joined with its index can be too long.
+      if (arrayIndex)
+      {
+         Con::error("SimObject::setDataField - the field name %s%s is longer than %u characters.",
+                    fieldName, arrayIndex, DynamicFieldNameSize - 1);
+      }
       return;
    }
    if (!mFieldDictionary)
