@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/scriptNumbers.h"
+#include "math/mMathFn.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ namespace
       {
          case ValueKind::Int:
             ip = code.writeOp(ip, OpPushInt);
-            return code.writeInt(ip, ScriptNumbers::f64ToS32(number));
+            return code.writeInt(ip, mTruncToS32(number));
          case ValueKind::Float:
             ip = code.writeOp(ip, OpPushFloat);
             return code.write(ip, index);

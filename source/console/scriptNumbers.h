@@ -38,17 +38,6 @@ namespace ScriptNumbers
 
    // ---- Float conversions -------------------------------------------------------------------------
 
-   // Truncates toward zero. NaN and values outside the 32-bit range give -2147483648.
-   inline S32 f64ToS32(F64 value)
-   {
-      // Exactly the doubles that truncate into the range; NaN fails both comparisons.
-      if (value > -2147483649.0 && value < 2147483648.0)
-      {
-         return static_cast<S32>(value);
-      }
-      return S32_MIN;
-   }
-
    // Truncates toward zero. NaN and values outside the 64-bit range give the smallest 64-bit
    // integer, as the processor's conversion does.
    inline S64 f64ToS64(F64 value)

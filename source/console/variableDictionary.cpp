@@ -11,6 +11,7 @@
 #include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
 #include "core/wildcardMatcher.h"
+#include "math/mMathFn.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -116,7 +117,7 @@ void VariableEntry::setFloatValue(F32 value)
       return;
    }
    mFloatValue = value;
-   mIntValue = ScriptNumbers::f64ToS32(value);
+   mIntValue = mTruncToS32(value);
    freeText();
    mType = TypeInternalFloat;
 }

@@ -8,6 +8,7 @@
 #include "console/consoleRegistration.h"
 #include "console/scriptNumbers.h"
 #include "core/tVector.h"
+#include "math/mMathFn.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutex.h"
 #include "sim/simEvent.h"
@@ -254,7 +255,7 @@ namespace
    // A delay as scripts write it: a number, truncated toward zero.
    U32 readDelay(const char* text)
    {
-      return U32(ScriptNumbers::f64ToS32(ScriptNumbers::textToF64(text)));
+      return U32(mTruncToS32(ScriptNumbers::textToF64(text)));
    }
 
    U32 readEventId(const char* text)

@@ -55,28 +55,6 @@ TEST(ScriptNumbers, TextToNumberReadsTheLeadingNumber)
    EXPECT_TRUE(std::isnan(ScriptNumbers::textToF64("nan")));
 }
 
-TEST(ScriptNumbers, FloatToIntegerTruncatesAndMarksTheUnrepresentable)
-{
-   const std::pair<F64, S32> cases[] = {
-      {0.0, 0},
-      {-0.0, 0},
-      {2.9, 2},
-      {-2.9, -2},
-      {2147483647.9, S32_MAX},
-      {-2147483648.9, S32_MIN},
-      {2147483648.0, S32_MIN},
-      {-2147483649.0, S32_MIN},
-      {1e300, S32_MIN},
-      {std::numeric_limits<F64>::infinity(), S32_MIN},
-      {-std::numeric_limits<F64>::infinity(), S32_MIN},
-      {std::numeric_limits<F64>::quiet_NaN(), S32_MIN},
-   };
-   for (const auto& [value, expected] : cases)
-   {
-      EXPECT_EQ(ScriptNumbers::f64ToS32(value), expected) << value;
-   }
-}
-
 TEST(ScriptNumbers, IntegerStackArithmeticHasNoUndefinedCases)
 {
    const S64 smallest = std::numeric_limits<S64>::min();
