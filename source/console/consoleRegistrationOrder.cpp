@@ -40,6 +40,7 @@ void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
+void registerConsoleLogger();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -86,6 +87,7 @@ void ConsoleRegistration::declareAll()
    registerSimFunctions();
    registerSimEventFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerConsoleLogger();
    registerChunkFileFunctions();
 }
 
