@@ -1,7 +1,10 @@
 // Times script programs in the interpreter and the same programs in Lua 5.4 (the lua5.4 program,
 // run as a child process), and prints each time and the ratio of the two.
 //
-//    build/bench/bench_interpreter [repeat]
+//    build/bench/bench_interpreter [repeat] [program]
+//
+// Each program is timed repeat times (best of them counts); a program argument runs only the
+// programs whose name contains it, for profiling one at a time.
 //
 // Build with -DCMAKE_BUILD_TYPE=Release. Each program prints one checksum in both languages, and
 // the two must agree.
@@ -112,6 +115,7 @@ namespace
 int main(int argc, char** argv)
 {
    const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
+   const char* only = argc > 2 ? argv[2] : "";
    StringTable::create();
    Con::init();
    // The method-call program creates its object in the simulation.
@@ -123,6 +127,10 @@ int main(int argc, char** argv)
    double worst = 0;
    for (const Program& program : Programs)
    {
+      if (!std::strstr(program.name, only))
+      {
+         continue;
+      }
       double bestScript = 1e9;
       double bestLua = 1e9;
       std::string scriptResult;

@@ -1,6 +1,7 @@
 #include "console/scriptNumbers.h"
 
 #include "core/utility.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <cmath>
@@ -87,7 +88,24 @@ S32 ScriptNumbers::textToS32(const char* text)
 
 U32 ScriptNumbers::formatS32(char* out, S32 value)
 {
-   return U32(strLength(intToStr(out, value)));
+   // Digits are written from the end of a scratch area, so the length is known without a scan.
+   char digits[NumberTextSize];
+   char* first = digits + sizeof(digits);
+   // The magnitude is taken unsigned so that the most negative value has one too.
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   do
+   {
+      *--first = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude != 0);
+   if (value < 0)
+   {
+      *--first = '-';
+   }
+   const U32 length = U32(digits + sizeof(digits) - first);
+   memCopy(out, first, length);
+   out[length] = '\0';
+   return length;
 }
 
 U32 ScriptNumbers::formatF64(char* out, F64 value)

@@ -183,6 +183,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    mTable->count = 0;
    mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * InitialBucketCount));
    memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
+   memSet(mTable->recent, 0, sizeof(mTable->recent));
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
@@ -256,6 +257,7 @@ void VariableDictionary::remove(VariableEntry* entry)
    }
    *link = entry->mNextEntry;
    mTable->count--;
+   forgetRecent(entry);
    // The interpreter must not keep writing to a variable a script deleted.
    if (mEvalState && mEvalState->currentVariable == entry)
    {
@@ -269,16 +271,29 @@ void VariableDictionary::setVariable(StringTableEntry name, const char* value)
    add(name)->setStringValue(value ? value : "");
 }
 
+void VariableDictionary::forgetRecent(const VariableEntry* entry)
+{
+   VariableEntry*& recent = mTable->recent[recentSlotOf(entry->mName)];
+   if (recent == entry)
+   {
+      recent = nullptr;
+   }
+}
+
 void VariableDictionary::freeEntries()
 {
-   for (S32 i = 0; i < mTable->size; i++)
+   // A call frame holds a few variables: the walk ends with the last of them.
+   S32 remaining = mTable->count;
+   for (S32 i = 0; i < mTable->size && remaining > 0; i++)
    {
       VariableEntry* walk = mTable->data[i];
       while (walk)
       {
          VariableEntry* next = walk->mNextEntry;
+         forgetRecent(walk);
          delete walk;
          walk = next;
+         remaining--;
       }
       mTable->data[i] = nullptr;
    }

@@ -125,6 +125,12 @@ TEST_F(ScriptRunTest, VariablesAndArrays)
    EXPECT_EQ(run("function two(%a, %b) { return %a @ \"-\" @ %b @ \"-\" @ (%b + 0); } return two(1);"),
              "1--0");
    EXPECT_EQ(run("function one(%a) { return %a; } return one(1, 2, 3);"), "1");
+   // Variables found once are not found again after they are gone: deleted by pattern, or left
+   // behind in the frame of a call that returned.
+   EXPECT_EQ(body("$gone = 2; %a = $gone; deleteVariables(\"$gone\"); return $gone @ \"|\" @ %a;"), "|2");
+   EXPECT_EQ(run("function setLocal() { %left = 5; return %left; } function readLocal() { return %left @ \"|\"; }"
+                 "setLocal(); return readLocal();"),
+             "|");
 }
 
 TEST_F(ScriptRunTest, ControlFlow)
