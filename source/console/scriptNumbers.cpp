@@ -86,6 +86,20 @@ S32 ScriptNumbers::textToS32(const char* text)
    return strToInt(text);
 }
 
+void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
+{
+   S64 plain;
+   if (readPlainInteger(text, ExactDigits, &plain))
+   {
+      *asFloat = plain == 0 && *text == '-' ? -0.0 : F64(plain);
+      // The library's integer reading saturates where the value leaves the 32-bit range.
+      *asInt = plain > S32_MAX ? S32_MAX : plain < S32_MIN ? S32_MIN : S32(plain);
+      return;
+   }
+   *asFloat = std::strtod(text, nullptr);
+   *asInt = textToS32(text);
+}
+
 U32 ScriptNumbers::formatS32(char* out, S32 value)
 {
    // Digits are written from the end of a scratch area, so the length is known without a scan.

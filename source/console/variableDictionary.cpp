@@ -25,17 +25,28 @@ namespace
 
    // Freed entries, linked through their first word; main thread only, as all script state.
    void* gSpareEntries = nullptr;
+
+   // Entries are taken from the heap this many at a time: scripts that fill arrays make
+   // hundreds of thousands of them.
+   constexpr U32 EntriesPerBlock = 256;
 }
 
 void* VariableEntry::operator new(dsize_t size)
 {
    AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
-   if (void* entry = gSpareEntries)
+   if (!gSpareEntries)
    {
-      gSpareEntries = *static_cast<void**>(entry);
-      return entry;
+      char* block = static_cast<char*>(memAlloc(size * EntriesPerBlock));
+      for (U32 i = EntriesPerBlock; i > 0; i--)
+      {
+         void* entry = block + (i - 1) * size;
+         *static_cast<void**>(entry) = gSpareEntries;
+         gSpareEntries = entry;
+      }
    }
-   return memAlloc(size);
+   void* entry = gSpareEntries;
+   gSpareEntries = *static_cast<void**>(entry);
+   return entry;
 }
 
 void VariableEntry::operator delete(void* memory)
@@ -133,8 +144,9 @@ void VariableEntry::setStringValue(const char* value)
    const U32 length = static_cast<U32>(strLength(value));
    if (length < MaxParsedTextLength)
    {
-      mFloatValue = ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(value));
-      mIntValue = ScriptNumbers::textToS32(value);
+      F64 floatValue;
+      ScriptNumbers::textToNumbers(value, &floatValue, &mIntValue);
+      mFloatValue = ScriptNumbers::f64ToF32(floatValue);
    }
    else
    {
@@ -204,21 +216,33 @@ VariableDictionary::~VariableDictionary()
 
 VariableEntry* VariableDictionary::add(StringTableEntry name)
 {
-   if (VariableEntry* existing = lookup(name))
+   VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
+   if (recent && recent->mName == name)
    {
-      return existing;
+      return recent;
+   }
+   // The bucket found for the search takes the new entry too, unless the table grows.
+   U32 bucket = bucketOf(name, mTable->size);
+   for (VariableEntry* walk = mTable->data[bucket]; walk; walk = walk->mNextEntry)
+   {
+      if (walk->mName == name)
+      {
+         recent = walk;
+         return walk;
+      }
    }
 
    mTable->count++;
    if (mTable->count > mTable->size * 2)
    {
       rehash();
+      bucket = bucketOf(name, mTable->size);
    }
 
    VariableEntry* entry = new VariableEntry(name);
-   const U32 bucket = bucketOf(name, mTable->size);
    entry->mNextEntry = mTable->data[bucket];
    mTable->data[bucket] = entry;
+   recent = entry;
    return entry;
 }
 
@@ -283,10 +307,13 @@ void VariableDictionary::forgetRecent(const VariableEntry* entry)
 void VariableDictionary::freeEntries()
 {
    // A call frame holds a few variables: the walk ends with the last of them.
+   VariableEntry** const buckets = mTable->data;
+   const S32 size = mTable->size;
    S32 remaining = mTable->count;
-   for (S32 i = 0; i < mTable->size && remaining > 0; i++)
+   for (S32 i = 0; i < size && remaining > 0; i++)
    {
-      VariableEntry* walk = mTable->data[i];
+      VariableEntry* walk = buckets[i];
+      buckets[i] = nullptr;
       while (walk)
       {
          VariableEntry* next = walk->mNextEntry;
@@ -295,7 +322,6 @@ void VariableDictionary::freeEntries()
          walk = next;
          remaining--;
       }
-      mTable->data[i] = nullptr;
    }
 }
 

@@ -163,7 +163,8 @@ namespace
                            StringTableEntry* found)
    {
       U32 matches = 0;
-      for (U32 slot = hash & (t.indexSize - 1); t.index[slot].text != nullptr; slot = (slot + 1) & (t.indexSize - 1))
+      for (U32 slot = hash & (t.indexSize - 1); t.index[slot].text != nullptr;
+           slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
          if (entry.hash != hash || entry.length != length || strCompareNoCaseN(entry.text, text, length) != 0)

@@ -128,9 +128,10 @@ TEST_F(ScriptRunTest, VariablesAndArrays)
    // Variables found once are not found again after they are gone: deleted by pattern, or left
    // behind in the frame of a call that returned.
    EXPECT_EQ(body("$gone = 2; %a = $gone; deleteVariables(\"$gone\"); return $gone @ \"|\" @ %a;"), "|2");
-   EXPECT_EQ(run("function setLocal() { %left = 5; return %left; } function readLocal() { return %left @ \"|\"; }"
-                 "setLocal(); return readLocal();"),
-             "|");
+   EXPECT_EQ(
+      run("function setLocal() { %left = 5; return %left; } function readLocal() { return %left @ \"|\"; }"
+          "setLocal(); return readLocal();"),
+      "|");
 }
 
 TEST_F(ScriptRunTest, ControlFlow)
