@@ -84,11 +84,6 @@ void TextStack::setFloat(F64 value)
    mLength = ScriptNumbers::formatF64(reserve(mStart, NumberSize), value);
 }
 
-const char* TextStack::getText()
-{
-   return reserve(mStart, mLength + 1);
-}
-
 char* TextStack::getResultBuffer(U32 size)
 {
    if (size <= ResultAreaSize)
