@@ -30,6 +30,8 @@ namespace
    {
       const char* text;
       Node* next;
+      // The text's hash, kept so that growing the table need not read the text again.
+      U32 hash;
    };
 
    // The chains' own hash keeps little of a text's start, so names that differ only in their
@@ -216,40 +218,43 @@ namespace
       }
    }
 
+   // The same chains as taking every node off onto one list, bucket by bucket, and pushing each
+   // back onto the head of its new chain: nodes that share a new chain keep the order in which a
+   // walk of the old chains meets them. One walk that appends at the new chains' tails gives it.
    void resize(Table& t, U32 newCount)
    {
-      Node* everyNode = nullptr;
+      Node** buckets = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
+      Node** tails = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
+      AssertFatal(buckets != nullptr && tails != nullptr, "StringTable - out of memory");
+      memSet(buckets, 0, dsize_t(newCount) * sizeof(Node*));
+      memSet(tails, 0, dsize_t(newCount) * sizeof(Node*));
+
       for (U32 bucket = 0; bucket < t.bucketCount; bucket++)
       {
          Node* node = t.buckets[bucket];
          while (node != nullptr)
          {
             Node* next = node->next;
-            node->next = everyNode;
-            everyNode = node;
+            node->next = nullptr;
+            const U32 target = node->hash % newCount;
+            if (tails[target] != nullptr)
+            {
+               tails[target]->next = node;
+            }
+            else
+            {
+               buckets[target] = node;
+            }
+            tails[target] = node;
             node = next;
          }
       }
 
-      t.buckets = static_cast<Node**>(memRealloc(t.buckets, dsize_t(newCount) * sizeof(Node*)));
-      t.tails = static_cast<Node**>(memRealloc(t.tails, dsize_t(newCount) * sizeof(Node*)));
-      AssertFatal(t.buckets != nullptr && t.tails != nullptr, "StringTable - out of memory");
-      memSet(t.buckets, 0, dsize_t(newCount) * sizeof(Node*));
-      memSet(t.tails, 0, dsize_t(newCount) * sizeof(Node*));
+      memFree(t.buckets);
+      memFree(t.tails);
+      t.buckets = buckets;
+      t.tails = tails;
       t.bucketCount = newCount;
-
-      while (everyNode != nullptr)
-      {
-         Node* node = everyNode;
-         everyNode = node->next;
-         const U32 bucket = StringTable::hashString(node->text) % newCount;
-         if (t.buckets[bucket] == nullptr)
-         {
-            t.tails[bucket] = node;
-         }
-         node->next = t.buckets[bucket];
-         t.buckets[bucket] = node;
-      }
    }
 
    // text's first length characters hold no terminator.
@@ -270,7 +275,8 @@ namespace
       Node* node = static_cast<Node*>(t.allocator.alloc(sizeof(Node)));
       node->text = copy;
       node->next = nullptr;
-      const U32 bucket = bucketOf(t, text, length);
+      node->hash = StringTable::hashStringn(text, length);
+      const U32 bucket = node->hash % t.bucketCount;
       if (t.tails[bucket] != nullptr)
       {
          t.tails[bucket]->next = node;
