@@ -16,6 +16,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <bit>
+
 namespace
 {
    // Every entry without text of its own points here; it is never written or freed.
@@ -196,6 +198,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * InitialBucketCount));
    memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
    memSet(mTable->recent, 0, sizeof(mTable->recent));
+   mTable->usedBuckets = 0;
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
@@ -242,6 +245,7 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
    VariableEntry* entry = new VariableEntry(name);
    entry->mNextEntry = mTable->data[bucket];
    mTable->data[bucket] = entry;
+   markUsed(bucket);
    recent = entry;
    return entry;
 }
@@ -255,6 +259,7 @@ void VariableDictionary::rehash()
    mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * newSize));
    memSet(mTable->data, 0, sizeof(VariableEntry*) * newSize);
    mTable->size = newSize;
+   mTable->usedBuckets = 0;
 
    for (S32 i = 0; i < oldSize; i++)
    {
@@ -265,6 +270,7 @@ void VariableDictionary::rehash()
          const U32 bucket = bucketOf(walk->mName, newSize);
          walk->mNextEntry = mTable->data[bucket];
          mTable->data[bucket] = walk;
+         markUsed(bucket);
          walk = next;
       }
    }
@@ -304,25 +310,36 @@ void VariableDictionary::forgetRecent(const VariableEntry* entry)
    }
 }
 
+void VariableDictionary::freeChain(S32 bucket)
+{
+   VariableEntry* walk = mTable->data[bucket];
+   mTable->data[bucket] = nullptr;
+   while (walk)
+   {
+      VariableEntry* next = walk->mNextEntry;
+      forgetRecent(walk);
+      delete walk;
+      walk = next;
+   }
+}
+
 void VariableDictionary::freeEntries()
 {
-   // A call frame holds a few variables: the walk ends with the last of them.
-   VariableEntry** const buckets = mTable->data;
-   const S32 size = mTable->size;
-   S32 remaining = mTable->count;
-   for (S32 i = 0; i < size && remaining > 0; i++)
+   if (mTable->size <= SmallTableSize)
    {
-      VariableEntry* walk = buckets[i];
-      buckets[i] = nullptr;
-      while (walk)
+      for (U64 used = mTable->usedBuckets; used != 0; used &= used - 1)
       {
-         VariableEntry* next = walk->mNextEntry;
-         forgetRecent(walk);
-         delete walk;
-         walk = next;
-         remaining--;
+         freeChain(std::countr_zero(used));
       }
    }
+   else
+   {
+      for (S32 i = 0; i < mTable->size; i++)
+      {
+         freeChain(i);
+      }
+   }
+   mTable->usedBuckets = 0;
 }
 
 void VariableDictionary::reset()

@@ -139,7 +139,12 @@ private:
       S32 count;
       VariableEntry** data;
       VariableEntry* recent[RecentCount];
+      // While the table has at most SmallTableSize buckets: those that took an entry since the
+      // table was last emptied, so that emptying a call frame visits only them.
+      U64 usedBuckets;
    };
+
+   static constexpr S32 SmallTableSize = 64;
 
    static constexpr S32 InitialBucketCount = 15;
 
@@ -156,6 +161,8 @@ private:
    void rehash();
    void freeEntries();
    void forgetRecent(const VariableEntry* entry);
+   void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
+   void freeChain(S32 bucket);
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;
