@@ -63,9 +63,12 @@ char* TextStack::reserve(U32 offset, U32 size)
 
 void TextStack::setText(const char* text)
 {
-   if (!text)
+   // Every run starts with the empty text, and many instructions end with it.
+   if (!text || text[0] == '\0')
    {
-      text = "";
+      reserve(mStart, 2)[0] = '\0';
+      mLength = 0;
+      return;
    }
    const U32 length = U32(strLength(text));
    // The text may lie in this buffer: growing keeps the old block, and memMove allows overlap.
