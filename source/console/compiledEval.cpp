@@ -318,7 +318,23 @@ namespace
 
       void closeCallFrame() { checkText(gTextStack.popFrame()); }
 
-      void findVariable(StringTableEntry name, bool create);
+      // Runs in place for a variable that exists, as nearly all do.
+      void findVariable(StringTableEntry name, bool create)
+      {
+         currentObject = nullptr;
+         previousObject = nullptr;
+         previousField = nullptr;
+         pendingDoc = nullptr;
+         pendingClass[0] = '\0';
+         VariableDictionary* scope = !name            ? nullptr
+                                     : name[0] == '$' ? &gEvalState.globalVars
+                                                      : gEvalState.getInnermostFrame();
+         VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
+         gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
+      }
+
+      // A variable no dictionary holds: created when asked for, else only reported.
+      VariableEntry* findMissingVariable(StringTableEntry name, bool create);
       void loadVariableText();
       const char* readField(char* componentOut);
       void storeField();
@@ -334,20 +350,12 @@ namespace
       void deliverFloat(F64 value);
    };
 
-   void Run::findVariable(StringTableEntry name, bool create)
+   VariableEntry* Run::findMissingVariable(StringTableEntry name, bool create)
    {
-      currentObject = nullptr;
-      previousObject = nullptr;
-      previousField = nullptr;
-      pendingDoc = nullptr;
-      pendingClass[0] = '\0';
-
-      // Most names exist already; the inline lookup finds them before add is needed.
       VariableEntry* variable = nullptr;
       if (name && name[0] == '$')
       {
-         variable = gEvalState.globalVars.lookup(name);
-         if (!variable && create)
+         if (create)
          {
             variable = gEvalState.globalVars.add(name);
          }
@@ -357,8 +365,7 @@ namespace
          VariableDictionary* frame = gEvalState.getInnermostFrame();
          if (frame)
          {
-            variable = frame->lookup(name);
-            if (!variable && create)
+            if (create)
             {
                variable = frame->add(name);
             }
@@ -372,7 +379,7 @@ namespace
       {
          Con::warn("Variable referenced before assignment: %s", name ? name : "");
       }
-      gEvalState.currentVariable = variable;
+      return variable;
    }
 
    void Run::loadVariableText()

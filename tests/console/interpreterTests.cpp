@@ -286,6 +286,24 @@ TEST_F(ScriptRunTest, MessagesOfFailedCalls)
    }
 }
 
+TEST_F(ScriptRunTest, MessagesOfMissingVariables)
+{
+   // Outside a function a local variable cannot be made.
+   run("%outside = 1;");
+   EXPECT_EQ(printed(),
+             std::vector<std::string>{"Accessing local variable in global scope... failed: %outside"});
+
+   // Reading a variable never set says so only when asked to; set ones say nothing.
+   mCapture.clear();
+   EXPECT_EQ(body("%set = 1; return %unset @ $unsetToo @ %set;"), "1");
+   EXPECT_TRUE(printed().empty());
+   Con::warnUndefinedVariables = true;
+   EXPECT_EQ(body("%set = 1; return %unset @ $unsetToo @ %set;"), "1");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(printed(), (std::vector<std::string>{"Variable referenced before assignment: %unset",
+                                                  "Variable referenced before assignment: $unsetToo"}));
+}
+
 TEST_F(ScriptRunTest, ComponentsOfTextValues)
 {
    const std::pair<const char*, const char*> cases[] = {
