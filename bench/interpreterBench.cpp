@@ -1,7 +1,12 @@
 // Times script programs in the interpreter and the same programs in Lua 5.4 (the lua5.4 program,
 // run as a child process), and prints each time and the ratio of the two.
 //
-//    build/bench/bench_interpreter [repeat]
+//    build/bench/bench_interpreter [repeat] [program]
+//
+// Each program is timed repeat times (best of them counts); a program argument runs only the
+// programs whose name contains it, for profiling one at a time. Every script run happens in a
+// child process forked after start-up, as every Lua run starts afresh: a later run in one process
+// would find the names and variables the runs before it made.
 //
 // Build with -DCMAKE_BUILD_TYPE=Release. Each program prints one checksum in both languages, and
 // the two must agree.
@@ -16,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -100,6 +106,52 @@ namespace
       return result;
    }
 
+   // Runs the script in a child process; returns its result and its time in elapsed.
+   std::string runScript(const char* script, double* elapsed)
+   {
+      int channel[2];
+      std::fflush(stdout);
+      if (pipe(channel) != 0)
+      {
+         std::perror("bench_interpreter: pipe");
+         std::exit(1);
+      }
+      const pid_t child = fork();
+      if (child < 0)
+      {
+         std::perror("bench_interpreter: fork");
+         std::exit(1);
+      }
+      if (child == 0)
+      {
+         close(channel[0]);
+         const auto start = std::chrono::steady_clock::now();
+         const std::string result = Con::evaluate(script, nullptr);
+         const std::string report = std::to_string(seconds(start)) + " " + result;
+         const bool written = write(channel[1], report.data(), report.size()) == ssize_t(report.size());
+         std::fflush(stdout);
+         _exit(written ? 0 : 1);
+      }
+      close(channel[1]);
+      std::string report;
+      char buffer[256];
+      for (ssize_t got; (got = read(channel[0], buffer, sizeof(buffer))) > 0;)
+      {
+         report.append(buffer, size_t(got));
+      }
+      close(channel[0]);
+      int status = 0;
+      waitpid(child, &status, 0);
+      const size_t blank = report.find(' ');
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || blank == std::string::npos)
+      {
+         std::fprintf(stderr, "bench_interpreter: the script run failed\n");
+         std::exit(1);
+      }
+      *elapsed = std::strtod(report.c_str(), nullptr);
+      return report.substr(blank + 1);
+   }
+
    // Stands for the math function the float program prints its checksum with.
    const char* floorText(SimObject*, S32, const char** argv)
    {
@@ -112,6 +164,7 @@ namespace
 int main(int argc, char** argv)
 {
    const int repeat = argc > 1 ? std::atoi(argv[1]) : 1;
+   const char* only = argc > 2 ? argv[2] : "";
    StringTable::create();
    Con::init();
    // The method-call program creates its object in the simulation.
@@ -123,15 +176,18 @@ int main(int argc, char** argv)
    double worst = 0;
    for (const Program& program : Programs)
    {
+      if (!std::strstr(program.name, only))
+      {
+         continue;
+      }
       double bestScript = 1e9;
       double bestLua = 1e9;
       std::string scriptResult;
       std::string luaResult;
       for (int i = 0; i < repeat; i++)
       {
-         const auto start = std::chrono::steady_clock::now();
-         scriptResult = Con::evaluate(program.script, nullptr);
-         const double scriptTime = seconds(start);
+         double scriptTime;
+         scriptResult = runScript(program.script, &scriptTime);
          double luaTime;
          luaResult = runLua(program.lua, &luaTime);
          bestScript = scriptTime < bestScript ? scriptTime : bestScript;

@@ -318,7 +318,23 @@ namespace
 
       void closeCallFrame() { checkText(gTextStack.popFrame()); }
 
-      void findVariable(StringTableEntry name, bool create);
+      // Runs in place for a variable that exists, as nearly all do.
+      void findVariable(StringTableEntry name, bool create)
+      {
+         currentObject = nullptr;
+         previousObject = nullptr;
+         previousField = nullptr;
+         pendingDoc = nullptr;
+         pendingClass[0] = '\0';
+         VariableDictionary* scope = !name            ? nullptr
+                                     : name[0] == '$' ? &gEvalState.globalVars
+                                                      : gEvalState.getInnermostFrame();
+         VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
+         gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
+      }
+
+      // A variable no dictionary holds: created when asked for, else only reported.
+      VariableEntry* findMissingVariable(StringTableEntry name, bool create);
       void loadVariableText();
       const char* readField(char* componentOut);
       void storeField();
@@ -334,20 +350,12 @@ namespace
       void deliverFloat(F64 value);
    };
 
-   void Run::findVariable(StringTableEntry name, bool create)
+   VariableEntry* Run::findMissingVariable(StringTableEntry name, bool create)
    {
-      currentObject = nullptr;
-      previousObject = nullptr;
-      previousField = nullptr;
-      pendingDoc = nullptr;
-      pendingClass[0] = '\0';
-
-      // Most names exist already; the inline lookup finds them before add is needed.
       VariableEntry* variable = nullptr;
       if (name && name[0] == '$')
       {
-         variable = gEvalState.globalVars.lookup(name);
-         if (!variable && create)
+         if (create)
          {
             variable = gEvalState.globalVars.add(name);
          }
@@ -357,8 +365,7 @@ namespace
          VariableDictionary* frame = gEvalState.getInnermostFrame();
          if (frame)
          {
-            variable = frame->lookup(name);
-            if (!variable && create)
+            if (create)
             {
                variable = frame->add(name);
             }
@@ -372,7 +379,7 @@ namespace
       {
          Con::warn("Variable referenced before assignment: %s", name ? name : "");
       }
-      gEvalState.currentVariable = variable;
+      return variable;
    }
 
    void Run::loadVariableText()
@@ -947,29 +954,42 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gPreviousFieldIndex[0] = '\0';
 
    char component[ComponentTextSize];
+   // The loop keeps the position (pc) in a local, where it stays in a register; the instructions
+   // that run out-of-line code hand it over through run.ip and take it back.
+   CodeWord* const code = run.code;
+   const U32 codeSize = run.codeSize;
+   U32 pc = run.ip;
+   auto operand = [&]() { return code[pc++]; };
+   auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    for (;;)
    {
-      if (gStopping || run.ip >= run.codeSize)
+      if (gStopping || pc >= codeSize)
       {
          break;
       }
-      run.opIp = run.ip;
-      CodeWord op = run.operand();
+      run.opIp = pc;
+      CodeWord op = operand();
    dispatch:
       switch (op)
       {
          // ---- Declarations and objects ----
          case OpDefineFunction:
+            run.ip = pc;
             run.defineFunction();
+            pc = run.ip;
             break;
          case OpNewObject:
+            run.ip = pc;
             run.newObjectInstruction();
+            pc = run.ip;
             break;
          case OpRegisterObject:
+            run.ip = pc;
             run.registerObjectInstruction();
+            pc = run.ip;
             break;
          case OpFinishObject:
-            if (run.operand() == 0)
+            if (operand() == 0)
             {
                run.popInt();
             }
@@ -978,46 +998,46 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // ---- Jumps ----
          case OpJumpIfFloatZero:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.popFloat() == 0)
             {
-               run.ip = target;
+               pc = target;
             }
             break;
          }
          case OpJumpIfIntZero:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.popInt() == 0)
             {
-               run.ip = target;
+               pc = target;
             }
             break;
          }
          case OpJumpIfFloatNonzero:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.popFloat() != 0)
             {
-               run.ip = target;
+               pc = target;
             }
             break;
          }
          case OpJumpIfIntNonzero:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.popInt() != 0)
             {
-               run.ip = target;
+               pc = target;
             }
             break;
          }
          case OpJumpIfIntZeroKeep:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.topInt() == 0)
             {
-               run.ip = target;
+               pc = target;
             }
             else
             {
@@ -1027,10 +1047,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          case OpJumpIfIntNonzeroKeep:
          {
-            const U32 target = U32(run.operand());
+            const U32 target = U32(operand());
             if (run.topInt() != 0)
             {
-               run.ip = target;
+               pc = target;
             }
             else
             {
@@ -1039,10 +1059,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          }
          case OpJump:
-            run.ip = U32(run.operand());
+            pc = U32(operand());
             break;
          case OpReturn:
-            run.ip = run.codeSize;
+            pc = codeSize;
             break;
 
          // ---- Comparisons and arithmetic: the left operand is on top ----
@@ -1161,10 +1181,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          // ---- Variables ----
          case OpFindVar:
-            run.findVariable(run.identOperand(), false);
+            run.findVariable(identOperand(), false);
             break;
          case OpFindOrCreateVar:
-            run.findVariable(run.identOperand(), true);
+            run.findVariable(identOperand(), true);
             break;
          case OpFindVarByText:
             run.findVariable(StringTable::insert(gTextStack.getText()), false);
@@ -1220,7 +1240,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             break;
          case OpFindChild:
          {
-            const bool recursive = run.operand() != 0;
+            const bool recursive = operand() != 0;
             U32 id = 0;
             if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
             {
@@ -1240,7 +1260,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          case OpSelectField:
             run.previousField = run.currentField;
             strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
-            run.currentField = run.identOperand();
+            run.currentField = identOperand();
             gFieldIndex[0] = '\0';
             break;
          case OpSelectFieldIndex:
@@ -1299,26 +1319,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.popInt();
             break;
          case OpPushInt:
-            run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(run.operand()))));
+            run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(operand()))));
             break;
          case OpPushFloat:
          {
-            const CodeWord index = run.operand();
+            const CodeWord index = operand();
             run.pushFloat(index < run.floatCount ? run.floats[index] : 0);
             break;
          }
          case OpPushTag:
+            run.ip = pc;
             run.pushTag(run.opIp);
+            pc = run.ip;
             break;
          case OpPushText:
-            gTextStack.setText(run.tableText(run.operand()));
+            gTextStack.setText(run.tableText(operand()));
             break;
          case OpDocText:
-            run.readDocText(run.tableText(run.operand()));
+            run.readDocText(run.tableText(operand()));
             break;
          case OpPushIdent:
          {
-            const StringTableEntry ident = run.identOperand();
+            const StringTableEntry ident = identOperand();
             gTextStack.setText(ident ? ident : "");
             break;
          }
@@ -1326,7 +1348,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          // ---- Calls ----
          case OpCallUnresolved:
          case OpCall:
+            run.ip = pc;
             run.call(run.opIp);
+            pc = run.ip;
             break;
 
          // ---- Texts ----
@@ -1334,7 +1358,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.checkText(gTextStack.append());
             break;
          case OpTextAppendChar:
-            run.checkText(gTextStack.appendChar(char(run.operand())));
+            run.checkText(gTextStack.appendChar(char(operand())));
             break;
          case OpTextAppendUnderscore:
             run.checkText(gTextStack.appendChar('_'));
@@ -1374,7 +1398,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             // The instruction the breakpoint covers runs as if it stood here.
             if (savedOp == OpBreakpoint)
             {
-               run.ip = run.codeSize;
+               pc = codeSize;
                break;
             }
             op = savedOp;
@@ -1383,7 +1407,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          default:
             // Not an instruction: the run ends as at OpReturn.
-            run.ip = run.codeSize;
+            pc = codeSize;
             break;
       }
    }

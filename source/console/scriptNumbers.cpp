@@ -1,6 +1,7 @@
 #include "console/scriptNumbers.h"
 
 #include "core/utility.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <cmath>
@@ -85,9 +86,40 @@ S32 ScriptNumbers::textToS32(const char* text)
    return strToInt(text);
 }
 
+void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
+{
+   S64 plain;
+   if (readPlainInteger(text, ExactDigits, &plain))
+   {
+      *asFloat = plain == 0 && *text == '-' ? -0.0 : F64(plain);
+      // The library's integer reading saturates where the value leaves the 32-bit range.
+      *asInt = plain > S32_MAX ? S32_MAX : plain < S32_MIN ? S32_MIN : S32(plain);
+      return;
+   }
+   *asFloat = std::strtod(text, nullptr);
+   *asInt = textToS32(text);
+}
+
 U32 ScriptNumbers::formatS32(char* out, S32 value)
 {
-   return U32(strLength(intToStr(out, value)));
+   // Digits are written from the end of a scratch area, so the length is known without a scan.
+   char digits[NumberTextSize];
+   char* first = digits + sizeof(digits);
+   // The magnitude is taken unsigned so that the most negative value has one too.
+   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
+   do
+   {
+      *--first = char('0' + magnitude % 10);
+      magnitude /= 10;
+   } while (magnitude != 0);
+   if (value < 0)
+   {
+      *--first = '-';
+   }
+   const U32 length = U32(digits + sizeof(digits) - first);
+   memCopy(out, first, length);
+   out[length] = '\0';
+   return length;
 }
 
 U32 ScriptNumbers::formatF64(char* out, F64 value)

@@ -32,6 +32,10 @@ namespace ScriptNumbers
    // values beyond the 32-bit range give the nearest end of it.
    S32 textToS32(const char* text);
 
+   // Both readings of one text, as textToF64 and textToS32 give them, reading it once where
+   // it is a plain integer.
+   void textToNumbers(const char* text, F64* asFloat, S32* asInt);
+
    // "%d" and "%g" into out (NumberTextSize bytes); each returns the length written.
    U32 formatS32(char* out, S32 value);
    U32 formatF64(char* out, F64 value);

@@ -63,9 +63,12 @@ char* TextStack::reserve(U32 offset, U32 size)
 
 void TextStack::setText(const char* text)
 {
-   if (!text)
+   // Every run starts with the empty text, and many instructions end with it.
+   if (!text || text[0] == '\0')
    {
-      text = "";
+      reserve(mStart, 2)[0] = '\0';
+      mLength = 0;
+      return;
    }
    const U32 length = U32(strLength(text));
    // The text may lie in this buffer: growing keeps the old block, and memMove allows overlap.
@@ -82,11 +85,6 @@ void TextStack::setInt(S32 value)
 void TextStack::setFloat(F64 value)
 {
    mLength = ScriptNumbers::formatF64(reserve(mStart, NumberSize), value);
-}
-
-const char* TextStack::getText()
-{
-   return reserve(mStart, mLength + 1);
 }
 
 char* TextStack::getResultBuffer(U32 size)

@@ -32,7 +32,16 @@ public:
    void setText(const char* text);
    void setInt(S32 value);
    void setFloat(F64 value);
-   const char* getText();
+   const char* getText()
+   {
+      // Called for every read of the current text: the growth check is only made when the
+      // text and its terminator would not fit the block.
+      if (U64(mStart) + mLength < mMain.size)
+      {
+         return mMain.data + mStart;
+      }
+      return reserve(mStart, mLength + 1);
+   }
    U32 getLength() const { return mLength; }
 
    // Valid until the next script call or the next request.

@@ -16,6 +16,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <bit>
+
 namespace
 {
    // Every entry without text of its own points here; it is never written or freed.
@@ -25,17 +27,28 @@ namespace
 
    // Freed entries, linked through their first word; main thread only, as all script state.
    void* gSpareEntries = nullptr;
+
+   // Entries are taken from the heap this many at a time: scripts that fill arrays make
+   // hundreds of thousands of them.
+   constexpr U32 EntriesPerBlock = 256;
 }
 
 void* VariableEntry::operator new(dsize_t size)
 {
    AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
-   if (void* entry = gSpareEntries)
+   if (!gSpareEntries)
    {
-      gSpareEntries = *static_cast<void**>(entry);
-      return entry;
+      char* block = static_cast<char*>(memAlloc(size * EntriesPerBlock));
+      for (U32 i = EntriesPerBlock; i > 0; i--)
+      {
+         void* entry = block + (i - 1) * size;
+         *static_cast<void**>(entry) = gSpareEntries;
+         gSpareEntries = entry;
+      }
    }
-   return memAlloc(size);
+   void* entry = gSpareEntries;
+   gSpareEntries = *static_cast<void**>(entry);
+   return entry;
 }
 
 void VariableEntry::operator delete(void* memory)
@@ -133,8 +146,9 @@ void VariableEntry::setStringValue(const char* value)
    const U32 length = static_cast<U32>(strLength(value));
    if (length < MaxParsedTextLength)
    {
-      mFloatValue = ScriptNumbers::f64ToF32(ScriptNumbers::textToF64(value));
-      mIntValue = ScriptNumbers::textToS32(value);
+      F64 floatValue;
+      ScriptNumbers::textToNumbers(value, &floatValue, &mIntValue);
+      mFloatValue = ScriptNumbers::f64ToF32(floatValue);
    }
    else
    {
@@ -183,6 +197,8 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    mTable->count = 0;
    mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * InitialBucketCount));
    memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
+   memSet(mTable->recent, 0, sizeof(mTable->recent));
+   mTable->usedBuckets = 0;
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
@@ -203,21 +219,34 @@ VariableDictionary::~VariableDictionary()
 
 VariableEntry* VariableDictionary::add(StringTableEntry name)
 {
-   if (VariableEntry* existing = lookup(name))
+   VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
+   if (recent && recent->mName == name)
    {
-      return existing;
+      return recent;
+   }
+   // The bucket found for the search takes the new entry too, unless the table grows.
+   U32 bucket = bucketOf(name, mTable->size);
+   for (VariableEntry* walk = mTable->data[bucket]; walk; walk = walk->mNextEntry)
+   {
+      if (walk->mName == name)
+      {
+         recent = walk;
+         return walk;
+      }
    }
 
    mTable->count++;
    if (mTable->count > mTable->size * 2)
    {
       rehash();
+      bucket = bucketOf(name, mTable->size);
    }
 
    VariableEntry* entry = new VariableEntry(name);
-   const U32 bucket = bucketOf(name, mTable->size);
    entry->mNextEntry = mTable->data[bucket];
    mTable->data[bucket] = entry;
+   markUsed(bucket);
+   recent = entry;
    return entry;
 }
 
@@ -230,6 +259,7 @@ void VariableDictionary::rehash()
    mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * newSize));
    memSet(mTable->data, 0, sizeof(VariableEntry*) * newSize);
    mTable->size = newSize;
+   mTable->usedBuckets = 0;
 
    for (S32 i = 0; i < oldSize; i++)
    {
@@ -240,6 +270,7 @@ void VariableDictionary::rehash()
          const U32 bucket = bucketOf(walk->mName, newSize);
          walk->mNextEntry = mTable->data[bucket];
          mTable->data[bucket] = walk;
+         markUsed(bucket);
          walk = next;
       }
    }
@@ -256,6 +287,7 @@ void VariableDictionary::remove(VariableEntry* entry)
    }
    *link = entry->mNextEntry;
    mTable->count--;
+   forgetRecent(entry);
    // The interpreter must not keep writing to a variable a script deleted.
    if (mEvalState && mEvalState->currentVariable == entry)
    {
@@ -269,19 +301,45 @@ void VariableDictionary::setVariable(StringTableEntry name, const char* value)
    add(name)->setStringValue(value ? value : "");
 }
 
+void VariableDictionary::forgetRecent(const VariableEntry* entry)
+{
+   VariableEntry*& recent = mTable->recent[recentSlotOf(entry->mName)];
+   if (recent == entry)
+   {
+      recent = nullptr;
+   }
+}
+
+void VariableDictionary::freeChain(S32 bucket)
+{
+   VariableEntry* walk = mTable->data[bucket];
+   mTable->data[bucket] = nullptr;
+   while (walk)
+   {
+      VariableEntry* next = walk->mNextEntry;
+      forgetRecent(walk);
+      delete walk;
+      walk = next;
+   }
+}
+
 void VariableDictionary::freeEntries()
 {
-   for (S32 i = 0; i < mTable->size; i++)
+   if (mTable->size <= SmallTableSize)
    {
-      VariableEntry* walk = mTable->data[i];
-      while (walk)
+      for (U64 used = mTable->usedBuckets; used != 0; used &= used - 1)
       {
-         VariableEntry* next = walk->mNextEntry;
-         delete walk;
-         walk = next;
+         freeChain(std::countr_zero(used));
       }
-      mTable->data[i] = nullptr;
    }
+   else
+   {
+      for (S32 i = 0; i < mTable->size; i++)
+      {
+         freeChain(i);
+      }
+   }
+   mTable->usedBuckets = 0;
 }
 
 void VariableDictionary::reset()

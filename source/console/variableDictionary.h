@@ -79,10 +79,19 @@ public:
 
    VariableEntry* lookup(StringTableEntry name) const
    {
+      VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
+      if (recent && recent->mName == name)
+      {
+         return recent;
+      }
       VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)];
       while (walk && walk->mName != name)
       {
          walk = walk->mNextEntry;
+      }
+      if (walk)
+      {
+         recent = walk;
       }
       return walk;
    }
@@ -118,15 +127,32 @@ public:
    U32 getIp() const { return mIp; }
 
 private:
+   // The entries found last, by a few bits of their name's address: a hot loop finds its
+   // variables here without the division that picks a bucket. Every entry that is freed leaves
+   // it first.
+   static constexpr U32 RecentCount = 32;
+
    struct HashTable
    {
       VariableDictionary* owner;
       S32 size;
       S32 count;
       VariableEntry** data;
+      VariableEntry* recent[RecentCount];
+      // While the table has at most SmallTableSize buckets: those that took an entry since the
+      // table was last emptied, so that emptying a call frame visits only them.
+      U64 usedBuckets;
    };
 
+   static constexpr S32 SmallTableSize = 64;
+
    static constexpr S32 InitialBucketCount = 15;
+
+   static U32 recentSlotOf(StringTableEntry name)
+   {
+      const uintptr_t address = reinterpret_cast<uintptr_t>(name);
+      return static_cast<U32>((address ^ (address >> 5)) % RecentCount);
+   }
 
    static U32 bucketOf(StringTableEntry name, S32 size)
    {
@@ -134,6 +160,9 @@ private:
    }
    void rehash();
    void freeEntries();
+   void forgetRecent(const VariableEntry* entry);
+   void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
+   void freeChain(S32 bucket);
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;

@@ -30,15 +30,36 @@ namespace
    {
       const char* text;
       Node* next;
+      // The text's hash, kept so that growing the table need not read the text again.
+      U32 hash;
    };
+
+   // The chains' own hash keeps little of a text's start, so names that differ only in their
+   // last characters (array elements: "$a0" to "$a99999") share long chains. A second index
+   // over every entry, by a hash that spreads such names, finds an entry without walking its
+   // chain. The chains still decide which entry a text gets where several could (texts inserted
+   // case-sensitively that differ only in case), and where a new node goes.
+   struct IndexSlot
+   {
+      const char* text;
+      U32 hash;
+      U32 length;
+   };
+
+   constexpr U32 InitialIndexSize = 64;
 
    struct Table
    {
       Table() : allocator(AllocatorBlockSize) {}
 
       Node** buckets = nullptr;
+      // The last node of each chain, where a new node is linked.
+      Node** tails = nullptr;
       U32 bucketCount = 0;
       U32 entryCount = 0;
+      // Open addressing over a power-of-two number of slots, at most half of them used.
+      IndexSlot* index = nullptr;
+      U32 indexSize = 0;
       // Holds every node and every copied text.
       ChunkAllocator allocator;
    };
@@ -78,52 +99,172 @@ namespace
       return difference == 0 && entry[length] == '\0';
    }
 
-   Node** bucketOf(Table& t, const char* text, U32 length)
+   U32 bucketOf(const Table& t, const char* text, U32 length)
    {
-      return &t.buckets[StringTable::hashStringn(text, length) % t.bucketCount];
+      return StringTable::hashStringn(text, length) % t.bucketCount;
    }
 
+   // FNV-1a over the text with letters folded as the chains' hash folds them, then mixed so
+   // that the low bits, which pick the slot, depend on every character.
+   U32 indexHash(const char* text, U32 length)
+   {
+      U32 hash = 2166136261u;
+      for (U32 i = 0; i < length; i++)
+      {
+         U32 c = U8(text[i]);
+         if (c >= 'A' && c <= 'Z')
+         {
+            c += 32;
+         }
+         hash = (hash ^ c) * 16777619u;
+      }
+      hash ^= hash >> 16;
+      hash *= 0x85ebca6bu;
+      hash ^= hash >> 13;
+      return hash;
+   }
+
+   void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
+   {
+      U32 slot = entry.hash & (size - 1);
+      while (index[slot].text != nullptr)
+      {
+         slot = (slot + 1) & (size - 1);
+      }
+      index[slot] = entry;
+   }
+
+   void growIndex(Table& t)
+   {
+      const U32 newSize = t.indexSize ? t.indexSize * 2 : InitialIndexSize;
+      AssertFatal(newSize > t.indexSize, "StringTable - the index cannot grow further");
+      IndexSlot* grown = static_cast<IndexSlot*>(memAlloc(dsize_t(newSize) * sizeof(IndexSlot)));
+      AssertFatal(grown != nullptr, "StringTable - out of memory");
+      memSet(grown, 0, dsize_t(newSize) * sizeof(IndexSlot));
+      for (U32 i = 0; i < t.indexSize; i++)
+      {
+         if (t.index[i].text != nullptr)
+         {
+            placeInIndex(grown, newSize, t.index[i]);
+         }
+      }
+      memFree(t.index);
+      t.index = grown;
+      t.indexSize = newSize;
+   }
+
+   enum class IndexAnswer
+   {
+      Found,
+      Absent,
+      // Several entries equal the text ignoring case; the first in its chain is the answer.
+      AskChain,
+   };
+
+   IndexAnswer findInIndex(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
+                           StringTableEntry* found)
+   {
+      U32 matches = 0;
+      for (U32 slot = hash & (t.indexSize - 1); t.index[slot].text != nullptr;
+           slot = (slot + 1) & (t.indexSize - 1))
+      {
+         const IndexSlot& entry = t.index[slot];
+         if (entry.hash != hash || entry.length != length || strCompareNoCaseN(entry.text, text, length) != 0)
+         {
+            continue;
+         }
+         // No two entries are exactly equal, so an exact match is the only one.
+         if (caseSensitive && strCompareN(entry.text, text, length) != 0)
+         {
+            continue;
+         }
+         *found = entry.text;
+         if (caseSensitive)
+         {
+            return IndexAnswer::Found;
+         }
+         matches++;
+      }
+      if (matches == 0)
+      {
+         return IndexAnswer::Absent;
+      }
+      return matches == 1 ? IndexAnswer::Found : IndexAnswer::AskChain;
+   }
+
+   StringTableEntry findInChain(const Table& t, const char* text, U32 length, bool caseSensitive)
+   {
+      for (Node* node = t.buckets[bucketOf(t, text, length)]; node != nullptr; node = node->next)
+      {
+         if (isEntryFor(node->text, text, length, caseSensitive))
+         {
+            return node->text;
+         }
+      }
+      return nullptr;
+   }
+
+   StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive)
+   {
+      StringTableEntry found = nullptr;
+      switch (findInIndex(t, text, length, hash, caseSensitive, &found))
+      {
+         case IndexAnswer::Found:
+            return found;
+         case IndexAnswer::Absent:
+            return nullptr;
+         default:
+            return findInChain(t, text, length, caseSensitive);
+      }
+   }
+
+   // The same chains as taking every node off onto one list, bucket by bucket, and pushing each
+   // back onto the head of its new chain: nodes that share a new chain keep the order in which a
+   // walk of the old chains meets them. One walk that appends at the new chains' tails gives it.
    void resize(Table& t, U32 newCount)
    {
-      Node* everyNode = nullptr;
+      Node** buckets = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
+      Node** tails = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
+      AssertFatal(buckets != nullptr && tails != nullptr, "StringTable - out of memory");
+      memSet(buckets, 0, dsize_t(newCount) * sizeof(Node*));
+      memSet(tails, 0, dsize_t(newCount) * sizeof(Node*));
+
       for (U32 bucket = 0; bucket < t.bucketCount; bucket++)
       {
          Node* node = t.buckets[bucket];
          while (node != nullptr)
          {
             Node* next = node->next;
-            node->next = everyNode;
-            everyNode = node;
+            node->next = nullptr;
+            const U32 target = node->hash % newCount;
+            if (tails[target] != nullptr)
+            {
+               tails[target]->next = node;
+            }
+            else
+            {
+               buckets[target] = node;
+            }
+            tails[target] = node;
             node = next;
          }
       }
 
-      t.buckets = static_cast<Node**>(memRealloc(t.buckets, dsize_t(newCount) * sizeof(Node*)));
-      AssertFatal(t.buckets != nullptr, "StringTable - out of memory");
-      memSet(t.buckets, 0, dsize_t(newCount) * sizeof(Node*));
+      memFree(t.buckets);
+      memFree(t.tails);
+      t.buckets = buckets;
+      t.tails = tails;
       t.bucketCount = newCount;
-
-      while (everyNode != nullptr)
-      {
-         Node* node = everyNode;
-         everyNode = node->next;
-         Node** bucket = &t.buckets[StringTable::hashString(node->text) % newCount];
-         node->next = *bucket;
-         *bucket = node;
-      }
    }
 
    // text's first length characters hold no terminator.
    StringTableEntry insertText(const char* text, U32 length, bool caseSensitive)
    {
       Table& t = table();
-      Node** link = bucketOf(t, text, length);
-      for (; *link != nullptr; link = &(*link)->next)
+      const U32 hash = indexHash(text, length);
+      if (StringTableEntry existing = find(t, text, length, hash, caseSensitive))
       {
-         if (isEntryFor((*link)->text, text, length, caseSensitive))
-         {
-            return (*link)->text;
-         }
+         return existing;
       }
 
       AssertFatal(length < U32_MAX, "StringTable - text too long");
@@ -134,8 +275,24 @@ namespace
       Node* node = static_cast<Node*>(t.allocator.alloc(sizeof(Node)));
       node->text = copy;
       node->next = nullptr;
-      *link = node;
+      node->hash = StringTable::hashStringn(text, length);
+      const U32 bucket = node->hash % t.bucketCount;
+      if (t.tails[bucket] != nullptr)
+      {
+         t.tails[bucket]->next = node;
+      }
+      else
+      {
+         t.buckets[bucket] = node;
+      }
+      t.tails[bucket] = node;
       t.entryCount++;
+
+      if (t.entryCount * 2 > t.indexSize)
+      {
+         growIndex(t);
+      }
+      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash, length});
 
       if (t.entryCount > 2 * t.bucketCount)
       {
@@ -146,15 +303,8 @@ namespace
 
    StringTableEntry lookupText(const char* text, U32 length)
    {
-      Table& t = table();
-      for (Node* node = *bucketOf(t, text, length); node != nullptr; node = node->next)
-      {
-         if (isEntryFor(node->text, text, length, false))
-         {
-            return node->text;
-         }
-      }
-      return nullptr;
+      const Table& t = table();
+      return find(t, text, length, indexHash(text, length), false);
    }
 }
 
@@ -163,15 +313,20 @@ void StringTable::create()
    AssertFatal(gTable == nullptr, "StringTable::create - the table already exists");
    gTable = new Table;
    gTable->buckets = static_cast<Node**>(memAlloc(InitialBucketCount * sizeof(Node*)));
-   AssertFatal(gTable->buckets != nullptr, "StringTable - out of memory");
+   gTable->tails = static_cast<Node**>(memAlloc(InitialBucketCount * sizeof(Node*)));
+   AssertFatal(gTable->buckets != nullptr && gTable->tails != nullptr, "StringTable - out of memory");
    memSet(gTable->buckets, 0, InitialBucketCount * sizeof(Node*));
+   memSet(gTable->tails, 0, InitialBucketCount * sizeof(Node*));
    gTable->bucketCount = InitialBucketCount;
+   growIndex(*gTable);
 }
 
 void StringTable::destroy()
 {
    Table& t = table();
    memFree(t.buckets);
+   memFree(t.tails);
+   memFree(t.index);
    delete gTable;
    gTable = nullptr;
 }

@@ -125,6 +125,13 @@ TEST_F(ScriptRunTest, VariablesAndArrays)
    EXPECT_EQ(run("function two(%a, %b) { return %a @ \"-\" @ %b @ \"-\" @ (%b + 0); } return two(1);"),
              "1--0");
    EXPECT_EQ(run("function one(%a) { return %a; } return one(1, 2, 3);"), "1");
+   // Variables found once are not found again after they are gone: deleted by pattern, or left
+   // behind in the frame of a call that returned.
+   EXPECT_EQ(body("$gone = 2; %a = $gone; deleteVariables(\"$gone\"); return $gone @ \"|\" @ %a;"), "|2");
+   EXPECT_EQ(
+      run("function setLocal() { %left = 5; return %left; } function readLocal() { return %left @ \"|\"; }"
+          "setLocal(); return readLocal();"),
+      "|");
 }
 
 TEST_F(ScriptRunTest, ControlFlow)
@@ -277,6 +284,24 @@ TEST_F(ScriptRunTest, MessagesOfFailedCalls)
       const std::vector<std::string> lines = printed();
       EXPECT_NE(std::find(lines.begin(), lines.end(), message), lines.end()) << script;
    }
+}
+
+TEST_F(ScriptRunTest, MessagesOfMissingVariables)
+{
+   // Outside a function a local variable cannot be made.
+   run("%outside = 1;");
+   EXPECT_EQ(printed(),
+             std::vector<std::string>{"Accessing local variable in global scope... failed: %outside"});
+
+   // Reading a variable never set says so only when asked to; set ones say nothing.
+   mCapture.clear();
+   EXPECT_EQ(body("%set = 1; return %unset @ $unsetToo @ %set;"), "1");
+   EXPECT_TRUE(printed().empty());
+   Con::warnUndefinedVariables = true;
+   EXPECT_EQ(body("%set = 1; return %unset @ $unsetToo @ %set;"), "1");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(printed(), (std::vector<std::string>{"Variable referenced before assignment: %unset",
+                                                  "Variable referenced before assignment: $unsetToo"}));
 }
 
 TEST_F(ScriptRunTest, ComponentsOfTextValues)

@@ -159,7 +159,57 @@ TEST(ScriptNumbers, NumberTextsReadAndWriteAsTheLibraryDoes)
       EXPECT_EQ(ScriptNumbers::formatF64(out, value), std::string(text).size()) << text;
       EXPECT_STREQ(out, text);
    }
-   char out[ScriptNumbers::NumberTextSize];
-   ScriptNumbers::formatS32(out, S32_MIN);
-   EXPECT_STREQ(out, "-2147483648");
+   const std::pair<S32, const char*> integerTexts[] = {
+      {0, "0"}, {-1, "-1"}, {7, "7"}, {1000000, "1000000"}, {S32_MAX, "2147483647"}, {S32_MIN, "-2147483648"},
+   };
+   for (const auto& [value, text] : integerTexts)
+   {
+      char out[ScriptNumbers::NumberTextSize];
+      EXPECT_EQ(ScriptNumbers::formatS32(out, value), std::string(text).size()) << text;
+      EXPECT_STREQ(out, text);
+   }
+}
+
+TEST(ScriptNumbers, BothReadingsOfATextAtOnceMatchTheSeparateOnes)
+{
+   const char* const texts[] = {"",
+                                "0",
+                                "-0",
+                                "+7",
+                                "12",
+                                "-12",
+                                "  42",
+                                "12abc",
+                                "abc",
+                                "1.5",
+                                "-2.5e3",
+                                "0x10",
+                                "999999999",
+                                "1000000000",
+                                "2147483647",
+                                "2147483648",
+                                "-2147483649",
+                                "3000000000",
+                                "-3000000000",
+                                "123456789012345",
+                                "1234567890123456789",
+                                "nan",
+                                "inf"};
+   for (const char* text : texts)
+   {
+      F64 asFloat;
+      S32 asInt;
+      ScriptNumbers::textToNumbers(text, &asFloat, &asInt);
+      const F64 expected = ScriptNumbers::textToF64(text);
+      if (std::isnan(expected))
+      {
+         EXPECT_TRUE(std::isnan(asFloat)) << text;
+      }
+      else
+      {
+         EXPECT_EQ(asFloat, expected) << text;
+         EXPECT_EQ(std::signbit(asFloat), std::signbit(expected)) << text;
+      }
+      EXPECT_EQ(asInt, ScriptNumbers::textToS32(text)) << text;
+   }
 }

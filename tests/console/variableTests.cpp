@@ -133,6 +133,30 @@ TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
    EXPECT_STREQ(dictionary.lookup(name("%again"))->getStringValue(), "1");
 }
 
+TEST_F(VariableTest, EmptyingATableFreesEveryEntryAtAnySize)
+{
+   // 15 buckets, 59 buckets, and more than a small table has.
+   for (const S32 count : {5, 31, 120})
+   {
+      VariableDictionary dictionary(&gEvalState, nullptr, nullptr);
+      for (S32 i = 0; i < count; i++)
+      {
+         dictionary.setVariable(name(("%empty" + std::to_string(i)).c_str()), "1");
+      }
+      dictionary.reset();
+      EXPECT_EQ(dictionary.getEntryCount(), 0) << count;
+      for (S32 i = 0; i < count; i++)
+      {
+         EXPECT_EQ(dictionary.lookup(name(("%empty" + std::to_string(i)).c_str())), nullptr)
+            << count << " " << i;
+      }
+      // Filled again after emptying, the table is emptied again.
+      dictionary.setVariable(name("%empty0"), "2");
+      dictionary.reset();
+      EXPECT_EQ(dictionary.lookup(name("%empty0")), nullptr) << count;
+   }
+}
+
 TEST_F(VariableTest, UndefinedVariablesWarnOnlyWhenAsked)
 {
    ConsoleCapture capture;

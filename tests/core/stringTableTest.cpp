@@ -91,6 +91,48 @@ TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
    }
 }
 
+TEST_F(StringTableTest, NamesThatDifferOnlyInTheirLastCharactersStayDistinct)
+{
+   // Array element names share long chains under the table's own hash.
+   std::vector<StringTableEntry> entries;
+   for (U32 i = 0; i < 20000; i++)
+   {
+      entries.push_back(StringTable::insert(("$arr" + std::to_string(i)).c_str()));
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), 20000u);
+   for (U32 i = 0; i < entries.size(); i++)
+   {
+      const std::string upper = "$ARR" + std::to_string(i);
+      ASSERT_EQ(StringTable::insert(upper.c_str()), entries[i]);
+      ASSERT_EQ(StringTable::lookupn((upper + "x").c_str(), U32(upper.size())), entries[i]);
+   }
+   EXPECT_EQ(StringTable::lookup("$arr20000"), nullptr);
+   EXPECT_EQ(StringTable::getEntryCount(), 20000u);
+}
+
+TEST_F(StringTableTest, CaseVariantsKeepTheirOrderThroughGrowth)
+{
+   const StringTableEntry first = StringTable::insert("Name");
+   const StringTableEntry upper = StringTable::insert("NAME", true);
+   const StringTableEntry lower = StringTable::insert("name", true);
+   EXPECT_NE(upper, first);
+   EXPECT_NE(lower, first);
+   EXPECT_NE(lower, upper);
+   for (U32 i = 0; i < 300; i++)
+   {
+      StringTable::insert(nameOf(i).c_str());
+   }
+   EXPECT_GT(StringTable::getBucketCount(), 29u);
+
+   // Ignoring case, the variant that stands first in the chain answers; exactly, each its own.
+   EXPECT_EQ(StringTable::lookup("nAmE"), first);
+   EXPECT_EQ(StringTable::insert("nAmE"), first);
+   EXPECT_EQ(StringTable::insert("NAME", true), upper);
+   EXPECT_EQ(StringTable::insert("name", true), lower);
+   EXPECT_EQ(StringTable::insert("Name", true), first);
+   EXPECT_EQ(StringTable::getEntryCount(), 303u);
+}
+
 TEST_F(StringTableTest, LookupnMatchesOnlyTheWholePrefix)
 {
    const StringTableEntry three = StringTable::insert("abc");
