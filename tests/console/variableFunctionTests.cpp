@@ -138,12 +138,12 @@ TEST_F(VariableFunctionTest, BacktraceListsFramesOutermostFirst)
 {
    ConsoleCapture capture;
    call({"backtrace"});
-   gEvalState.pushFrame(name("onStart"), Con::lookupNamespace("Game"));
+   gEvalState.pushFrame(name("onStart"), Con::lookupNamespace("Stage"));
    gEvalState.pushFrameRef(0);
    gEvalState.pushFrame(name("helper"), Namespace::global());
    call({"backtrace"});
    EXPECT_EQ(capture.texts(),
-             (std::vector<std::string>{"BackTrace: ", "BackTrace: ->Game::onStart->->helper"}));
+             (std::vector<std::string>{"BackTrace: ", "BackTrace: ->Stage::onStart->->helper"}));
 }
 
 TEST_F(VariableFunctionTest, PackageFunctionsActivateAndDeactivate)
