@@ -1,5 +1,23 @@
 #include "sim/simIdDictionary.h"
 
+#include <atomic>
+
+namespace
+{
+   // Counts every insertion and removal in any dictionary, and every dictionary's end: a
+   // remembered lookup is trusted only while the count has not moved.
+   std::atomic<U64> gChangeCount{0};
+
+   struct LastFound
+   {
+      const SimIdDictionary* dictionary;
+      U64 changeCount;
+      SimObjectId id;
+      SimObject* object;
+   };
+   thread_local LastFound tLastFound = {nullptr, 0, 0, nullptr};
+}
+
 SimIdDictionary::SimIdDictionary()
 {
    for (SimObject*& head : mTable)
@@ -8,9 +26,16 @@ SimIdDictionary::SimIdDictionary()
    }
 }
 
+SimIdDictionary::~SimIdDictionary()
+{
+   // Another dictionary may later take this one's address.
+   gChangeCount.fetch_add(1);
+}
+
 void SimIdDictionary::insert(SimObject* object)
 {
    mMutex.lock();
+   gChangeCount.fetch_add(1);
    SimObject*& head = mTable[object->getId() & TableMask];
    object->mNextIdObject = head;
    head = object;
@@ -23,11 +48,21 @@ SimObject* SimIdDictionary::find(SimObjectId id)
    {
       return nullptr;
    }
+   LastFound& last = tLastFound;
+   if (last.id == id && last.dictionary == this &&
+       last.changeCount == gChangeCount.load(std::memory_order_acquire))
+   {
+      return last.object;
+   }
    mMutex.lock();
    SimObject* walk = mTable[id & TableMask];
    while (walk && walk->getId() != id)
    {
       walk = walk->mNextIdObject;
+   }
+   if (walk)
+   {
+      last = {this, gChangeCount.load(std::memory_order_relaxed), id, walk};
    }
    mMutex.unlock();
    return walk;
@@ -36,6 +71,7 @@ SimObject* SimIdDictionary::find(SimObjectId id)
 void SimIdDictionary::remove(SimObject* object)
 {
    mMutex.lock();
+   gChangeCount.fetch_add(1);
    for (SimObject** link = &mTable[object->getId() & TableMask]; *link; link = &(*link)->mNextIdObject)
    {
       if (*link == object)

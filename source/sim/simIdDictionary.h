@@ -1,7 +1,10 @@
 #pragma once
 // Every registered object by id: a fixed table of 4096 chains (one per value of the id's low 12
 // bits), so lookups of the dense object ids stay one short walk. Each operation holds the
-// dictionary's lock for its whole run, so other threads may look objects up.
+// dictionary's lock for its whole run, so other threads may look objects up. Each thread also
+// remembers the object it found last: finding it again (a script calling methods of one object
+// in a loop) takes neither the walk nor the lock, for as long as no object has entered or left
+// any dictionary since.
 
 #include "platform/threads/mutex.h"
 #include "sim/simObject.h"
@@ -10,7 +13,7 @@ class SimIdDictionary
 {
 public:
    SimIdDictionary();
-   ~SimIdDictionary() = default;
+   ~SimIdDictionary();
    SimIdDictionary(const SimIdDictionary&) = delete;
    SimIdDictionary& operator=(const SimIdDictionary&) = delete;
 

@@ -105,23 +105,35 @@ void Sim::shutdown()
    shutdownEventQueue();
 }
 
+namespace
+{
+   // Reads the decimal id at the start of text; returns where the digits end, or null when there
+   // are none or the value does not fit an id. Ids are read for every method call, so the digits
+   // are tested here rather than through the locale.
+   const char* readObjectId(const char* text, SimObjectId* id)
+   {
+      const char* walk = text;
+      U64 value = 0;
+      for (; *walk >= '0' && *walk <= '9'; walk++)
+      {
+         value = value * 10 + U64(*walk - '0');
+         if (value > U32_MAX)
+         {
+            return nullptr;
+         }
+      }
+      if (walk == text)
+      {
+         return nullptr;
+      }
+      *id = SimObjectId(value);
+      return walk;
+   }
+}
+
 bool Sim::parseObjectId(const char* text, SimObjectId* id)
 {
-   if (!charIsDigit(text[0]))
-   {
-      return false;
-   }
-   U64 value = 0;
-   for (const char* walk = text; charIsDigit(*walk); walk++)
-   {
-      value = value * 10 + U64(*walk - '0');
-      if (value > U32_MAX)
-      {
-         return false;
-      }
-   }
-   *id = SimObjectId(value);
-   return true;
+   return readObjectId(text, id) != nullptr;
 }
 
 SimObject* Sim::findObject(const char* text)
@@ -134,15 +146,22 @@ SimObject* Sim::findObject(const char* text)
    {
       return gRootGroup ? gRootGroup->findObject(text + 1) : nullptr;
    }
-   const char* slash = strFindChar(text, '/');
+   const char* slash;
    SimObject* object;
-   if (charIsDigit(text[0]))
+   SimObjectId id;
+   if (const char* idEnd = readObjectId(text, &id))
    {
-      SimObjectId id;
-      object = parseObjectId(text, &id) ? gIdDictionary->find(id) : nullptr;
+      // A bare id, as every method call passes, needs no search for a path.
+      slash = *idEnd ? strFindChar(idEnd, '/') : nullptr;
+      object = gIdDictionary->find(id);
+   }
+   else if (text[0] >= '0' && text[0] <= '9')
+   {
+      return nullptr;
    }
    else
    {
+      slash = strFindChar(text, '/');
       const U32 length = slash ? U32(slash - text) : U32(strLength(text));
       const StringTableEntry name = StringTable::lookupn(text, length);
       object = name ? gNameDictionary->find(name) : nullptr;
