@@ -157,7 +157,7 @@ namespace
    TEST_F(CompiledFileTest, AnIdentifierOffsetPastTheTableReadsAsTheEmptyText)
    {
       std::vector<U8> bytes = SmallScriptFile;
-      bytes[bytes.size() - 16] = 0x40; // the offset of "f"
+      bytes.at(bytes.size() - 16) = 0x40; // the offset of "f"
       CodeBlock* block = readBlock(asString(bytes));
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(block->mCode[1], reinterpret_cast<CodeWord>(StringTable::insert("")));
