@@ -1067,79 +1067,101 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
          // ---- Comparisons and arithmetic: the left operand is on top ----
          case OpFloatEqual:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushInt(left == right ? 1 : 0);
+            break;
+         }
          case OpFloatGreater:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushInt(left > right ? 1 : 0);
+            break;
+         }
          case OpFloatGreaterEqual:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushInt(left >= right ? 1 : 0);
+            break;
+         }
          case OpFloatLess:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushInt(left < right ? 1 : 0);
+            break;
+         }
          case OpFloatLessEqual:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushInt(left <= right ? 1 : 0);
+            break;
+         }
          case OpFloatNotEqual:
          {
             const F64 left = run.popFloat();
             const F64 right = run.popFloat();
-            bool result;
-            switch (op)
-            {
-               case OpFloatEqual:
-                  result = left == right;
-                  break;
-               case OpFloatGreater:
-                  result = left > right;
-                  break;
-               case OpFloatGreaterEqual:
-                  result = left >= right;
-                  break;
-               case OpFloatLess:
-                  result = left < right;
-                  break;
-               case OpFloatLessEqual:
-                  result = left <= right;
-                  break;
-               default:
-                  result = left != right;
-                  break;
-            }
-            run.pushInt(result ? 1 : 0);
+            run.pushInt(left != right ? 1 : 0);
             break;
          }
          case OpIntXor:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(left ^ right);
+            break;
+         }
          case OpIntMod:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(ScriptNumbers::remainder(left, right));
+            break;
+         }
          case OpIntBitAnd:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(left & right);
+            break;
+         }
          case OpIntBitOr:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(left | right);
+            break;
+         }
          case OpIntShiftRight:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(ScriptNumbers::shiftRight(left, right));
+            break;
+         }
          case OpIntShiftLeft:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(ScriptNumbers::shiftLeft(left, right));
+            break;
+         }
          case OpIntLogicalAnd:
+         {
+            const S64 left = run.popInt();
+            const S64 right = run.popInt();
+            run.pushInt(left && right);
+            break;
+         }
          case OpIntLogicalOr:
          {
             const S64 left = run.popInt();
             const S64 right = run.popInt();
-            S64 result;
-            switch (op)
-            {
-               case OpIntXor:
-                  result = left ^ right;
-                  break;
-               case OpIntMod:
-                  result = ScriptNumbers::remainder(left, right);
-                  break;
-               case OpIntBitAnd:
-                  result = left & right;
-                  break;
-               case OpIntBitOr:
-                  result = left | right;
-                  break;
-               case OpIntShiftRight:
-                  result = ScriptNumbers::shiftRight(left, right);
-                  break;
-               case OpIntShiftLeft:
-                  result = ScriptNumbers::shiftLeft(left, right);
-                  break;
-               case OpIntLogicalAnd:
-                  result = left && right;
-                  break;
-               default:
-                  result = left || right;
-                  break;
-            }
-            run.pushInt(result);
+            run.pushInt(left || right);
             break;
          }
          case OpIntNot:
@@ -1152,27 +1174,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.topInt() = ~run.topInt();
             break;
          case OpFloatAdd:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushFloat(left + right);
+            break;
+         }
          case OpFloatSub:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushFloat(left - right);
+            break;
+         }
          case OpFloatMul:
+         {
+            const F64 left = run.popFloat();
+            const F64 right = run.popFloat();
+            run.pushFloat(left * right);
+            break;
+         }
          case OpFloatDiv:
          {
             const F64 left = run.popFloat();
             const F64 right = run.popFloat();
-            switch (op)
-            {
-               case OpFloatAdd:
-                  run.pushFloat(left + right);
-                  break;
-               case OpFloatSub:
-                  run.pushFloat(left - right);
-                  break;
-               case OpFloatMul:
-                  run.pushFloat(left * right);
-                  break;
-               default:
-                  run.pushFloat(left / right);
-                  break;
-            }
+            run.pushFloat(left / right);
             break;
          }
          case OpFloatNegate:

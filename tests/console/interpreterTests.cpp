@@ -99,6 +99,35 @@ TEST_F(ScriptRunTest, IntegersEnterTheStackAsThePartsSay)
    }
 }
 
+// Each operator takes its operands in source order, whichever of them is on top of the stack;
+// operands that differ catch a swapped or mistaken operator.
+TEST_F(ScriptRunTest, EveryBinaryNumberOperatorKeepsItsOperandOrder)
+{
+   struct Case
+   {
+      const char* op;
+      const char* left;
+      const char* right;
+      const char* value;
+   };
+   const Case cases[] = {
+      {"+", "7", "2", "9"},   {"-", "7", "2", "5"},    {"-", "2", "7", "-5"},  {"*", "7", "2", "14"},
+      {"/", "7", "2", "3.5"}, {"/", "2", "8", "0.25"}, {"==", "7", "2", "0"},  {"==", "2", "2", "1"},
+      {"!=", "7", "2", "1"},  {"!=", "2", "2", "0"},   {"<", "2", "7", "1"},   {"<", "7", "2", "0"},
+      {"<=", "2", "2", "1"},  {"<=", "7", "2", "0"},   {">", "7", "2", "1"},   {">", "2", "7", "0"},
+      {">=", "2", "2", "1"},  {">=", "2", "7", "0"},   {"%", "7", "3", "1"},   {"%", "3", "7", "3"},
+      {"&", "12", "10", "8"}, {"|", "12", "3", "15"},  {"^", "12", "10", "6"}, {"<<", "3", "2", "12"},
+      {">>", "12", "2", "3"},
+   };
+   for (const Case& c : cases)
+   {
+      const std::string statements =
+         std::string("%a = ") + c.left + "; %b = " + c.right + "; return %a " + c.op + " %b;";
+      EXPECT_EQ(body(statements.c_str()), c.value) << statements;
+   }
+   EXPECT_EQ(body("%a = 2.5; return -%a @ \"|\" @ !%a @ \"|\" @ !(%a - 2.5);"), "-2.5|0|1");
+}
+
 TEST_F(ScriptRunTest, TextsJoinCompareAndConvert)
 {
    expectValues({
