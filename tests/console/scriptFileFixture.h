@@ -4,6 +4,7 @@
 // point into it while the test runs.
 
 #include "consoleStateFixture.h"
+#include "support/scratchHome.h"
 
 #include "console/console.h"
 #include "core/resManager.h"
@@ -11,26 +12,16 @@
 #include "platform/platformFileSystem.h"
 #include "platform/platformPaths.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-class ScriptFileTest : public ConsoleStateTest
+class ScriptFileTest : public ConsoleStateTest, protected ScratchHome
 {
 protected:
    void SetUp() override
    {
-      char pattern[] = "/tmp/orbrix-scripts-XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      mRoot = pattern;
-      mPreviousDirectory = std::filesystem::current_path();
-      std::filesystem::create_directories(mRoot + "/home");
-      std::filesystem::create_directories(mRoot + "/tmp");
-      setenv("HOME", (mRoot + "/home").c_str(), 1);
-      setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-      setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
-      std::filesystem::current_path(mRoot);
+      ASSERT_TRUE(enter("orbrix-scripts"));
       Con::init();
       ScratchAllocator::create();
       // A fresh resource manager for the folder of this test, in place of the program's one.
@@ -45,13 +36,9 @@ protected:
       ResourceManager::create();
       ScratchAllocator::destroy();
       Platform::setMainScriptDirectory(nullptr);
-      std::filesystem::current_path(mPreviousDirectory);
-      std::error_code ignored;
-      std::filesystem::remove_all(mRoot, ignored);
+      leave();
       ConsoleStateTest::TearDown();
    }
-
-   std::string path(const std::string& relative) const { return mRoot + "/" + relative; }
 
    // Writes the file and makes it known to the resource manager, as a directory scan would.
    void writeFile(const std::string& relative, const std::string& contents) const
@@ -66,12 +53,6 @@ protected:
       object->mFileSize = static_cast<U32>(contents.size());
    }
 
-   std::string readFile(const std::string& relative) const
-   {
-      std::ifstream stream(path(relative), std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-   }
-
    bool exists(const std::string& relative) const { return std::filesystem::exists(path(relative)); }
 
    // Moves the file's last-write time by seconds.
@@ -81,7 +62,4 @@ protected:
       std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) +
                                                 std::chrono::seconds(seconds));
    }
-
-   std::string mRoot;
-   std::filesystem::path mPreviousDirectory;
 };

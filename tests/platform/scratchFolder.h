@@ -3,6 +3,7 @@
 // XDG_DATA_HOME and TMPDIR point into it while the test runs, and the string table exists.
 
 #include "core/stringTable.h"
+#include "support/scratchHome.h"
 
 #include <gtest/gtest.h>
 
@@ -12,21 +13,12 @@
 #include <string>
 #include <unistd.h>
 
-class ScratchFolder : public testing::Test
+class ScratchFolder : public testing::Test, protected ScratchHome
 {
 protected:
    void SetUp() override
    {
-      char pattern[] = "/tmp/orbrix-platform-XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      mRoot = pattern;
-      mPreviousDirectory = std::filesystem::current_path();
-      std::filesystem::create_directories(mRoot + "/home");
-      std::filesystem::create_directories(mRoot + "/tmp");
-      setenv("HOME", (mRoot + "/home").c_str(), 1);
-      setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
-      setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
-      std::filesystem::current_path(mRoot);
+      ASSERT_TRUE(enter("orbrix-platform"));
       if (mOwnsStringTable)
       {
          StringTable::create();
@@ -39,12 +31,8 @@ protected:
       {
          StringTable::destroy();
       }
-      std::filesystem::current_path(mPreviousDirectory);
-      std::error_code ignored;
-      std::filesystem::remove_all(mRoot, ignored);
+      leave();
    }
-
-   std::string path(const std::string& relative) const { return mRoot + "/" + relative; }
 
    void writeFile(const std::string& relative, const std::string& contents) const
    {
@@ -52,14 +40,6 @@ protected:
       std::ofstream(path(relative), std::ios::binary) << contents;
    }
 
-   std::string readFile(const std::string& relative) const
-   {
-      std::ifstream stream(path(relative), std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-   }
-
-   std::string mRoot;
-   std::filesystem::path mPreviousDirectory;
    // False for a test program whose string table lives as long as the process.
    bool mOwnsStringTable = true;
 };
