@@ -102,24 +102,7 @@ void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
 
 U32 ScriptNumbers::formatS32(char* out, S32 value)
 {
-   // Digits are written from the end of a scratch area, so the length is known without a scan.
-   char digits[NumberTextSize];
-   char* first = digits + sizeof(digits);
-   // The magnitude is taken unsigned so that the most negative value has one too.
-   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   do
-   {
-      *--first = char('0' + magnitude % 10);
-      magnitude /= 10;
-   } while (magnitude != 0);
-   if (value < 0)
-   {
-      *--first = '-';
-   }
-   const U32 length = U32(digits + sizeof(digits) - first);
-   memCopy(out, first, length);
-   out[length] = '\0';
-   return length;
+   return U32(strLength(intToStr(out, value)));
 }
 
 U32 ScriptNumbers::formatF64(char* out, F64 value)

@@ -312,12 +312,7 @@ void StringTable::create()
 {
    AssertFatal(gTable == nullptr, "StringTable::create - the table already exists");
    gTable = new Table;
-   gTable->buckets = static_cast<Node**>(memAlloc(InitialBucketCount * sizeof(Node*)));
-   gTable->tails = static_cast<Node**>(memAlloc(InitialBucketCount * sizeof(Node*)));
-   AssertFatal(gTable->buckets != nullptr && gTable->tails != nullptr, "StringTable - out of memory");
-   memSet(gTable->buckets, 0, InitialBucketCount * sizeof(Node*));
-   memSet(gTable->tails, 0, InitialBucketCount * sizeof(Node*));
-   gTable->bucketCount = InitialBucketCount;
+   resize(*gTable, InitialBucketCount);
    growIndex(*gTable);
 }
 
