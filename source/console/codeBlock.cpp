@@ -308,6 +308,14 @@ const char* CodeBlock::execParsed(StmtNode* root, StringTableEntry fileName, boo
       return "";
    }
    const GeneratedCode generated = generate(root, CodeStream::IdentMode::Entries);
+   if (!generated.sizesAgree)
+   {
+      // Code laid out apart from its measured size has no sound end: it is not run.
+      Con::warn("precompile size mismatch");
+      memFree(generated.words);
+      CompilerArena::freeBlocks();
+      return "";
+   }
 
    CompiledScriptFile tables;
    fillTables(tables);
@@ -325,10 +333,6 @@ const char* CodeBlock::execParsed(StmtNode* root, StringTableEntry fileName, boo
       block->addToList();
    }
    block->convertLineRecords(fileName != nullptr);
-   if (!generated.sizesAgree)
-   {
-      Con::warn("precompile size mismatch");
-   }
    return block->exec(0, fileName, nullptr, 0, nullptr, noCalls, nullptr, setFrame);
 }
 

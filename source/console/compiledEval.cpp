@@ -20,6 +20,7 @@
 #include "sim/simManager.h"
 
 #include <cstdarg>
+#include <initializer_list>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
 
@@ -48,7 +49,42 @@ namespace
 
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
-   bool gStopping = false;
+
+   // Where each opcode's instruction starts in CodeBlock::exec. Slots that hold no instruction,
+   // and the whole upper half, which a stopped evaluation dispatches through, end the run.
+   struct DispatchTable
+   {
+      static constexpr U32 OpcodeMask = 127;
+      static constexpr U32 StoppedHalf = OpcodeMask + 1;
+      static_assert(OpInvalid <= OpcodeMask);
+
+      struct Entry
+      {
+         Opcode opcode;
+         const void* start;
+      };
+
+      DispatchTable(std::initializer_list<Entry> entries, const void* end)
+      {
+         for (const void*& slot : slots)
+         {
+            slot = end;
+         }
+         for (const Entry& entry : entries)
+         {
+            slots[entry.opcode] = entry.start;
+         }
+      }
+
+      const void* slots[2 * StoppedHalf];
+   };
+
+   // 0 while the evaluation goes on; once it stops, the offset of the dispatch table's upper half.
+   U32 gStopped = 0;
+   bool isStopping()
+   {
+      return gStopped != 0;
+   }
 
    // The field index texts are shared by all runs.
    char gFieldIndex[FieldIndexSize];
@@ -68,7 +104,7 @@ namespace
       strFormatV(message, sizeof(message), format, arguments);
       va_end(arguments);
       Con::error("%s: %s The evaluation stops.", location, message);
-      gStopping = true;
+      gStopped = DispatchTable::StoppedHalf;
    }
 
    const char* callerLocation()
@@ -310,7 +346,7 @@ namespace
       // The string stack reports its own overflows; each of them stops the evaluation too.
       void checkText(bool done)
       {
-         if (!done && !gStopping)
+         if (!done && !isStopping())
          {
             stopEvaluation(location(), "The string stack is full.");
          }
@@ -849,7 +885,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {
       gOutermostFrame = frameAddress;
    }
-   else if (gStopping)
+   else if (isStopping())
    {
       releaseReference();
       return "";
@@ -954,491 +990,574 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gPreviousFieldIndex[0] = '\0';
 
    char component[ComponentTextSize];
-   // The loop keeps the position (pc) in a local, where it stays in a register; the instructions
-   // that run out-of-line code hand it over through run.ip and take it back.
+   // The position (pc) stays in a local, where it stays in a register; the instructions that run
+   // out-of-line code hand it over through run.ip and take it back.
    CodeWord* const code = run.code;
    const U32 codeSize = run.codeSize;
    U32 pc = run.ip;
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
-   for (;;)
+   // Each instruction dispatches the next itself, through a table that sends every instruction
+   // to the end of the run once the evaluation stops. Every code ends with OpReturn (the compiler
+   // writes it, the compiled-file reader checks it), so a run never passes the end of its code.
+   static const DispatchTable dispatch({{OpDefineFunction, &&doDefineFunction},
+                                        {OpNewObject, &&doNewObject},
+                                        {OpRegisterObject, &&doRegisterObject},
+                                        {OpFinishObject, &&doFinishObject},
+                                        {OpJumpIfFloatZero, &&doJumpIfFloatZero},
+                                        {OpJumpIfIntZero, &&doJumpIfIntZero},
+                                        {OpJumpIfFloatNonzero, &&doJumpIfFloatNonzero},
+                                        {OpJumpIfIntNonzero, &&doJumpIfIntNonzero},
+                                        {OpJumpIfIntZeroKeep, &&doJumpIfIntZeroKeep},
+                                        {OpJumpIfIntNonzeroKeep, &&doJumpIfIntNonzeroKeep},
+                                        {OpJump, &&doJump},
+                                        {OpReturn, &&doReturn},
+                                        {OpFloatEqual, &&doFloatEqual},
+                                        {OpFloatGreater, &&doFloatGreater},
+                                        {OpFloatGreaterEqual, &&doFloatGreaterEqual},
+                                        {OpFloatLess, &&doFloatLess},
+                                        {OpFloatLessEqual, &&doFloatLessEqual},
+                                        {OpFloatNotEqual, &&doFloatNotEqual},
+                                        {OpIntXor, &&doIntXor},
+                                        {OpIntMod, &&doIntMod},
+                                        {OpIntBitAnd, &&doIntBitAnd},
+                                        {OpIntBitOr, &&doIntBitOr},
+                                        {OpIntShiftRight, &&doIntShiftRight},
+                                        {OpIntShiftLeft, &&doIntShiftLeft},
+                                        {OpIntLogicalAnd, &&doIntLogicalAnd},
+                                        {OpIntLogicalOr, &&doIntLogicalOr},
+                                        {OpIntNot, &&doIntNot},
+                                        {OpFloatNot, &&doFloatNot},
+                                        {OpIntComplement, &&doIntComplement},
+                                        {OpFloatAdd, &&doFloatAdd},
+                                        {OpFloatSub, &&doFloatSub},
+                                        {OpFloatMul, &&doFloatMul},
+                                        {OpFloatDiv, &&doFloatDiv},
+                                        {OpFloatNegate, &&doFloatNegate},
+                                        {OpFindVar, &&doFindVar},
+                                        {OpFindOrCreateVar, &&doFindOrCreateVar},
+                                        {OpFindVarByText, &&doFindVarByText},
+                                        {OpFindOrCreateVarByText, &&doFindOrCreateVarByText},
+                                        {OpLoadVarInt, &&doLoadVarInt},
+                                        {OpLoadVarFloat, &&doLoadVarFloat},
+                                        {OpLoadVarText, &&doLoadVarText},
+                                        {OpStoreVarInt, &&doStoreVarInt},
+                                        {OpStoreVarFloat, &&doStoreVarFloat},
+                                        {OpStoreVarText, &&doStoreVarText},
+                                        {OpSelectObject, &&doSelectObject},
+                                        {OpSelectNewObject, &&doSelectNewObject},
+                                        {OpFindChild, &&doFindChild},
+                                        {OpSelectField, &&doSelectField},
+                                        {OpSelectFieldIndex, &&doSelectFieldIndex},
+                                        {OpLoadFieldInt, &&doLoadFieldInt},
+                                        {OpLoadFieldFloat, &&doLoadFieldFloat},
+                                        {OpLoadFieldText, &&doLoadFieldText},
+                                        {OpStoreFieldInt, &&doStoreFieldInt},
+                                        {OpStoreFieldFloat, &&doStoreFieldFloat},
+                                        {OpStoreFieldText, &&doStoreFieldText},
+                                        {OpTextToInt, &&doTextToInt},
+                                        {OpTextToFloat, &&doTextToFloat},
+                                        {OpDropText, &&doDropText},
+                                        {OpFloatToInt, &&doFloatToInt},
+                                        {OpFloatToText, &&doFloatToText},
+                                        {OpDropFloat, &&doDropFloat},
+                                        {OpIntToFloat, &&doIntToFloat},
+                                        {OpIntToText, &&doIntToText},
+                                        {OpDropInt, &&doDropInt},
+                                        {OpPushInt, &&doPushInt},
+                                        {OpPushFloat, &&doPushFloat},
+                                        {OpPushTag, &&doPushTag},
+                                        {OpPushText, &&doPushText},
+                                        {OpDocText, &&doDocText},
+                                        {OpPushIdent, &&doPushIdent},
+                                        {OpCallUnresolved, &&doCallUnresolved},
+                                        {OpCall, &&doCall},
+                                        {OpTextAppend, &&doTextAppend},
+                                        {OpTextAppendChar, &&doTextAppendChar},
+                                        {OpTextAppendUnderscore, &&doTextAppendUnderscore},
+                                        {OpTextAppendNul, &&doTextAppendNul},
+                                        {OpPushArg, &&doPushArg},
+                                        {OpTextEndAppend, &&doTextEndAppend},
+                                        {OpTextEndAppendCut, &&doTextEndAppendCut},
+                                        {OpTextCompare, &&doTextCompare},
+                                        {OpPushCallFrame, &&doPushCallFrame},
+                                        {OpBreakpoint, &&doBreakpoint}},
+                                       &&finished);
+   CodeWord op;
+#define NEXT_INSTRUCTION()                                                                                   \
+   do                                                                                                        \
+   {                                                                                                         \
+      run.opIp = pc;                                                                                         \
+      op = code[pc++];                                                                                       \
+      goto* dispatch.slots[(op & DispatchTable::OpcodeMask) | gStopped];                                     \
+   } while (false)
+
+   if (pc >= codeSize)
    {
-      if (gStopping || pc >= codeSize)
+      goto finished;
+   }
+   NEXT_INSTRUCTION();
+   {
+      // ---- Declarations and objects ----
+   doDefineFunction:
+      run.ip = pc;
+      run.defineFunction();
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+   doNewObject:
+      run.ip = pc;
+      run.newObjectInstruction();
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+   doRegisterObject:
+      run.ip = pc;
+      run.registerObjectInstruction();
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+   doFinishObject:
+      if (operand() == 0)
       {
-         break;
+         run.popInt();
       }
-      run.opIp = pc;
-      CodeWord op = operand();
-   dispatch:
-      switch (op)
+      NEXT_INSTRUCTION();
+
+      // ---- Jumps ----
+   doJumpIfFloatZero:
+   {
+      const U32 target = U32(operand());
+      if (run.popFloat() == 0)
       {
-         // ---- Declarations and objects ----
-         case OpDefineFunction:
-            run.ip = pc;
-            run.defineFunction();
-            pc = run.ip;
-            break;
-         case OpNewObject:
-            run.ip = pc;
-            run.newObjectInstruction();
-            pc = run.ip;
-            break;
-         case OpRegisterObject:
-            run.ip = pc;
-            run.registerObjectInstruction();
-            pc = run.ip;
-            break;
-         case OpFinishObject:
-            if (operand() == 0)
-            {
-               run.popInt();
-            }
-            break;
-
-         // ---- Jumps ----
-         case OpJumpIfFloatZero:
-         {
-            const U32 target = U32(operand());
-            if (run.popFloat() == 0)
-            {
-               pc = target;
-            }
-            break;
-         }
-         case OpJumpIfIntZero:
-         {
-            const U32 target = U32(operand());
-            if (run.popInt() == 0)
-            {
-               pc = target;
-            }
-            break;
-         }
-         case OpJumpIfFloatNonzero:
-         {
-            const U32 target = U32(operand());
-            if (run.popFloat() != 0)
-            {
-               pc = target;
-            }
-            break;
-         }
-         case OpJumpIfIntNonzero:
-         {
-            const U32 target = U32(operand());
-            if (run.popInt() != 0)
-            {
-               pc = target;
-            }
-            break;
-         }
-         case OpJumpIfIntZeroKeep:
-         {
-            const U32 target = U32(operand());
-            if (run.topInt() == 0)
-            {
-               pc = target;
-            }
-            else
-            {
-               run.popInt();
-            }
-            break;
-         }
-         case OpJumpIfIntNonzeroKeep:
-         {
-            const U32 target = U32(operand());
-            if (run.topInt() != 0)
-            {
-               pc = target;
-            }
-            else
-            {
-               run.popInt();
-            }
-            break;
-         }
-         case OpJump:
-            pc = U32(operand());
-            break;
-         case OpReturn:
-            pc = codeSize;
-            break;
-
-         // ---- Comparisons and arithmetic: the left operand is on top ----
-         case OpFloatEqual:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left == right ? 1 : 0);
-            break;
-         }
-         case OpFloatGreater:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left > right ? 1 : 0);
-            break;
-         }
-         case OpFloatGreaterEqual:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left >= right ? 1 : 0);
-            break;
-         }
-         case OpFloatLess:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left < right ? 1 : 0);
-            break;
-         }
-         case OpFloatLessEqual:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left <= right ? 1 : 0);
-            break;
-         }
-         case OpFloatNotEqual:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushInt(left != right ? 1 : 0);
-            break;
-         }
-         case OpIntXor:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(left ^ right);
-            break;
-         }
-         case OpIntMod:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(ScriptNumbers::remainder(left, right));
-            break;
-         }
-         case OpIntBitAnd:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(left & right);
-            break;
-         }
-         case OpIntBitOr:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(left | right);
-            break;
-         }
-         case OpIntShiftRight:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(ScriptNumbers::shiftRight(left, right));
-            break;
-         }
-         case OpIntShiftLeft:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(ScriptNumbers::shiftLeft(left, right));
-            break;
-         }
-         case OpIntLogicalAnd:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(left && right);
-            break;
-         }
-         case OpIntLogicalOr:
-         {
-            const S64 left = run.popInt();
-            const S64 right = run.popInt();
-            run.pushInt(left || right);
-            break;
-         }
-         case OpIntNot:
-            run.topInt() = run.topInt() == 0;
-            break;
-         case OpFloatNot:
-            run.pushInt(run.popFloat() == 0);
-            break;
-         case OpIntComplement:
-            run.topInt() = ~run.topInt();
-            break;
-         case OpFloatAdd:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushFloat(left + right);
-            break;
-         }
-         case OpFloatSub:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushFloat(left - right);
-            break;
-         }
-         case OpFloatMul:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushFloat(left * right);
-            break;
-         }
-         case OpFloatDiv:
-         {
-            const F64 left = run.popFloat();
-            const F64 right = run.popFloat();
-            run.pushFloat(left / right);
-            break;
-         }
-         case OpFloatNegate:
-            run.topFloat() = -run.topFloat();
-            break;
-
-         // ---- Variables ----
-         case OpFindVar:
-            run.findVariable(identOperand(), false);
-            break;
-         case OpFindOrCreateVar:
-            run.findVariable(identOperand(), true);
-            break;
-         case OpFindVarByText:
-            run.findVariable(StringTable::insert(gTextStack.getText()), false);
-            break;
-         case OpFindOrCreateVarByText:
-            run.findVariable(StringTable::insert(gTextStack.getText()), true);
-            break;
-         case OpLoadVarInt:
-         {
-            const VariableEntry* variable = gEvalState.currentVariable;
-            run.pushInt(variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0);
-            break;
-         }
-         case OpLoadVarFloat:
-         {
-            const VariableEntry* variable = gEvalState.currentVariable;
-            run.pushFloat(variable ? F64(variable->getFloatValue()) : 0);
-            break;
-         }
-         case OpLoadVarText:
-            run.loadVariableText();
-            break;
-         case OpStoreVarInt:
-            if (VariableEntry* variable = gEvalState.currentVariable)
-            {
-               variable->setIntValue(ScriptNumbers::low32(run.topInt()));
-            }
-            break;
-         case OpStoreVarFloat:
-            if (VariableEntry* variable = gEvalState.currentVariable)
-            {
-               variable->setFloatValue(ScriptNumbers::f64ToF32(run.topFloat()));
-            }
-            break;
-         case OpStoreVarText:
-            if (VariableEntry* variable = gEvalState.currentVariable)
-            {
-               variable->setStringValue(gTextStack.getText());
-            }
-            break;
-
-         // ---- Objects and fields ----
-         case OpSelectObject:
-         {
-            run.previousObject = run.currentObject;
-            const char* objectName = gTextStack.getText();
-            run.currentObject =
-               objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName) : nullptr;
-            break;
-         }
-         case OpSelectNewObject:
-            run.currentObject = run.newObject;
-            break;
-         case OpFindChild:
-         {
-            const bool recursive = operand() != 0;
-            U32 id = 0;
-            if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
-            {
-               SimObject* child =
-                  group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
-               id = child ? child->getId() : 0;
-            }
-            else if (run.currentObject)
-            {
-               const char* objectName = run.currentObject->getName();
-               Con::error("%s: Attempt to use -> on non-group %s of class %s.", run.location(),
-                          objectName ? objectName : "", run.currentObject->getClassName());
-            }
-            run.pushInt(ScriptNumbers::widenUnsigned(S32(id)));
-            break;
-         }
-         case OpSelectField:
-            run.previousField = run.currentField;
-            strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
-            run.currentField = identOperand();
-            gFieldIndex[0] = '\0';
-            break;
-         case OpSelectFieldIndex:
-            strJoin(gFieldIndex, sizeof(gFieldIndex), gTextStack.getText(), nullptr);
-            break;
-         case OpLoadFieldInt:
-         {
-            const S32 value = ScriptNumbers::textToS32(run.readField(component));
-            run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
-                                          : ScriptNumbers::widenSigned(value));
-            break;
-         }
-         case OpLoadFieldFloat:
-            run.pushFloat(ScriptNumbers::textToF64(run.readField(component)));
-            break;
-         case OpLoadFieldText:
-            gTextStack.setText(run.readField(component));
-            break;
-         case OpStoreFieldInt:
-            gTextStack.setInt(ScriptNumbers::low32(run.topInt()));
-            run.storeField();
-            break;
-         case OpStoreFieldFloat:
-            gTextStack.setFloat(run.topFloat());
-            run.storeField();
-            break;
-         case OpStoreFieldText:
-            run.storeField();
-            break;
-
-         // ---- Conversions and constants ----
-         case OpTextToInt:
-            run.pushInt(ScriptNumbers::widenUnsigned(ScriptNumbers::textToS32(gTextStack.getText())));
-            break;
-         case OpTextToFloat:
-            run.pushFloat(ScriptNumbers::textToF64(gTextStack.getText()));
-            break;
-         case OpDropText:
-            break;
-         case OpFloatToInt:
-            run.pushInt(ScriptNumbers::f64ToS64(run.popFloat()));
-            break;
-         case OpFloatToText:
-            gTextStack.setFloat(run.popFloat());
-            break;
-         case OpDropFloat:
-            run.popFloat();
-            break;
-         case OpIntToFloat:
-            run.pushFloat(F64(run.popInt()));
-            break;
-         case OpIntToText:
-            gTextStack.setInt(ScriptNumbers::low32(run.popInt()));
-            break;
-         case OpDropInt:
-            run.popInt();
-            break;
-         case OpPushInt:
-            run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(operand()))));
-            break;
-         case OpPushFloat:
-         {
-            const CodeWord index = operand();
-            run.pushFloat(index < run.floatCount ? run.floats[index] : 0);
-            break;
-         }
-         case OpPushTag:
-            run.ip = pc;
-            run.pushTag(run.opIp);
-            pc = run.ip;
-            break;
-         case OpPushText:
-            gTextStack.setText(run.tableText(operand()));
-            break;
-         case OpDocText:
-            run.readDocText(run.tableText(operand()));
-            break;
-         case OpPushIdent:
-         {
-            const StringTableEntry ident = identOperand();
-            gTextStack.setText(ident ? ident : "");
-            break;
-         }
-
-         // ---- Calls ----
-         case OpCallUnresolved:
-         case OpCall:
-            run.ip = pc;
-            run.call(run.opIp);
-            pc = run.ip;
-            break;
-
-         // ---- Texts ----
-         case OpTextAppend:
-            run.checkText(gTextStack.append());
-            break;
-         case OpTextAppendChar:
-            run.checkText(gTextStack.appendChar(char(operand())));
-            break;
-         case OpTextAppendUnderscore:
-            run.checkText(gTextStack.appendChar('_'));
-            break;
-         case OpTextAppendNul:
-         case OpPushArg:
-            run.checkText(gTextStack.appendChar('\0'));
-            break;
-         case OpTextEndAppend:
-            run.checkText(gTextStack.endAppend());
-            break;
-         case OpTextEndAppendCut:
-            run.checkText(gTextStack.endAppendCut());
-            break;
-         case OpTextCompare:
-            run.checkText(gTextStack.getSavedStartCount() != 0);
-            run.pushInt(gTextStack.getSavedStartCount() != 0 && gTextStack.compare() ? 1 : 0);
-            break;
-         case OpPushCallFrame:
-            run.checkText(gTextStack.pushFrame());
-            break;
-
-         // ---- The debugger ----
-         case OpBreakpoint:
-         {
-            if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-            {
-               frame->setCodePosition(this, run.opIp);
-            }
-            U32 line;
-            U32 savedOp;
-            findLine(run.opIp, line, savedOp);
-            if (line)
-            {
-               scriptDebuggerBreak(this, line);
-            }
-            // The instruction the breakpoint covers runs as if it stood here.
-            if (savedOp == OpBreakpoint)
-            {
-               pc = codeSize;
-               break;
-            }
-            op = savedOp;
-            goto dispatch;
-         }
-
-         default:
-            // Not an instruction: the run ends as at OpReturn.
-            pc = codeSize;
-            break;
+         pc = target;
       }
+      NEXT_INSTRUCTION();
+   }
+   doJumpIfIntZero:
+   {
+      const U32 target = U32(operand());
+      if (run.popInt() == 0)
+      {
+         pc = target;
+      }
+      NEXT_INSTRUCTION();
+   }
+   doJumpIfFloatNonzero:
+   {
+      const U32 target = U32(operand());
+      if (run.popFloat() != 0)
+      {
+         pc = target;
+      }
+      NEXT_INSTRUCTION();
+   }
+   doJumpIfIntNonzero:
+   {
+      const U32 target = U32(operand());
+      if (run.popInt() != 0)
+      {
+         pc = target;
+      }
+      NEXT_INSTRUCTION();
+   }
+   doJumpIfIntZeroKeep:
+   {
+      const U32 target = U32(operand());
+      if (run.topInt() == 0)
+      {
+         pc = target;
+      }
+      else
+      {
+         run.popInt();
+      }
+      NEXT_INSTRUCTION();
+   }
+   doJumpIfIntNonzeroKeep:
+   {
+      const U32 target = U32(operand());
+      if (run.topInt() != 0)
+      {
+         pc = target;
+      }
+      else
+      {
+         run.popInt();
+      }
+      NEXT_INSTRUCTION();
+   }
+   doJump:
+      pc = U32(operand());
+      NEXT_INSTRUCTION();
+   doReturn:
+      goto finished;
+
+      // ---- Comparisons and arithmetic: the left operand is on top ----
+   doFloatEqual:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left == right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doFloatGreater:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left > right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doFloatGreaterEqual:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left >= right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doFloatLess:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left < right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doFloatLessEqual:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left <= right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doFloatNotEqual:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushInt(left != right ? 1 : 0);
+      NEXT_INSTRUCTION();
+   }
+   doIntXor:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(left ^ right);
+      NEXT_INSTRUCTION();
+   }
+   doIntMod:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(ScriptNumbers::remainder(left, right));
+      NEXT_INSTRUCTION();
+   }
+   doIntBitAnd:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(left & right);
+      NEXT_INSTRUCTION();
+   }
+   doIntBitOr:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(left | right);
+      NEXT_INSTRUCTION();
+   }
+   doIntShiftRight:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(ScriptNumbers::shiftRight(left, right));
+      NEXT_INSTRUCTION();
+   }
+   doIntShiftLeft:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(ScriptNumbers::shiftLeft(left, right));
+      NEXT_INSTRUCTION();
+   }
+   doIntLogicalAnd:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(left && right);
+      NEXT_INSTRUCTION();
+   }
+   doIntLogicalOr:
+   {
+      const S64 left = run.popInt();
+      const S64 right = run.popInt();
+      run.pushInt(left || right);
+      NEXT_INSTRUCTION();
+   }
+   doIntNot:
+      run.topInt() = run.topInt() == 0;
+      NEXT_INSTRUCTION();
+   doFloatNot:
+      run.pushInt(run.popFloat() == 0);
+      NEXT_INSTRUCTION();
+   doIntComplement:
+      run.topInt() = ~run.topInt();
+      NEXT_INSTRUCTION();
+   doFloatAdd:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushFloat(left + right);
+      NEXT_INSTRUCTION();
+   }
+   doFloatSub:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushFloat(left - right);
+      NEXT_INSTRUCTION();
+   }
+   doFloatMul:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushFloat(left * right);
+      NEXT_INSTRUCTION();
+   }
+   doFloatDiv:
+   {
+      const F64 left = run.popFloat();
+      const F64 right = run.popFloat();
+      run.pushFloat(left / right);
+      NEXT_INSTRUCTION();
+   }
+   doFloatNegate:
+      run.topFloat() = -run.topFloat();
+      NEXT_INSTRUCTION();
+
+      // ---- Variables ----
+   doFindVar:
+      run.findVariable(identOperand(), false);
+      NEXT_INSTRUCTION();
+   doFindOrCreateVar:
+      run.findVariable(identOperand(), true);
+      NEXT_INSTRUCTION();
+   doFindVarByText:
+      run.findVariable(StringTable::insert(gTextStack.getText()), false);
+      NEXT_INSTRUCTION();
+   doFindOrCreateVarByText:
+      run.findVariable(StringTable::insert(gTextStack.getText()), true);
+      NEXT_INSTRUCTION();
+   doLoadVarInt:
+   {
+      const VariableEntry* variable = gEvalState.currentVariable;
+      run.pushInt(variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0);
+      NEXT_INSTRUCTION();
+   }
+   doLoadVarFloat:
+   {
+      const VariableEntry* variable = gEvalState.currentVariable;
+      run.pushFloat(variable ? F64(variable->getFloatValue()) : 0);
+      NEXT_INSTRUCTION();
+   }
+   doLoadVarText:
+      run.loadVariableText();
+      NEXT_INSTRUCTION();
+   doStoreVarInt:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(run.topInt()));
+      }
+      NEXT_INSTRUCTION();
+   doStoreVarFloat:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(run.topFloat()));
+      }
+      NEXT_INSTRUCTION();
+   doStoreVarText:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setStringValue(gTextStack.getText());
+      }
+      NEXT_INSTRUCTION();
+
+      // ---- Objects and fields ----
+   doSelectObject:
+   {
+      run.previousObject = run.currentObject;
+      const char* objectName = gTextStack.getText();
+      run.currentObject =
+         objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName) : nullptr;
+      NEXT_INSTRUCTION();
+   }
+   doSelectNewObject:
+      run.currentObject = run.newObject;
+      NEXT_INSTRUCTION();
+   doFindChild:
+   {
+      const bool recursive = operand() != 0;
+      U32 id = 0;
+      if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
+      {
+         SimObject* child =
+            group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
+         id = child ? child->getId() : 0;
+      }
+      else if (run.currentObject)
+      {
+         const char* objectName = run.currentObject->getName();
+         Con::error("%s: Attempt to use -> on non-group %s of class %s.", run.location(),
+                    objectName ? objectName : "", run.currentObject->getClassName());
+      }
+      run.pushInt(ScriptNumbers::widenUnsigned(S32(id)));
+      NEXT_INSTRUCTION();
+   }
+   doSelectField:
+      run.previousField = run.currentField;
+      strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+      run.currentField = identOperand();
+      gFieldIndex[0] = '\0';
+      NEXT_INSTRUCTION();
+   doSelectFieldIndex:
+      strJoin(gFieldIndex, sizeof(gFieldIndex), gTextStack.getText(), nullptr);
+      NEXT_INSTRUCTION();
+   doLoadFieldInt:
+   {
+      const S32 value = ScriptNumbers::textToS32(run.readField(component));
+      run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
+                                    : ScriptNumbers::widenSigned(value));
+      NEXT_INSTRUCTION();
+   }
+   doLoadFieldFloat:
+      run.pushFloat(ScriptNumbers::textToF64(run.readField(component)));
+      NEXT_INSTRUCTION();
+   doLoadFieldText:
+      gTextStack.setText(run.readField(component));
+      NEXT_INSTRUCTION();
+   doStoreFieldInt:
+      gTextStack.setInt(ScriptNumbers::low32(run.topInt()));
+      run.storeField();
+      NEXT_INSTRUCTION();
+   doStoreFieldFloat:
+      gTextStack.setFloat(run.topFloat());
+      run.storeField();
+      NEXT_INSTRUCTION();
+   doStoreFieldText:
+      run.storeField();
+      NEXT_INSTRUCTION();
+
+      // ---- Conversions and constants ----
+   doTextToInt:
+      run.pushInt(ScriptNumbers::widenUnsigned(ScriptNumbers::textToS32(gTextStack.getText())));
+      NEXT_INSTRUCTION();
+   doTextToFloat:
+      run.pushFloat(ScriptNumbers::textToF64(gTextStack.getText()));
+      NEXT_INSTRUCTION();
+   doDropText:
+      NEXT_INSTRUCTION();
+   doFloatToInt:
+      run.pushInt(ScriptNumbers::f64ToS64(run.popFloat()));
+      NEXT_INSTRUCTION();
+   doFloatToText:
+      gTextStack.setFloat(run.popFloat());
+      NEXT_INSTRUCTION();
+   doDropFloat:
+      run.popFloat();
+      NEXT_INSTRUCTION();
+   doIntToFloat:
+      run.pushFloat(F64(run.popInt()));
+      NEXT_INSTRUCTION();
+   doIntToText:
+      gTextStack.setInt(ScriptNumbers::low32(run.popInt()));
+      NEXT_INSTRUCTION();
+   doDropInt:
+      run.popInt();
+      NEXT_INSTRUCTION();
+   doPushInt:
+      run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(operand()))));
+      NEXT_INSTRUCTION();
+   doPushFloat:
+   {
+      const CodeWord index = operand();
+      run.pushFloat(index < run.floatCount ? run.floats[index] : 0);
+      NEXT_INSTRUCTION();
+   }
+   doPushTag:
+      run.ip = pc;
+      run.pushTag(run.opIp);
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+   doPushText:
+      gTextStack.setText(run.tableText(operand()));
+      NEXT_INSTRUCTION();
+   doDocText:
+      run.readDocText(run.tableText(operand()));
+      NEXT_INSTRUCTION();
+   doPushIdent:
+   {
+      const StringTableEntry ident = identOperand();
+      gTextStack.setText(ident ? ident : "");
+      NEXT_INSTRUCTION();
    }
 
-   if (gStopping)
+      // ---- Calls ----
+   doCallUnresolved:
+   doCall:
+      run.ip = pc;
+      run.call(run.opIp);
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+
+      // ---- Texts ----
+   doTextAppend:
+      run.checkText(gTextStack.append());
+      NEXT_INSTRUCTION();
+   doTextAppendChar:
+      run.checkText(gTextStack.appendChar(char(operand())));
+      NEXT_INSTRUCTION();
+   doTextAppendUnderscore:
+      run.checkText(gTextStack.appendChar('_'));
+      NEXT_INSTRUCTION();
+   doTextAppendNul:
+   doPushArg:
+      run.checkText(gTextStack.appendChar('\0'));
+      NEXT_INSTRUCTION();
+   doTextEndAppend:
+      run.checkText(gTextStack.endAppend());
+      NEXT_INSTRUCTION();
+   doTextEndAppendCut:
+      run.checkText(gTextStack.endAppendCut());
+      NEXT_INSTRUCTION();
+   doTextCompare:
+      run.checkText(gTextStack.getSavedStartCount() != 0);
+      run.pushInt(gTextStack.getSavedStartCount() != 0 && gTextStack.compare() ? 1 : 0);
+      NEXT_INSTRUCTION();
+   doPushCallFrame:
+      run.checkText(gTextStack.pushFrame());
+      NEXT_INSTRUCTION();
+
+      // ---- The debugger ----
+   doBreakpoint:
+   {
+      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+      {
+         frame->setCodePosition(this, run.opIp);
+      }
+      U32 line;
+      U32 savedOp;
+      findLine(run.opIp, line, savedOp);
+      if (line)
+      {
+         scriptDebuggerBreak(this, line);
+      }
+      // The instruction the breakpoint covers runs as if it stood here.
+      if (savedOp == OpBreakpoint)
+      {
+         goto finished;
+      }
+      goto* dispatch.slots[(savedOp & DispatchTable::OpcodeMask) | gStopped];
+   }
+   }
+finished:
+#undef NEXT_INSTRUCTION
+
+   if (isStopping())
    {
       gTextStack.restoreMark(scope.textMark);
       gTextStack.setText("");
@@ -1480,7 +1599,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gRunDepth--;
    if (gRunDepth == 0)
    {
-      gStopping = false;
+      gStopped = 0;
    }
    return result;
 }
