@@ -266,6 +266,8 @@ namespace
       StringTableEntry functionName;
       Namespace* ns;
       bool noCalls;
+      // The run's own variables; the frames of the calls it makes are gone when they return.
+      VariableDictionary* frame = nullptr;
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
@@ -343,6 +345,43 @@ namespace
          return gFloatStack[gFloatTop];
       }
 
+      // The binary instructions: the left operand is on top, and the result takes the place of both.
+      template<typename Operation>
+      void floatArithmetic(Operation operation)
+      {
+         if (gFloatTop < 2)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return;
+         }
+         gFloatTop--;
+         gFloatStack[gFloatTop] = operation(gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      }
+
+      template<typename Operation>
+      void floatComparison(Operation operation)
+      {
+         if (gFloatTop < 2)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return;
+         }
+         gFloatTop -= 2;
+         pushInt(operation(gFloatStack[gFloatTop + 2], gFloatStack[gFloatTop + 1]) ? 1 : 0);
+      }
+
+      template<typename Operation>
+      void intArithmetic(Operation operation)
+      {
+         if (gIntTop < 2)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+            return;
+         }
+         gIntTop--;
+         gIntStack[gIntTop] = operation(gIntStack[gIntTop + 1], gIntStack[gIntTop]);
+      }
+
       // The string stack reports its own overflows; each of them stops the evaluation too.
       void checkText(bool done)
       {
@@ -364,7 +403,7 @@ namespace
          pendingClass[0] = '\0';
          VariableDictionary* scope = !name            ? nullptr
                                      : name[0] == '$' ? &gEvalState.globalVars
-                                                      : gEvalState.getInnermostFrame();
+                                                      : frame;
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
       }
@@ -398,7 +437,6 @@ namespace
       }
       else if (name)
       {
-         VariableDictionary* frame = gEvalState.getInnermostFrame();
          if (frame)
          {
             if (create)
@@ -979,6 +1017,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
    }
 
+   run.frame = gEvalState.getInnermostFrame();
    setRunningBlock(this);
    if (mName)
    {
@@ -1192,103 +1231,47 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
       // ---- Comparisons and arithmetic: the left operand is on top ----
    doFloatEqual:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left == right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left == right; });
       NEXT_INSTRUCTION();
-   }
    doFloatGreater:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left > right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left > right; });
       NEXT_INSTRUCTION();
-   }
    doFloatGreaterEqual:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left >= right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left >= right; });
       NEXT_INSTRUCTION();
-   }
    doFloatLess:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left < right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left < right; });
       NEXT_INSTRUCTION();
-   }
    doFloatLessEqual:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left <= right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left <= right; });
       NEXT_INSTRUCTION();
-   }
    doFloatNotEqual:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushInt(left != right ? 1 : 0);
+      run.floatComparison([](F64 left, F64 right) { return left != right; });
       NEXT_INSTRUCTION();
-   }
    doIntXor:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(left ^ right);
+      run.intArithmetic([](S64 left, S64 right) { return left ^ right; });
       NEXT_INSTRUCTION();
-   }
    doIntMod:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(ScriptNumbers::remainder(left, right));
+      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::remainder(left, right); });
       NEXT_INSTRUCTION();
-   }
    doIntBitAnd:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(left & right);
+      run.intArithmetic([](S64 left, S64 right) { return left & right; });
       NEXT_INSTRUCTION();
-   }
    doIntBitOr:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(left | right);
+      run.intArithmetic([](S64 left, S64 right) { return left | right; });
       NEXT_INSTRUCTION();
-   }
    doIntShiftRight:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(ScriptNumbers::shiftRight(left, right));
+      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftRight(left, right); });
       NEXT_INSTRUCTION();
-   }
    doIntShiftLeft:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(ScriptNumbers::shiftLeft(left, right));
+      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftLeft(left, right); });
       NEXT_INSTRUCTION();
-   }
    doIntLogicalAnd:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(left && right);
+      run.intArithmetic([](S64 left, S64 right) { return left && right; });
       NEXT_INSTRUCTION();
-   }
    doIntLogicalOr:
-   {
-      const S64 left = run.popInt();
-      const S64 right = run.popInt();
-      run.pushInt(left || right);
+      run.intArithmetic([](S64 left, S64 right) { return left || right; });
       NEXT_INSTRUCTION();
-   }
    doIntNot:
       run.topInt() = run.topInt() == 0;
       NEXT_INSTRUCTION();
@@ -1299,33 +1282,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.topInt() = ~run.topInt();
       NEXT_INSTRUCTION();
    doFloatAdd:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushFloat(left + right);
+      run.floatArithmetic([](F64 left, F64 right) { return left + right; });
       NEXT_INSTRUCTION();
-   }
    doFloatSub:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushFloat(left - right);
+      run.floatArithmetic([](F64 left, F64 right) { return left - right; });
       NEXT_INSTRUCTION();
-   }
    doFloatMul:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushFloat(left * right);
+      run.floatArithmetic([](F64 left, F64 right) { return left * right; });
       NEXT_INSTRUCTION();
-   }
    doFloatDiv:
-   {
-      const F64 left = run.popFloat();
-      const F64 right = run.popFloat();
-      run.pushFloat(left / right);
+      run.floatArithmetic([](F64 left, F64 right) { return left / right; });
       NEXT_INSTRUCTION();
-   }
    doFloatNegate:
       run.topFloat() = -run.topFloat();
       NEXT_INSTRUCTION();
