@@ -417,6 +417,56 @@ namespace
       }
    }
 
+   // A file can pass every check of the reader and still take more from a stack than it put
+   // there; the run stops at that instruction, and nothing after it runs.
+   TEST_F(CompiledFileTest, AnInstructionShortOfOperandsStopsTheRun)
+   {
+      struct Case
+      {
+         const char* expression;
+         Opcode firstOperand;
+         const char* error;
+      };
+      const Case cases[] = {
+         {"1.5 + 2.5", OpPushFloat, "Float stack underflow."},
+         {"1.5 < 2.5", OpPushFloat, "Float stack underflow."},
+         {"7 % 4", OpPushInt, "Integer stack underflow."},
+      };
+      for (const Case& c : cases)
+      {
+         const std::string script = std::string("$before = \"yes\"; $x = ") + c.expression + "; $after = 1;";
+         CompiledScriptFile file;
+         {
+            MemoryStream stream(compileToBytes(script.c_str()));
+            U32 version = 0;
+            ASSERT_TRUE(stream.readU32(&version));
+            ASSERT_TRUE(file.read(stream));
+         }
+         // The first operand's push (opcode and value) becomes two instructions that do nothing.
+         const U32 push = findInstruction(file.mCode, c.firstOperand);
+         file.mCode[push] = OpDropText;
+         file.mCode[push + 1] = OpDropText;
+         MemoryStream stream;
+         stream.writeU32(CodeBlock::FileVersion);
+         ASSERT_TRUE(file.write(stream));
+         Con::setVariable("$before", "");
+         Con::setVariable("$after", "");
+
+         stream.setPosition(sizeof(U32));
+
+         ConsoleCapture capture;
+         // A block that is only being run goes with its run.
+         CodeBlock* block = new CodeBlock;
+         ASSERT_TRUE(block->read(StringTable::insert(path("short.cs").c_str(), true), stream))
+            << c.expression;
+         block->exec(0, block->mName, nullptr, 0, nullptr, false, nullptr, -1);
+         EXPECT_STREQ(Con::getVariable("$before"), "yes") << c.expression;
+         EXPECT_STREQ(Con::getVariable("$after"), "") << c.expression;
+         ASSERT_EQ(capture.texts().size(), 1u) << c.expression;
+         EXPECT_EQ(capture.texts()[0], std::string("short.cs (1): ") + c.error + " The evaluation stops.");
+      }
+   }
+
    TEST_F(CompiledFileTest, SizesLargerThanTheFileAreRefusedBeforeAnythingIsAllocated)
    {
       const U32 huge = 0xFFFFFFF0;
