@@ -3,6 +3,7 @@
 #include "platform/platformMemory.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,20 +236,10 @@ bool strToBool(const char* s)
 
 char* intToStr(char* buffer, S32 value)
 {
-   // The magnitude is taken unsigned so that the most negative value has one too.
-   U32 magnitude = value < 0 ? 0u - U32(value) : U32(value);
-   char* p = buffer;
-   do
-   {
-      *p++ = char('0' + magnitude % 10);
-      magnitude /= 10;
-   } while (magnitude != 0);
-   if (value < 0)
-   {
-      *p++ = '-';
-   }
-   *p = '\0';
-   return strReverse(buffer);
+   // "-2147483648" is the longest text.
+   constexpr dsize_t LongestText = 11;
+   *std::to_chars(buffer, buffer + LongestText, value).ptr = '\0';
+   return buffer;
 }
 
 bool charIsAlnum(S32 c)
