@@ -401,9 +401,7 @@ namespace
          previousField = nullptr;
          pendingDoc = nullptr;
          pendingClass[0] = '\0';
-         VariableDictionary* scope = !name            ? nullptr
-                                     : name[0] == '$' ? &gEvalState.globalVars
-                                                      : frame;
+         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
       }
@@ -1123,12 +1121,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                         {OpBreakpoint, &&doBreakpoint}},
                                        &&finished);
    CodeWord op;
+#define DISPATCH(opcode) goto* dispatch.slots[((opcode)&DispatchTable::OpcodeMask) | gStopped]
 #define NEXT_INSTRUCTION()                                                                                   \
    do                                                                                                        \
    {                                                                                                         \
       run.opIp = pc;                                                                                         \
       op = code[pc++];                                                                                       \
-      goto* dispatch.slots[(op & DispatchTable::OpcodeMask) | gStopped];                                     \
+      DISPATCH(op);                                                                                          \
    } while (false)
 
    if (pc >= codeSize)
@@ -1518,11 +1517,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto finished;
       }
-      goto* dispatch.slots[(savedOp & DispatchTable::OpcodeMask) | gStopped];
+      DISPATCH(savedOp);
    }
    }
 finished:
 #undef NEXT_INSTRUCTION
+#undef DISPATCH
 
    if (isStopping())
    {
