@@ -29,6 +29,7 @@ void registerApplicationFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
+void registerGLDebugFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -75,6 +76,7 @@ void ConsoleRegistration::declareAll()
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
+   registerGLDebugFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 

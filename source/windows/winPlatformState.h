@@ -8,6 +8,9 @@ struct Win32PlatformState
 {
    // Another program owns the foreground window.
    bool background = false;
+   // The loaded GL library and its GLU companion, null while none is loaded.
+   void* hinstOpenGL = nullptr;
+   void* hinstGLU = nullptr;
 };
 
 extern Win32PlatformState winState;
