@@ -44,7 +44,6 @@ namespace
    protected:
       void SetUp() override
       {
-         GLTableTest::SetUp();
          askedNames().clear();
          withheldNames() = {"glAvailableVertexBufferEXT", "glAllocateVertexBufferEXT",
                             "glLockVertexBufferEXT", "glUnlockVertexBufferEXT",

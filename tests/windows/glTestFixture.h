@@ -30,7 +30,8 @@ protected:
       (void)started;
    }
 
-   void SetUp() override
+   // Before the members of a derived test, which may fill the table.
+   GLTableTest()
    {
       reset();
       consoleLines().clear();
