@@ -30,6 +30,8 @@ void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
 void registerGLDebugFunctions();
+void registerVideoFunctions();
+void registerCardProfileFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -77,6 +79,10 @@ void ConsoleRegistration::declareAll()
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
    registerGLDebugFunctions();
+   ConsoleGroupBegin(Video, "Video control functions.");
+   registerVideoFunctions();
+   ConsoleGroupEnd(Video);
+   registerCardProfileFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 
