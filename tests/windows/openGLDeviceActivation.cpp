@@ -63,6 +63,24 @@ namespace
       EXPECT_EQ(call({"getRes"}), "1280 1024 32");
    }
 
+   TEST_F(OpenGLDeviceActivation, ActivatingOverALiveContextReleasesItFirst)
+   {
+      DisplayDevice* device = OpenGLDevice::create();
+      Video::installDevice(device);
+      ASSERT_TRUE(Video::setDevice("OpenGL", 1024, 768, 32, false));
+      lines().clear();
+      recording.calls.clear();
+      ASSERT_TRUE(device->activate(1024, 768, 32, false));
+      EXPECT_TRUE(printedInOrder({"Activating the OpenGL display device...", "Killing the texture manager...",
+                                  "Making the rendering context not current...",
+                                  "Deleting the rendering context ...", "Releasing the device context...",
+                                  "Destroying the window...", "Creating a new window...",
+                                  "OpenGL driver information:", "Resurrecting the texture manager...",
+                                  "OpenGL Init: Enabled Extensions"}));
+      EXPECT_EQ(recording.calls[0], "wglMakeCurrent(null, null)");
+      EXPECT_EQ(recording.calls[1], "wglDeleteContext(ptr)");
+   }
+
    TEST_F(OpenGLDeviceActivation, ShutdownPutsTheSavedRampBackAndKeepsTheWindow)
    {
       for (U32 i = 0; i < HostScreen::RampEntries; i++)
