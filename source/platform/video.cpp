@@ -238,7 +238,8 @@ bool Video::setDevice(const char* name, U32 width, U32 height, U32 bpp, bool ful
       return false;
    }
 
-   if (sVideo.current != nullptr)
+   // The current device itself is not shut down: its activation replaces its own context.
+   if (sVideo.current != nullptr && sVideo.current != device)
    {
       Con::print("Deactivating the previous display device...");
       if (Game != nullptr)

@@ -86,7 +86,7 @@ namespace
 
       lines().clear();
       ASSERT_EQ(call({"setDisplayDevice", "OpenGL", "1280", "1024", "32", "0"}), "1");
-      EXPECT_TRUE(printedInOrder({"Deactivating the previous display device...",
+      EXPECT_TRUE(printedInOrder({"Killing the texture manager...", "Deleting the rendering context ...",
                                   "Destroying the window...", "Creating a new window..."}));
       EXPECT_EQ(clearAndRead(1.0f, 0.0f, 1.0f), (std::vector<int>{255, 0, 255}));
       EXPECT_FALSE(call({"getVideoDriverInfo"}).empty());

@@ -46,37 +46,21 @@ namespace
       EXPECT_EQ(call({"getVideoDriverInfo"}), "Scripted\tRecorder\t1.4\tGL_ARB_multitexture");
    }
 
-   // The video layer shut the device down first, so only the window is left to replace.
-   TEST_F(OpenGLDeviceActivation, ASecondActivationReplacesTheWindowAndContext)
+   TEST_F(OpenGLDeviceActivation, ASecondActivationReplacesTheContextAndWindow)
    {
       Video::installDevice(OpenGLDevice::create());
       ASSERT_TRUE(Video::setDevice("OpenGL", 1024, 768, 32, false));
       lines().clear();
-      screen.calls.clear();
-      ASSERT_TRUE(Video::setDevice("OpenGL", 1280, 1024, 32, false));
-      EXPECT_TRUE(printedInOrder({"Deactivating the previous display device...",
-                                  "Activating the OpenGL display device...",
-                                  "Destroying the window...",
-                                  "Setting screen mode to 1280x1024x32 (w)...", "Creating a new window...",
-                                  "Creating a new rendering context..."}));
-      EXPECT_FALSE(printed("Killing the texture manager..."));
-      EXPECT_EQ(call({"getRes"}), "1280 1024 32");
-   }
-
-   TEST_F(OpenGLDeviceActivation, ActivatingOverALiveContextReleasesItFirst)
-   {
-      DisplayDevice* device = OpenGLDevice::create();
-      Video::installDevice(device);
-      ASSERT_TRUE(Video::setDevice("OpenGL", 1024, 768, 32, false));
-      lines().clear();
       recording.calls.clear();
-      ASSERT_TRUE(device->activate(1024, 768, 32, false));
+      ASSERT_TRUE(Video::setDevice("OpenGL", 1280, 1024, 32, false));
+      EXPECT_FALSE(printed("Deactivating the previous display device..."));
       EXPECT_TRUE(printedInOrder({"Activating the OpenGL display device...", "Killing the texture manager...",
                                   "Making the rendering context not current...",
                                   "Deleting the rendering context ...", "Releasing the device context...",
-                                  "Destroying the window...", "Creating a new window...",
-                                  "OpenGL driver information:", "Resurrecting the texture manager...",
-                                  "OpenGL Init: Enabled Extensions"}));
+                                  "Destroying the window...", "Setting screen mode to 1280x1024x32 (w)...",
+                                  "Creating a new window...", "OpenGL driver information:",
+                                  "Resurrecting the texture manager...", "OpenGL Init: Enabled Extensions"}));
+      EXPECT_EQ(call({"getRes"}), "1280 1024 32");
       EXPECT_EQ(recording.calls[0], "wglMakeCurrent(null, null)");
       EXPECT_EQ(recording.calls[1], "wglDeleteContext(ptr)");
    }

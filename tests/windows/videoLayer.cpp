@@ -175,6 +175,18 @@ namespace
       EXPECT_EQ(log[1], "OpenGL activate 1024x768x32 w");
    }
 
+   TEST_F(VideoLayer, OnlyAnotherDeviceIsShutDownFirst)
+   {
+      install("OpenGL");
+      install("Voodoo2");
+      call({"setDisplayDevice", "OpenGL", "1024", "768", "32", "0"});
+      call({"setDisplayDevice", "OpenGL", "1280", "1024", "32", "0"});
+      call({"setDisplayDevice", "Voodoo2", "1280", "1024", "32", "0"});
+      EXPECT_EQ(std::count(log.begin(), log.end(), "OpenGL shutdown"), 1);
+      EXPECT_EQ(log[log.size() - 3], "OpenGL shutdown");
+      EXPECT_EQ(log[log.size() - 2], "Voodoo2 activate 1280x1024x32 w");
+   }
+
    TEST_F(VideoLayer, ARedirectionShutsThePreviousDeviceDownOnce)
    {
       install("OpenGL");
