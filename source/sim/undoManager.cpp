@@ -25,10 +25,18 @@ UndoManager::UndoManager() : mNumLevels(DefaultLevels)
    mRedoStack.reserve(ReservedLevels);
 }
 
+// A manager that was never registered still owns its actions.
 UndoManager::~UndoManager()
 {
    clearStack(mUndoStack);
    clearStack(mRedoStack);
+}
+
+void UndoManager::onRemove()
+{
+   clearStack(mUndoStack);
+   clearStack(mRedoStack);
+   Parent::onRemove();
 }
 
 void UndoManager::initPersistFields()

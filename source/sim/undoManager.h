@@ -19,8 +19,11 @@ public:
    static void initPersistFields();
 
    UndoManager();
-   // Deletes every action on the stacks, without "onClear".
    ~UndoManager() override;
+
+   // Deletes every action on the stacks, without "onClear", while the actions can still leave
+   // the simulation through it.
+   void onRemove() override;
 
    // The program's "DefaultUndoManager", created again when it was deleted.
    static UndoManager* defaultManager();
