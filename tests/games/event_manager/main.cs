@@ -77,6 +77,29 @@ new ScriptMsgListener(Watcher) { class = Spy; };
 registerMessageListener("GameEvents", Watcher);
 Events.postEvent("Land", "watched");
 
+echo("-- callbacks that change the subscriptions of the event being posted");
+function Player::dropNext(%this, %data)
+{
+   echo(%this.getName() @ " removes Carol2");
+   Events.remove(Carol2, "Shake");
+}
+function Player::endAll(%this, %data)
+{
+   echo(%this.getName() @ " deletes the manager");
+   Events.delete();
+}
+new ScriptObject(Carol2) { class = Player; reply = ""; };
+Events.registerEvent("Shake");
+Events.subscribe(Alice, "Shake", "dropNext");
+Events.subscribe(Bob, "Shake", "answer");
+Events.subscribe(Carol2, "Shake", "answer");
+Events.subscribe(Alice, "Shake", "endAll");
+Events.subscribe(Bob, "Shake", "answer");
+echo("result: " @ Events.postEvent("Shake", "hard"));
+echo("manager left: " @ isObject(Events) @ ", queue left: " @ isQueueRegistered("GameEvents"));
+new EventManager(Events) { queue = "GameEvents"; };
+Events.registerEvent("Land");
+
 echo("-- a new queue drops every event and subscription");
 Events.queue = "OtherEvents";
 echo("old queue registered: " @ isQueueRegistered("GameEvents") @ ", Land registered: " @ Events.isRegisteredEvent("Land"));

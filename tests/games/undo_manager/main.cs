@@ -106,6 +106,26 @@ echo("stack: " @ History.getUndoName(0) @ " " @ History.getUndoName(1) @ ", coun
 History.delete();
 echo("the manager's actions are gone: " @ isObject(%twice));
 
+echo("-- callbacks that delete the manager");
+function Wild::onAddUndo(%this)
+{
+   echo("  deleting the manager from onAddUndo");
+   %this.delete();
+}
+function Wild2::onUndo(%this)
+{
+   echo("  deleting the manager from onUndo");
+   %this.delete();
+}
+new UndoManager(Wild);
+makeStep("lost").addToManager(Wild);
+echo("manager left: " @ isObject(Wild));
+new UndoManager(Wild2);
+%kept = makeStep("kept");
+%kept.addToManager(Wild2);
+Wild2.undo();
+echo("manager left: " @ isObject(Wild2) @ ", action left: " @ isObject(%kept));
+
 echo("-- the default manager");
 %plain = new UndoAction() { actionName = "plain"; };
 %plain.addToManager();
