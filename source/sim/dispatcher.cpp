@@ -154,14 +154,26 @@ namespace
       return true;
    }
 
+   // Listeners are not told: the dispatcher is going away.
+   void freeRecord(void* value)
+   {
+      QueueRecord* record = static_cast<QueueRecord*>(value);
+      while (!record->listeners.empty())
+      {
+         record->detach(0);
+      }
+      delete record;
+   }
+
    // Registers the message with the lowest free message id.
    bool registerMessage(Message* message)
    {
       const SimObjectId id = Message::findFreeId();
       if (id == 0)
       {
-         Con::error("dispatchMessageObject: Message was not registered and no more object IDs are available for "
-                    "messages");
+         Con::error(
+            "dispatchMessageObject: Message was not registered and no more object IDs are available for "
+            "messages");
          return false;
       }
       return message->registerObjectWithId(id);
@@ -181,14 +193,7 @@ void Dispatcher::shutdown()
       return;
    }
    gRegistry->mutex.lock();
-   gRegistry->queues.clear([](void* value) {
-      QueueRecord* record = static_cast<QueueRecord*>(value);
-      while (!record->listeners.empty())
-      {
-         record->detach(0);
-      }
-      delete record;
-   });
+   gRegistry->queues.clear(&freeRecord);
    gRegistry->mutex.unlock();
    delete gRegistry;
    gRegistry = nullptr;
@@ -275,9 +280,8 @@ bool Dispatcher::dispatchMessage(const char* queue, const char* event, const cha
       reportUnknownQueue(queue);
       return true;
    }
-   return deliver(record, [event, data](IMessageListener* listener, StringTableEntry name) {
-      return listener->onMessageReceived(name, event, data);
-   });
+   return deliver(record, [event, data](IMessageListener* listener, StringTableEntry name)
+                  { return listener->onMessageReceived(name, event, data); });
 }
 
 bool Dispatcher::dispatchMessageObject(const char* queue, Message* message)
@@ -303,9 +307,8 @@ bool Dispatcher::dispatchMessageObject(const char* queue, Message* message)
 
    // A listener may delete the message: the listeners after it then get nothing.
    SimObjectPtr<Message> held(message);
-   const bool delivered = deliver(record, [&held](IMessageListener* listener, StringTableEntry name) {
-      return held.isNull() || listener->onMessageObjectReceived(name, held);
-   });
+   const bool delivered = deliver(record, [&held](IMessageListener* listener, StringTableEntry name)
+                                  { return held.isNull() || listener->onMessageObjectReceived(name, held); });
    if (!held.isNull())
    {
       held->freeReference();

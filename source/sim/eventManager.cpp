@@ -208,21 +208,23 @@ bool EventManager::postEvent(const char* event, const char* data)
 
 bool EventManager::subscribe(SimObject* listener, const char* event, const char* callback)
 {
-   EventManagerListener::SubscriberList* list = isRegisteredEvent(event) ? mListener.findList(event) : nullptr;
+   EventManagerListener::SubscriberList* list =
+      isRegisteredEvent(event) ? mListener.findList(event) : nullptr;
    if (!list)
    {
       Con::warn("EventManager::subscribe - %s is not a registered event.", event);
       return false;
    }
-   const StringTableEntry method =
-      callback && *callback ? StringTable::insert(callback) : StringTable::insert(strFormatTemp("on%s", event));
+   const StringTableEntry method = callback && *callback ? StringTable::insert(callback)
+                                                         : StringTable::insert(strFormatTemp("on%s", event));
    mListener.subscribe(list, listener, method, StringTable::insert(event));
    return true;
 }
 
 void EventManager::remove(SimObject* listener, const char* event)
 {
-   EventManagerListener::SubscriberList* list = isRegisteredEvent(event) ? mListener.findList(event) : nullptr;
+   EventManagerListener::SubscriberList* list =
+      isRegisteredEvent(event) ? mListener.findList(event) : nullptr;
    if (!list)
    {
       return;
@@ -275,7 +277,8 @@ void EventManager::dumpSubscribers()
 
 // ---- Script methods ---------------------------------------------------------------------------------
 
-ConsoleMethod(EventManager, registerEvent, bool, 3, 3, "(event) Registers an event; false when it is registered.")
+ConsoleMethod(EventManager, registerEvent, bool, 3, 3,
+              "(event) Registers an event; false when it is registered.")
 {
    return object->registerEvent(argv[2]);
 }
@@ -290,7 +293,8 @@ ConsoleMethod(EventManager, isRegisteredEvent, bool, 3, 3, "(event)")
    return object->isRegisteredEvent(argv[2]);
 }
 
-ConsoleMethod(EventManager, postEvent, bool, 3, 4, "(event, [data]) Calls the event's subscribers with the data.")
+ConsoleMethod(EventManager, postEvent, bool, 3, 4,
+              "(event, [data]) Calls the event's subscribers with the data.")
 {
    return object->postEvent(argv[2], argc > 3 ? argv[3] : "");
 }
@@ -320,7 +324,8 @@ ConsoleMethod(EventManager, dumpEvents, void, 2, 2, "() Prints the registered ev
    object->dumpEvents();
 }
 
-ConsoleMethod(EventManager, dumpSubscribers, void, 2, 3, "([event]) Prints the subscribers of one or every event.")
+ConsoleMethod(EventManager, dumpSubscribers, void, 2, 3,
+              "([event]) Prints the subscribers of one or every event.")
 {
    if (argc > 2)
    {

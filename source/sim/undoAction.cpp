@@ -8,7 +8,10 @@
 ImplementConsoleClass(UndoAction);
 ImplementConsoleClass(UndoScriptAction);
 
-UndoAction::UndoAction() : SimObject(LinkClassName | LinkSuperClassName), mActionName(StringTable::insert(" ")) {}
+UndoAction::UndoAction()
+    : SimObject(LinkClassName | LinkSuperClassName), mActionName(StringTable::insert(" "))
+{
+}
 
 UndoAction::~UndoAction()
 {

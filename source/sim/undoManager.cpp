@@ -41,7 +41,8 @@ void UndoManager::onRemove()
 
 void UndoManager::initPersistFields()
 {
-   addField("numLevels", TypeS32, Offset(mNumLevels, UndoManager), 1, nullptr, "Number of undo & redo levels.");
+   addField("numLevels", TypeS32, Offset(mNumLevels, UndoManager), 1, nullptr,
+            "Number of undo & redo levels.");
 }
 
 UndoManager* UndoManager::defaultManager()
@@ -202,7 +203,8 @@ ConsoleMethod(UndoManager, getUndoCount, S32, 2, 2, "() The number of actions th
    return S32(object->getUndoCount());
 }
 
-ConsoleMethod(UndoManager, getUndoName, const char*, 3, 3, "(index) The name of an undo action, the oldest 0.")
+ConsoleMethod(UndoManager, getUndoName, const char*, 3, 3,
+              "(index) The name of an undo action, the oldest 0.")
 {
    return object->getUndoName(strToInt(argv[2]));
 }

@@ -96,7 +96,8 @@ TEST_F(DispatcherTest, ListenersJoiningOrLeavingDuringADispatchWaitForTheNextOne
    Dispatcher::registerMessageListener("q", &a);
    Dispatcher::registerMessageListener("q", &b);
    Dispatcher::registerMessageListener("q", &c);
-   b.onMessage = [&] {
+   b.onMessage = [&]
+   {
       Dispatcher::unregisterMessageListener("q", &a);
       Dispatcher::registerMessageListener("q", &d);
    };
