@@ -85,6 +85,8 @@ echo("kept: " @ isObject($kept) @ ", text " @ $kept.text);
 $kept.freeReference();
 echo("after freeReference: " @ isObject($kept));
 echo("not a message: " @ dispatchMessageObject("Game", A));
+%lost = new Message();
+echo("to an unknown queue: " @ dispatchMessageObject("Nowhere", %lost) @ ", still there: " @ isObject(%lost));
 A.keep = false;
 
 echo("-- forwarding");
@@ -96,6 +98,7 @@ function Relay::onMessageReceived(%this, %queue, %event, %data)
 new MessageForwarder(Relay) { toQueue = "Game"; };
 registerMessageListener("Outer", Relay);
 echo("result: " @ dispatchMessage("Outer", "forwarded", "x"));
+echo("message result: " @ dispatchMessageObject("Outer", new Message()));
 Relay.toQueue = "";
 echo("result: " @ dispatchMessage("Outer", "kept"));
 
