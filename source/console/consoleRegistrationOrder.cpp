@@ -41,6 +41,8 @@ void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
 void registerConsoleLogger();
+void registerPersistenceMethods();
+void registerPersistenceFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -83,9 +85,11 @@ void ConsoleRegistration::declareAll()
    registerSimObjectFieldMethods();
    registerSimSetMethods();
    registerSimEventMethods();
+   registerPersistenceMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    registerSimEventFunctions();
+   registerPersistenceFunctions();
    ConsoleGroupEnd(SimFunctions);
    registerConsoleLogger();
    registerChunkFileFunctions();
