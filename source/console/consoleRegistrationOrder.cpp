@@ -42,6 +42,9 @@ void registerSimEventFunctions();
 void registerChunkFileFunctions();
 void registerConsoleLogger();
 void registerPersistenceMethods();
+void registerComponentClasses();
+void registerSimComponentMethods();
+void registerDynamicConsoleMethodComponentMethods();
 void registerPersistenceFunctions();
 
 void registerConsoleTypes();
@@ -86,6 +89,9 @@ void ConsoleRegistration::declareAll()
    registerSimSetMethods();
    registerSimEventMethods();
    registerPersistenceMethods();
+   registerComponentClasses();
+   registerSimComponentMethods();
+   registerDynamicConsoleMethodComponentMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    registerSimEventFunctions();
