@@ -45,6 +45,9 @@ void registerPersistenceMethods();
 void registerComponentClasses();
 void registerSimComponentMethods();
 void registerDynamicConsoleMethodComponentMethods();
+void registerBehaviorTemplateMethods();
+void registerBehaviorInstanceMethods();
+void registerBehaviorComponentMethods();
 void registerPersistenceFunctions();
 
 void registerConsoleTypes();
@@ -92,6 +95,9 @@ void ConsoleRegistration::declareAll()
    registerComponentClasses();
    registerSimComponentMethods();
    registerDynamicConsoleMethodComponentMethods();
+   registerBehaviorTemplateMethods();
+   registerBehaviorInstanceMethods();
+   registerBehaviorComponentMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    registerSimEventFunctions();

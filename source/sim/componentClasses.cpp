@@ -1,9 +1,14 @@
 // The script classes of components and behaviours, in the order they join the class list.
 
-#include "sim/dynamicConsoleMethodComponent.h"
+#include "sim/behaviorComponent.h"
+#include "sim/behaviorInstance.h"
+#include "sim/behaviorTemplate.h"
 
 void registerComponentClasses()
 {
    ConsoleDeclareClass(SimComponent);
    ConsoleDeclareClass(DynamicConsoleMethodComponent);
+   ConsoleDeclareClass(BehaviorTemplate);
+   ConsoleDeclareClass(BehaviorInstance);
+   ConsoleDeclareClass(BehaviorComponent);
 }

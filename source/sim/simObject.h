@@ -195,6 +195,9 @@ public:
    bool isFiltered(const char* fieldName);
 
 protected:
+   // Replaces the namespace chain without linking or unlinking anything.
+   void setNamespace(Namespace* ns) { mNamespace = ns; }
+
    U32 mTypeMask;
 
 private:
