@@ -48,6 +48,7 @@ void registerDynamicConsoleMethodComponentMethods();
 void registerBehaviorTemplateMethods();
 void registerBehaviorInstanceMethods();
 void registerBehaviorComponentMethods();
+void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 
 void registerConsoleTypes();
@@ -103,6 +104,7 @@ void ConsoleRegistration::declareAll()
    registerSimEventFunctions();
    registerPersistenceFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerUnitTestFunctions();
    registerConsoleLogger();
    registerChunkFileFunctions();
 }

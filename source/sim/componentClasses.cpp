@@ -3,6 +3,8 @@
 #include "sim/behaviorComponent.h"
 #include "sim/behaviorInstance.h"
 #include "sim/behaviorTemplate.h"
+#include "sim/cachedInterfaceExampleComponent.h"
+#include "sim/simpleComponent.h"
 
 void registerComponentClasses()
 {
@@ -11,4 +13,7 @@ void registerComponentClasses()
    ConsoleDeclareClass(BehaviorTemplate);
    ConsoleDeclareClass(BehaviorInstance);
    ConsoleDeclareClass(BehaviorComponent);
+   ConsoleDeclareClass(SimpleComponent);
+   ConsoleDeclareClass(MoreAdvancedComponent);
+   ConsoleDeclareClass(CachedInterfaceExampleComponent);
 }
