@@ -116,15 +116,22 @@ void SimComponent::onDeleteNotify(SimObject* object)
    Parent::onDeleteNotify(object);
 }
 
+// An unregistered component has no namespaces yet, so no script can answer.
 bool SimComponent::onComponentAdd(SimComponent* target)
 {
-   Con::callMethod(this, 2, "onComponentAdd", target->getIdString());
+   if (getNamespace())
+   {
+      Con::callMethod(this, 2, "onComponentAdd", target->getIdString());
+   }
    return true;
 }
 
 void SimComponent::onComponentRemove(SimComponent* target)
 {
-   Con::callMethod(this, 2, "onComponentRemove", target->getIdString());
+   if (getNamespace())
+   {
+      Con::callMethod(this, 2, "onComponentRemove", target->getIdString());
+   }
 }
 
 bool SimComponent::onComponentRegister(SimComponent* owner)
