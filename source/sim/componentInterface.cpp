@@ -5,10 +5,10 @@
 
 namespace
 {
-   // A record without a type or name matches only when no pattern is given.
+   // A record without a type or name is matched as the empty text.
    bool matches(const char* pattern, StringTableEntry text)
    {
-      return !pattern || (text && WildcardMatcher::isMatch(pattern, text, false));
+      return !pattern || WildcardMatcher::isMatch(pattern, text ? text : "", false);
    }
 }
 
