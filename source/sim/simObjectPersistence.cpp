@@ -22,7 +22,6 @@ namespace
 {
    constexpr U32 OpeningLineSize = 1024;
    constexpr U32 FileNameBufferSize = 1024;
-   constexpr U32 FieldValueBufferSize = 2048;
    constexpr U32 MaxStreamText = 255;
    // The smallest stored pair (two empty strings) and member (class name, name, field count).
    constexpr U32 MinPairBytes = 2;
@@ -135,8 +134,6 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
    {
       return;
    }
-   const ScratchMark mark;
-   char* value = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
    for (const Field& field : rep->getFieldList())
    {
       if (field.type < 0)
@@ -153,19 +150,22 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
          {
             continue;
          }
+         // The copy holds the whole value: a collapsed file name is never longer than the name.
+         const ScratchMark mark;
+         const U32 valueSize = U32(strLength(text)) + 1;
+         char* value = static_cast<char*>(ScratchAllocator::alloc(valueSize));
          if (field.type == TypeFilename)
          {
-            collapseScriptFilename(text, value, FieldValueBufferSize);
+            collapseScriptFilename(text, value, valueSize);
          }
          else
          {
-            strJoin(value, FieldValueBufferSize, text, nullptr);
+            strJoin(value, valueSize, text, nullptr);
          }
          if (!writeField(name, value))
          {
             continue;
          }
-         const ScratchMark lineMark;
          char* escaped = static_cast<char*>(ScratchAllocator::alloc(U32(strLength(value)) * 4 + 1));
          Con::expandEscapeString(escaped, value);
          char head[OpeningLineSize];

@@ -115,6 +115,15 @@ TEST_F(ObjectStreamTest, ASetRoundTripsWithItsMembersThroughFiles)
    home.leave();
 }
 
+TEST_F(ObjectStreamTest, ValuesLongerThanTheFormatAllowsAreCutWithAWarning)
+{
+   ScriptObject* object = makeLoose();
+   object->setDataField(name("x"), nullptr, std::string(300, 'v').c_str());
+   const std::string bytes = bytesOf(object);
+   EXPECT_EQ(bytes.substr(bytes.size() - 257), text("x").substr(1) + text(std::string(255, 'v')));
+   EXPECT_EQ(printed().back(), "SimObject::writeObject - The value of field \"x\" is cut to 255 characters.");
+}
+
 TEST_F(ObjectStreamTest, AnUnknownClassIsReportedAndRestoresNothing)
 {
    MemoryStream stream(text("NoSuchClass") + text("") + u32(0));

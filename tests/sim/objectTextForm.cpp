@@ -134,3 +134,11 @@ TEST_F(ObjectTextFormTest, TheSaveMethodWritesIntoThePreferencesDirectory)
                      "};\r\n"));
    EXPECT_EQ(run("return Hero.save(\"../escape.cs\");"), "0");
 }
+
+TEST_F(ObjectTextFormTest, LongValuesAreWrittenWhole)
+{
+   const std::string longText(3000, 'x');
+   run("new ScriptObject(Hero);");
+   Sim::findObject("Hero")->setDataField(name("internalName"), nullptr, longText.c_str());
+   EXPECT_NE(save("Hero").find("   internalName = \"" + longText + "\";\r\n"), std::string::npos);
+}
