@@ -22,7 +22,8 @@ namespace
    }
 }
 
-BehaviorInstance::BehaviorInstance(BehaviorTemplate* behaviorTemplate) : mTemplate(nullptr), mOwner(nullptr)
+BehaviorInstance::BehaviorInstance(BehaviorTemplate* behaviorTemplate)
+    : mTemplate(nullptr), mOwner(nullptr), mUsesTemplateNamespace(false)
 {
    if (behaviorTemplate)
    {
@@ -110,6 +111,7 @@ bool BehaviorInstance::onAdd()
    {
       unlinkNamespaces();
       setNamespace(Namespace::find(mTemplate->getName()));
+      mUsesTemplateNamespace = true;
    }
    return true;
 }
@@ -117,9 +119,10 @@ bool BehaviorInstance::onAdd()
 void BehaviorInstance::onRemove()
 {
    // The template's namespace is not this object's to unlink.
-   if (mTemplate && mTemplate->getName() && getNamespace() == Namespace::find(mTemplate->getName()))
+   if (mUsesTemplateNamespace)
    {
       setNamespace(nullptr);
+      mUsesTemplateNamespace = false;
    }
    Parent::onRemove();
 }

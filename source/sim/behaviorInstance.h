@@ -41,4 +41,5 @@ private:
    // Both become null when the object they name is deleted.
    SimObject* mTemplate;
    SimObject* mOwner;
+   bool mUsesTemplateNamespace;
 };
