@@ -5,6 +5,7 @@
 #include "support/scratchHome.h"
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 namespace
@@ -115,4 +116,20 @@ TEST_F(BehaviourTest, AMissingTemplateIsReportedAndTheFollowingRecordsStillResto
    EXPECT_EQ(variable("$missing"), "Elsewhere");
    // Numbering stops at the first gap.
    EXPECT_EQ(run("return Careful.getBehaviorCount();"), "0");
+}
+
+TEST_F(BehaviourTest, ADescriptionNamingAFileTakesItsTextAndAnEmptyFileGivesNone)
+{
+   ScratchHome home;
+   ASSERT_TRUE(home.enter("orbrix-descriptions"));
+   std::ofstream(home.path("about.txt"), std::ios::binary) << "Moves things.";
+   std::ofstream(home.path("empty.txt"), std::ios::binary);
+   gResourceManager->addPath(home.mRoot.c_str(), true);
+   run("Mover.description = \"" + home.path("about.txt") + "\";");
+   EXPECT_EQ(run("return Mover.description;"), "Moves things.");
+   run("Mover.description = \"" + home.path("empty.txt") + "\";");
+   EXPECT_EQ(run("return Mover.description;"), "");
+   run("Mover.description = \"plain words\";");
+   EXPECT_EQ(run("return Mover.description;"), "plain words");
+   home.leave();
 }
