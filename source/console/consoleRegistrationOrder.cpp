@@ -26,6 +26,7 @@ void registerGamePlatformFunctions();
 void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerAssertFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -72,6 +73,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerAssertFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();

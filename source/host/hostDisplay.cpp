@@ -1,5 +1,7 @@
 #include "host/hostDisplay.h"
 
+#include "host/hostCursor.h"
+
 #include <SDL.h>
 #include <cstdlib>
 
@@ -37,7 +39,13 @@ void Host::releaseVideo()
 {
    if (sVideoStarted)
    {
+      Host::releaseCursors();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       sVideoStarted = false;
    }
+}
+
+bool Host::isVideoStarted()
+{
+   return sVideoStarted;
 }

@@ -23,6 +23,8 @@ namespace Platform
    bool openWebBrowser(const char* url);
    // Ends the main loop through a quit event at the next pass.
    void postQuitMessage();
+   // Sends the text and a line feed to the debugger output.
+   void outputDebugString(const char* text);
 
    // Quitting: from now on the main window hands every message to the system's default handling.
    void setQuitting(bool quitting);
