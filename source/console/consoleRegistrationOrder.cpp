@@ -27,6 +27,7 @@ void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerAssertFunctions();
+void registerProfilerFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -74,6 +75,7 @@ void ConsoleRegistration::declareAll()
    registerCompileInformationFunctions();
    registerApplicationFunctions();
    registerAssertFunctions();
+   registerProfilerFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
