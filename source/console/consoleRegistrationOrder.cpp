@@ -28,6 +28,8 @@ void registerCompileInformationFunctions();
 void registerApplicationFunctions();
 void registerAssertFunctions();
 void registerProfilerFunctions();
+void registerCursorFunctions();
+void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -76,6 +78,8 @@ void ConsoleRegistration::declareAll()
    registerApplicationFunctions();
    registerAssertFunctions();
    registerProfilerFunctions();
+   registerCursorFunctions();
+   registerWindowFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();

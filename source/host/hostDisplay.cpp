@@ -1,6 +1,7 @@
 #include "host/hostDisplay.h"
 
 #include "host/hostCursor.h"
+#include "host/hostWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -31,7 +32,15 @@ bool Host::acquireVideo()
    {
       return false;
    }
+   // Closing the window is the game's decision, and signals keep their default handling.
+   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    sVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+   if (sVideoStarted)
+   {
+      // Composed text is asked for only while a text field has the keyboard.
+      SDL_StopTextInput();
+   }
    return sVideoStarted;
 }
 
@@ -39,6 +48,7 @@ void Host::releaseVideo()
 {
    if (sVideoStarted)
    {
+      Host::destroyWindow();
       Host::releaseCursors();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       sVideoStarted = false;

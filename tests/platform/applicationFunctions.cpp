@@ -186,10 +186,9 @@ TEST_F(ApplicationFunctions, WindowFlagsAndInputActivation)
                                               "Input::activate",
                                               "activateDirectInput() = ",
                                               "deactivateDirectInput() = ",
-                                              "Platform::setMouseLocked",
                                               "lockMouse(1) = "};
-   EXPECT_EQ(life.only({"getWindowFocus", "setLoadingFlag", "loading", "not loading", "Input::", "activate",
-                        "deactivate", "Platform::setMouseLocked", "lockMouse"}),
+   EXPECT_EQ(life.only({"getWindowFocus", "setLoadingFlag", "loading", "not loading", "Input::activate",
+                        "Input::deactivate", "activate", "deactivate", "lockMouse"}),
              expected);
 }
 
