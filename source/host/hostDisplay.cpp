@@ -52,6 +52,11 @@ void Host::releaseVideo()
       Host::releaseCursors();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       sVideoStarted = false;
+      // The library's last user also ends its connection to the desktop's message bus.
+      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+      {
+         SDL_Quit();
+      }
    }
 }
 

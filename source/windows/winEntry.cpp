@@ -1,4 +1,5 @@
 #include "game/voriDadi.h"
+#include "host/hostDisplay.h"
 #include "host/hostProcess.h"
 #include "host/hostWindow.h"
 #include "platform/platform.h"
@@ -19,7 +20,11 @@ S32 Platform::winMain(S32 argc, const char** argv)
    {
       alertOK("Resolution Not Supported!",
               "Resolution Width less than 1024 or Resoulution Height less than 768, is not supported.");
+      Host::releaseVideo();
       return 0;
    }
-   return run(argc, argv);
+   const S32 result = run(argc, argv);
+   // A start that ended early never reached the platform's shutdown.
+   Host::releaseVideo();
+   return result;
 }
