@@ -35,6 +35,8 @@ bool Host::acquireVideo()
    // Closing the window is the game's decision, and signals keep their default handling.
    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+   // The click that brings the window to the front is a click in the game, as on the desktop.
+   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
    sVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
    if (sVideoStarted)
    {
