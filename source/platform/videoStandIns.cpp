@@ -57,8 +57,12 @@ bool Video::installDevice(DisplayDevice* device)
    return true;
 }
 
-bool Video::setDevice(const char* deviceName, U32 width, U32 height, U32, bool fullScreen)
+bool Video::setDevice(const char* deviceName, U32 width, U32 height, U32 bpp, bool fullScreen)
 {
+   char call[160];
+   strFormat(call, sizeof(call), "Video::setDevice %s %u %u %u %s", deviceName, width, height, bpp,
+             fullScreen ? "fullscreen" : "windowed");
+   ServiceTrace::note(call);
    for (U32 i = 0; i < sDeviceCount; i++)
    {
       if (strCompare(sDevices[i]->getName(), deviceName) == 0)
