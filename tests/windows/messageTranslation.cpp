@@ -199,3 +199,25 @@ TEST_F(MessageTranslation, TheCursorStackKeepsItsBottomAndUnknownNamesGiveTheArr
    cursors.popCursor();
    EXPECT_EQ(Host::getCursorShape(), Host::CursorShape::Arrow);
 }
+
+TEST_F(MessageTranslation, RolesWithoutALinuxSourceKeepTheirHandlingWhenFed)
+{
+   EXPECT_EQ(Platform::windowProc(WM_POWERBROADCAST, 0, 0), BROADCAST_QUERY_DENY);
+   EXPECT_EQ(Platform::windowProc(WM_POWERBROADCAST, 7, 0), 1u);
+   Platform::windowProc(WM_MENUSELECT, 0, 0);
+   EXPECT_TRUE(winState.menuActive);
+   Platform::windowProc(WM_COMMAND, 1 << 16, 0);
+   EXPECT_TRUE(winState.menuActive) << "an accelerator or control command is no menu command";
+   Platform::windowProc(WM_COMMAND, 5, 0);
+   EXPECT_FALSE(winState.menuActive);
+   EXPECT_TRUE(events.take().empty());
+}
+
+TEST_F(MessageTranslation, WhileQuittingEveryMessageTakesTheDefaultHandling)
+{
+   Platform::setQuitting(true);
+   dispatch(WM_LBUTTONDOWN, 0, 0);
+   EXPECT_EQ(Platform::windowProc(WM_POWERBROADCAST, 0, 0), 0u);
+   Platform::setQuitting(false);
+   EXPECT_TRUE(events.take().empty());
+}
