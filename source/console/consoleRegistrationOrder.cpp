@@ -41,6 +41,8 @@ void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
 void registerConsoleLogger();
+void registerSimXMLDocument();
+void registerLangTableFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -89,6 +91,8 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(SimFunctions);
    registerConsoleLogger();
    registerChunkFileFunctions();
+   registerSimXMLDocument();
+   registerLangTableFunctions();
 }
 
 void ConsoleBaseType::declareAll()
