@@ -61,16 +61,21 @@ bool LangFile::load(const char* path)
    {
       return false;
    }
+   read(*stream);
+   gResourceManager->closeStream(stream);
+   return true;
+}
+
+void LangFile::read(Stream& stream)
+{
    freeStrings();
    U8 length = 0;
    char buffer[256];
-   while (stream->readU8(&length) && stream->read(length, buffer))
+   while (stream.readU8(&length) && stream.read(length, buffer))
    {
       buffer[length] = '\0';
       mStrings.push_back(strDuplicate(buffer));
    }
-   gResourceManager->closeStream(stream);
-   return true;
 }
 
 const char* LangFile::getString(S32 id) const

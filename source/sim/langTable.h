@@ -11,6 +11,8 @@
 #include "core/tVector.h"
 #include "sim/simObject.h"
 
+class Stream;
+
 class LangFile
 {
 public:
@@ -23,6 +25,8 @@ public:
    // Reads every string of the file through the resource manager, replacing those loaded; a
    // string cut short by the end of the file is dropped. False when the file cannot be opened.
    bool load(const char* path);
+   // The same from the stream's position to its end.
+   void read(Stream& stream);
    // Null for an id out of range.
    const char* getString(S32 id) const;
    U32 getNumStrings() const { return mStrings.size(); }
