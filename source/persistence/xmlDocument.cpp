@@ -335,6 +335,11 @@ bool TiXmlDocument::loadFile(const char* fileName)
    }
    clear();
    const U32 size = stream.getStreamSize();
+   if (size == U32_MAX)
+   {
+      // No room for the terminating zero.
+      return false;
+   }
    Vector<char> text;
    text.setSize(size + 1);
    memSet(text.address(), 0, size + 1);

@@ -139,7 +139,6 @@ public:
 private:
    friend class TiXmlAttributeSet;
 
-   TiXmlDocument* mDocument = nullptr;
    TiXmlString mName;
    TiXmlString mValue;
    TiXmlAttribute* mPrev = nullptr;

@@ -333,7 +333,6 @@ const char* TiXmlElement::readContent(const char* text, TiXmlDocument* document,
 
 const char* TiXmlAttribute::parse(const char* text, TiXmlDocument* document, U32)
 {
-   mDocument = document;
    text = readName(text, mName);
    if (text)
    {
