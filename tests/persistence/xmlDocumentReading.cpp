@@ -124,6 +124,36 @@ namespace
                       ErrorCase{"<a></ab>", 9, "Error reading end tag.", "a"},
                       ErrorCase{"<a/><b><c x></b><d/>", 4, "Error parsing Element.", "a b[c]"}));
 
+   TEST(XmlErrorsOfNodes, ANodeParsedAtTheWrongTextRecordsItsKindsError)
+   {
+      TiXmlElement element("");
+      TiXmlUnknown unknown;
+      TiXmlComment comment;
+      TiXmlData data{TiXmlString()};
+      TiXmlDeclaration declaration;
+      const struct
+      {
+         TiXmlNode* node;
+         const char* text;
+         S32 code;
+         const char* description;
+      } cases[] = {
+         {&element, "a", 4, "Error parsing Element."},
+         {&element, "<1", 5, "Failed to read Element name"},
+         {&unknown, "x", 10, "Error parsing Unknown."},
+         {&comment, "<!-x", 11, "Error parsing Comment."},
+         {&data, "<![CDAT", 12, "Error parsing CDATA."},
+         {&declaration, "<?XML", 13, "Error parsing Declaration."},
+      };
+      for (const auto& c : cases)
+      {
+         TiXmlDocument document;
+         EXPECT_EQ(c.node->parse(c.text, &document, 0), nullptr) << c.text;
+         EXPECT_EQ(document.errorId(), c.code) << c.text;
+         EXPECT_STREQ(document.errorDesc(), c.description) << c.text;
+      }
+   }
+
    TEST(XmlNesting, ElementsNestedDeeperThanTheLimitEndTheParse)
    {
       std::string deep;
