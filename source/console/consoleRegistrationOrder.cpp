@@ -40,9 +40,9 @@ void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
-void registerConsoleLogger();
 void registerSimXMLDocument();
 void registerLangTableFunctions();
+void registerConsoleLogger();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
