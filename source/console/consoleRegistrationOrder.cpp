@@ -44,6 +44,8 @@ void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
+void registerSimXMLDocument();
+void registerLangTableFunctions();
 void registerConsoleLogger();
 void registerDispatcherFunctions();
 void registerMessageClass();
@@ -127,6 +129,8 @@ void ConsoleRegistration::declareAll()
    registerEventManager();
    registerUndoActionClasses();
    registerUndoManager();
+   registerSimXMLDocument();
+   registerLangTableFunctions();
 }
 
 void ConsoleBaseType::declareAll()
