@@ -2,6 +2,7 @@
 
 #include "host/hostDisplay.h"
 #include "host/hostWGL.h"
+#include "host/hostWindow.h"
 
 #include <SDL.h>
 #include <cstring>
@@ -35,16 +36,6 @@ namespace
          return true;
       }
 
-      Mode getDesktopMode() override
-      {
-         SDL_DisplayMode display;
-         if (!Host::acquireVideo() || SDL_GetDesktopDisplayMode(0, &display) != 0)
-         {
-            return {0, 0, 0, 0};
-         }
-         return {U32(display.w), U32(display.h), storageBits(display.format), 0};
-      }
-
       // The desktop keeps its own mode: a mode the display lists is taken as set.
       ChangeResult testMode(const Mode& mode) override
       {
@@ -64,7 +55,8 @@ namespace
 
       ChangeResult changeBitDepth(U32 bitsPerPixel) override
       {
-         return bitsPerPixel == getDesktopMode().bitsPerPixel ? Successful : BadMode;
+         Host::DesktopMode desktop;
+         return Host::getDesktopMode(desktop) && U32(desktop.bitsPerPixel) == bitsPerPixel ? Successful : BadMode;
       }
 
       void restoreDesktopMode() override {}
@@ -92,8 +84,16 @@ namespace
          return true;
       }
 
-      HWND createWindow(WindowKind kind, U32 width, U32 height) override
+      // Every window has the one surface format the host's WGL describes.
+      HWND createWindow(WindowKind kind, const char* title, U32 width, U32 height) override
       {
+         Host::setSurfaceFormat(Host::SurfaceFormat());
+         if (kind != ProbeWindow)
+         {
+            const Host::WindowStyle style =
+               kind == MainFullScreen ? Host::WindowStyle::FullScreen : Host::WindowStyle::Framed;
+            return Host::createWindow(title, S32(width), S32(height), style) ? getMainWindow() : nullptr;
+         }
          if (!Host::acquireVideo())
          {
             return nullptr;
@@ -104,26 +104,27 @@ namespace
          SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
          SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
          SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-         Uint32 flags = SDL_WINDOW_OPENGL;
-         if (kind == ProbeWindow)
-         {
-            flags |= SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-         }
-         else if (kind == MainFullScreen)
-         {
-            flags |= SDL_WINDOW_BORDERLESS;
-         }
-         return reinterpret_cast<HWND>(
-            SDL_CreateWindow("", 0, 0, S32(width), S32(height), flags));
+         return reinterpret_cast<HWND>(SDL_CreateWindow(title, 0, 0, S32(width), S32(height),
+                                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
       }
 
       void destroyWindow(HWND window) override
       {
-         if (window != nullptr)
+         if (window == nullptr)
+         {
+            return;
+         }
+         if (window == getMainWindow())
+         {
+            Host::destroyWindow();
+         }
+         else
          {
             SDL_DestroyWindow(sdlWindow(window));
          }
       }
+
+      HWND getMainWindow() override { return reinterpret_cast<HWND>(Host::getWindowHandle()); }
 
       HDC getDC(HWND window) override { return HostWGL::getDC(window); }
 

@@ -58,8 +58,6 @@ public:
 
    // The mode at index of the primary display; false past the last one.
    virtual bool enumerateMode(U32 index, Mode& mode) = 0;
-   // The desktop's width, height and bits per pixel (frequency 0).
-   virtual Mode getDesktopMode() = 0;
    virtual ChangeResult testMode(const Mode& mode) = 0;
    virtual ChangeResult changeMode(const Mode& mode) = 0;
    // Changes only the bit depth of the desktop.
@@ -75,9 +73,11 @@ public:
    // False when the version cannot be read.
    virtual bool getSystemVersion(SystemVersion& version) = 0;
 
-   // Windows are created at (0, 0) with the given size; nullptr on failure.
-   virtual HWND createWindow(WindowKind kind, U32 width, U32 height) = 0;
+   // Windows are created at (0, 0) with the given size (a full-screen main window covers the
+   // desktop); nullptr on failure. There is one main window: a new one replaces the old.
+   virtual HWND createWindow(WindowKind kind, const char* title, U32 width, U32 height) = 0;
    virtual void destroyWindow(HWND window) = 0;
+   virtual HWND getMainWindow() = 0;
    virtual HDC getDC(HWND window) = 0;
    virtual void releaseDC(HWND window, HDC dc) = 0;
    // A popup without frame for full screen, a captioned window otherwise.

@@ -3,8 +3,9 @@
 #include "console/console.h"
 #include "platform/gameInterface.h"
 #include "platform/platformString.h"
+#include "platform/serviceTrace.h"
 #include "windows/glFunctions.h"
-#include "windows/winWindowStandIns.h"
+#include "platform/platform.h"
 
 namespace
 {
@@ -200,6 +201,7 @@ void Video::init()
 
 void Video::destroy()
 {
+   ServiceTrace::note("Video::destroy");
    if (sVideo.current != nullptr)
    {
       CallInProgress call;
@@ -488,7 +490,7 @@ void Video::deactivate()
       CallInProgress call;
       sVideo.current->restoreDesktopMode();
    }
-   suspendGameWindow();
+   Platform::suspendGameWindow();
    sVideo.deactivated = true;
 }
 
@@ -512,7 +514,7 @@ void Video::reactivate()
    }
    sVideo.reactivating = false;
    sVideo.deactivated = false;
-   resumeGameWindow();
+   Platform::resumeGameWindow();
 }
 
 bool Video::isDeactivated()

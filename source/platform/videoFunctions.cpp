@@ -2,14 +2,14 @@
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
 #include "platform/video.h"
-#include "windows/winWindowStandIns.h"
+#include "platform/platformWindow.h"
 
 namespace
 {
-   const char* formatResolution(const Resolution& mode)
+   const char* formatResolution(S32 width, S32 height, S32 bpp)
    {
       char* text = Con::allocReturnBuffer(40);
-      strFormat(text, 40, "%d %d %d", S32(mode.w), S32(mode.h), S32(mode.bpp));
+      strFormat(text, 40, "%d %d %d", width, height, bpp);
       return text;
    }
 }
@@ -106,7 +106,8 @@ ConsoleFunction(getRes, const char*, 1, 1,
                 "Get the width, height, and bitdepth of the screen.@return A string formatted as "
                 "\"<width> <height> <bitdepth>\"")
 {
-   return formatResolution(Video::getResolution());
+   const Resolution current = Video::getResolution();
+   return formatResolution(S32(current.w), S32(current.h), S32(current.bpp));
 }
 
 ConsoleFunction(setRes, bool, 3, 4,
@@ -135,7 +136,8 @@ ConsoleFunction(
    "pixel.\n@sa getDisplayDeviceList, getResolutionList, nextResolution, prevResolution, "
    "setDisplayDevice, setRes, setScreenMode, switchBitDepth")
 {
-   return formatResolution(Platform::getDesktopResolution());
+   const DesktopResolution desktop = Platform::getDesktopResolution();
+   return formatResolution(desktop.width, desktop.height, desktop.bitsPerPixel);
 }
 
 ConsoleFunction(getDisplayDeviceList, const char*, 1, 1,

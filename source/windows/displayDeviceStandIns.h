@@ -3,12 +3,14 @@
 
 class DisplayDevice;
 
-namespace D3DDevice
+class D3DDevice
 {
-   DisplayDevice* create();
-}
+public:
+   static DisplayDevice* create();
+};
 
-namespace Voodoo2Device
+class Voodoo2Device
 {
-   DisplayDevice* create();
-}
+public:
+   static DisplayDevice* create();
+};

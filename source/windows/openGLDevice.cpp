@@ -11,7 +11,7 @@
 #include "windows/glFunctions.h"
 #include "windows/glLoader.h"
 #include "windows/winPlatformState.h"
-#include "windows/winWindowStandIns.h"
+#include "platform/platformWindow.h"
 
 bool OpenGLDevice::smFullScreenProbeDone = false;
 bool OpenGLDevice::smHas16BitModes = false;
@@ -88,13 +88,24 @@ namespace
    // Describes the best format for the request on dc; 0 when there is none.
    S32 findFormat(HDC dc, U32 colorBits, U32 depthBits, PIXELFORMATDESCRIPTOR& descriptor)
    {
-      Platform::initPixelFormatDescriptor(descriptor, colorBits, depthBits);
-      const S32 format = Platform::chooseBestPixelFormat(dc, descriptor);
+      PixelFormatDescriptor request;
+      Platform::initPixelFormatDescriptor(&request, U8(colorBits), U8(depthBits));
+      const S32 format = Platform::chooseBestPixelFormat(dc, &request);
       if (format != 0)
       {
          wglDescribePixelFormat(dc, format, sizeof(descriptor), &descriptor);
       }
       return format;
+   }
+
+   U32 desktopWidth()
+   {
+      return U32(winState.desktopWidth);
+   }
+
+   U32 desktopHeight()
+   {
+      return U32(winState.desktopHeight);
    }
 
    bool isAccelerated(const PIXELFORMATDESCRIPTOR& descriptor)
@@ -153,7 +164,7 @@ DisplayDevice* OpenGLDevice::create()
    {
       return nullptr;
    }
-   HWND window = screen().createWindow(HostScreen::ProbeWindow, 1024, 768);
+   HWND window = screen().createWindow(HostScreen::ProbeWindow, "", 1024, 768);
    if (window == nullptr)
    {
       GLLoader::unload();
@@ -167,7 +178,7 @@ DisplayDevice* OpenGLDevice::create()
       return nullptr;
    }
 
-   const U32 desktopBits = winState.desktopBitsPixel;
+   const U32 desktopBits = U32(winState.desktopBitsPixel);
    bool accelerated = false;
    bool fullScreenOnly = false;
    PIXELFORMATDESCRIPTOR descriptor;
@@ -200,7 +211,7 @@ DisplayDevice* OpenGLDevice::create()
       window = nullptr;
       if (screen().changeBitDepth(16) == HostScreen::Successful)
       {
-         window = screen().createWindow(HostScreen::MainWindowed, 1024, 768);
+         window = screen().createWindow(HostScreen::MainWindowed, "", 1024, 768);
          dc = window != nullptr ? screen().getDC(window) : nullptr;
          if (dc != nullptr && findFormat(dc, 16, 16, descriptor) != 0 && isAccelerated(descriptor))
          {
@@ -390,11 +401,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       Con::warn("OpenGLDevice::setScreenMode - device or desktop color depth does not allow windowed mode!");
       fullScreenChoice = true;
    }
-   else if (!fullScreen && (width > winState.desktopWidth || height > winState.desktopHeight))
+   else if (!fullScreen && (width > desktopWidth() || height > desktopHeight()))
    {
       Con::warn("OpenGLDevice::setScreenMode -- can't switch to resolution larger than desktop in windowed mode!");
-      width = width > winState.desktopWidth ? winState.desktopWidth : width;
-      height = height > winState.desktopHeight ? winState.desktopHeight : height;
+      width = width > desktopWidth() ? desktopWidth() : width;
+      height = height > desktopHeight() ? desktopHeight() : height;
    }
 
    if (width < 1024 || height < 768)
@@ -433,7 +444,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    }
    else
    {
-      bpp = winState.desktopBitsPixel;
+      bpp = U32(winState.desktopBitsPixel);
    }
 
    if (!forceIt && Resolution(width, height, bpp) == Video::getResolution() &&
@@ -495,8 +506,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       }
       if (Video::isFullScreen())
       {
-         Con::print("Changing to the desktop display settings (%dx%dx%d)...", S32(winState.desktopWidth),
-                    S32(winState.desktopHeight), S32(winState.desktopBitsPixel));
+         Con::print("Changing to the desktop display settings (%dx%dx%d)...", winState.desktopWidth,
+                    winState.desktopHeight, winState.desktopBitsPixel);
          restoreDesktopMode();
       }
       Video::setFullScreenState(false);
@@ -507,11 +518,11 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
    if (winState.appWindow == nullptr)
    {
       Con::print("Creating a new %swindow...", fullScreen ? "full-screen " : "");
-      winState.appWindow = Platform::createMainWindow(fullScreenChoice, width, height);
-      if (winState.appWindow == nullptr)
+      if (!Platform::createMainWindow(fullScreenChoice, S32(width), S32(height)))
       {
          return false;
       }
+      winState.appWindow = screen().getMainWindow();
       newWindow = true;
    }
    else if (!fullScreenChoice)
@@ -519,8 +530,8 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       S32 outerWidth = S32(width);
       S32 outerHeight = S32(height);
       screen().getOuterSize(winState.appWindow, false, outerWidth, outerHeight);
-      const S32 desktopWidth = S32(winState.desktopWidth);
-      const S32 desktopHeight = S32(winState.desktopHeight);
+      const S32 desktopWidth = winState.desktopWidth;
+      const S32 desktopHeight = winState.desktopHeight;
       const S32 x = outerWidth < desktopWidth ? (desktopWidth - outerWidth) / 2 : 0;
       const S32 y = outerHeight < desktopHeight ? (desktopHeight - outerHeight) / 2 : 0;
       if (outerWidth > desktopWidth)

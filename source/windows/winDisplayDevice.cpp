@@ -6,7 +6,7 @@ void WinDisplayDevice::initDevice()
 {
    mResolutionList.clear();
    mResolutionList.push_back(
-      Resolution(winState.desktopWidth, winState.desktopHeight, winState.desktopBitsPixel));
+      Resolution(U32(winState.desktopWidth), U32(winState.desktopHeight), U32(winState.desktopBitsPixel)));
    HostScreen::Mode mode;
    for (U32 i = 0; HostScreen::get().enumerateMode(i, mode); i++)
    {

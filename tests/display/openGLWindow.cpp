@@ -1,13 +1,13 @@
 // The OpenGL device on a real window: needs an X display with GL (Xvfb and Mesa in the tests).
 
-#include "windows/glTestFixture.h"
+#include "video/glTestFixture.h"
 
 #include "host/hostDisplay.h"
 #include "host/hostScreen.h"
 #include "platform/video.h"
 #include "windows/glFunctions.h"
 #include "windows/winPlatformState.h"
-#include "windows/winWindowStandIns.h"
+#include "platform/platformWindow.h"
 
 #include <algorithm>
 
@@ -71,7 +71,8 @@ namespace
 
    TEST_F(OpenGLWindow, TheWindowStartUpOpensAGLWindowedMode)
    {
-      Platform::initWindow(1024, 768, "Orbrix test");
+      Platform::getDesktopResolution();
+      Platform::initWindow(Point2I(1024, 768), "Orbrix test");
       EXPECT_TRUE(printedInOrder({"Video Init:", "   Accelerated OpenGL display device detected.",
                                   "Setting device: OpenGL", "Activating the OpenGL display device...",
                                   "Setting screen mode to 1024x768x32 (w)...", "Creating a new window...",

@@ -1,9 +1,11 @@
 #pragma once
-// A screen for tests, installed while it lives: display modes, the desktop, the answers of mode
+// A screen for tests, installed while it lives (with its desktop as the host's desktop): display
+// modes, the answers of mode
 // tests and changes (in order; Successful once a list runs out), gamma ramps and windows, with
 // every call noted as text such as "changeMode 1024x768x32" or "createWindow main 1024x768".
 
 #include "host/hostScreen.h"
+#include "host/hostWindow.h"
 
 #include <array>
 #include <deque>
@@ -21,8 +23,19 @@ public:
       bool destroyed;
    };
 
-   ScriptedScreen() { HostScreen::install(this); }
-   ~ScriptedScreen() override { HostScreen::install(nullptr); }
+   ScriptedScreen()
+   {
+      HostScreen::install(this);
+      current() = this;
+      Host::setDesktopModeSource(&desktopMode);
+   }
+
+   ~ScriptedScreen() override
+   {
+      Host::setDesktopModeSource(nullptr);
+      current() = nullptr;
+      HostScreen::install(nullptr);
+   }
    ScriptedScreen(const ScriptedScreen&) = delete;
    ScriptedScreen& operator=(const ScriptedScreen&) = delete;
 
@@ -61,8 +74,6 @@ public:
       mode = modes[index];
       return true;
    }
-
-   Mode getDesktopMode() override { return desktop; }
 
    ChangeResult testMode(const Mode& mode) override
    {
@@ -109,19 +120,33 @@ public:
       return versionReadable;
    }
 
-   HWND createWindow(WindowKind kind, U32 width, U32 height) override
+   HWND createWindow(WindowKind kind, const char*, U32 width, U32 height) override
    {
       const char* names[] = {"probe", "main", "main full-screen"};
       calls.push_back(std::string("createWindow ") + names[kind] + " " + std::to_string(width) + "x" +
                       std::to_string(height));
+      if (kind != ProbeWindow && mainWindow != nullptr)
+      {
+         mainWindow->destroyed = true;
+      }
       windows.push_back(Window{S32(width), S32(height), kind == MainFullScreen, false});
+      if (kind != ProbeWindow)
+      {
+         mainWindow = &windows.back();
+      }
       return reinterpret_cast<HWND>(&windows.back());
    }
+
+   HWND getMainWindow() override { return reinterpret_cast<HWND>(mainWindow); }
 
    void destroyWindow(HWND window) override
    {
       calls.push_back("destroyWindow");
       reinterpret_cast<Window*>(window)->destroyed = true;
+      if (reinterpret_cast<Window*>(window) == mainWindow)
+      {
+         mainWindow = nullptr;
+      }
    }
 
    HDC getDC(HWND window) override { return reinterpret_cast<HDC>(window); }
@@ -187,6 +212,21 @@ public:
    }
 
 private:
+   static ScriptedScreen*& current()
+   {
+      static ScriptedScreen* screen = nullptr;
+      return screen;
+   }
+
+   static bool desktopMode(Host::DesktopMode& mode)
+   {
+      const Mode& desktop = current()->desktop;
+      mode = {S32(desktop.width), S32(desktop.height), S32(desktop.bitsPerPixel)};
+      return true;
+   }
+
+   Window* mainWindow = nullptr;
+
    static std::string text(const Mode& mode)
    {
       return std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" +

@@ -12,7 +12,7 @@
 #include "platform/video.h"
 #include "windows/openGLDevice.h"
 #include "windows/winPlatformState.h"
-#include "windows/winWindowStandIns.h"
+#include "platform/platformWindow.h"
 
 #include <algorithm>
 
