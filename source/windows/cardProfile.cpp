@@ -9,8 +9,13 @@
 #include "platform/processor.h"
 #include "windows/glCapabilities.h"
 
-Vector<CardProfileManager::CardProfile> CardProfileManager::smProfiles;
-Vector<CardProfileManager::OSCardProfile> CardProfileManager::smOSProfiles;
+CardProfileManager::Lists CardProfileManager::smLists;
+
+CardProfileManager::Lists::~Lists()
+{
+   clearProfiles();
+   clearOSProfiles();
+}
 
 namespace
 {
@@ -136,7 +141,7 @@ void CardProfileManager::processProfiles(const char* vendor, const char* rendere
       execScript(variant);
    }
 
-   const CardProfile* profile = findMatch(smProfiles, vendor, renderer);
+   const CardProfile* profile = findMatch(smLists.profiles, vendor, renderer);
    if (profile != nullptr)
    {
       applyProfile(*profile);
@@ -166,7 +171,7 @@ void CardProfileManager::processProfiles(const char* vendor, const char* rendere
          execScript(defaultScript(score, processor.mhz));
       }
 
-      const OSCardProfile* system = findMatch(smOSProfiles, vendor, renderer);
+      const OSCardProfile* system = findMatch(smLists.osProfiles, vendor, renderer);
       Con::setBoolVariable("$pref::Video::allowOpenGL", system == nullptr || system->allowOpenGL);
       Con::setBoolVariable("$pref::Video::allowD3D", system == nullptr || system->allowD3D);
       Con::setBoolVariable("$pref::Video::preferOpenGL", system == nullptr || system->preferOpenGL);
@@ -204,7 +209,7 @@ void CardProfileManager::addProfile(const CardProfile& profile)
    copy.vendor = strDuplicate(profile.vendor);
    copy.renderer = strDuplicate(profile.renderer);
    copy.proFile = copyOrNull(profile.proFile);
-   smProfiles.push_back(copy);
+   smLists.profiles.push_back(copy);
 }
 
 void CardProfileManager::addOSProfile(const OSCardProfile& profile)
@@ -212,28 +217,28 @@ void CardProfileManager::addOSProfile(const OSCardProfile& profile)
    OSCardProfile copy = profile;
    copy.vendor = strDuplicate(profile.vendor);
    copy.renderer = strDuplicate(profile.renderer);
-   smOSProfiles.push_back(copy);
+   smLists.osProfiles.push_back(copy);
 }
 
 void CardProfileManager::clearProfiles()
 {
-   for (S32 i = S32(smProfiles.size()) - 1; i >= 0; i--)
+   for (S32 i = S32(smLists.profiles.size()) - 1; i >= 0; i--)
    {
-      memFree(smProfiles[i].vendor);
-      memFree(smProfiles[i].renderer);
-      memFree(smProfiles[i].proFile);
+      memFree(smLists.profiles[i].vendor);
+      memFree(smLists.profiles[i].renderer);
+      memFree(smLists.profiles[i].proFile);
    }
-   smProfiles.clear();
+   smLists.profiles.clear();
 }
 
 void CardProfileManager::clearOSProfiles()
 {
-   for (S32 i = S32(smOSProfiles.size()) - 1; i >= 0; i--)
+   for (S32 i = S32(smLists.osProfiles.size()) - 1; i >= 0; i--)
    {
-      memFree(smOSProfiles[i].vendor);
-      memFree(smOSProfiles[i].renderer);
+      memFree(smLists.osProfiles[i].vendor);
+      memFree(smLists.osProfiles[i].renderer);
    }
-   smOSProfiles.clear();
+   smLists.osProfiles.clear();
 }
 
 ConsoleFunction(

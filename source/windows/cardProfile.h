@@ -55,6 +55,13 @@ public:
    static const char* defaultScript(U32 score, U32 mhz);
 
 private:
-   static Vector<CardProfile> smProfiles;
-   static Vector<OSCardProfile> smOSProfiles;
+   // Scripts may register profiles outside a run; the lists free what they still hold at exit.
+   struct Lists
+   {
+      ~Lists();
+      Vector<CardProfile> profiles;
+      Vector<OSCardProfile> osProfiles;
+   };
+
+   static Lists smLists;
 };
