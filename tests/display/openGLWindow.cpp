@@ -92,4 +92,21 @@ namespace
       EXPECT_EQ(clearAndRead(1.0f, 0.0f, 1.0f), (std::vector<int>{255, 0, 255}));
       EXPECT_FALSE(call({"getVideoDriverInfo"}).empty());
    }
+
+   // Full screen keeps the desktop's own mode and covers it with the window.
+   TEST_F(OpenGLWindow, TheDesktopModeTakesTheWindowFullScreenAndBack)
+   {
+      Platform::getDesktopResolution();
+      Platform::initWindow(Point2I(1024, 768), "Orbrix test");
+      ASSERT_EQ(call({"getRes"}), "1024 768 32");
+      EXPECT_EQ(call({"setScreenMode", "1280", "1024", "32", "1"}), "1");
+      EXPECT_EQ(call({"isFullScreen"}), "1");
+      EXPECT_EQ(call({"getRes"}), "1280 1024 32");
+      EXPECT_EQ(clearAndRead(0.0f, 0.0f, 1.0f), (std::vector<int>{0, 0, 255}));
+      EXPECT_EQ(call({"toggleFullScreen"}), "1");
+      EXPECT_EQ(call({"isFullScreen"}), "0");
+      EXPECT_STREQ(Con::getVariable("$pref::Video::fullScreen"), "0");
+      EXPECT_EQ(call({"setScreenMode", "1600", "1200", "32", "1"}), "0");
+      EXPECT_EQ(call({"isFullScreen"}), "0");
+   }
 }
