@@ -25,6 +25,7 @@ public:
 
    ScriptedScreen()
    {
+      describeHostFormat();
       HostScreen::install(this);
       current() = this;
       Host::setDesktopModeSource(&desktopMode);
@@ -191,7 +192,26 @@ public:
       height = reinterpret_cast<Window*>(window)->height;
    }
 
-   // The format the host's WGL describes: RGBA, double buffered, 32/24/8 bits, accelerated.
+   // The one pixel format describeFormat describes: as the host's WGL (RGBA, double buffered,
+   // 32/24/8 bits, accelerated) unless a test changes it.
+   static PIXELFORMATDESCRIPTOR& describedFormat()
+   {
+      static PIXELFORMATDESCRIPTOR format;
+      return format;
+   }
+
+   static void describeHostFormat()
+   {
+      PIXELFORMATDESCRIPTOR& format = describedFormat();
+      format = PIXELFORMATDESCRIPTOR{};
+      format.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+      format.nVersion = 1;
+      format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+      format.cColorBits = 32;
+      format.cDepthBits = 24;
+      format.cStencilBits = 8;
+   }
+
    static int describeFormat(HDC dc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* descriptor)
    {
       if (dc == nullptr || format != 1)
@@ -200,13 +220,7 @@ public:
       }
       if (descriptor != nullptr && bytes >= sizeof(PIXELFORMATDESCRIPTOR))
       {
-         *descriptor = PIXELFORMATDESCRIPTOR{};
-         descriptor->nSize = sizeof(PIXELFORMATDESCRIPTOR);
-         descriptor->nVersion = 1;
-         descriptor->dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-         descriptor->cColorBits = 32;
-         descriptor->cDepthBits = 24;
-         descriptor->cStencilBits = 8;
+         *descriptor = describedFormat();
       }
       return 1;
    }

@@ -18,6 +18,46 @@ namespace
       delete device;
    }
 
+   TEST_F(OpenGLDeviceActivation, DetectionFollowsTheFormatAndTheDesktop)
+   {
+      struct Case
+      {
+         const char* what;
+         U32 colorBits;
+         bool generic;
+         S32 desktopBits;
+         bool detected;
+         bool fullScreenOnly;
+         bool accelerated16Bit;
+      };
+      const Case cases[] = {
+         {"32-bit accelerated format", 32, false, 32, true, false, false},
+         {"software format only", 32, true, 32, false, false, false},
+         {"16-bit format on an NT system", 16, false, 32, true, true, true},
+         {"16-bit desktop", 32, false, 16, true, false, true},
+         {"low-colour desktop without a format", 32, true, 8, false, false, false},
+      };
+      for (const Case& test : cases)
+      {
+         resetVideo();
+         lines().clear();
+         ScriptedScreen::describedFormat().cColorBits = U8(test.colorBits);
+         ScriptedScreen::describedFormat().dwFlags |= test.generic ? PFD_GENERIC_FORMAT : 0;
+         screen.desktop.bitsPerPixel = U32(test.desktopBits);
+         Platform::getDesktopResolution();
+         DisplayDevice* device = OpenGLDevice::create();
+         EXPECT_EQ(device != nullptr, test.detected) << test.what;
+         if (device != nullptr)
+         {
+            EXPECT_EQ(device->isFullScreenOnly(), test.fullScreenOnly) << test.what;
+         }
+         EXPECT_EQ(OpenGLDevice::smAccelerated16Bit, test.accelerated16Bit) << test.what;
+         EXPECT_EQ(winState.hinstOpenGL, nullptr) << test.what;
+         delete device;
+         ScriptedScreen::describeHostFormat();
+      }
+   }
+
    TEST_F(OpenGLDeviceActivation, AWindowedActivationOpensTheWindowAndItsContext)
    {
       Video::installDevice(OpenGLDevice::create());
