@@ -33,6 +33,9 @@ void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
+void registerGLDebugFunctions();
+void registerVideoFunctions();
+void registerCardProfileFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -100,6 +103,11 @@ void ConsoleRegistration::declareAll()
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
+   registerGLDebugFunctions();
+   ConsoleGroupBegin(Video, "Video control functions.");
+   registerVideoFunctions();
+   ConsoleGroupEnd(Video);
+   registerCardProfileFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 
