@@ -1,6 +1,8 @@
 #include "core/zip/zipTempStream.h"
 
 #include "platform/platformFileSystem.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
 #include "platform/platformPaths.h"
 
 Zip::ZipTempStream::ZipTempStream(CentralDir* header) : mHeader(header), mFileName(nullptr), mReaders(0) {}
@@ -16,6 +18,7 @@ void Zip::ZipTempStream::deleteFile()
    if (mFileName)
    {
       Platform::fileDelete(mFileName);
+      memFree(mFileName);
       mFileName = nullptr;
    }
    mReaders = 0;
@@ -24,8 +27,13 @@ void Zip::ZipTempStream::deleteFile()
 bool Zip::ZipTempStream::reopen()
 {
    deleteFile();
-   mFileName = Platform::getTemporaryFileName();
-   return mFileName && open(mFileName, File::ReadWrite);
+   StringTableEntry name = Platform::getTemporaryFileName();
+   if (!name)
+   {
+      return false;
+   }
+   mFileName = strDuplicate(name);
+   return open(mFileName, File::ReadWrite);
 }
 
 bool Zip::ZipTempStream::openForReading()

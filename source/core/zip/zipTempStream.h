@@ -5,7 +5,6 @@
 // new members holds no more descriptors than streams in use. The file is deleted with the stream.
 
 #include "core/fileStream.h"
-#include "core/stringTable.h"
 
 namespace Zip
 {
@@ -26,13 +25,13 @@ namespace Zip
       void closeReading();
 
       CentralDir* getHeader() const { return mHeader; }
-      StringTableEntry getFileName() const { return mFileName; }
+      const char* getFileName() const { return mFileName; }
 
    private:
       void deleteFile();
 
       CentralDir* mHeader;
-      StringTableEntry mFileName;
+      char* mFileName; // owned, so the file can be deleted after the string table is gone
       U32 mReaders;
    };
 }
