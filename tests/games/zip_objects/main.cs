@@ -100,6 +100,14 @@ for (%i = 0; %i < %zip.getFileEntryCount(); %i++)
 show("extracted", %file.readLine());
 %file.delete();
 
+// A stream object deleted by the script closes its member.
+%zip.openArchive("made.zip", "readwrite");
+%stream = %zip.openFileForWrite("deleted.txt");
+%stream.writeLine("closed by its deletion");
+%stream.delete();
+show("member of a deleted stream object", readAll(%zip, "deleted.txt"));
+%zip.closeArchive();
+
 // A damaged archive is not opened for changes and stays as it was.
 %size = fileSize("damaged.bin");
 show("damaged archive", %zip.openArchive("damaged.bin", "ReadWrite"));
