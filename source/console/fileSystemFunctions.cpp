@@ -247,7 +247,7 @@ ConsoleFunction(fileDelete, bool, 2, 2,
    }
    if (!gResourceManager->isWriteableFileName(fullPath))
    {
-      Con::error("fileDelete - %s lies outside the folders the game may write, so it is not deleted.", fullPath);
+      Con::error("fileDelete - %s lies outside the folders the game may write, so it is not deleted.", expanded);
       return false;
    }
    return Platform::fileDelete(fullPath);
