@@ -54,8 +54,9 @@ namespace
       }
       ResourceObject* previous = lastFound();
       char fullName[Platform::MaxPathLength];
-      ResourceObject* found = anyOfList ? gResourceManager->findNextMatchMultiExpr(expanded, fullName, previous)
-                                        : gResourceManager->findNextMatch(expanded, fullName, previous);
+      ResourceObject* found = anyOfList
+                                 ? gResourceManager->findNextMatchMultiExpr(expanded, fullName, previous)
+                                 : gResourceManager->findNextMatch(expanded, fullName, previous);
       if (!found)
       {
          clearSearch();
@@ -111,25 +112,30 @@ namespace
    }
 }
 
-ConsoleFunction(findFirstFile, const char*, 2, 2, "(string pattern) Returns the first file in the directory system matching the given pattern.")
+ConsoleFunction(findFirstFile, const char*, 2, 2,
+                "(string pattern) Returns the first file in the directory system matching the given pattern.")
 {
    clearSearch();
    return findNext(argv[1], false);
 }
 
-ConsoleFunction(findNextFile, const char*, 2, 2, "(string pattern) Returns the next file matching a search begun in findFirstFile.")
+ConsoleFunction(findNextFile, const char*, 2, 2,
+                "(string pattern) Returns the next file matching a search begun in findFirstFile.")
 {
    return findNext(argv[1], false);
 }
 
-ConsoleFunction(getFileCount, S32, 2, 2, "(string pattern) Returns the number of files in the directory tree that match the given pattern")
+ConsoleFunction(
+   getFileCount, S32, 2, 2,
+   "(string pattern) Returns the number of files in the directory tree that match the given pattern")
 {
    return countMatches(argv[1], false);
 }
 
-ConsoleFunction(findFirstFileMultiExpr, const char*, 2, 2,
-                "(string patterns) Returns the first file in the directory system matching any of the patterns, "
-                "separated by tabs.")
+ConsoleFunction(
+   findFirstFileMultiExpr, const char*, 2, 2,
+   "(string patterns) Returns the first file in the directory system matching any of the patterns, "
+   "separated by tabs.")
 {
    clearSearch();
    return findNext(argv[1], true);
@@ -148,7 +154,8 @@ ConsoleFunction(getFileCountMultiExpr, S32, 2, 2,
    return countMatches(argv[1], true);
 }
 
-ConsoleFunction(getFileCRC, S32, 2, 2, "(string filename) Returns the CRC of the file's contents, or -1 for an unknown file.")
+ConsoleFunction(getFileCRC, S32, 2, 2,
+                "(string filename) Returns the CRC of the file's contents, or -1 for an unknown file.")
 {
    char expanded[FileNameBufferSize];
    U32 crc = 0;
@@ -159,7 +166,9 @@ ConsoleFunction(getFileCRC, S32, 2, 2, "(string filename) Returns the CRC of the
    return static_cast<S32>(crc);
 }
 
-ConsoleFunction(isFile, bool, 2, 2, "(string filename) Returns true if the file is known, here or under the preferences directory.")
+ConsoleFunction(
+   isFile, bool, 2, 2,
+   "(string filename) Returns true if the file is known, here or under the preferences directory.")
 {
    char expanded[FileNameBufferSize];
    expand(argv[1], expanded, sizeof(expanded));
@@ -190,9 +199,10 @@ ConsoleFunction(isWriteableFileName, bool, 2, 2,
    return stream.open(path, File::ReadWrite);
 }
 
-ConsoleFunction(getDirectoryList, const char*, 2, 3,
-                "(string path, int depth=0) Returns the subdirectories of the path to the given depth, separated "
-                "by tabs.")
+ConsoleFunction(
+   getDirectoryList, const char*, 2, 3,
+   "(string path, int depth=0) Returns the subdirectories of the path to the given depth, separated "
+   "by tabs.")
 {
    char path[Platform::MaxPathLength];
    const char* requested = strCompare(argv[1], "/") == 0 ? "" : argv[1];
@@ -230,7 +240,8 @@ ConsoleFunction(getDirectoryList, const char*, 2, 3,
    return list;
 }
 
-ConsoleFunction(fileSize, S32, 2, 2, "(string filename) Returns the size of the file in bytes, or -1 when there is no such file.")
+ConsoleFunction(fileSize, S32, 2, 2,
+                "(string filename) Returns the size of the file in bytes, or -1 when there is no such file.")
 {
    char expanded[FileNameBufferSize];
    return Platform::getFileSize(expand(argv[1], expanded, sizeof(expanded)));
@@ -247,7 +258,8 @@ ConsoleFunction(fileDelete, bool, 2, 2,
    }
    if (!gResourceManager->isWriteableFileName(fullPath))
    {
-      Con::error("fileDelete - %s lies outside the folders the game may write, so it is not deleted.", expanded);
+      Con::error("fileDelete - %s lies outside the folders the game may write, so it is not deleted.",
+                 expanded);
       return false;
    }
    return Platform::fileDelete(fullPath);
@@ -264,14 +276,16 @@ ConsoleFunction(saveDelete, bool, 2, 2,
    return path && path[0] && Platform::fileDelete(path);
 }
 
-ConsoleFunction(fileExt, const char*, 2, 2, "(string fileName) Returns the extension of the file name, its dot included.")
+ConsoleFunction(fileExt, const char*, 2, 2,
+                "(string fileName) Returns the extension of the file name, its dot included.")
 {
    char* name = afterLastSlash(returnCopy(argv[1]));
    const char* dot = strFindLastChar(name, '.');
    return dot ? dot : "";
 }
 
-ConsoleFunction(fileBase, const char*, 2, 2, "(string fileName) Returns the file name without its directory and extension.")
+ConsoleFunction(fileBase, const char*, 2, 2,
+                "(string fileName) Returns the file name without its directory and extension.")
 {
    char* name = afterLastSlash(returnCopy(argv[1]));
    if (char* dot = strFindLastChar(name, '.'))
@@ -300,8 +314,9 @@ ConsoleFunction(filePath, const char*, 2, 2, "(string fileName) Returns the dire
 
 void registerFileSystemFunctions()
 {
-   ConsoleGroupBegin(FileSystem, "Functions allowing you to search for files, read them, write them, and access "
-                                 "their properties.");
+   ConsoleGroupBegin(FileSystem,
+                     "Functions allowing you to search for files, read them, write them, and access "
+                     "their properties.");
    ConsoleDeclare(findFirstFile);
    ConsoleDeclare(findNextFile);
    ConsoleDeclare(getFileCount);

@@ -103,7 +103,8 @@ const char* FileObject::readLine()
    }
    if (mPosition < mBufferSize)
    {
-      const bool pair = mBuffer[mPosition] == '\r' && mPosition + 1 < mBufferSize && mBuffer[mPosition + 1] == '\n';
+      const bool pair =
+         mBuffer[mPosition] == '\r' && mPosition + 1 < mBufferSize && mBuffer[mPosition + 1] == '\n';
       mBuffer[mPosition] = '\0';
       mPosition += pair ? 2 : 1;
    }
@@ -167,9 +168,10 @@ ConsoleMethod(FileObject, openForAppend, bool, 3, 3,
    return object->openForWrite(argv[2], true);
 }
 
-ConsoleMethod(FileObject, isEOF, bool, 2, 2,
-              "() Use the isEOF method to check to see if the end of the current file (opened for read) has been "
-              "reached.\n@return Returns true if the end of the file has been reached, false otherwise.")
+ConsoleMethod(
+   FileObject, isEOF, bool, 2, 2,
+   "() Use the isEOF method to check to see if the end of the current file (opened for read) has been "
+   "reached.\n@return Returns true if the end of the file has been reached, false otherwise.")
 {
    return object->isEOF();
 }
@@ -181,16 +183,18 @@ ConsoleMethod(FileObject, readLine, const char*, 2, 2,
    return object->readLine();
 }
 
-ConsoleMethod(FileObject, peekLine, const char*, 2, 2, "Read a line from the file without moving the stream position.")
+ConsoleMethod(FileObject, peekLine, const char*, 2, 2,
+              "Read a line from the file without moving the stream position.")
 {
    char* buffer = Con::allocReturnBuffer(FileObject::PeekBufferSize);
    object->peekLine(buffer, FileObject::PeekBufferSize);
    return buffer;
 }
 
-ConsoleMethod(FileObject, writeLine, void, 3, 3,
-              "( text ) Use the writeLine method to write a value ( text ) into a file that was previously opened "
-              "for appending or over-writing.\n@return No return value.")
+ConsoleMethod(
+   FileObject, writeLine, void, 3, 3,
+   "( text ) Use the writeLine method to write a value ( text ) into a file that was previously opened "
+   "for appending or over-writing.\n@return No return value.")
 {
    object->writeLine(argv[2]);
 }

@@ -141,9 +141,10 @@ bool StreamObject::copyFrom(StreamObject* other)
 
 // ---- Script methods -------------------------------------------------------------------------------
 
-ConsoleMethod(StreamObject, getStatus, const char*, 2, 2,
-              "() Gets the current status of the stream (Ok, IOError, EOS, IllegalCall, Closed, UnknownError, "
-              "Invalid).")
+ConsoleMethod(
+   StreamObject, getStatus, const char*, 2, 2,
+   "() Gets the current status of the stream (Ok, IOError, EOS, IllegalCall, Closed, UnknownError, "
+   "Invalid).")
 {
    return object->getStatus();
 }
@@ -204,21 +205,24 @@ ConsoleMethod(StreamObject, readLongString, const char*, 3, 3,
    return object->readLongString(strToInt(argv[2]));
 }
 
-ConsoleMethod(StreamObject, writeLongString, void, 4, 4,
-              "(maxLength, string) Writes at most maxLength characters of the string after their 32-bit length.")
+ConsoleMethod(
+   StreamObject, writeLongString, void, 4, 4,
+   "(maxLength, string) Writes at most maxLength characters of the string after their 32-bit length.")
 {
    object->writeLongString(static_cast<U32>(strToInt(argv[2])), argv[3]);
 }
 
-ConsoleMethod(StreamObject, writeString, void, 3, 4,
-              "(string, [maxLength = 255]) Writes at most maxLength characters of the string after their length "
-              "byte.")
+ConsoleMethod(
+   StreamObject, writeString, void, 3, 4,
+   "(string, [maxLength = 255]) Writes at most maxLength characters of the string after their length "
+   "byte.")
 {
    object->writeString(argv[2], argc > 3 ? static_cast<U32>(strToInt(argv[3])) : DefaultStringLength);
 }
 
-ConsoleMethod(StreamObject, copyFrom, bool, 3, 3,
-              "(StreamObject other) Copies the rest of the other stream into this one. Returns true on success.")
+ConsoleMethod(
+   StreamObject, copyFrom, bool, 3, 3,
+   "(StreamObject other) Copies the rest of the other stream into this one. Returns true on success.")
 {
    return object->copyFrom(dynamic_cast<StreamObject*>(Sim::findObject(argv[2])));
 }

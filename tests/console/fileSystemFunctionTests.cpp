@@ -106,7 +106,8 @@ namespace
       const std::string first = call({"findFirstFile", texts.c_str()});
       ASSERT_FALSE(first.empty());
       gResourceManager->removePath(path(first).c_str());
-      EXPECT_EQ(call({"findNextFile", texts.c_str()}), first == "docs/one.txt" ? "docs/two.txt" : "docs/one.txt")
+      EXPECT_EQ(call({"findNextFile", texts.c_str()}),
+                first == "docs/one.txt" ? "docs/two.txt" : "docs/one.txt")
          << "the forgotten file's successor cannot be told, so the search starts again";
    }
 
@@ -142,7 +143,8 @@ namespace
       };
       for (const Case& test : cases)
       {
-         EXPECT_EQ(call({test.function, test.argument}), test.expected) << test.function << "(" << test.argument << ")";
+         EXPECT_EQ(call({test.function, test.argument}), test.expected)
+            << test.function << "(" << test.argument << ")";
       }
       EXPECT_EQ(call({"getDirectoryList", "tree", "1"}), "a\ta/b");
    }
@@ -152,9 +154,10 @@ namespace
       writeFile("outside.txt", "kept");
       mCapture.clear();
       EXPECT_EQ(call({"fileDelete", "outside.txt"}), "0");
-      EXPECT_EQ(mCapture.texts(), (std::vector<std::string>{
-                                     "fileDelete - outside.txt lies outside the folders the game may write, so it "
-                                     "is not deleted."}));
+      EXPECT_EQ(mCapture.texts(),
+                (std::vector<std::string>{
+                   "fileDelete - outside.txt lies outside the folders the game may write, so it "
+                   "is not deleted."}));
       EXPECT_TRUE(std::filesystem::exists(path("outside.txt")));
       EXPECT_EQ(call({"fileDelete", "docs/../outside.txt"}), "0");
       EXPECT_TRUE(std::filesystem::exists(path("outside.txt")));

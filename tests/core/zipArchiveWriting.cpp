@@ -134,7 +134,8 @@ with open(sys.argv[1], 'wb') as file:
       EXPECT_EQ(readMember(archive, "empty.txt"), "");
 
       char expected[512];
-      snprintf(expected, sizeof(expected), "a.txt %08x %u %u 8 14 20 0\ndir/b.bin %08x %u %u 8 14 20 0\n"
+      snprintf(expected, sizeof(expected),
+               "a.txt %08x %u %u 8 14 20 0\ndir/b.bin %08x %u %u 8 14 20 0\n"
                "empty.txt 00000000 0 2 8 14 20 0\n",
                crcOf(text), U32(text.size()), textSize, crcOf(bytes), U32(bytes.size()), bytesSize);
       EXPECT_EQ(listing(archivePath()), expected);
@@ -177,10 +178,20 @@ with open(sys.argv[1], 'wb') as file:
          std::vector<std::string> members;
       };
       const Case cases[] = {
-         {"no change", [&] { return runZip({"-X", archivePath(), "plain.txt", "stored.txt"}); }, {"plain.txt", "stored.txt"}},
-         {"extra fields", [&] { return runZip({archivePath(), "plain.txt"}) && runZip({"-0", archivePath(), "stored.txt"}); },
+         {"no change",
+          [&] {
+             return runZip({"-X", archivePath(), "plain.txt", "stored.txt"});
+          },
           {"plain.txt", "stored.txt"}},
-         {"data descriptor", [&] { return runTool({"python3", "-c", DescriptorScript, archivePath(), text}); },
+         {"extra fields",
+          [&] {
+             return runZip({archivePath(), "plain.txt"}) && runZip({"-0", archivePath(), "stored.txt"});
+          },
+          {"plain.txt", "stored.txt"}},
+         {"data descriptor",
+          [&] {
+             return runTool({"python3", "-c", DescriptorScript, archivePath(), text});
+          },
           {"described.txt"}},
       };
       for (const Case& test : cases)
@@ -272,7 +283,8 @@ with open(sys.argv[1], 'wb') as file:
       for (File::AccessMode mode : {File::Read, File::Write, File::ReadWrite})
       {
          Zip::ZipArchive archive;
-         ASSERT_TRUE(archive.openArchiveFile(archivePath("kept.zip").c_str(), mode == File::Read ? File::ReadWrite : mode));
+         ASSERT_TRUE(archive.openArchiveFile(archivePath("kept.zip").c_str(),
+                                             mode == File::Read ? File::ReadWrite : mode));
          if (mode == File::Read)
          {
             archive.closeArchive();

@@ -18,9 +18,9 @@
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
-#include <unistd.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

@@ -322,8 +322,9 @@ bool Zip::ZipArchive::replaceArchiveFile(const char* newName)
    }
    else if (!Platform::fileRename(newName, mFileName))
    {
-      Con::error("ZipArchive::closeArchive - %s: Could not move %s into its place; the archive stays as it was.",
-                 mFileName, newName);
+      Con::error(
+         "ZipArchive::closeArchive - %s: Could not move %s into its place; the archive stays as it was.",
+         mFileName, newName);
       Platform::fileRename(oldName, mFileName);
    }
    else
@@ -352,7 +353,8 @@ bool Zip::ZipArchive::writeArchive(Stream* output)
    for (ZipEntry* entry : mEntries)
    {
       CentralDir* header = &entry->mHeader;
-      if (isKept(header) && !(header->mInternalFlags & CentralDir::Dirty) && !copyFileToNewZip(header, output))
+      if (isKept(header) && !(header->mInternalFlags & CentralDir::Dirty) &&
+          !copyFileToNewZip(header, output))
       {
          return false;
       }
@@ -416,7 +418,8 @@ bool Zip::ZipArchive::copyFileToNewZip(CentralDir* header, Stream* output)
       return true;
    }
    ResizeFilterStream window;
-   const bool copied = window.attachStream(mStream) && window.setStreamOffset(dataStart, header->mCompressedSize) &&
+   const bool copied = window.attachStream(mStream) &&
+                       window.setStreamOffset(dataStart, header->mCompressedSize) &&
                        output->copyFrom(&window);
    window.detachStream();
    if (!copied)

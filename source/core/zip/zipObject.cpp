@@ -3,8 +3,8 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/pathExpansion.h"
-#include "core/stringTable.h"
 #include "core/streamObject.h"
+#include "core/stringTable.h"
 #include "core/zip/centralDir.h"
 #include "core/zip/zipArchive.h"
 #include "core/zip/zipEntry.h"
@@ -21,7 +21,8 @@ namespace
       const char* name;
       File::AccessMode mode;
    };
-   const ModeName ModeNames[] = {{"read", File::Read}, {"write", File::Write}, {"readwrite", File::ReadWrite}};
+   const ModeName ModeNames[] = {
+      {"read", File::Read}, {"write", File::Write}, {"readwrite", File::ReadWrite}};
 
    // Any other text is Read.
    File::AccessMode modeFromName(const char* name)
@@ -178,8 +179,7 @@ ConsoleMethod(ZipObject, closeFile, void, 3, 3, "(stream) Close a file within th
    object->closeFile(stream);
 }
 
-ConsoleMethod(ZipObject, addFile, bool, 4, 5,
-              "(filename, pathInZip[, replace = true]) Add a file to the zip")
+ConsoleMethod(ZipObject, addFile, bool, 4, 5, "(filename, pathInZip[, replace = true]) Add a file to the zip")
 {
    Zip::ZipArchive* archive = object->getArchive();
    return archive && archive->addFile(argv[3], argv[2], argc < 5 || strToBool(argv[4]));
@@ -203,9 +203,10 @@ ConsoleMethod(ZipObject, getFileEntryCount, S32, 2, 2, "() Get the number of fil
    return archive ? static_cast<S32>(archive->getFileEntries().size()) : 0;
 }
 
-ConsoleMethod(ZipObject, getFileEntry, const char*, 3, 3,
-              "(index) Get information on the file at the index: its name, uncompressed size, compressed size, "
-              "compression method and CRC-32, separated by tabs")
+ConsoleMethod(
+   ZipObject, getFileEntry, const char*, 3, 3,
+   "(index) Get information on the file at the index: its name, uncompressed size, compressed size, "
+   "compression method and CRC-32, separated by tabs")
 {
    Zip::ZipArchive* archive = object->getArchive();
    const S32 index = strToInt(argv[2]);

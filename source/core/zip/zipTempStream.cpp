@@ -2,8 +2,8 @@
 
 #include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
-#include "platform/platformString.h"
 #include "platform/platformPaths.h"
+#include "platform/platformString.h"
 
 Zip::ZipTempStream::ZipTempStream(CentralDir* header) : mHeader(header), mFileName(nullptr), mReaders(0) {}
 

@@ -32,7 +32,8 @@ namespace
    protected:
       ZipTestBase()
       {
-         Platform::makeFullPath("unitTests/zip", mDirectory, sizeof(mDirectory), Platform::getMainScriptDirectory());
+         Platform::makeFullPath("unitTests/zip", mDirectory, sizeof(mDirectory),
+                                Platform::getMainScriptDirectory());
          makePath("zipUnitTest.zip", mZipPath);
          makePath("zipUnitTestBaseline.zip", mBaselinePath);
          makePath("zipUnitTestWorking.zip", mWorkingPath);
@@ -76,8 +77,9 @@ namespace
             return false;
          }
          const Zip::CentralDir* header = archive.findFileInfo(name);
-         bool passed = test(header != nullptr,
-                            "testReadFile - File opened successfully, but couldn't find central directory. This is bad.");
+         bool passed = test(
+            header != nullptr,
+            "testReadFile - File opened successfully, but couldn't find central directory. This is bad.");
          U32 crc = CRC32InitialValue;
          U8 block[ReadBlockSize];
          U32 left = stream->getStreamSize() - stream->getPosition();
@@ -173,7 +175,8 @@ namespace
          {
             return;
          }
-         test(Platform::getFileSize(mWorkingPath) != sizeBefore, "Zip file size didn't change when deleting a file ?!");
+         test(Platform::getFileSize(mWorkingPath) != sizeBefore,
+              "Zip file size didn't change when deleting a file ?!");
          archive.closeArchive();
       }
 
@@ -213,7 +216,8 @@ namespace
          bool made = true;
          for (const char* member : BaselineMembers)
          {
-            made = test(writeFile(archive, member, ReadTestText), "Failed to write file into test zip") && made;
+            made =
+               test(writeFile(archive, member, ReadTestText), "Failed to write file into test zip") && made;
          }
          return archive.closeArchive() && made;
       }
