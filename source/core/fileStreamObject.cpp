@@ -34,14 +34,14 @@ bool FileStreamObject::open(const char* fileName, File::AccessMode mode)
    {
       return false;
    }
-   mStream = &mFileStream;
+   setStream(&mFileStream);
    return true;
 }
 
 void FileStreamObject::close()
 {
    mFileStream.close();
-   mStream = nullptr;
+   setStream(nullptr);
 }
 
 ConsoleMethod(FileStreamObject, open, bool, 4, 4,

@@ -46,5 +46,6 @@ protected:
    // Registers an object without a stream; only subclasses that open their own may.
    bool onAddWithoutStream() { return Parent::onAdd(); }
 
+private:
    Stream* mStream;
 };
