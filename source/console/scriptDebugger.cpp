@@ -16,6 +16,8 @@ ScriptDebugger* gScriptDebugger = nullptr;
 
 namespace
 {
+   void (*sIdleWait)() = Platform::sleep;
+
    char* copyText(const char* text, U32 length)
    {
       char* copy = static_cast<char*>(memAlloc(length + 1));
@@ -67,7 +69,7 @@ void ScriptDebugger::setDebugParameters(S32 port, const char* password, bool wai
    // Nothing could let the program go on once no client can come.
    while (mState != Connected && (mAcceptSocket != InvalidSocket || mState != NotConnected))
    {
-      Platform::sleep();
+      sIdleWait();
       process();
    }
 }
@@ -442,9 +444,14 @@ void ScriptDebugger::stopAtLine(CodeBlock* block, U32 line)
       process();
       if (mPaused)
       {
-         Platform::sleep();
+         sIdleWait();
       }
    }
+}
+
+void ScriptDebugger::setIdleWait(void (*wait)())
+{
+   sIdleWait = wait ? wait : Platform::sleep;
 }
 
 bool ScriptDebugger::conditionHolds(const char* condition)

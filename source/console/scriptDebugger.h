@@ -61,6 +61,10 @@ public:
    // On: every breakable line of every loaded block is armed. Off: only breakpoint lines are.
    void setBreakAllLines(bool on);
 
+   // For tests: the 10 ms waits between passes (while waiting for a client to let the program
+   // start, and while stopped) call wait instead; nullptr gives the sleep back.
+   static void setIdleWait(void (*wait)());
+
 private:
    struct Breakpoint
    {
