@@ -111,6 +111,10 @@ namespace
    public:
       void append(const char* text, U32 length)
       {
+         if (length == 0)
+         {
+            return;
+         }
          const U32 start = mText.size();
          mText.increment(length);
          memCopy(mText.address() + start, text, length);

@@ -22,7 +22,6 @@ public:
    void setTelnetParameters(S32 port, const char* consolePassword, const char* listenPassword,
                             bool remoteEcho);
 
-   S32 getPort() const { return mPort; }
    bool isListening() const { return mAcceptSocket != InvalidSocket; }
 
 private:

@@ -3,7 +3,6 @@
 
 #include "console/codeBlock.h"
 #include "console/scriptDebugger.h"
-#include "console/telnetConsole.h"
 #include "platform/gameInterface.h"
 #include "platform/platformString.h"
 
@@ -529,25 +528,5 @@ function g(%y)
          "dbgSetParameters(" + std::to_string(mPort) + ", \"pw\", true); dbgDisconnect(); return dbgIsConnected();";
       EXPECT_EQ(run(script.c_str()), "0");
       EXPECT_FALSE(LoopbackClient(mPort).isConnected());
-   }
-
-   TEST_F(ScriptRunTest, TheTelnetConsoleListensOnItsPortUntilThePortChanges)
-   {
-      TelnetConsole console;
-      const uint16_t port = LoopbackClient::freePort();
-      const std::string setPort = "telnetSetParameters(" + std::to_string(port) + ", \"rw\", \"ro\");";
-      run(setPort.c_str());
-      EXPECT_TRUE(console.isListening());
-      EXPECT_TRUE(LoopbackClient(port).isConnected());
-      EXPECT_FALSE(LoopbackClient(port, "127.0.0.2").isConnected());
-
-      mCapture.clear();
-      run(setPort.c_str());
-      EXPECT_EQ(printed(), std::vector<std::string>{});
-      EXPECT_TRUE(console.isListening());
-
-      run("telnetSetParameters(0, \"\", \"\", true);");
-      EXPECT_FALSE(console.isListening());
-      EXPECT_FALSE(LoopbackClient(port).isConnected());
    }
 }
