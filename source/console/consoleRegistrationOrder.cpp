@@ -22,6 +22,8 @@ void registerScriptLoadingFunctions();
 void registerClassFunctions();
 void registerStringFunctions();
 void registerPathExpansionFunctions();
+void registerTelnetConsoleFunctions();
+void registerScriptDebuggerFunctions();
 void registerGamePlatformFunctions();
 void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
@@ -94,6 +96,8 @@ void ConsoleRegistration::declareAll()
    registerClassHierarchyMethod();
    registerStringFunctions();
    registerPathExpansionFunctions();
+   registerTelnetConsoleFunctions();
+   registerScriptDebuggerFunctions();
 
    ConsoleGroupBegin(Platform, "General platform functions.");
    registerGamePlatformFunctions();
