@@ -29,6 +29,7 @@ void registerApplicationFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
+void registerBitmapFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -75,6 +76,7 @@ void ConsoleRegistration::declareAll()
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
+   registerBitmapFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 
