@@ -30,6 +30,8 @@ void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
 void registerBitmapFunctions();
+void registerTextureManagerFunctions();
+void registerTextureFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -77,6 +79,10 @@ void ConsoleRegistration::declareAll()
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
    registerBitmapFunctions();
+   registerTextureManagerFunctions();
+   ConsoleGroupBegin(OpenGLTex, "Functions controlling OpenGL parameters.");
+   registerTextureFunctions();
+   ConsoleGroupEnd(OpenGLTex);
    registerMathFunctions();
    registerRandomFunctions();
 
