@@ -71,8 +71,10 @@ namespace
       input->position += length;
    }
 
-   void plainPng(const std::string& file, std::vector<U8>& pixels)
+   // Each reference decode makes a fresh image, as the engine's does.
+   void plainPng(const std::string& file)
    {
+      std::vector<U8> pixels;
       png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
       png_infop info = png_create_info_struct(png);
       PngInput input{&file, 0};
@@ -91,8 +93,9 @@ namespace
       png_destroy_read_struct(&png, &info, nullptr);
    }
 
-   void plainJpeg(const std::string& file, std::vector<U8>& pixels)
+   void plainJpeg(const std::string& file)
    {
+      std::vector<U8> pixels;
       jpeg_decompress_struct info;
       jpeg_error_mgr errors;
       info.err = jpeg_std_error(&errors);
@@ -136,13 +139,12 @@ int main(int argc, char** argv)
    rgb.writeJPEG(jpegFile);
    const std::string jpeg = jpegFile.bytes();
 
-   std::vector<U8> pixels;
    const double enginePng = bestSeconds(repeat, [&] {
       MemoryStream stream(png);
       GBitmap bitmap;
       bitmap.readPNG(stream);
    });
-   const double plainPngTime = bestSeconds(repeat, [&] { plainPng(png, pixels); });
+   const double plainPngTime = bestSeconds(repeat, [&] { plainPng(png); });
    report("decode 1024x1024 PNG", enginePng, plainPngTime, 1.2);
 
    const double engineJpeg = bestSeconds(repeat, [&] {
@@ -150,7 +152,7 @@ int main(int argc, char** argv)
       GBitmap bitmap;
       bitmap.readJPEG(stream);
    });
-   const double plainJpegTime = bestSeconds(repeat, [&] { plainJpeg(jpeg, pixels); });
+   const double plainJpegTime = bestSeconds(repeat, [&] { plainJpeg(jpeg); });
    report("decode 1024x1024 JPEG", engineJpeg, plainJpegTime, 1.2);
 
    GBitmap large(2048, 2048, GBitmap::RGBA);

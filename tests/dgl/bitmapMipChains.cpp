@@ -89,6 +89,35 @@ namespace
       EXPECT_EQ(levelBytes(single, 1), (std::vector<U8>{7, 8, 9}));
    }
 
+   TEST(BitmapMipChain, RgbaBlocksRoundTheirMeanOnEveryColumnOfOddAndEvenWidths)
+   {
+      for (U32 width : {4u, 10u, 11u, 64u})
+      {
+         GBitmap bitmap(width, 6, GBitmap::RGBA);
+         U8* bits = bitmap.getWritableBits(0);
+         for (U32 i = 0; i < width * 6 * 4; ++i)
+         {
+            bits[i] = static_cast<U8>((i * 151 + 7) % 256);
+         }
+         bitmap.buildMipChain(false);
+         const U32 levelWidth = width / 2;
+         const U8* level = bitmap.getBits(1);
+         for (U32 y = 0; y < 3; ++y)
+         {
+            for (U32 x = 0; x < levelWidth; ++x)
+            {
+               for (U32 c = 0; c < 4; ++c)
+               {
+                  const U32 sum = bits[((2 * y) * width + 2 * x) * 4 + c] + bits[((2 * y) * width + 2 * x + 1) * 4 + c] +
+                                  bits[((2 * y + 1) * width + 2 * x) * 4 + c] +
+                                  bits[((2 * y + 1) * width + 2 * x + 1) * 4 + c];
+                  ASSERT_EQ(level[(y * levelWidth + x) * 4 + c], (sum + 2) >> 2) << width << ": " << x << "," << y;
+               }
+            }
+         }
+      }
+   }
+
    TEST(BitmapMipChain, Rgb5551SumsFieldsAndClearsTheAlphaBit)
    {
       GBitmap bitmap(2, 2, GBitmap::RGB5551);
