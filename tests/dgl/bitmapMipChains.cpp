@@ -100,6 +100,7 @@ namespace
             bits[i] = static_cast<U8>((i * 151 + 7) % 256);
          }
          bitmap.buildMipChain(false);
+         bits = bitmap.getWritableBits(0);
          const U32 levelWidth = width / 2;
          const U8* level = bitmap.getBits(1);
          for (U32 y = 0; y < 3; ++y)
