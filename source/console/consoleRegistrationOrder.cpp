@@ -44,6 +44,12 @@ void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
 void registerConsoleLogger();
+void registerDispatcherFunctions();
+void registerMessageClass();
+void registerScriptMsgListenerClasses();
+void registerEventManager();
+void registerUndoActionClasses();
+void registerUndoManager();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -97,6 +103,12 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(SimFunctions);
    registerConsoleLogger();
    registerChunkFileFunctions();
+   registerDispatcherFunctions();
+   registerMessageClass();
+   registerScriptMsgListenerClasses();
+   registerEventManager();
+   registerUndoActionClasses();
+   registerUndoManager();
 }
 
 void ConsoleBaseType::declareAll()

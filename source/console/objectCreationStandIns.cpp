@@ -1,8 +1,10 @@
 #include "console/objectCreationStandIns.h"
 
-bool isMessageObject(SimObject*)
+#include "sim/message.h"
+
+bool isMessageObject(SimObject* object)
 {
-   return false;
+   return dynamic_cast<Message*>(object) != nullptr;
 }
 
 bool isComponentObject(SimObject*)

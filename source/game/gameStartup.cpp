@@ -24,6 +24,7 @@
 #include "platform/redbook.h"
 #include "platform/timeManager.h"
 #include "sim/actionMap.h"
+#include "sim/dispatcher.h"
 #include "sim/simManager.h"
 
 namespace
@@ -88,6 +89,7 @@ bool initLibraries()
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
+   Dispatcher::init();
    // The console types come before anything binds a variable to one.
    ConsoleBaseType::declareAll();
    TextureManager::create();
@@ -116,6 +118,7 @@ void shutdownLibraries()
    Platform::shutdown();
    ResourceManager::destroy();
    TextureManager::destroy();
+   Dispatcher::shutdown();
    StringTable::destroy();
    ScratchAllocator::destroy();
    Net::shutdown();
