@@ -26,6 +26,10 @@ void registerGamePlatformFunctions();
 void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerAssertFunctions();
+void registerProfilerFunctions();
+void registerCursorFunctions();
+void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -43,6 +47,8 @@ void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
+void registerSimXMLDocument();
+void registerLangTableFunctions();
 void registerConsoleLogger();
 void registerDispatcherFunctions();
 void registerMessageClass();
@@ -50,6 +56,15 @@ void registerScriptMsgListenerClasses();
 void registerEventManager();
 void registerUndoActionClasses();
 void registerUndoManager();
+void registerPersistenceMethods();
+void registerComponentClasses();
+void registerSimComponentMethods();
+void registerDynamicConsoleMethodComponentMethods();
+void registerBehaviorTemplateMethods();
+void registerBehaviorInstanceMethods();
+void registerBehaviorComponentMethods();
+void registerUnitTestFunctions();
+void registerPersistenceFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -81,6 +96,10 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerAssertFunctions();
+   registerProfilerFunctions();
+   registerCursorFunctions();
+   registerWindowFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
@@ -97,10 +116,19 @@ void ConsoleRegistration::declareAll()
    registerSimObjectFieldMethods();
    registerSimSetMethods();
    registerSimEventMethods();
+   registerPersistenceMethods();
+   registerComponentClasses();
+   registerSimComponentMethods();
+   registerDynamicConsoleMethodComponentMethods();
+   registerBehaviorTemplateMethods();
+   registerBehaviorInstanceMethods();
+   registerBehaviorComponentMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    registerSimEventFunctions();
+   registerPersistenceFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerUnitTestFunctions();
    registerConsoleLogger();
    registerChunkFileFunctions();
    registerDispatcherFunctions();
@@ -109,6 +137,8 @@ void ConsoleRegistration::declareAll()
    registerEventManager();
    registerUndoActionClasses();
    registerUndoManager();
+   registerSimXMLDocument();
+   registerLangTableFunctions();
 }
 
 void ConsoleBaseType::declareAll()
