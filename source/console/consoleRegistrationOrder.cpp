@@ -39,6 +39,9 @@ void registerDisplayDeviceFunctions();
 void registerGLDebugFunctions();
 void registerVideoFunctions();
 void registerCardProfileFunctions();
+void registerBitmapFunctions();
+void registerTextureManagerFunctions();
+void registerTextureFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -118,6 +121,11 @@ void ConsoleRegistration::declareAll()
    registerVideoFunctions();
    ConsoleGroupEnd(Video);
    registerCardProfileFunctions();
+   registerBitmapFunctions();
+   registerTextureManagerFunctions();
+   ConsoleGroupBegin(OpenGLTex, "Functions controlling OpenGL parameters.");
+   registerTextureFunctions();
+   ConsoleGroupEnd(OpenGLTex);
    registerMathFunctions();
    registerRandomFunctions();
 
