@@ -68,6 +68,11 @@ void dgl::clearBitmapModulation()
    sState.bitmapModulation = White;
 }
 
+void dgl::setTextModulation(const ColorI& color)
+{
+   sState.bitmapModulation = color;
+}
+
 void dgl::setTextAnchorColor(const ColorF& color)
 {
    sState.textAnchor = clampedColor(color);

@@ -9,6 +9,7 @@
 #include "math/mRect.h"
 #include "platform/types.h"
 
+class GFont;
 struct TextureRecord;
 
 namespace dgl
@@ -17,6 +18,8 @@ namespace dgl
    void setBitmapModulation(const ColorF& color);
    void getBitmapModulation(ColorI* color);
    void clearBitmapModulation();
+   // The modulation colour alone, as text colour codes choose it.
+   void setTextModulation(const ColorI& color);
    void setTextAnchorColor(const ColorF& color);
    void getTextAnchorColor(ColorI* color);
    // The colour text colour codes 16 and 17 save and restore.
@@ -46,6 +49,17 @@ namespace dgl
    void drawRectFill(const RectI& rect, const ColorI& color);
    // The bound texture on a square turned by spin radians; no other state changes.
    void drawRotatedSquare(const Point2F& centre, F32 size, F32 spin);
+
+   // Text at point (the top-left of its line) in font, with colour codes choosing among the
+   // entries of colorTable up to maxColorIndex; rotation in degrees turns the line about point.
+   // The result is the pen advance in pixels; n counts UTF-16 code units, control codes
+   // included. The last colour a code chose stays as the bitmap modulation colour.
+   U32 drawText(GFont* font, const Point2I& point, const UTF8* text, const ColorI* colorTable = nullptr,
+                F32 rotation = 0.0f);
+   U32 drawTextUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n, const ColorI* colorTable,
+                    U32 maxColorIndex, F32 rotation = 0.0f);
+   U32 drawTextUTF16(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable,
+                     U32 maxColorIndex, F32 rotation = 0.0f);
 
    void setClipRect(const RectI& rect);
    RectI getClipRect();

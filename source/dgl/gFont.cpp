@@ -4,6 +4,7 @@
 #include "core/scratchAllocator.h"
 #include "core/unicode.h"
 #include "dgl/gBitmap.h"
+#include "dgl/utf16Pieces.h"
 #include "platform/platformFont.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
@@ -15,8 +16,6 @@ namespace
 {
    constexpr UTF16 Tab = 9;
    constexpr U32 RemapSize = 65536;
-   // Code units converted at a time when a text is measured: long texts go in pieces.
-   constexpr U32 MeasureChunkUnits = 4096;
 
    const GFont::CharInfo sEmptyCharInfo = {};
    U32 sSheetCounter = 0;
@@ -27,28 +26,6 @@ namespace
    {
       return strFindChar(faceName, '/') == nullptr && strFindChar(faceName, '\\') == nullptr &&
              strFindSubstring(faceName, "..") == nullptr;
-   }
-
-   // Calls measure(units, count, isLast) for each piece of the text converted to UTF-16, at
-   // most n units in all.
-   template<typename Measure>
-   void forEachUTF16Piece(const UTF8* text, U32 n, Measure measure)
-   {
-      UTF16 buffer[MeasureChunkUnits + 1];
-      U32 taken = 0;
-      while (taken < n && *text != '\0')
-      {
-         U32 count = 0;
-         while (count < MeasureChunkUnits && taken + count < n && *text != '\0')
-         {
-            U32 length = 0;
-            buffer[count++] = UTF16(oneUTF8toUTF32(text, &length));
-            text += length;
-         }
-         buffer[count] = 0;
-         taken += count;
-         measure(buffer, count, taken >= n || *text == '\0');
-      }
    }
 }
 
