@@ -40,6 +40,7 @@ void registerGLDebugFunctions();
 void registerVideoFunctions();
 void registerCardProfileFunctions();
 void registerBitmapFunctions();
+void registerMaterialFunctions();
 void registerTextureManagerFunctions();
 void registerTextureFunctions();
 void registerMathFunctions();
@@ -126,6 +127,7 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupBegin(OpenGLTex, "Functions controlling OpenGL parameters.");
    registerTextureFunctions();
    ConsoleGroupEnd(OpenGLTex);
+   registerMaterialFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 
