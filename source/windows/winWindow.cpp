@@ -14,6 +14,8 @@
 namespace
 {
    S32 sSingleInstanceLock = -1;
+   // The lock could not be made; said once the console is up.
+   const char* sUnlockedInstanceName = nullptr;
    bool sQuitting = false;
    bool sLoading = false;
    bool sWindowFocus = true;
@@ -22,6 +24,12 @@ namespace
 void Platform::init()
 {
    ServiceTrace::note("Platform::init");
+   if (sUnlockedInstanceName != nullptr)
+   {
+      Con::warn("Platform::claimSingleInstance - cannot make the lock \"%s\"; this copy runs without it.",
+                sUnlockedInstanceName);
+      sUnlockedInstanceName = nullptr;
+   }
 }
 
 void Platform::shutdown()
@@ -51,9 +59,16 @@ bool Platform::claimSingleInstance(const char* name)
 {
    ServiceTrace::note("Platform::claimSingleInstance");
    const S32 lock = Host::claimInstanceLock(name);
-   if (lock < 0)
+   if (lock == Host::InstanceLockHeld)
    {
       return false;
+   }
+   // Only another running copy keeps the game from starting; a runtime directory that is missing
+   // or closed to us must not.
+   if (lock == Host::InstanceLockUnavailable)
+   {
+      sUnlockedInstanceName = name;
+      return true;
    }
    Host::releaseInstanceLock(sSingleInstanceLock);
    sSingleInstanceLock = lock;
