@@ -25,7 +25,9 @@ static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a fl
 
 namespace
 {
-   constexpr U32 NumericStackSize = 1024;
+   // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
+   // values at once: generated scripts hold chains thousands of terms long.
+   constexpr U32 NumericStackSize = 65536;
    // Runs nest this deep at most, and use at most this much of the native stack between them;
    // both fit the main thread's stack, with room for the native functions called in between.
    constexpr U32 MaxRunDepth = 1024;

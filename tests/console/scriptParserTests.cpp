@@ -296,12 +296,12 @@ TEST_F(ScriptParserTest, TheErrorContextIsBounded)
 TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
 {
    const std::vector<std::string> deepScripts = {
-      "%x = " + std::string(5000, '(') + "1" + std::string(5000, ')') + ";",
-      "%x = " + std::string(5000, '!') + "1;",
+      "%x = " + std::string(12000, '(') + "1" + std::string(12000, ')') + ";",
+      "%x = " + std::string(12000, '!') + "1;",
       []
       {
          std::string s;
-         for (int i = 0; i < 3000; ++i)
+         for (int i = 0; i < 12000; ++i)
          {
             s += "if (1) ";
          }
@@ -309,35 +309,12 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
       }(),
       []
       {
-         std::string s = "%x = 1";
-         for (int i = 0; i < 3000; ++i)
-         {
-            s += " + 1";
-         }
-         return s + ";";
-      }(),
-      []
-      {
          std::string s = "switch (%x) {";
-         for (int i = 0; i < 3000; ++i)
+         for (int i = 0; i < 12000; ++i)
          {
             s += " case 1: f();";
          }
          return s + " }";
-      }(),
-      // Chains that each stay short while parsed but add up to a deep tree.
-      []
-      {
-         std::string s = "%x = " + std::string(5, '(') + "%a";
-         for (int i = 0; i < 5; ++i)
-         {
-            for (int j = 0; j < 600; ++j)
-            {
-               s += " @ 1";
-            }
-            s += ")";
-         }
-         return s + ";";
       }(),
    };
    for (const std::string& text : deepScripts)
@@ -346,8 +323,45 @@ TEST_F(ScriptParserTest, NestingTooDeepIsAParserStackOverflow)
       EXPECT_EQ(parseText(text.c_str()).result, ScriptParser::StackOverflow) << text.substr(0, 40);
       EXPECT_EQ(capture.texts(), std::vector<std::string>{"parser stack overflow"});
    }
-   EXPECT_EQ(parseText(("%x = " + std::string(200, '(') + "1" + std::string(200, ')') + ";").c_str()).result,
-             ScriptParser::Success);
+}
+
+TEST_F(ScriptParserTest, ChainsOfAnyLengthAndDeepNestingWithinTheLimitParse)
+{
+   const auto chain = [](const std::string& first, const std::string& link, int count)
+   {
+      std::string s = first;
+      for (int i = 0; i < count; ++i)
+      {
+         s += link;
+      }
+      return s;
+   };
+   const std::vector<std::string> scripts = {
+      "%x = " + std::string(2000, '(') + "1" + std::string(2000, ')') + ";",
+      "%x = " + chain("1", " + 1", 20000) + ";",
+      "%x = " + chain("%a", " @ 1", 20000) + ";",
+      "%x = " + chain("1", " && 1", 20000) + ";",
+      "%x = " + chain("1", " < 1", 20000) + ";",
+      "%x = %a[" + chain("1", ", 1", 20000) + "];",
+      // Chains inside parentheses inside chains.
+      []
+      {
+         std::string s = "%x = " + std::string(5, '(') + "%a";
+         for (int i = 0; i < 5; ++i)
+         {
+            for (int j = 0; j < 3000; ++j)
+            {
+               s += " @ 1";
+            }
+            s += ")";
+         }
+         return s + ";";
+      }(),
+   };
+   for (const std::string& text : scripts)
+   {
+      EXPECT_EQ(parseText(text.c_str()).result, ScriptParser::Success) << text.substr(0, 40);
+   }
 }
 
 TEST_F(ScriptParserTest, NodesRecordTheLineTheirRuleEndsOn)
