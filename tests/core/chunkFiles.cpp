@@ -1,4 +1,4 @@
-#include "sim/simTestFixture.h"
+#include "support/simTestFixture.h"
 #include "support/chunkRecords.h"
 
 #include "core/chunkFile.h"

@@ -1,7 +1,7 @@
 // The mod directories a game chooses: which folders and archives of the game folder stay known,
 // and what an unusable list leaves alone.
-#include "resourceFolder.h"
-#include "zipTestArchives.h"
+#include "support/resourceFolder.h"
+#include "support/zipTestArchives.h"
 
 #include <filesystem>
 #include <string>

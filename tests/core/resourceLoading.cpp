@@ -1,6 +1,6 @@
-#include "resourceFolder.h"
+#include "support/resourceFolder.h"
 
-#include "platform/consoleLines.h"
+#include "support/consoleLines.h"
 
 #include "core/fileStream.h"
 #include "core/resizeFilterStream.h"

@@ -1,6 +1,6 @@
 // Archives as outside input: the end record search, records and sizes that do not fit, damaged
 // and truncated data, refused encryption, and the messages each gives.
-#include "zipTestArchives.h"
+#include "support/zipTestArchives.h"
 
 #include "core/zip/centralDir.h"
 #include "core/zip/extraField.h"

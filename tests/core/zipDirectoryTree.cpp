@@ -1,6 +1,6 @@
 // The directory tree of an archive: paths, directories, shadowed and colliding names, and the
 // member names that are refused because they would lead outside the archive.
-#include "zipTestArchives.h"
+#include "support/zipTestArchives.h"
 
 #include "core/utility.h"
 #include "core/zip/centralDir.h"

@@ -1,6 +1,6 @@
 // Members of archives made by Debian's zip: stored, deflated and with traditional encryption,
 // read back byte for byte whole, in pieces, after seeks and side by side.
-#include "zipTestArchives.h"
+#include "support/zipTestArchives.h"
 
 #include "core/zip/centralDir.h"
 #include "core/zip/zipArchive.h"

@@ -1,4 +1,4 @@
-#include "mathConsoleFixture.h"
+#include "support/mathConsoleFixture.h"
 
 #include "core/fileStream.h"
 #include "math/mRandom.h"

@@ -1,4 +1,4 @@
-#include "mathConsoleFixture.h"
+#include "support/mathConsoleFixture.h"
 
 #include "host/hostDisplayDevices.h"
 #include "host/hostProcessor.h"

@@ -1,5 +1,5 @@
-#include "consoleLines.h"
-#include "scratchFolder.h"
+#include "support/consoleLines.h"
+#include "support/scratchFolder.h"
 
 #include "console/console.h"
 #include "host/hostDisplayDevices.h"

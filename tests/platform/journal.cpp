@@ -1,5 +1,5 @@
-#include "recordingGame.h"
-#include "scratchFolder.h"
+#include "support/recordingGame.h"
+#include "support/scratchFolder.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"

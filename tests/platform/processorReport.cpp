@@ -1,4 +1,4 @@
-#include "consoleLines.h"
+#include "support/consoleLines.h"
 
 #include "core/stringTable.h"
 #include "host/hostProcessor.h"

@@ -1,6 +1,6 @@
 // Static fields through their console types, dynamic fields, copying and the field methods.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "console/consoleObject.h"
 #include "console/consoleRegistration.h"
