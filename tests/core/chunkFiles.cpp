@@ -24,7 +24,7 @@ namespace
          mFolder = pattern;
          gResourceManager->setWriteablePath(mFolder.c_str());
          ChunkFile::initChunkMappings();
-         printed().clear();
+         mCapture.clear();
       }
 
       void TearDown() override
@@ -76,7 +76,7 @@ namespace
 
 TEST_F(ChunkFiles, TheMappingsFollowTheClassListAndChunkFilesBecomeAResourceType)
 {
-   printed().clear();
+   mCapture.clear();
    ChunkFile::initChunkMappings();
    const std::vector<std::string> expected = {
       "Initializing chunk mappings...",
@@ -296,7 +296,7 @@ TEST_F(ChunkFiles, DamagedFilesAreRefusedAndLeaveNoChunksBehind)
    {
       writeFile("damaged.chunk", damage.bytes);
       const SimObjectId firstId = Sim::takeNextObjectId();
-      printed().clear();
+      mCapture.clear();
       EXPECT_EQ(callFunction({"loadChunkFile", path("damaged.chunk").c_str()}), "0") << damage.name;
       ASSERT_GE(printed().size(), 2u) << damage.name;
       EXPECT_EQ(printed()[printed().size() - 2], damage.error) << damage.name;

@@ -121,7 +121,7 @@ namespace
       EXPECT_EQ(contentsOf("kept/a..b/c...txt"), "kept");
       EXPECT_EQ(mArchive.findEntry("a"), nullptr) << "a refused name makes no directories";
       EXPECT_EQ(mArchive.findEntry("etc"), nullptr);
-      EXPECT_EQ(consoleLines().size(), std::size(refused));
+      EXPECT_EQ(mConsole.texts().size(), std::size(refused));
       EXPECT_TRUE(
          printed("ZipArchive::insertEntry - <no filename>: Refused the member ../escape.txt, whose name "
                  "leads outside the archive."));

@@ -36,7 +36,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
 {
    HostProcessor::setIdentificationSource(identifyMMXProcessor);
    Processor::init();
-   printed().clear();
+   mCapture.clear();
 
    EXPECT_EQ(call({"mathInit", "MMX", "SSE"}), "");
    const std::vector<std::string> mmxOnly = {"Math Init:", "   Installing Standard C extensions",
@@ -44,7 +44,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
                                              "   Installing MMX extensions", " "};
    EXPECT_EQ(printed(), mmxOnly);
 
-   printed().clear();
+   mCapture.clear();
    call({"mathInit", "foo", "DETECT"});
    const std::vector<std::string> detected = {"Error: MathInit(): ignoring unknown math extension 'foo'",
                                               "Math Init:",
@@ -55,7 +55,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
                                               " "};
    EXPECT_EQ(printed(), detected);
 
-   printed().clear();
+   mCapture.clear();
    call({"mathInit", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"});
    ASSERT_FALSE(printed().empty());
    EXPECT_EQ(printed().front(), "::mathInit - wrong number of arguments.");

@@ -262,7 +262,7 @@ TEST_F(ObjectFields, DumpListsFieldsSortedAndEscapedThenMethods)
    holder->copyDynamicFieldsFrom(other);
    holder->setDataField(name("count"), nullptr, "5");
    holder->setDataField(name("label"), nullptr, "say \"hi\"");
-   printed().clear();
+   mCapture.clear();
    call(holder, {"dump"});
 
    const std::vector<std::string>& lines = printed();

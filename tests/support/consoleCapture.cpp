@@ -2,50 +2,42 @@
 
 namespace
 {
-   std::vector<CapturedLine>* gCaptured = nullptr;
-
-   void captureLine(S32 level, const char* line)
-   {
-      if (gCaptured)
-      {
-         gCaptured->push_back({level, line});
-      }
-   }
-
-   std::vector<CapturedLine>& storage()
-   {
-      static std::vector<CapturedLine> lines;
-      static bool registered = false;
-      if (!registered)
-      {
-         Con::addConsumer(captureLine);
-         registered = true;
-      }
-      return lines;
-   }
+   ConsoleCapture* gNewest = nullptr;
 }
 
-ConsoleCapture::ConsoleCapture()
+ConsoleCapture::ConsoleCapture() : mPrevious(gNewest)
 {
-   gCaptured = &storage();
-   gCaptured->clear();
+   static const bool registered = []
+   {
+      Con::addConsumer(captureLine);
+      return true;
+   }();
+   (void)registered;
+   gNewest = this;
 }
 
 ConsoleCapture::~ConsoleCapture()
 {
-   gCaptured->clear();
-   gCaptured = nullptr;
+   gNewest = mPrevious;
+}
+
+void ConsoleCapture::captureLine(S32 level, const char* line)
+{
+   if (gNewest)
+   {
+      gNewest->mLines.push_back({level, line});
+   }
 }
 
 const std::vector<CapturedLine>& ConsoleCapture::lines() const
 {
-   return *gCaptured;
+   return mLines;
 }
 
 std::vector<std::string> ConsoleCapture::texts() const
 {
    std::vector<std::string> result;
-   for (const CapturedLine& line : *gCaptured)
+   for (const CapturedLine& line : mLines)
    {
       result.push_back(line.text);
    }
@@ -54,5 +46,5 @@ std::vector<std::string> ConsoleCapture::texts() const
 
 void ConsoleCapture::clear()
 {
-   gCaptured->clear();
+   mLines.clear();
 }

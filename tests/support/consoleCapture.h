@@ -1,6 +1,6 @@
 #pragma once
 // Records the console's lines for a test; the consumer is registered once per test program
-// because consumers stay for the whole process.
+// because consumers stay for the whole process. Captures nest: lines go to the newest one alive.
 
 #include "console/console.h"
 
@@ -20,8 +20,16 @@ class ConsoleCapture
 public:
    ConsoleCapture();
    ~ConsoleCapture();
+   ConsoleCapture(const ConsoleCapture&) = delete;
+   ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
    const std::vector<CapturedLine>& lines() const;
    std::vector<std::string> texts() const;
    void clear();
+
+private:
+   static void captureLine(S32 level, const char* line);
+
+   std::vector<CapturedLine> mLines;
+   ConsoleCapture* mPrevious;
 };

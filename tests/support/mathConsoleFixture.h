@@ -8,6 +8,8 @@
 #include "console/scriptEvalState.h"
 #include "core/stringTable.h"
 #include "math/mMathRoutines.h"
+#include "support/consoleCapture.h"
+#include "support/nativeCall.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,6 @@ protected:
       {
          StringTable::create();
          Con::init();
-         Con::addConsumer([](S32, const char* line) { printed().push_back(line); });
          return true;
       }();
       (void)started;
@@ -32,19 +33,9 @@ protected:
    void SetUp() override
    {
       Math::installPortableRoutines();
-      printed().clear();
    }
 
-   static std::string call(const std::vector<const char*>& arguments)
-   {
-      Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(arguments[0]));
-      if (member == nullptr)
-      {
-         return "<none>";
-      }
-      std::vector<const char*> argv = arguments;
-      return member->execute(&gEvalState, S32(argv.size()), argv.data());
-   }
+   static std::string call(const std::vector<const char*>& arguments) { return callNative(arguments); }
 
    static const Namespace::Member* entry(const char* name)
    {
@@ -52,9 +43,7 @@ protected:
    }
 
    // The console lines printed since the test began.
-   static std::vector<std::string>& printed()
-   {
-      static std::vector<std::string> lines;
-      return lines;
-   }
+   std::vector<std::string> printed() const { return mCapture.texts(); }
+
+   ConsoleCapture mCapture;
 };

@@ -1,8 +1,9 @@
 #pragma once
-// Calls the console's native functions the way the interpreter does: found by name in the global
-// namespace and run through the member, with its argument check and result conversion.
+// A console started for each test, whose native functions are called as the interpreter calls
+// them (support/nativeCall.h).
 
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 
 #include "console/console.h"
 
@@ -14,13 +15,5 @@ class NativeCallTest : public ConsoleStateTest
 protected:
    void SetUp() override { Con::init(); }
 
-   static std::string call(std::vector<const char*> argv)
-   {
-      Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-      if (!member)
-      {
-         return "<none>";
-      }
-      return member->execute(&gEvalState, S32(argv.size()), argv.data());
-   }
+   static std::string call(std::vector<const char*> argv) { return callNative(argv); }
 };

@@ -13,6 +13,8 @@
 #include "core/stringTable.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
+#include "support/consoleCapture.h"
+#include "support/nativeCall.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +34,6 @@ protected:
          ScratchAllocator::create();
          ResourceManager::create();
          Con::init();
-         Con::addConsumer(keepLine);
          started = true;
       }
    }
@@ -40,7 +41,6 @@ protected:
    void SetUp() override
    {
       Sim::init();
-      printed().clear();
    }
 
    void TearDown() override { Sim::shutdown(); }
@@ -82,19 +82,10 @@ protected:
    }
 
    // The global script function args[0].
-   static std::string callFunction(std::vector<const char*> args)
-   {
-      Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(args[0]));
-      return member ? member->execute(&gEvalState, S32(args.size()), args.data()) : "<none>";
-   }
+   static std::string callFunction(std::vector<const char*> args) { return callNative(args); }
 
    // The lines printed since the test began.
-   static std::vector<std::string>& printed()
-   {
-      static std::vector<std::string> lines;
-      return lines;
-   }
+   std::vector<std::string> printed() const { return mCapture.texts(); }
 
-private:
-   static void keepLine(S32, const char* line) { printed().push_back(line); }
+   ConsoleCapture mCapture;
 };

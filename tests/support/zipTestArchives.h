@@ -3,7 +3,7 @@
 // well-behaved tool writes) or by Debian's zip program, and a fixture with a scratch folder, the
 // string table and the console's zip settings.
 
-#include "support/consoleLines.h"
+#include "support/consoleCapture.h"
 #include "support/scratchFolder.h"
 
 #include "console/console.h"
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -223,31 +224,28 @@ namespace zipTest
       return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
    }
 
-   inline bool printed(const std::string& line)
-   {
-      for (const std::string& printedLine : consoleLines())
-      {
-         if (printedLine == line)
-         {
-            return true;
-         }
-      }
-      return false;
-   }
-
    class ZipArchiveTest : public ScratchFolder
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          ScratchFolder::SetUp();
-         consoleLines().clear();
+         mConsole.clear();
       }
 
       void TearDown() override
       {
          gEvalState.globalVars.reset();
          ScratchFolder::TearDown();
+      }
+
+      bool printed(const std::string& line) const
+      {
+         const std::vector<std::string> lines = mConsole.texts();
+         return std::find(lines.begin(), lines.end(), line) != lines.end();
       }
    };
 }
