@@ -1,6 +1,7 @@
 // The resource manager's script functions, called as scripts call them.
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/scratchHome.h"
 
 #include "console/console.h"
 #include "core/resManager.h"
@@ -28,20 +29,15 @@ namespace
    protected:
       void SetUp() override
       {
-         char pattern[] = "/tmp/orbrix-resfunctions-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         mRoot = pattern;
-         mPreviousDirectory = std::filesystem::current_path();
-         std::filesystem::current_path(mRoot);
+         ASSERT_TRUE(mHome.enter("orbrix-resfunctions"));
+         mRoot = mHome.mRoot;
          Con::init();
          gResourceManager->registerExtension(".txt", createTextInstance);
       }
 
       void TearDown() override
       {
-         std::filesystem::current_path(mPreviousDirectory);
-         std::error_code ignored;
-         std::filesystem::remove_all(mRoot, ignored);
+         mHome.leave();
          ConsoleStateTest::TearDown();
       }
 
@@ -68,8 +64,8 @@ namespace
          return gResourceManager->find(path(relative).c_str()) != nullptr;
       }
 
+      ScratchHome mHome;
       std::string mRoot;
-      std::filesystem::path mPreviousDirectory;
    };
 }
 

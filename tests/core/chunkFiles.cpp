@@ -1,12 +1,12 @@
-#include "support/simTestFixture.h"
 #include "support/chunkRecords.h"
+#include "support/scratchHome.h"
+#include "support/simTestFixture.h"
 
 #include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "sim/scriptObject.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using namespace ChunkRecords;
@@ -19,9 +19,8 @@ namespace
       void SetUp() override
       {
          SimTest::SetUp();
-         char pattern[] = "/tmp/orbrix-chunks-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         mFolder = pattern;
+         ASSERT_TRUE(mHome.enter("orbrix-chunks"));
+         mFolder = mHome.mRoot;
          gResourceManager->setWriteablePath(mFolder.c_str());
          ChunkFile::initChunkMappings();
          mCapture.clear();
@@ -31,8 +30,7 @@ namespace
       {
          gResourceManager->purge();
          SimTest::TearDown();
-         std::error_code ignored;
-         std::filesystem::remove_all(mFolder, ignored);
+         mHome.leave();
       }
 
       std::string path(const char* name) const { return mFolder + "/" + name; }
@@ -70,6 +68,7 @@ namespace
          return chunk;
       }
 
+      ScratchHome mHome;
       std::string mFolder;
    };
 }
