@@ -1,5 +1,6 @@
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 
 #include "console/console.h"
 #include "console/consoleObject.h"
@@ -167,14 +168,8 @@ namespace
 
       static std::string enumerate(std::vector<const char*> args)
       {
-         Namespace::Member* member =
-            Namespace::global()->lookup(StringTable::insert("enumerateConsoleClasses"));
-         if (!member)
-         {
-            return "<none>";
-         }
          args.insert(args.begin(), "enumerateConsoleClasses");
-         return member->execute(&gEvalState, S32(args.size()), args.data());
+         return callNative(args);
       }
 
       static std::unique_ptr<ConsoleObject> take(ConsoleObject* object)

@@ -1,5 +1,6 @@
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 
 #include "console/console.h"
 #include "platform/threads/thread.h"
@@ -20,15 +21,7 @@ namespace
          ConsoleStateTest::TearDown();
       }
 
-      static std::string call(std::vector<const char*> argv)
-      {
-         Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-         if (!member)
-         {
-            return "<none>";
-         }
-         return member->execute(&gEvalState, S32(argv.size()), argv.data());
-      }
+      static std::string call(std::vector<const char*> argv) { return callNative(argv); }
    };
 
    bool gOtherThreadIsMain = true;

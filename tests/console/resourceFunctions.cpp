@@ -1,6 +1,7 @@
 // The resource manager's script functions, called as scripts call them.
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 #include "support/scratchHome.h"
 
 #include "console/console.h"
@@ -41,15 +42,7 @@ namespace
          ConsoleStateTest::TearDown();
       }
 
-      static std::string call(std::vector<const char*> argv)
-      {
-         Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-         if (!member)
-         {
-            return "<none>";
-         }
-         return member->execute(&gEvalState, S32(argv.size()), argv.data());
-      }
+      static std::string call(std::vector<const char*> argv) { return callNative(argv); }
 
       std::string path(const std::string& relative) const { return mRoot + "/" + relative; }
 

@@ -1,5 +1,7 @@
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
+#include "support/scratchHome.h"
 
 #include "console/console.h"
 
@@ -28,39 +30,18 @@ namespace
    protected:
       void SetUp() override
       {
-         char pattern[] = "/tmp/orbrix-convars-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         mRoot = pattern;
-         const char* previous = getenv("XDG_DATA_HOME");
-         mPreviousDataHome = previous ? previous : "";
-         setenv("XDG_DATA_HOME", mRoot.c_str(), 1);
+         ASSERT_TRUE(mHome.enter("orbrix-convars"));
+         mRoot = mHome.path("data");
          Con::init();
       }
 
       void TearDown() override
       {
-         std::error_code ignored;
-         std::filesystem::remove_all(mRoot, ignored);
-         if (mPreviousDataHome.empty())
-         {
-            unsetenv("XDG_DATA_HOME");
-         }
-         else
-         {
-            setenv("XDG_DATA_HOME", mPreviousDataHome.c_str(), 1);
-         }
+         mHome.leave();
          ConsoleStateTest::TearDown();
       }
 
-      static std::string call(std::vector<const char*> argv)
-      {
-         Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-         if (!member)
-         {
-            return "<none>";
-         }
-         return member->execute(&gEvalState, S32(argv.size()), argv.data());
-      }
+      static std::string call(std::vector<const char*> argv) { return callNative(argv); }
 
       std::string prefsFile(const char* name) const
       {
@@ -75,8 +56,9 @@ namespace
          return text.str();
       }
 
+      ScratchHome mHome;
+      // The preferences root: the scratch home's XDG_DATA_HOME.
       std::string mRoot;
-      std::string mPreviousDataHome;
    };
 }
 

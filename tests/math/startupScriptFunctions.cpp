@@ -1,4 +1,5 @@
 #include "support/mathConsoleFixture.h"
+#include "support/scratchHome.h"
 
 #include "host/hostDisplayDevices.h"
 #include "host/hostProcessor.h"
@@ -63,9 +64,9 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
 
 TEST_F(StartupScriptFunctions, InitDisplayDeviceInfoReportsThePrimaryAdapter)
 {
-   char pattern[] = "/tmp/orbrix-display-XXXXXX";
-   ASSERT_NE(mkdtemp(pattern), nullptr);
-   const std::string folder = pattern;
+   ScratchHome home;
+   ASSERT_TRUE(home.enter("orbrix-display"));
+   const std::string folder = home.mRoot;
    std::filesystem::create_directories(folder + "/card0/device");
    std::ofstream(folder + "/card0/device/vendor") << "0x10de\n";
    std::ofstream(folder + "/card0/device/device") << "0x1c82\n";
@@ -77,6 +78,5 @@ TEST_F(StartupScriptFunctions, InitDisplayDeviceInfoReportsThePrimaryAdapter)
    EXPECT_STREQ(Con::getVariable("$PCI_VEN"), "VEN_10DE");
    EXPECT_STREQ(Con::getVariable("$PCI_DEV"), "DEV_1C82");
 
-   std::error_code ignored;
-   std::filesystem::remove_all(folder, ignored);
+   home.leave();
 }

@@ -3,6 +3,7 @@
 // in a child process of its own. The child's services note their calls, and the test body its
 // observations, into a trace that the parent reads back with the child's output and exit.
 
+#include "support/nativeCall.h"
 #include "support/scratchFolder.h"
 
 #include "console/console.h"
@@ -162,15 +163,7 @@ protected:
    static void observe(const std::string& text) { ServiceTrace::note(text.c_str()); }
 
    // In the child: calls a global script function the way a script call reaches it.
-   static std::string call(std::vector<const char*> argv)
-   {
-      Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-      if (member == nullptr)
-      {
-         return "<none>";
-      }
-      return member->execute(&gEvalState, S32(argv.size()), argv.data());
-   }
+   static std::string call(std::vector<const char*> argv) { return callNative(argv); }
 
    static void writeTrace(const char* line)
    {
