@@ -74,6 +74,7 @@ bool VoriDadi::initialize(S32 argc, const char** argv)
 
    if (!initGame(argc, argv))
    {
+      setExitStatus(1);
       Platform::alertOK("Error", "Failed to initialize game, shutting down.");
       shutdownGame();
       shutdownLibraries();

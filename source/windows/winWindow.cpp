@@ -23,6 +23,8 @@
 namespace
 {
    S32 sSingleInstanceLock = -1;
+   // The lock could not be made; said once the console is up.
+   const char* sUnlockedInstanceName = nullptr;
 
    void showCursorUntilVisible()
    {
@@ -71,6 +73,12 @@ void Platform::init()
    // CD drives are found by the CD audio service when it starts.
    winState.doubleByteInput = false;
    winState.queueInputMessages = true;
+   if (sUnlockedInstanceName != nullptr)
+   {
+      Con::warn("Platform::claimSingleInstance - cannot make the lock \"%s\"; this copy runs without it.",
+                sUnlockedInstanceName);
+      sUnlockedInstanceName = nullptr;
+   }
 }
 
 void Platform::shutdown()
@@ -317,9 +325,16 @@ bool Platform::claimSingleInstance(const char* name)
 {
    ServiceTrace::note("Platform::claimSingleInstance");
    const S32 lock = Host::claimInstanceLock(name);
-   if (lock < 0)
+   if (lock == Host::InstanceLockHeld)
    {
       return false;
+   }
+   // Only another running copy keeps the game from starting; a runtime directory that is missing
+   // or closed to us must not.
+   if (lock == Host::InstanceLockUnavailable)
+   {
+      sUnlockedInstanceName = name;
+      return true;
    }
    Host::releaseInstanceLock(sSingleInstanceLock);
    sSingleInstanceLock = lock;

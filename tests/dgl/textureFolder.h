@@ -3,8 +3,8 @@
 // manager with the bitmap types and the scratch allocator exist, and the folder is mounted once
 // its files are written.
 
-#include "console/consoleStateFixture.h"
-#include "platform/consoleLines.h"
+#include "support/consoleStateFixture.h"
+#include "support/consoleCapture.h"
 #include "support/imageFiles.h"
 #include "support/memoryStream.h"
 #include "support/scratchHome.h"
@@ -28,7 +28,7 @@ protected:
       ScratchAllocator::create();
       registerResourceTypes();
       TextureManager::create();
-      consoleLines().clear();
+      mCapture.clear();
    }
 
    void TearDown() override
@@ -73,8 +73,10 @@ protected:
       return member == nullptr ? "<none>" : member->execute(&gEvalState, S32(argv.size()), argv.data());
    }
 
-   static bool printed(const std::string& line)
+   bool printed(const std::string& line) const
    {
-      return std::find(consoleLines().begin(), consoleLines().end(), line) != consoleLines().end();
+      return std::ranges::count(mCapture.texts(), line) > 0;
    }
+
+   ConsoleCapture mCapture;
 };
