@@ -51,6 +51,7 @@ void registerScriptMsgListenerClasses();
 void registerEventManager();
 void registerUndoActionClasses();
 void registerUndoManager();
+void registerActionMapClass();
 void registerPersistenceMethods();
 void registerComponentClasses();
 void registerSimComponentMethods();
@@ -127,6 +128,7 @@ void ConsoleRegistration::declareAll()
    registerEventManager();
    registerUndoActionClasses();
    registerUndoManager();
+   registerActionMapClass();
 }
 
 void ConsoleBaseType::declareAll()
