@@ -29,6 +29,7 @@ void registerApplicationFunctions();
 void registerAssertFunctions();
 void registerProfilerFunctions();
 void registerCursorFunctions();
+void registerInputFunctions();
 void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
@@ -95,6 +96,7 @@ void ConsoleRegistration::declareAll()
    registerAssertFunctions();
    registerProfilerFunctions();
    registerCursorFunctions();
+   registerInputFunctions();
    registerWindowFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
