@@ -30,6 +30,21 @@ namespace
    bool sJoystickWasActive = true;
    CursorManager* sCursorManager = nullptr;
 
+   // A manager disabled while the game was minimised is deleted too.
+   void destroyManager()
+   {
+      if (sManager != nullptr)
+      {
+         if (sManager->isEnabled())
+         {
+            sManager->disable();
+         }
+         delete sManager;
+         sManager = nullptr;
+      }
+      sActive = false;
+   }
+
    DInputManager* enabledManager()
    {
       DInputManager* manager = dynamic_cast<DInputManager*>(sManager);
@@ -41,8 +56,7 @@ void Input::init()
 {
    ServiceTrace::note("Input::init");
    Con::print("Input Init:");
-   destroy();
-   sActive = false;
+   destroyManager();
    sKeyboardWasActive = true;
    sMouseWasActive = true;
    sJoystickWasActive = true;
@@ -68,23 +82,13 @@ void Input::init()
    }
    Platform::setLastKeyModifier(0);
    buildKeyTables();
-   Con::print(" ");
+   Con::print("");
 }
 
 void Input::destroy()
 {
    ServiceTrace::note("Input::destroy");
-   // A manager disabled while the game was minimised is deleted too.
-   if (sManager != nullptr)
-   {
-      if (sManager->isEnabled())
-      {
-         sManager->disable();
-      }
-      delete sManager;
-      sManager = nullptr;
-   }
-   sActive = false;
+   destroyManager();
 }
 
 void Input::enable()
