@@ -554,22 +554,30 @@ Host::InputResult Host::getInputDeviceState(S32 handle, U32 size, U8* state)
       return InputNotAcquired;
    }
    memSet(state, 0, size);
-   U32 axis = 0;
+   // The keys as they were before the records still waiting, which the reader takes after it.
+   U8 keys[256];
+   memCopy(keys, sKeyDown, sizeof(keys));
+   for (U32 i = device->buffer.size(); i-- > 0;)
+   {
+      for (const InputObjectDescription& object : device->objects)
+      {
+         if (object.kind == KeyObject && object.offset == device->buffer[i].offset)
+         {
+            keys[objectInstance(object.typeWord) & 0xFF] = device->buffer[i].data != 0 ? 0 : 0x80;
+         }
+      }
+   }
    for (const InputObjectDescription& object : device->objects)
    {
       if (object.offset == NoOffset)
       {
-         if (object.kind <= SliderObject)
-         {
-            axis++;
-         }
          continue;
       }
       const U32 instance = objectInstance(object.typeWord);
       switch (object.kind)
       {
          case KeyObject:
-            state[object.offset] = sKeyDown[instance & 0xFF];
+            state[object.offset] = keys[instance & 0xFF];
             break;
          case ButtonObject:
             if (device->joystick != nullptr)
