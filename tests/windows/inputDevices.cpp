@@ -246,3 +246,42 @@ TEST_F(InputDevices, TheKeyboardAndMouseDevicesAreTheOnlyProducersOfTheirEvents)
                 "modifiers clear",
              }));
 }
+
+TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
+{
+   if (!Host::hasDisplay())
+   {
+      GTEST_SKIP() << "no display";
+   }
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix"};
+         Game->initialize(1, argv);
+         Host::acquireVideo();
+         Con::evaluate("GlobalActionMap.bindCmd(keyboard, \"shift q\", \"echo(\\\"quit down\\\");\", "
+                       "\"echo(\\\"quit up\\\");\");"
+                       "function onA(%v) { echo(\"a\" SPC %v); }"
+                       "new ActionMap(playMap); playMap.bind(keyboard, a, onA); playMap.push();");
+         for (const auto& [scancode, down] :
+              std::vector<std::pair<SDL_Scancode, bool>>{{SDL_SCANCODE_LSHIFT, true},
+                                                         {SDL_SCANCODE_Q, true},
+                                                         {SDL_SCANCODE_LSHIFT, false},
+                                                         {SDL_SCANCODE_Q, false},
+                                                         {SDL_SCANCODE_A, true},
+                                                         {SDL_SCANCODE_A, false}})
+         {
+            SDL_Event event = {};
+            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.scancode = scancode;
+            SDL_PushEvent(&event);
+         }
+         Platform::process();
+         Game->processEvents();
+         Game->shutdown();
+      });
+   ASSERT_TRUE(life.exited) << life.err;
+   EXPECT_EQ(life.only({"[console] quit", "[console] a "}),
+             (std::vector<std::string>{"[console] quit down", "[console] quit up", "[console] a 1",
+                                       "[console] a 0"}));
+}
