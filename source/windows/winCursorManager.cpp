@@ -63,8 +63,7 @@ S32 CursorManager::shapeFromName(const char* name)
    return Arrow;
 }
 
-ConsoleFunction(inputPushCursor, void, 2, 2,
-                "(cursorShapeName) Shows the named cursor shape until it is popped.")
+ConsoleFunction(inputPushCursor, void, 2, 2, "(cursorShapeName) Shows the named cursor shape until it is popped.")
 {
    const S32 shape = CursorManager::shapeFromName(argv[1]);
    if (CursorManager* manager = Input::getCursorManager())

@@ -84,9 +84,9 @@ namespace
 
    bool keyCodeComesFromVirtualKey(U32 virtualKey)
    {
-      return (virtualKey >= 8 && virtualKey <= 18) || virtualKey == 27 ||
-             (virtualKey >= 32 && virtualKey <= 46) || (virtualKey >= 48 && virtualKey <= 57) ||
-             (virtualKey >= 65 && virtualKey <= 90) || (virtualKey >= 112 && virtualKey <= 123);
+      return (virtualKey >= 8 && virtualKey <= 18) || virtualKey == 27 || (virtualKey >= 32 && virtualKey <= 46) ||
+             (virtualKey >= 48 && virtualKey <= 57) || (virtualKey >= 65 && virtualKey <= 90) ||
+             (virtualKey >= 112 && virtualKey <= 123);
    }
 
    // The window's centre on the desktop: the sum of its two edges halved, per axis.
@@ -213,8 +213,7 @@ void Platform::translateKeyMessage(U32 virtualKey, U32 lParam, U32 message)
       if (keyCode == KEY_CAPSLOCK)
       {
          sCapsLock = !sCapsLock;
-         sKeyState[KeyboardLayout::VK_CAPITAL] =
-            U8((sKeyState[KeyboardLayout::VK_CAPITAL] & ~1) | (sCapsLock ? 1 : 0));
+         sKeyState[KeyboardLayout::VK_CAPITAL] = U8((sKeyState[KeyboardLayout::VK_CAPITAL] & ~1) | (sCapsLock ? 1 : 0));
       }
       sKeyState[translationKey] |= 0x80;
    }

@@ -96,8 +96,7 @@ void Platform::initWindow(const Point2I& initialSize, const char* title)
    Video::init();
    installDevice(OpenGLDevice::create(), "   Accelerated OpenGL display device detected.",
                  "   Accelerated OpenGL display device not detected.");
-   installDevice(D3DDevice::create(), "   Accelerated D3D device detected.",
-                 "   Accelerated D3D device not detected.");
+   installDevice(D3DDevice::create(), "   Accelerated D3D device detected.", "   Accelerated D3D device not detected.");
    installDevice(Voodoo2Device::create(), "   Voodoo 2 display device detected.",
                  "   Voodoo 2 display device not detected.");
    Con::print("%s", "");
@@ -116,10 +115,9 @@ void Platform::setVideoModeFromPreferences()
    U32 width;
    U32 height;
    U32 bpp;
-   parseResolution(Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"),
-                   width, height, bpp);
-   const char* const devices[] = {Con::getVariable("$pref::Video::displayDevice"), "OpenGL", "D3D",
-                                  "Voodoo2"};
+   parseResolution(Con::getVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes"), width,
+                   height, bpp);
+   const char* const devices[] = {Con::getVariable("$pref::Video::displayDevice"), "OpenGL", "D3D", "Voodoo2"};
    for (const char* device : devices)
    {
       if (Video::setDevice(device, width, height, bpp, fullScreen))
@@ -150,8 +148,7 @@ bool Platform::createMainWindow(bool fullScreen, S32 width, S32 height)
 {
    char title[TitleUnits * 3];
    convertUTF16toUTF8(sWindowTitle, title, sizeof(title));
-   if (!Host::createWindow(title, width, height,
-                           fullScreen ? Host::WindowStyle::FullScreen : Host::WindowStyle::Framed))
+   if (!Host::createWindow(title, width, height, fullScreen ? Host::WindowStyle::FullScreen : Host::WindowStyle::Framed))
    {
       return false;
    }
@@ -175,8 +172,7 @@ void Platform::centerWindow(bool)
    const S32 desktopHeight = winState.desktopHeight;
    const S32 x = width < desktopWidth ? (desktopWidth - width) / 2 : 0;
    const S32 y = height < desktopHeight ? (desktopHeight - height) / 2 : 0;
-   Host::setWindowRect(x, y, width < desktopWidth ? width : desktopWidth,
-                       height < desktopHeight ? height : desktopHeight);
+   Host::setWindowRect(x, y, width < desktopWidth ? width : desktopWidth, height < desktopHeight ? height : desktopHeight);
 }
 
 Point2I Platform::getWindowSize()
@@ -217,8 +213,7 @@ void Platform::initPixelFormatDescriptor(PixelFormatDescriptor* descriptor, U8 c
    descriptor->stencilBits = 8;
 }
 
-S32 Platform::chooseBestPixelFormat(const PixelFormatDescriptor* formats, S32 count,
-                                    PixelFormatDescriptor* requested)
+S32 Platform::chooseBestPixelFormat(const PixelFormatDescriptor* formats, S32 count, PixelFormatDescriptor* requested)
 {
    S32 best = 0;
    for (S32 index = 1; index <= count; index++)
