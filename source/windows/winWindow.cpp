@@ -268,8 +268,7 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
          }
          break;
       case WM_SYSCOMMAND:
-         if ((wParam == SC_KEYMENU || wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) &&
-             Host::hasInputFocus())
+         if ((wParam == SC_KEYMENU || wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) && Host::hasInputFocus())
          {
             return 0;
          }
