@@ -134,11 +134,6 @@ void DInputDevice::resetInputState()
    }
 }
 
-U8 DInputDevice::getModifierKeys()
-{
-   return sModifierKeys;
-}
-
 void DInputDevice::clearModifierKeys()
 {
    sModifierKeys = 0;

@@ -23,8 +23,7 @@ public:
 
    // Resets the device counters and the modifier mask; the key states only the first time.
    static void resetInputState();
-   // The modifier mask the keyboard devices keep.
-   static U8 getModifierKeys();
+   // Clears the modifier mask the keyboard devices keep.
    static void clearModifierKeys();
    // The joysticks and gamepads made since the last reset.
    static U32 getJoystickCount();
@@ -37,7 +36,6 @@ public:
 
    U8 getDeviceType() const { return mDeviceType; }
    U8 getDeviceID() const { return mDeviceID; }
-   bool isAcquired() const { return mAcquired; }
    bool isPolled() const { return (mCapabilities.flags & Host::PolledDeviceFlag) != 0; }
    // "2\tX\tY" for a joystick with two axes; "" for other devices.
    const char* getJoystickAxesString() const;

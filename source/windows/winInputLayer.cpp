@@ -82,7 +82,7 @@ void Input::init()
    }
    Platform::setLastKeyModifier(0);
    buildKeyTables();
-   Con::print("");
+   Con::print("%s", "");
 }
 
 void Input::destroy()

@@ -285,3 +285,36 @@ TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
              (std::vector<std::string>{"[console] quit down", "[console] quit up", "[console] a 1",
                                        "[console] a 0"}));
 }
+
+TEST_F(InputDevices, AnOverflowingKeyboardBufferIsReportedAndItsRecordsStillArrive)
+{
+   if (!Host::hasDisplay())
+   {
+      GTEST_SKIP() << "no display";
+   }
+   const LifeRecord life = liveWithJoystick(
+      [](SDL_Joystick*)
+      {
+         Host::acquireVideo();
+         Con::setVariable("$enableDirectInput", "1");
+         Input::activate();
+         EventCapture events;
+         for (int i = 0; i < 130; i++)
+         {
+            SDL_Event event = {};
+            event.type = i % 2 == 0 ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.keysym.scancode = SDL_SCANCODE_A;
+            SDL_PushEvent(&event);
+         }
+         Platform::process();
+         observe("events " + std::to_string(events.take().size()));
+         Platform::process();
+         observe("then " + std::to_string(events.take().size()));
+      });
+   ASSERT_TRUE(life.exited) << life.err;
+   EXPECT_EQ(
+      life.only({"events", "then", "[console] DInputDevice"}),
+      (std::vector<std::string>{"[console] DInputDevice::processAsync -- keyboard0 input device's event "
+                                "buffer overflowed!",
+                                "events 128", "then 0"}));
+}
