@@ -63,10 +63,9 @@ namespace
       }
       return true;
    }
-
 }
 
-// A text that grows as pieces are appended; always terminated.
+// A binding line of a saved map; grows as pieces are appended and is always terminated.
 class ActionMapLine
 {
 public:
