@@ -31,6 +31,7 @@ void registerApplicationFunctions();
 void registerAssertFunctions();
 void registerProfilerFunctions();
 void registerCursorFunctions();
+void registerInputFunctions();
 void registerWindowFunctions();
 void registerResourceFunctions();
 void registerFileSystemFunctions();
@@ -66,6 +67,7 @@ void registerFileObject();
 void registerStreamObject();
 void registerFileStreamObject();
 void registerZipObject();
+void registerActionMapClass();
 void registerPersistenceMethods();
 void registerComponentClasses();
 void registerSimComponentMethods();
@@ -111,6 +113,7 @@ void ConsoleRegistration::declareAll()
    registerAssertFunctions();
    registerProfilerFunctions();
    registerCursorFunctions();
+   registerInputFunctions();
    registerWindowFunctions();
    registerResourceFunctions();
    registerFileSystemFunctions();
@@ -161,6 +164,7 @@ void ConsoleRegistration::declareAll()
    registerUndoManager();
    registerSimXMLDocument();
    registerLangTableFunctions();
+   registerActionMapClass();
 }
 
 void ConsoleBaseType::declareAll()

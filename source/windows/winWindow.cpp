@@ -18,6 +18,7 @@
 #include "platform/profiler.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
+#include "windows/winDInputManager.h"
 #include "windows/winPlatformState.h"
 
 namespace
@@ -106,8 +107,12 @@ void Platform::process()
       winState.reactivatePending = false;
    }
 
+   PROFILE_START(GetInputManager);
+   const DInputManager* manager = dynamic_cast<DInputManager*>(Input::getManager());
+   PROFILE_END();
+
    PROFILE_START(InputManagerCheckCursor);
-   if (!Input::isDeviceMouseActive())
+   if (manager == nullptr || !manager->isMouseActive())
    {
       processLockedMouse();
    }
