@@ -17,6 +17,7 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerConsoleDocFunctions();
 void registerCallFunctions();
 void registerScriptLoadingFunctions();
 void registerClassFunctions();
@@ -65,6 +66,7 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerConsoleDocFunctions();
    registerCallFunctions();
    registerScriptLoadingFunctions();
    registerClassFunctions();
