@@ -12,16 +12,15 @@ namespace
 {
    const char* const ReturnTypeNames[] = {"Script", "string", "int", "float", "void", "bool"};
 
-   // The tag of the documentation line last read; a line without one keeps it, even into the
-   // next class's text.
-   char sDocTag[6] = "";
-
    struct DumpState
    {
       bool dumpScript;
       bool dumpEngine;
       // Group markers alternate between opening and closing a group.
       bool groupOpen;
+      // The tag of the documentation line last read; a line without one keeps it, even into the
+      // next class's text.
+      char docTag[6];
    };
 
    bool isBlank(char c)
@@ -120,7 +119,7 @@ namespace
       }
    }
 
-   void printDocumentationLines(const char* text)
+   void printDocumentationLines(const char* text, DumpState& state)
    {
       Con::print("/*!");
       const char* line = text;
@@ -133,12 +132,12 @@ namespace
             if (line[i] == '@' || line[i] == '\\')
             {
                const S32 tagLength = length - i - 1 < 5 ? length - i - 1 : 5;
-               strCopyN(sDocTag, line + i + 1, dsize_t(tagLength));
-               sDocTag[tagLength] = '\0';
+               strCopyN(state.docTag, line + i + 1, dsize_t(tagLength));
+               state.docTag[tagLength] = '\0';
                break;
             }
          }
-         if (strCompare(sDocTag, "field") != 0)
+         if (strCompare(state.docTag, "field") != 0)
          {
             Con::print("%.*s", length, line);
          }
@@ -151,7 +150,8 @@ namespace
       Con::print(" */");
    }
 
-   void printClassHeader(const char* className, const char* parentName, const char* docs, bool stub)
+   void printClassHeader(const char* className, const char* parentName, const char* docs, bool stub,
+                         DumpState& state)
    {
       if (stub)
       {
@@ -162,7 +162,7 @@ namespace
       }
       if (docs != nullptr)
       {
-         printDocumentationLines(docs);
+         printDocumentationLines(docs, state);
       }
       if (className == nullptr)
       {
@@ -347,7 +347,7 @@ namespace
          const char* parentName = ns->getParent() != nullptr ? ns->getParent()->getName() : nullptr;
          if (ns->getMembers() != nullptr || ns->getClassRep() != nullptr)
          {
-            printClassHeader(ns->getName(), parentName, ns->getUsage(), false);
+            printClassHeader(ns->getName(), parentName, ns->getUsage(), false, state);
             printNamespaceMembers(ns, state);
             if (state.dumpEngine && ns->getClassRep() != nullptr)
             {
@@ -361,7 +361,7 @@ namespace
          }
          else if (ns->getParent() != nullptr)
          {
-            printClassHeader(ns->getName(), parentName, nullptr, true);
+            printClassHeader(ns->getName(), parentName, nullptr, true, state);
             Con::print("};");
          }
       }
@@ -369,7 +369,7 @@ namespace
 
    void dumpFunctions(DumpState& state)
    {
-      printClassHeader(nullptr, nullptr, nullptr, false);
+      printClassHeader(nullptr, nullptr, nullptr, false, state);
       for (const Namespace* ns = Namespace::global(); ns; ns = ns->getParent())
       {
          printNamespaceMembers(ns, state);
@@ -379,7 +379,7 @@ namespace
 
    DumpState readDumpArguments(S32 argc, const char** argv)
    {
-      return DumpState{argc < 2 || strToBool(argv[1]), argc < 3 || strToBool(argv[2]), false};
+      return DumpState{argc < 2 || strToBool(argv[1]), argc < 3 || strToBool(argv[2]), false, ""};
    }
 }
 

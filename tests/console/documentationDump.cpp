@@ -73,8 +73,8 @@ TEST_F(DocumentationDump, ArgumentListsAreFoundByTheirForms)
    const std::string longArguments(1500, 'a');
    const std::string script = "/// obj.dotted(a, b) Dotted form.\n"
                               "function Probe::dotted() {}\n"
-                              "/// Use named(x) here.\n"
-                              "function Probe::named() {}\n"
+                              "/// Use namedForm(x) here.\n"
+                              "function Probe::namedForm() {}\n"
                               "/// Just words (with) brackets.\n"
                               "function Probe::plain() {}\n"
                               "/// (x);\n"
@@ -85,7 +85,7 @@ TEST_F(DocumentationDump, ArgumentListsAreFoundByTheirForms)
    run(script.c_str());
 
    EXPECT_EQ(lineBefore("   virtual Script dotted(a, b) {}"), "   /*!  Dotted form.\n */");
-   EXPECT_EQ(lineBefore("   virtual Script named(x) {}"), "   /*!  here.\n */");
+   EXPECT_EQ(lineBefore("   virtual Script namedForm(x) {}"), "   /*!  here.\n */");
    EXPECT_EQ(lineBefore("   virtual Script plain() {}"), "   /*! Just words (with) brackets.\n */");
    EXPECT_EQ(lineBefore("   virtual Script semicolon(x) {}").rfind("   /*!", 0), std::string::npos);
    EXPECT_TRUE(printedLine("   virtual Script longOne(" + longArguments + ") {}"));
@@ -122,13 +122,13 @@ TEST_F(DocumentationDump, AScriptClassDocumentsItsFieldNotesAndHidesTheirLines)
        "/// @field int count How many there are.\n"
        "/// More about the count.\n"
        "/// @note Shown again.\n"
-       "function Noted::first(%this) {}\n"
+       "function Noted::firstNote(%this) {}\n"
        "dumpConsoleClasses(true, true);");
    const std::vector<std::string> header = linesFrom("/*!", 4);
    EXPECT_EQ(header, (std::vector<std::string>{"/*!", "A documented class.", " @note Shown again.", " */"}));
    EXPECT_EQ(lineBefore("class  Noted {"), " */");
-   EXPECT_EQ(linesFrom("   virtual Script first() {}", 6),
-             (std::vector<std::string>{"   virtual Script first() {}", "   /*!",
+   EXPECT_EQ(linesFrom("   virtual Script firstNote() {}", 6),
+             (std::vector<std::string>{"   virtual Script firstNote() {}", "   /*!",
                                        "   How many there are.\n More about the count.", "    */", "   int count;",
                                        "};"}));
 }
