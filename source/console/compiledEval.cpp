@@ -16,6 +16,7 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
@@ -825,7 +826,7 @@ namespace
             return;
          }
          routedToComponents = forwardMethodToComponents(object, name, argc, argv);
-         Namespace* objectNamespace = object->getNamespace();
+         Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
          member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
       }
       else

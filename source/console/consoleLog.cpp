@@ -172,6 +172,15 @@ namespace Con
       ConsoleOutput::Guard guard;
       gLogBufferLocked = false;
    }
+
+   void flushLog()
+   {
+      ConsoleOutput::Guard guard;
+      if (logStream().getStatus() != Stream::Closed)
+      {
+         logStream().flush();
+      }
+   }
 }
 
 ConsoleFunction(setLogMode, void, 2, 2,

@@ -27,6 +27,10 @@ void registerGamePlatformFunctions();
 void registerShellExecuteFunctions();
 void registerCompileInformationFunctions();
 void registerApplicationFunctions();
+void registerAssertFunctions();
+void registerProfilerFunctions();
+void registerCursorFunctions();
+void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -41,6 +45,8 @@ void registerSimEventMethods();
 void registerSimFunctions();
 void registerSimEventFunctions();
 void registerChunkFileFunctions();
+void registerSimXMLDocument();
+void registerLangTableFunctions();
 void registerConsoleLogger();
 void registerDispatcherFunctions();
 void registerMessageClass();
@@ -48,6 +54,15 @@ void registerScriptMsgListenerClasses();
 void registerEventManager();
 void registerUndoActionClasses();
 void registerUndoManager();
+void registerPersistenceMethods();
+void registerComponentClasses();
+void registerSimComponentMethods();
+void registerDynamicConsoleMethodComponentMethods();
+void registerBehaviorTemplateMethods();
+void registerBehaviorInstanceMethods();
+void registerBehaviorComponentMethods();
+void registerUnitTestFunctions();
+void registerPersistenceFunctions();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
@@ -80,6 +95,10 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupEnd(Platform);
    registerCompileInformationFunctions();
    registerApplicationFunctions();
+   registerAssertFunctions();
+   registerProfilerFunctions();
+   registerCursorFunctions();
+   registerWindowFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
@@ -91,10 +110,19 @@ void ConsoleRegistration::declareAll()
    registerSimObjectFieldMethods();
    registerSimSetMethods();
    registerSimEventMethods();
+   registerPersistenceMethods();
+   registerComponentClasses();
+   registerSimComponentMethods();
+   registerDynamicConsoleMethodComponentMethods();
+   registerBehaviorTemplateMethods();
+   registerBehaviorInstanceMethods();
+   registerBehaviorComponentMethods();
    ConsoleGroupBegin(SimFunctions, "Functions relating to Sim.");
    registerSimFunctions();
    registerSimEventFunctions();
+   registerPersistenceFunctions();
    ConsoleGroupEnd(SimFunctions);
+   registerUnitTestFunctions();
    registerConsoleLogger();
    registerChunkFileFunctions();
    registerDispatcherFunctions();
@@ -103,6 +131,8 @@ void ConsoleRegistration::declareAll()
    registerEventManager();
    registerUndoActionClasses();
    registerUndoManager();
+   registerSimXMLDocument();
+   registerLangTableFunctions();
 }
 
 void ConsoleBaseType::declareAll()

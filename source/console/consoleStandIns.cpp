@@ -8,11 +8,6 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
-bool forwardMethodToComponents(SimObject*, StringTableEntry, S32, const char**)
-{
-   return false;
-}
-
 U32 addNetString(const char* text)
 {
    // Ids as the network string table gives them: one per distinct text (case counts), from 1.

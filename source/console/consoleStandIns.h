@@ -6,12 +6,6 @@
 #include "platform/types.h"
 
 class CodeBlock;
-class SimObject;
-
-// SimObject::handlesConsoleMethod with the component routing value, forwarding the call to the
-// object's components when it does (DynamicConsoleMethodComponent::forwardMethodCall). True when
-// the call was routed to components.
-bool forwardMethodToComponents(SimObject* object, StringTableEntry name, S32 argc, const char** argv);
 
 // ---- Network strings and the script debugger ---------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
+#include "platform/platformWindow.h"
 #include "platform/profiler.h"
 #include "platform/timeManager.h"
 #include "sim/actionMap.h"

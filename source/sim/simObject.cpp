@@ -372,7 +372,7 @@ void SimObject::copyTo(SimObject* object)
    linkNamespaces();
 }
 
-bool SimObject::handlesConsoleMethod(const char*, const char**)
+bool SimObject::handlesConsoleMethod(const char*, S32*)
 {
    return false;
 }

@@ -48,6 +48,9 @@ public:
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+   bool writeObject(Stream* stream) override;
+   bool readObject(Stream* stream) override;
 
 protected:
    // The members in ascending id order.

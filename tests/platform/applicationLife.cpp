@@ -32,8 +32,10 @@ namespace
    };
 
    const std::vector<std::string> ServiceCalls = {"Platform::",
+                                                  "Input::init",
+                                                  "Input::destroy",
+                                                  "Video::",
                                                   "Net::",
-                                                  "PlatformAssert::",
                                                   "TextureManager::",
                                                   "ResourceManager::",
                                                   "[console] Processor Init:",
@@ -84,21 +86,20 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
    const std::vector<std::string> expected = {
       "Platform::claimSingleInstance",
       "Net::init",
-      "PlatformAssert::create",
       "TextureManager::create | scratch",
       "[console] Processor Init:",
       "[console] Math Init:",
-      "Platform::init | scratch | resources | console",
+      "Input::init | scratch | resources | console",
       "registerMasterServerAddressVariable | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "[console] Initializing chunk mappings...",
       "FModManager::shutdown | scratch | resources | console",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
-      "Platform::shutdown | scratch | resources | console",
+      "Video::destroy | scratch | resources | console",
+      "Input::destroy | scratch | resources | console",
       "TextureManager::destroy | scratch | console",
       "Net::shutdown | console",
-      "PlatformAssert::destroy | console",
    };
    EXPECT_EQ(life.only(ServiceCalls), expected);
    EXPECT_TRUE(life.has("started | scratch | resources | console"));
@@ -159,8 +160,8 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",   "RedBook::destroy", "TextureManager::preDestroy", "Platform::shutdown",
-      "TextureManager::destroy", "Net::shutdown",    "PlatformAssert::destroy"};
+      "FModManager::shutdown", "RedBook::destroy", "TextureManager::preDestroy", "Video::destroy",
+      "Input::destroy",        "TextureManager::destroy", "Net::shutdown"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
