@@ -34,6 +34,7 @@ void registerWindowFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
+void registerRedBookFunctions();
 void registerMathFunctions();
 void registerRandomFunctions();
 void registerClassHierarchyMethod();
@@ -102,6 +103,7 @@ void ConsoleRegistration::declareAll()
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
+   registerRedBookFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 

@@ -16,6 +16,7 @@
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/profiler.h"
+#include "platform/redbook.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
 #include "windows/winPlatformState.h"
@@ -68,7 +69,7 @@ void Platform::init()
    initInputMethodState();
    registerWindowClasses();
    getDesktopResolution();
-   // CD drives are found by the CD audio service when it starts.
+   RedBook::installWin32Devices();
    winState.doubleByteInput = false;
    winState.queueInputMessages = true;
 }
@@ -274,6 +275,7 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
       case WM_POWERBROADCAST:
          return wParam == 0 ? BROADCAST_QUERY_DENY : 1;
       case MM_MCINOTIFY:
+         RedBook::handleMCINotify(wParam, lParam);
          break;
       default:
          if (winState.queueInputMessages)
