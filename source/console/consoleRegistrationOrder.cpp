@@ -31,6 +31,7 @@ void registerAssertFunctions();
 void registerProfilerFunctions();
 void registerCursorFunctions();
 void registerWindowFunctions();
+void registerMessageBoxFunctions();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -100,6 +101,7 @@ void ConsoleRegistration::declareAll()
    registerProfilerFunctions();
    registerCursorFunctions();
    registerWindowFunctions();
+   registerMessageBoxFunctions();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
