@@ -32,6 +32,7 @@ void registerProfilerFunctions();
 void registerCursorFunctions();
 void registerWindowFunctions();
 void registerMessageBoxFunctions();
+void registerFileDialogClasses();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -102,6 +103,7 @@ void ConsoleRegistration::declareAll()
    registerCursorFunctions();
    registerWindowFunctions();
    registerMessageBoxFunctions();
+   registerFileDialogClasses();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
