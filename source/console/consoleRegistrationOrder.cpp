@@ -32,6 +32,7 @@ void registerProfilerFunctions();
 void registerCursorFunctions();
 void registerWindowFunctions();
 void registerMessageBoxFunctions();
+void registerWinConsoleFunctions();
 void registerFileDialogClasses();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
@@ -103,6 +104,7 @@ void ConsoleRegistration::declareAll()
    registerCursorFunctions();
    registerWindowFunctions();
    registerMessageBoxFunctions();
+   registerWinConsoleFunctions();
    registerFileDialogClasses();
    registerResourceFunctions();
    registerMathInstallFunctions();

@@ -19,6 +19,7 @@
 #include "platform/redbook.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
+#include "windows/winConsole.h"
 #include "windows/winPlatformState.h"
 
 namespace
@@ -82,6 +83,11 @@ void Platform::shutdown()
    setMouseLocked(false);
    Video::destroy();
    Input::destroy();
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->shutdown();
+      WindowsConsole = nullptr;
+   }
    // The window and the clipboard may have started the video layer.
    Host::releaseVideo();
 }
@@ -103,6 +109,13 @@ void Platform::process()
    if (!Input::isDeviceMouseActive())
    {
       processLockedMouse();
+   }
+   PROFILE_END();
+
+   PROFILE_START(WinConsoleProcess);
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->process();
    }
    PROFILE_END();
 
