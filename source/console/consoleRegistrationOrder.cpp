@@ -34,6 +34,7 @@ void registerWindowFunctions();
 void registerMessageBoxFunctions();
 void registerWinConsoleFunctions();
 void registerFileDialogClasses();
+void registerPopupMenuClass();
 void registerResourceFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
@@ -106,6 +107,7 @@ void ConsoleRegistration::declareAll()
    registerMessageBoxFunctions();
    registerWinConsoleFunctions();
    registerFileDialogClasses();
+   registerPopupMenuClass();
    registerResourceFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();

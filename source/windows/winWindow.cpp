@@ -19,6 +19,7 @@
 #include "platform/redbook.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
+#include "windows/popupMenu.h"
 #include "windows/winConsole.h"
 #include "windows/winPlatformState.h"
 
@@ -83,6 +84,7 @@ void Platform::shutdown()
    setMouseLocked(false);
    Video::destroy();
    Input::destroy();
+   PopupMenu::destroyMenuBar();
    if (WindowsConsole != nullptr)
    {
       WindowsConsole->shutdown();
@@ -270,10 +272,10 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
          }
          break;
       case WM_COMMAND:
-         // Menu commands belong to the window's menu bar, which the game window does not have.
          if ((wParam >> 16) == 0)
          {
             winState.menuActive = false;
+            PopupMenu::handleMenuBarCommand(wParam & 0xFFFF);
          }
          break;
       case WM_SYSCOMMAND:
