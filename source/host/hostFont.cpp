@@ -9,11 +9,15 @@
 struct Host::FontFace
 {
    FT_Face face;
+   // The context the face belongs to.
+   U32 context;
 };
 
 namespace
 {
    FT_Library sLibrary = nullptr;
+   // Counts the contexts created, so that a face outliving its context is known.
+   U32 sContext = 0;
 
    // fontconfig's best match for the family, with its substitutions applied; the caller
    // destroys it.
@@ -81,6 +85,7 @@ bool Host::createFontContext()
       FcFini();
       return false;
    }
+   sContext++;
    return true;
 }
 
@@ -114,16 +119,21 @@ Host::FontFace* Host::openFontFace(const char* family, U32 cellHeight)
       FT_Done_Face(face);
       return nullptr;
    }
-   return new FontFace{face};
+   return new FontFace{face, sContext};
 }
 
 void Host::closeFontFace(FontFace* face)
 {
-   if (face != nullptr)
+   if (face == nullptr)
+   {
+      return;
+   }
+   // Releasing the context released its faces already.
+   if (sLibrary != nullptr && face->context == sContext)
    {
       FT_Done_Face(face->face);
-      delete face;
    }
+   delete face;
 }
 
 void Host::getFontMetrics(const FontFace* face, S32& height, S32& ascent)

@@ -8,7 +8,7 @@
 namespace Host
 {
    // The shared FreeType library: created before the application runs and released after it.
-   // Faces can be opened only while it exists.
+   // Faces can be opened only while it exists; releasing it releases every face.
    bool createFontContext();
    void destroyFontContext();
 

@@ -119,8 +119,16 @@ namespace
       }
    }
 
-   TEST(GlyphContext, NoFontWithoutTheSharedContext)
+   TEST(GlyphContext, NoFontWithoutTheSharedContextAndFontsMayOutliveIt)
    {
       EXPECT_EQ(createPlatformFont(PinnedFace, 16, 0), nullptr);
+
+      ASSERT_TRUE(Host::createFontContext());
+      std::unique_ptr<PlatformFont> font(createPlatformFont(PinnedFace, 16, 0));
+      ASSERT_NE(font, nullptr);
+      Host::destroyFontContext();
+      ASSERT_TRUE(Host::createFontContext());
+      font.reset();
+      Host::destroyFontContext();
    }
 }
