@@ -211,11 +211,14 @@ namespace
          }
          if (deprecated)
          {
-            Con::print("   @deprecated This member is deprecated, which means that its value is always undefined.");
+            Con::print(
+               "   @deprecated This member is deprecated, which means that its value is always undefined.");
          }
          Con::print("    */");
          const ConsoleBaseType* type = deprecated ? nullptr : ConsoleBaseType::getType(field.type);
-         const char* typeName = deprecated ? "deprecated" : type != nullptr ? type->typeDisplayName() : "<unknown>";
+         const char* typeName = deprecated        ? "deprecated"
+                                : type != nullptr ? type->typeDisplayName()
+                                                  : "<unknown>";
          Con::print("   %s %s;", typeName, field.pFieldname);
       }
    }
@@ -340,7 +343,8 @@ namespace
          {
             continue;
          }
-         if ((!state.dumpScript && !hasMemberOfKind(ns, true)) || (!state.dumpEngine && !hasMemberOfKind(ns, false)))
+         if ((!state.dumpScript && !hasMemberOfKind(ns, true)) ||
+             (!state.dumpEngine && !hasMemberOfKind(ns, false)))
          {
             continue;
          }
@@ -383,16 +387,18 @@ namespace
    }
 }
 
-ConsoleFunction(dumpConsoleClasses, void, 1, 3,
-                "(bool dumpScript = true, bool dumpEngine = true) dumps all declared console classes to the console.")
+ConsoleFunction(
+   dumpConsoleClasses, void, 1, 3,
+   "(bool dumpScript = true, bool dumpEngine = true) dumps all declared console classes to the console.")
 {
    DumpState state = readDumpArguments(argc, argv);
    dumpClasses(state);
 }
 
-ConsoleFunction(dumpConsoleFunctions, void, 1, 3,
-                "(bool dumpScript = true, bool dumpEngine = true) Dumps all declared console functions to the "
-                "console.")
+ConsoleFunction(
+   dumpConsoleFunctions, void, 1, 3,
+   "(bool dumpScript = true, bool dumpEngine = true) Dumps all declared console functions to the "
+   "console.")
 {
    DumpState state = readDumpArguments(argc, argv);
    dumpFunctions(state);

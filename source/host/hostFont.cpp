@@ -168,8 +168,8 @@ bool Host::renderGlyph(FontFace* face, UTF16 character, GlyphOutline& outline, U
    memSet(buffer, 0, GlyphBufferSize);
    for (U32 row = 0; row < bitmap.rows && (row + 1) * paddedWidth <= GlyphBufferSize; row++)
    {
-      const U8* source = pitch >= 0 ? bitmap.buffer + S64(row) * pitch
-                                    : bitmap.buffer + S64(bitmap.rows - 1 - row) * -pitch;
+      const U8* source =
+         pitch >= 0 ? bitmap.buffer + S64(row) * pitch : bitmap.buffer + S64(bitmap.rows - 1 - row) * -pitch;
       U8* target = buffer + row * paddedWidth;
       for (U32 column = 0; column < bitmap.width; column++)
       {

@@ -197,7 +197,8 @@ U32 Host::readTerminalKeys(ConsoleKey* keys, U32 max)
             }
             return keyCount;
          }
-         keys[keyCount++] = length >= 3 ? sequenceKey(bytes[at + length - 1]) : ConsoleKey{ConsoleKey::Other, 0, false};
+         keys[keyCount++] =
+            length >= 3 ? sequenceKey(bytes[at + length - 1]) : ConsoleKey{ConsoleKey::Other, 0, false};
          at += length;
          continue;
       }

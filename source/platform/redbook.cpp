@@ -209,7 +209,8 @@ ConsoleFunction(redbookGetDeviceName, const char*, 2, 2, "(index) The name of th
    return RedBook::getDeviceName(U32(strToInt(argv[1])));
 }
 
-ConsoleFunction(redbookGetLastError, const char*, 1, 1, "() Why the last CD operation failed; \"\" after a success.")
+ConsoleFunction(redbookGetLastError, const char*, 1, 1,
+                "() Why the last CD operation failed; \"\" after a success.")
 {
    return RedBook::getLastError();
 }

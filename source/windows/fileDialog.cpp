@@ -62,11 +62,13 @@ const char* FileDialog::styleBitText(ConsoleObject* object, U8 bit)
 
 FileDialog::FileDialog()
     : mStyle(Open | MustExist), mFilters(StringTable::insert("")), mFileName(StringTable::insert("")),
-      mDefaultPath(StringTable::insert("")), mDefaultFile(StringTable::insert("")), mTitle(StringTable::insert(""))
+      mDefaultPath(StringTable::insert("")), mDefaultFile(StringTable::insert("")),
+      mTitle(StringTable::insert(""))
 {
    const char* lastPath = Con::getVariable("Tools::FileDialogs::LastFilePath");
    mDefaultPath = StringTable::insert(
-      lastPath[0] != '\0' && Platform::isDirectory(lastPath) ? lastPath : Platform::getCurrentDirectory(), true);
+      lastPath[0] != '\0' && Platform::isDirectory(lastPath) ? lastPath : Platform::getCurrentDirectory(),
+      true);
 }
 
 void FileDialog::initPersistFields()
@@ -79,8 +81,9 @@ void FileDialog::initPersistFields()
    addProtectedField("FileName", TypeString, Offset(mFileName, FileDialog), &refuseValue);
    addField("Filters", TypeString, Offset(mFilters, FileDialog));
    addField("Title", TypeString, Offset(mTitle, FileDialog));
-   addProtectedField("ChangePath", TypeBool, Offset(mStyle, FileDialog), &setChangePath, &getChangePath, nullptr,
-                     "True/False whether to set the working directory to the directory returned by the dialog");
+   addProtectedField(
+      "ChangePath", TypeBool, Offset(mStyle, FileDialog), &setChangePath, &getChangePath, nullptr,
+      "True/False whether to set the working directory to the directory returned by the dialog");
 }
 
 bool FileDialog::setDefaultPath(ConsoleObject* object, const char* data)
@@ -207,10 +210,11 @@ OpenFileDialog::OpenFileDialog()
 void OpenFileDialog::initPersistFields()
 {
    Parent::initPersistFields();
-   addProtectedField("MustExist", TypeBool, Offset(mStyle, OpenFileDialog), &setMustExist, &getMustExist, nullptr,
-                     "True/False whether the file returned must exist or not");
+   addProtectedField("MustExist", TypeBool, Offset(mStyle, OpenFileDialog), &setMustExist, &getMustExist,
+                     nullptr, "True/False whether the file returned must exist or not");
    addProtectedField("MultipleFiles", TypeBool, Offset(mStyle, OpenFileDialog), &setMultipleFiles,
-                     &getMultipleFiles, nullptr, "True/False whether multiple files may be selected and returned or not");
+                     &getMultipleFiles, nullptr,
+                     "True/False whether multiple files may be selected and returned or not");
 }
 
 bool OpenFileDialog::setMustExist(ConsoleObject* object, const char* data)

@@ -134,7 +134,8 @@ S32 PopupMenu::insertSubMenu(S32 position, const char* title, const char* submen
       return -1;
    }
    const U32 id = mMenuId * IdsPerMenu + mItemCounter + 1;
-   Host::insertMenuItem(mMenu, position, id, title[0] != '\0' ? title : nullptr, submenu->mMenu, submenu->getId());
+   Host::insertMenuItem(mMenu, position, id, title[0] != '\0' ? title : nullptr, submenu->mMenu,
+                        submenu->getId());
    mSubmenus->addObject(submenu);
    return S32(id);
 }
@@ -253,13 +254,15 @@ bool PopupMenu::handleSelect(U32 id, const char* text)
    const S32 position = Host::findMenuItem(mMenu, id);
    if (position < 0)
    {
-      Con::error("PopupMenu::handleSelect - Could not find menu item position for ID %d ... this shouldn't happen!",
-                 S32(id));
+      Con::error(
+         "PopupMenu::handleSelect - Could not find menu item position for ID %d ... this shouldn't happen!",
+         S32(id));
       return false;
    }
    if (text == nullptr)
    {
-      if ((Host::getMenuItemState(mMenu, U32(position)) & (Host::MenuItemGrayed | Host::MenuItemDisabled)) != 0)
+      if ((Host::getMenuItemState(mMenu, U32(position)) & (Host::MenuItemGrayed | Host::MenuItemDisabled)) !=
+          0)
       {
          return false;
       }
@@ -273,8 +276,8 @@ bool PopupMenu::handleSelect(U32 id, const char* text)
 void PopupMenu::handleMenuBarCommand(U32 id)
 {
    // The callbacks may change the bar and delete menus: every step looks again.
-   for (U32 position = 0; Host::getWindowMenuBar() != nullptr &&
-                          position < Host::getMenuItemCount(Host::getWindowMenuBar());
+   for (U32 position = 0;
+        Host::getWindowMenuBar() != nullptr && position < Host::getMenuItemCount(Host::getWindowMenuBar());
         position++)
    {
       PopupMenu* menu = menuWithId(Host::getMenuItemTag(Host::getWindowMenuBar(), position));
@@ -292,8 +295,9 @@ void PopupMenu::destroyMenuBar()
 
 // ---- Script methods -------------------------------------------------------------------------------
 
-ConsoleMethod(PopupMenu, insertItem, S32, 3, 5,
-              "(pos, [title], [accelerator]) Inserts an item, or a separator without a title; returns its id or -1.")
+ConsoleMethod(
+   PopupMenu, insertItem, S32, 3, 5,
+   "(pos, [title], [accelerator]) Inserts an item, or a separator without a title; returns its id or -1.")
 {
    return object->insertItem(strToInt(argv[2]), argc > 3 ? argv[3] : nullptr, argc > 4 ? argv[4] : nullptr);
 }

@@ -195,7 +195,8 @@ void WinConsole::process()
    mEchoLength = 0;
 }
 
-ConsoleFunction(enableWinConsole, void, 2, 2, "(enable) Shows or hides the system console for typing script lines.")
+ConsoleFunction(enableWinConsole, void, 2, 2,
+                "(enable) Shows or hides the system console for typing script lines.")
 {
    static WinConsole console;
    WindowsConsole = &console;

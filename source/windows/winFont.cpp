@@ -83,8 +83,7 @@ GFont::CharInfo& WinFont::getCharInfo(UTF16 character) const
       {
          break;
       }
-      memCopy(sCharInfo.bitmapData + row * U32(outline.width), sGlyphBuffer + source,
-              U32(outline.width));
+      memCopy(sCharInfo.bitmapData + row * U32(outline.width), sGlyphBuffer + source, U32(outline.width));
    }
    return sCharInfo;
 }

@@ -47,9 +47,9 @@ TEST_F(DocumentationDump, ANativeFunctionPrintsItsDescriptionThenItsPrototype)
    EXPECT_EQ(all.front(), "namespace Global {");
    EXPECT_EQ(all.back(), "};");
 
-   const auto echoLine = std::find_if(all.begin(), all.end(), [](const std::string& line) {
-      return line.rfind("   virtual void echo(", 0) == 0;
-   });
+   const auto echoLine =
+      std::find_if(all.begin(), all.end(),
+                   [](const std::string& line) { return line.rfind("   virtual void echo(", 0) == 0; });
    ASSERT_NE(echoLine, all.end());
    EXPECT_EQ(*echoLine, "   virtual void echo(text, ...) {}");
    ASSERT_NE(echoLine, all.begin());
@@ -62,10 +62,11 @@ TEST_F(DocumentationDump, ANativeFunctionPrintsItsDescriptionThenItsPrototype)
 
    // Groups open and close around their members.
    EXPECT_EQ(linesFrom("   /*! @name ConsoleDoc", 4),
-             (std::vector<std::string>{"   /*! @name ConsoleDoc", "   ",
-                                       "   Console self-documentation functions. These output psuedo C++ suitable for "
-                                       "feeeding through Doxygen or another auto documentation tool.",
-                                       "   @{ */"}));
+             (std::vector<std::string>{
+                "   /*! @name ConsoleDoc", "   ",
+                "   Console self-documentation functions. These output psuedo C++ suitable for "
+                "feeeding through Doxygen or another auto documentation tool.",
+                "   @{ */"}));
 }
 
 TEST_F(DocumentationDump, ArgumentListsAreFoundByTheirForms)
@@ -79,7 +80,9 @@ TEST_F(DocumentationDump, ArgumentListsAreFoundByTheirForms)
                               "function Probe::plain() {}\n"
                               "/// (x);\n"
                               "function Probe::semicolon() {}\n"
-                              "/// (" + longArguments + ") Long.\n"
+                              "/// (" +
+                              longArguments +
+                              ") Long.\n"
                               "function Probe::longOne() {}\n"
                               "dumpConsoleClasses(true, false);";
    run(script.c_str());
@@ -129,6 +132,6 @@ TEST_F(DocumentationDump, AScriptClassDocumentsItsFieldNotesAndHidesTheirLines)
    EXPECT_EQ(lineBefore("class  Noted {"), " */");
    EXPECT_EQ(linesFrom("   virtual Script firstNote() {}", 6),
              (std::vector<std::string>{"   virtual Script firstNote() {}", "   /*!",
-                                       "   How many there are.\n More about the count.", "    */", "   int count;",
-                                       "};"}));
+                                       "   How many there are.\n More about the count.", "    */",
+                                       "   int count;", "};"}));
 }

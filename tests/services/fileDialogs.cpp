@@ -198,8 +198,11 @@ TEST_F(FileDialogs, DefaultPathsAreMadeFullAndKeptOnlyForFolders)
 
 TEST_F(FileDialogs, TheLastFilePathIsTheFirstDefaultWhenItIsAFolder)
 {
-   run("$Tools::FileDialogs::LastFilePath = \"" + mRoot + "/art\"; $a = new SaveFileDialog();"
-       "$Tools::FileDialogs::LastFilePath = \"" + mRoot + "/nothing\"; $b = new SaveFileDialog();"
+   run("$Tools::FileDialogs::LastFilePath = \"" + mRoot +
+       "/art\"; $a = new SaveFileDialog();"
+       "$Tools::FileDialogs::LastFilePath = \"" +
+       mRoot +
+       "/nothing\"; $b = new SaveFileDialog();"
        "$Tools::FileDialogs::LastFilePath = \"\";");
    EXPECT_EQ(run("return $a.DefaultPath;"), mRoot + "/art");
    EXPECT_EQ(run("return $b.DefaultPath;"), std::string(Platform::getCurrentDirectory()));

@@ -80,7 +80,8 @@ TEST_F(MessageBoxAnswers, ButtonNamesAndAnswersGiveTheResultCodes)
       {
          unsetenv("ORBRIX_ALERT_ANSWER");
       }
-      EXPECT_EQ(run(std::string("return ") + c.call + ";"), c.code) << (c.answer ? c.answer : "-") << " " << c.call;
+      EXPECT_EQ(run(std::string("return ") + c.call + ";"), c.code)
+         << (c.answer ? c.answer : "-") << " " << c.call;
       EXPECT_FALSE(winState.menuActive);
    }
 }

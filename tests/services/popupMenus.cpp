@@ -34,7 +34,8 @@ namespace
          gModalWhileShown = false;
          Host::setPopupMenuChooser(&choose);
          run("$chosen = \"\";"
-             "function PopupMenu::onSelectItem(%this, %pos, %text) { $chosen = $chosen @ %pos @ \"=\" @ %text @ \";\"; "
+             "function PopupMenu::onSelectItem(%this, %pos, %text) { $chosen = $chosen @ %pos @ \"=\" @ "
+             "%text @ \";\"; "
              "return true; }");
       }
 
@@ -142,8 +143,9 @@ TEST_F(PopupMenus, SubmenusHandleTheirOwnIdsAndAreRefusedTwice)
 
    printed().clear();
    EXPECT_FALSE(top->handleSelect(innerId + 50, nullptr));
-   EXPECT_EQ(printed(), std::vector<std::string>{"PopupMenu::handleSelect - Could not find menu item position for ID " +
-                                                 std::to_string(innerId + 50) + " ... this shouldn't happen!"});
+   EXPECT_EQ(printed(),
+             std::vector<std::string>{"PopupMenu::handleSelect - Could not find menu item position for ID " +
+                                      std::to_string(innerId + 50) + " ... this shouldn't happen!"});
 }
 
 TEST_F(PopupMenus, RemovingASubmenuItemKeepsTheSubmenuAndDeletingTheParentDeletesOnlyItsOwn)
@@ -182,7 +184,8 @@ TEST_F(PopupMenus, MenuBarCommandsReachTheMenuOwningTheirId)
 TEST_F(PopupMenus, MessagesOfItsQueuesGoToItsScriptsAndCountAsHandled)
 {
    run("$m = new PopupMenu(); $heard = \"\";"
-       "function PopupMenu::onMessageReceived(%this, %queue, %a, %b) { $heard = $heard @ %queue @ \":\" @ %a @ %b; "
+       "function PopupMenu::onMessageReceived(%this, %queue, %a, %b) { $heard = $heard @ %queue @ \":\" @ %a "
+       "@ %b; "
        "return false; }");
    auto* menu = dynamic_cast<PopupMenu*>(Sim::findObject(variable("$m").c_str()));
    ASSERT_NE(menu, nullptr);
