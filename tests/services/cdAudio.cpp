@@ -1,5 +1,7 @@
 #include "sim/scriptSimTest.h"
 
+#include "host/hostMessages.h"
+#include "platform/platform.h"
 #include "platform/redbook.h"
 
 #include <string>
@@ -202,6 +204,10 @@ TEST_F(CDAudio, AFinishedTrackCallsTheScriptOnceForTheOpenDeviceOnly)
    EXPECT_EQ(variable("$finished"), "") << "another device, or a command that failed";
    RedBook::handleMCINotify(RedBook::NotifySuccessful, 11);
    EXPECT_EQ(variable("$finished"), "PlayFinished;");
+
+   // The notice arrives as a message of the main window.
+   Platform::windowProc(MM_MCINOTIFY, RedBook::NotifySuccessful, 11);
+   EXPECT_EQ(variable("$finished"), "PlayFinished;PlayFinished;");
 }
 
 TEST(CDAudioErrors, ErrorTextsOfAThousandAndTwentyFourCharactersAreRefused)

@@ -234,3 +234,11 @@ TEST(SystemConsoleWithoutTerminal, NothingShowsWhenTheInputIsNoTerminal)
    close(pipeEnds[0]);
    close(pipeEnds[1]);
 }
+
+TEST_F(SystemConsole, TheTitleAndPrintedTextsReachTheTerminalCleaned)
+{
+   run("enableWinConsole(false); $Con::WindowTitle = \"Orbrix console\"; enableWinConsole(true);");
+   EXPECT_EQ(screen(), "\x1b]0;Orbrix console\a% ");
+   WindowsConsole->printf("%s\t%d\x02!", "a", 5);
+   EXPECT_EQ(screen(), "a^5!");
+}
