@@ -112,6 +112,11 @@ bool Host::hasWindow()
    return sWindow != nullptr;
 }
 
+void* Host::getWindowHandle()
+{
+   return sWindow;
+}
+
 Host::WindowRect Host::getClientRect()
 {
    WindowRect rect = {0, 0, 0, 0};

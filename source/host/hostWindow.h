@@ -43,6 +43,8 @@ namespace Host
    bool createWindow(const char* title, S32 width, S32 height, WindowStyle style);
    void destroyWindow();
    bool hasWindow();
+   // The windowing library's own handle of the main window, nullptr without one.
+   void* getWindowHandle();
 
    struct WindowRect
    {

@@ -3,6 +3,7 @@
 // read by the parts of the platform that depend on it.
 
 #include "platform/types.h"
+#include "windows/glTypes.h"
 
 struct Win32PlatformState
 {
@@ -18,6 +19,14 @@ struct Win32PlatformState
    S32 desktopHeight = 0;
    // Another program owns the foreground window.
    bool background = false;
+   // The loaded GL library and its GLU companion, null while none is loaded.
+   void* hinstOpenGL = nullptr;
+   void* hinstGLU = nullptr;
+   // The main window with its device context and rendering context, owned by the display
+   // device that created them.
+   HWND appWindow = nullptr;
+   HDC appDC = nullptr;
+   HGLRC hGLRC = nullptr;
 
    // Set when the close button posts the quit message and by the script function quit; from
    // then on every window message takes the default handling.

@@ -2,10 +2,14 @@
 #include "core/unicode.h"
 #include "host/hostMessageQueue.h"
 #include "host/hostProcess.h"
+#include "host/hostScreen.h"
 #include "host/hostWindow.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/video.h"
+#include "windows/displayDeviceStandIns.h"
+#include "windows/glFunctions.h"
+#include "windows/openGLDevice.h"
 #include "windows/winPlatformState.h"
 
 namespace
@@ -148,7 +152,8 @@ bool Platform::createMainWindow(bool fullScreen, S32 width, S32 height)
 {
    char title[TitleUnits * 3];
    convertUTF16toUTF8(sWindowTitle, title, sizeof(title));
-   if (!Host::createWindow(title, width, height, fullScreen ? Host::WindowStyle::FullScreen : Host::WindowStyle::Framed))
+   if (HostScreen::get().createWindow(fullScreen ? HostScreen::MainFullScreen : HostScreen::MainWindowed, title,
+                                      U32(width), U32(height)) == nullptr)
    {
       return false;
    }
@@ -264,15 +269,28 @@ S32 Platform::chooseBestPixelFormat(const PixelFormatDescriptor* formats, S32 co
 S32 Platform::chooseBestPixelFormat(void* deviceContext, PixelFormatDescriptor* requested)
 {
    constexpr S32 MaxFormats = 256;
+   HDC dc = static_cast<HDC>(deviceContext);
    PixelFormatDescriptor formats[MaxFormats];
-   S32 count = wglDescribePixelFormat(deviceContext, 1, sizeof(PixelFormatDescriptor), nullptr);
+   PIXELFORMATDESCRIPTOR described;
+   S32 count = wglDescribePixelFormat(dc, 1, sizeof(described), nullptr);
    if (count > MaxFormats)
    {
       count = MaxFormats;
    }
    for (S32 index = 1; index <= count; index++)
    {
-      wglDescribePixelFormat(deviceContext, index, sizeof(PixelFormatDescriptor), &formats[index - 1]);
+      described = PIXELFORMATDESCRIPTOR{};
+      wglDescribePixelFormat(dc, index, sizeof(described), &described);
+      PixelFormatDescriptor& format = formats[index - 1];
+      format = {};
+      format.size = described.nSize;
+      format.version = described.nVersion;
+      format.flags = described.dwFlags;
+      format.pixelType = described.iPixelType;
+      format.colorBits = described.cColorBits;
+      format.depthBits = described.cDepthBits;
+      format.stencilBits = described.cStencilBits;
+      format.layerType = described.iLayerType;
    }
    return chooseBestPixelFormat(formats, count, requested);
 }

@@ -177,7 +177,7 @@ TEST_F(MainWindow, AResizeStoresTheWindowedModeOnlyBetweenTheMinimumAndTheDeskto
       {
          for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1200, 900}})
          {
-            SDL_SetWindowSize(SDL_GetWindowFromID(1), width, height);
+            SDL_SetWindowSize(static_cast<SDL_Window*>(Host::getWindowHandle()), width, height);
             pushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, width, height);
             pass();
             observe(std::string("stored ") + Con::getVariable("$pref::Video::windowedRes"));
@@ -186,8 +186,9 @@ TEST_F(MainWindow, AResizeStoresTheWindowedModeOnlyBetweenTheMinimumAndTheDeskto
          }
       });
    ASSERT_TRUE(life.exited) << life.err;
+   // The activation stored the mode it opened; a 1024x768 resize stores nothing over it.
    EXPECT_EQ(life.only({"stored", "size"}),
-             (std::vector<std::string>{"stored ", "size 1024 768", "stored 1200 900 32", "size 1200 900"}));
+             (std::vector<std::string>{"stored 1024 768 32", "size 1024 768", "stored 1200 900 32", "size 1200 900"}));
 }
 
 TEST_F(MainWindow, ALockedMouseReportsItsMotionFromTheCentreAndReturnsThere)

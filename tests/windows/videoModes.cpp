@@ -7,6 +7,29 @@
 
 namespace
 {
+   // A device that notes the mode it is asked for and does not activate.
+   class ModeRecorder : public DisplayDevice
+   {
+   public:
+      explicit ModeRecorder(const char* name) { mDeviceName = name; }
+      void initDevice() override {}
+      bool activate(U32 width, U32 height, U32 bpp, bool fullScreen) override
+      {
+         ServiceTrace::note((std::string("activate ") + mDeviceName + " " + std::to_string(width) + " " +
+                             std::to_string(height) + " " + std::to_string(bpp) +
+                             (fullScreen ? " fullscreen" : " windowed"))
+                               .c_str());
+         return false;
+      }
+      void shutdown() override {}
+      bool setScreenMode(U32, U32, U32, bool, bool, bool) override { return false; }
+      void swapBuffers() override {}
+      const char* getDriverInfo() override { return ""; }
+      bool getGammaCorrection(F32&) override { return false; }
+      bool setGammaCorrection(F32) override { return false; }
+      bool setVerticalSync(bool) override { return false; }
+   };
+
    class VideoModes : public GameLifeTest
    {
    protected:
@@ -16,7 +39,8 @@ namespace
          writeFile("main.cs", "");
       }
 
-      // The display devices the preferences name are tried in order; none is installed here.
+      // The display devices the preferences name are tried in order; only "Voodoo2" is installed
+   // here, and it does not activate.
       LifeRecord chooseMode(const char* device, const char* fullScreen, const char* resolution,
                             const char* windowedRes)
       {
@@ -26,6 +50,7 @@ namespace
                const char* argv[] = {"orbrix"};
                Game->initialize(1, argv);
                Video::init();
+               Video::installDevice(new ModeRecorder("Voodoo2"));
                Con::setVariable("$pref::Video::displayDevice", device);
                Con::setVariable("$pref::Video::fullScreen", fullScreen);
                Con::setVariable("$pref::Video::resolution", resolution);
@@ -73,12 +98,12 @@ TEST_F(VideoModes, ThePreferredDeviceComesFirstThenOpenGLD3DAndVoodoo2)
    {
       const LifeRecord life = chooseMode(c.device, c.fullScreen, c.resolution, c.windowedRes);
       ASSERT_TRUE(life.exited) << life.err;
-      const std::string mode = c.mode;
-      EXPECT_EQ(life.only({"Video::setDevice"}),
-                (std::vector<std::string>{"Video::setDevice " + std::string(c.device) + " " + mode,
-                                          "Video::setDevice OpenGL " + mode, "Video::setDevice D3D " + mode,
-                                          "Video::setDevice Voodoo2 " + mode}))
+      EXPECT_EQ(life.only({"[console] Setting device"}),
+                (std::vector<std::string>{"[console] Setting device: " + std::string(c.device),
+                                          "[console] Setting device: OpenGL", "[console] Setting device: D3D",
+                                          "[console] Setting device: Voodoo2"}))
          << c.device << " " << c.resolution << " " << c.windowedRes;
+      EXPECT_EQ(life.only({"activate"}).back(), "activate Voodoo2 " + std::string(c.mode)) << c.device;
    }
 }
 
