@@ -16,8 +16,11 @@
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/profiler.h"
+#include "platform/redbook.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
+#include "windows/popupMenu.h"
+#include "windows/winConsole.h"
 #include "windows/winDInputManager.h"
 #include "windows/winPlatformState.h"
 
@@ -71,7 +74,7 @@ void Platform::init()
    initInputMethodState();
    registerWindowClasses();
    getDesktopResolution();
-   // CD drives are found by the CD audio service when it starts.
+   RedBook::installWin32Devices();
    winState.doubleByteInput = false;
    winState.queueInputMessages = true;
    if (sUnlockedInstanceName != nullptr)
@@ -90,6 +93,12 @@ void Platform::shutdown()
    setMouseLocked(false);
    Video::destroy();
    Input::destroy();
+   PopupMenu::destroyMenuBar();
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->shutdown();
+      WindowsConsole = nullptr;
+   }
    // The window and the clipboard may have started the video layer.
    Host::releaseVideo();
 }
@@ -115,6 +124,13 @@ void Platform::process()
    if (manager == nullptr || !manager->isMouseActive())
    {
       processLockedMouse();
+   }
+   PROFILE_END();
+
+   PROFILE_START(WinConsoleProcess);
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->process();
    }
    PROFILE_END();
 
@@ -269,10 +285,10 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
          }
          break;
       case WM_COMMAND:
-         // Menu commands belong to the window's menu bar, which the game window does not have.
          if ((wParam >> 16) == 0)
          {
             winState.menuActive = false;
+            PopupMenu::handleMenuBarCommand(wParam & 0xFFFF);
          }
          break;
       case WM_SYSCOMMAND:
@@ -287,6 +303,7 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
       case WM_POWERBROADCAST:
          return wParam == 0 ? BROADCAST_QUERY_DENY : 1;
       case MM_MCINOTIFY:
+         RedBook::handleMCINotify(wParam, lParam);
          break;
       default:
          if (winState.queueInputMessages)

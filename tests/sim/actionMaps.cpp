@@ -1,4 +1,4 @@
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "support/scratchHome.h"
 
@@ -58,10 +58,10 @@ namespace
          return ActionMap::handleEventGlobal(&event) || ActionMap::handleEvent(&event);
       }
 
-      static std::vector<std::string> take()
+      std::vector<std::string> take()
       {
-         std::vector<std::string> lines;
-         lines.swap(printed());
+         std::vector<std::string> lines = printed();
+         mCapture.clear();
          return lines;
       }
    };
