@@ -24,13 +24,15 @@ namespace
    class TextureReadback : public GLTableTest
    {
    protected:
-      // Mesa's software driver keeps state for drawn geometry for the life of the driver; the
-      // device unloads it with the GL library, and the leak checker would report that state at
-      // exit. The test program holds the driver for its whole life instead.
+      // Mesa's software driver keeps state for drawn geometry for the life of the driver, and the
+      // desktop bus library keeps its connection; both are unloaded with the video layer, and
+      // the leak checker would report what they keep, from a module it can no longer name. The
+      // test program holds both for its whole life instead.
       static void SetUpTestSuite()
       {
          GLTableTest::SetUpTestSuite();
          dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
       }
 
       void SetUp() override
@@ -171,6 +173,19 @@ namespace
       ASSERT_EQ(paletted->getFormat(), GBitmap::Palettized);
       TextureRef bmp(TextureManager::registerTexture(nullptr, paletted, BitmapTexture, false));
       EXPECT_EQ(drawAndRead(bmp.getGLName()), (std::array<int, 3>{0x30, 0xA0, 0x60}));
+   }
+
+   TEST_F(TextureReadback, HalvedKindsHalveAndInvertLevelZero)
+   {
+      TextureRef halved(TextureManager::registerTexture(nullptr, solid(4, 4, GBitmap::RGB, {200, 100, 51}), HalvedTexture, false));
+      TextureRef inverted(
+         TextureManager::registerTexture(nullptr, solid(4, 4, GBitmap::RGB, {200, 100, 51}), InvertedHalvedTexture, false));
+      GLint width = 0;
+      GLint height = 0;
+      std::vector<U8> texels = readTexture(halved.getGLName(), width, height);
+      EXPECT_EQ(std::vector<U8>(texels.begin(), texels.begin() + 3), (std::vector<U8>{100, 50, 25}));
+      texels = readTexture(inverted.getGLName(), width, height);
+      EXPECT_EQ(std::vector<U8>(texels.begin(), texels.begin() + 3), (std::vector<U8>{27, 77, 102}));
    }
 
    TEST_F(TextureReadback, SixteenBitPreferenceGivesRgba4)
