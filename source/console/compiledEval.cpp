@@ -11,6 +11,7 @@
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
+#include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"

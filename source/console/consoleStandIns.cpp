@@ -32,14 +32,3 @@ U32 addNetString(const char* text)
    texts.list.push_back(strDuplicate(text));
    return texts.list.size();
 }
-
-bool isScriptDebuggerRunning()
-{
-   return false;
-}
-
-void scriptDebuggerFrameEnter(CodeBlock*) {}
-
-void scriptDebuggerFrameLeave() {}
-
-void scriptDebuggerBreak(CodeBlock*, U32) {}

@@ -5,6 +5,9 @@
 
 void registerMoreAdvancedComponentUnitTest();
 void registerSimpleComponentUnitTest();
+void registerZipTestMisc();
+void registerZipTestRead();
+void registerZipTestWrite();
 void registerBehaviorComponentUnitTest();
 void registerCompositionUnitTest();
 void registerVectorUnitTest();
@@ -20,6 +23,9 @@ void UnitTesting::declareAll()
 
    registerMoreAdvancedComponentUnitTest();
    registerSimpleComponentUnitTest();
+   registerZipTestMisc();
+   registerZipTestRead();
+   registerZipTestWrite();
    registerBehaviorComponentUnitTest();
    registerCompositionUnitTest();
    registerVectorUnitTest();

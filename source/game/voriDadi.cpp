@@ -1,6 +1,7 @@
 #include "game/voriDadi.h"
 
 #include "console/console.h"
+#include "console/scriptDebugger.h"
 #include "dgl/textureManager.h"
 #include "game/fmodManager.h"
 #include "game/gameStartup.h"
@@ -95,6 +96,11 @@ void VoriDadi::mainLoop()
    PROFILE_END();
    PROFILE_START(NetProcessMain);
    Net::process();
+   // Nothing in the game creates a debugger; native code that does gets one pass per loop pass.
+   if (gScriptDebugger)
+   {
+      gScriptDebugger->process();
+   }
    PROFILE_END();
    PROFILE_START(PlatformProcessMain);
    Platform::process();

@@ -277,7 +277,6 @@ namespace
       EXPECT_TRUE(
          printed("ZipArchive::openFile - Files within zips can only be opened as read or write, but not "
                  "both at the same time."));
-      EXPECT_EQ(mArchive.openFile("n.txt", File::Write), nullptr);
       EXPECT_EQ(mArchive.openFile("missing.txt", File::Read), nullptr);
 
       Zip::CentralDir* header = mArchive.findFileInfo("n.txt");

@@ -15,9 +15,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -204,23 +207,47 @@ namespace zipTest
       return result;
    }
 
-   // Runs Debian's zip in the current directory; true when it succeeded.
-   inline bool runZip(std::vector<std::string> arguments)
+   // Runs a program found on the path in the current directory; true when it exits with 0. Its
+   // standard output and error go to output when given.
+   inline bool runTool(std::vector<std::string> arguments, std::string* output = nullptr)
    {
-      arguments.insert(arguments.begin(), {"zip", "-q"});
       std::vector<char*> argv;
       for (std::string& argument : arguments)
       {
          argv.push_back(argument.data());
       }
       argv.push_back(nullptr);
-      pid_t child = 0;
-      if (posix_spawnp(&child, "zip", nullptr, nullptr, argv.data(), environ) != 0)
+      char outputPath[] = "/tmp/orbrix-tool-XXXXXX";
+      const int outputFile = mkstemp(outputPath);
+      if (outputFile < 0)
       {
          return false;
       }
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_adddup2(&actions, outputFile, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(&actions, outputFile, STDERR_FILENO);
+      pid_t child = 0;
+      const bool started = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+      posix_spawn_file_actions_destroy(&actions);
       int status = 0;
-      return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      const bool succeeded =
+         started && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      close(outputFile);
+      if (output)
+      {
+         std::ifstream stream(outputPath, std::ios::binary);
+         output->assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+      }
+      unlink(outputPath);
+      return succeeded;
+   }
+
+   // Runs Debian's zip in the current directory; true when it succeeded.
+   inline bool runZip(std::vector<std::string> arguments)
+   {
+      arguments.insert(arguments.begin(), {"zip", "-q"});
+      return runTool(arguments);
    }
 
    inline bool printed(const std::string& line)

@@ -3,8 +3,9 @@
 //
 // In expected.log the copy's full path is written "{game}", and the log's date line is left out
 // (its form is checked here). The log's CR LF line ends are compared as LF.
-// A folder "<name>.zip.d" inside a game is packed with /usr/bin/zip into the archive "<name>.zip"
-// of the copy before the run, so a game can ship scripts inside an archive.
+// A folder "<name>.zip.d" anywhere inside a game is packed with /usr/bin/zip into the archive
+// "<name>.zip" at the same place in the copy before the run, so a game can ship scripts and test
+// data inside archives.
 
 #include <gtest/gtest.h>
 
@@ -184,13 +185,13 @@ namespace
       }
 
       // Copies the game without its expected log and packs its archive folders.
-      void copyGame(const fs::path& source, const fs::path& copy)
+      void copyGame(const fs::path& source, const fs::path& copy, bool top = true)
       {
          fs::create_directories(copy);
          for (const fs::directory_entry& entry : fs::directory_iterator(source))
          {
             const std::string name = entry.path().filename().string();
-            if (name == ExpectedLogName)
+            if (top && name == ExpectedLogName)
             {
                continue;
             }
@@ -198,9 +199,15 @@ namespace
                 name.ends_with(ArchiveFolderSuffix))
             {
                packArchive(entry.path(), copy / (name.substr(0, name.size() - 2)));
-               continue;
             }
-            fs::copy(entry.path(), copy / name, fs::copy_options::recursive);
+            else if (entry.is_directory())
+            {
+               copyGame(entry.path(), copy / name, false);
+            }
+            else
+            {
+               fs::copy(entry.path(), copy / name);
+            }
          }
       }
 

@@ -9,5 +9,6 @@ unitTest_runTests();
 unitTest_runTests("components");
 unitTest_runTests("Component");
 unitTest_runTests("Types");
+unitTest_runTests("zip");
 unitTest_runTests("nothing matches this");
 quit();
