@@ -1,4 +1,4 @@
-#include "scriptRunFixture.h"
+#include "support/scriptRunFixture.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,4 @@
-// The texture manager's records, found by name, kind and clamp, without a GL context: the GL
-// names come from the upload's stand-in.
+// The texture manager's records, found by name, kind and clamp, over a recording GL table.
 #include "textureFolder.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "host/hostMessages.h"
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "host/hostFileDialog.h"
 #include "platform/platformFileSystem.h"
@@ -179,7 +179,7 @@ TEST_F(FileDialogs, DefaultPathsAreMadeFullAndKeptOnlyForFolders)
    run("$d.DefaultPath = \"art/none\";");
    EXPECT_EQ(run("return $d.DefaultPath;"), mRoot + "/art/maps");
 
-   printed().clear();
+   mCapture.clear();
    const std::string tooLong = "/" + std::string(600, 'p');
    run("$d.DefaultPath = \"" + tooLong + "\";");
    EXPECT_EQ(run("return $d.DefaultPath;"), mRoot + "/art/maps");

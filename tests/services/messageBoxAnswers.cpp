@@ -1,4 +1,4 @@
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "windows/winPlatformState.h"
 

@@ -1,4 +1,4 @@
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "host/hostMenu.h"
 #include "platform/platform.h"
@@ -118,7 +118,7 @@ TEST_F(PopupMenus, SubmenusHandleTheirOwnIdsAndAreRefusedTwice)
    // A submenu item takes the next id without using it up.
    const std::string submenuId = run("return $top.insertSubMenu(1, \"More\", sub21);");
    EXPECT_EQ(run("return $top.insertItem(2, \"After\");"), submenuId);
-   printed().clear();
+   mCapture.clear();
    EXPECT_EQ(run("return $top.insertSubMenu(2, \"Again\", $sub);"), "-1");
    EXPECT_EQ(run("return $top.insertSubMenu(2, \"Self\", $top);"), "-1");
    EXPECT_EQ(run("return $sub.insertSubMenu(1, \"Loop\", $top);"), "-1");
@@ -141,7 +141,7 @@ TEST_F(PopupMenus, SubmenusHandleTheirOwnIdsAndAreRefusedTwice)
    EXPECT_TRUE(top->handleSelect(innerId, "given text"));
    EXPECT_EQ(variable("$chosen"), "1=Second\t;1=given text;");
 
-   printed().clear();
+   mCapture.clear();
    EXPECT_FALSE(top->handleSelect(innerId + 50, nullptr));
    EXPECT_EQ(printed(),
              std::vector<std::string>{"PopupMenu::handleSelect - Could not find menu item position for ID " +

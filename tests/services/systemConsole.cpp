@@ -1,4 +1,4 @@
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "host/hostTerminal.h"
 #include "platform/event.h"

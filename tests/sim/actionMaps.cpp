@@ -24,7 +24,7 @@ namespace
          run("function note(%v) { echo(\"note\" SPC %v); }"
              "function other(%v) { echo(\"other\" SPC %v); }"
              "new ActionMap(moveMap);");
-         printed().clear();
+         mCapture.clear();
       }
 
       static U16 letter(char c) { return U16(KEY_A + c - 'a'); }
@@ -180,7 +180,7 @@ TEST_F(ActionMaps, QueriesGiveTheStoredValuesOrTheNeutralOnes)
    EXPECT_EQ(run("return moveMap.isInverted(joystick0, xaxis);"), "1");
    EXPECT_EQ(run("return moveMap.getDeadZone(keyboard, \"alt-ctrl q\");"), "0 0");
    EXPECT_EQ(run("return moveMap.getScale(keyboard, \"alt-ctrl q\");"), "1");
-   printed().clear();
+   mCapture.clear();
    EXPECT_EQ(run("return moveMap.getScale(keyboard, z);"), "1");
    EXPECT_EQ(take(), (std::vector<std::string>{
                         "The input event specified by keyboard z is not in this action map!"}));
@@ -189,7 +189,7 @@ TEST_F(ActionMaps, QueriesGiveTheStoredValuesOrTheNeutralOnes)
 TEST_F(ActionMaps, BadBindingsPrintTheirMessageAndChangeNothing)
 {
    run("moveMap.bind(keyboard, a, note);");
-   printed().clear();
+   mCapture.clear();
    const std::string longAction(300, 'a');
    run("moveMap.bind(keypad, a, other);");
    run("moveMap.bind(keyboard, \"" + longAction + "\", other);");
@@ -281,7 +281,7 @@ TEST_F(ActionMaps, ASavedMapIsScriptThatRecreatesIt)
        "moveMap.bind(joystick0, \"xaxis\", SD, \"-0.1 0.1\", 2, joyX);"
        "moveMap.bindCmd(keyboard, \"escape\", \"echo(\\\"say \\\\\\\"hi\\\\\\\"\\\");\", \"\");"
        "moveMap.bind(keyboard, b, \"bad\\\");quit(\");");
-   printed().clear();
+   mCapture.clear();
    const std::string file = folder + "/keys.cs";
    run("moveMap.save(\"" + file + "\");");
    EXPECT_EQ(take(), (std::vector<std::string>{"ActionMap::save - the function name 'bad\");quit(' is not an "
@@ -302,7 +302,7 @@ TEST_F(ActionMaps, ASavedMapIsScriptThatRecreatesIt)
    EXPECT_EQ(twice, expected + expected.substr(strlen("// Orbrix Input Map File\n")));
 
    // On the console the commands are written as they are.
-   printed().clear();
+   mCapture.clear();
    run("moveMap.save();");
    std::vector<std::string> lines = take();
    ASSERT_EQ(lines.size(), 4u);
@@ -314,7 +314,7 @@ TEST_F(ActionMaps, ASavedMapIsScriptThatRecreatesIt)
    EXPECT_EQ(run("return moveMap.getBinding(moveLeft);"), "keyboard\tshift a");
    EXPECT_EQ(run("return moveMap.getBinding(bad);"), "");
 
-   printed().clear();
+   mCapture.clear();
    run("new ActionMap(); ActionMapGroup.getObject(ActionMapGroup.getCount() - 1).save(\"" + file + "\");");
    EXPECT_EQ(take(), (std::vector<std::string>{
                         "ActionMap::save - the map name '' is not an identifier; nothing is saved."}));

@@ -34,7 +34,7 @@ const std::vector<CapturedLine>& ConsoleCapture::lines() const
    return mLines;
 }
 
-std::vector<std::string> ConsoleCapture::texts() const
+const std::vector<std::string> ConsoleCapture::texts() const
 {
    std::vector<std::string> result;
    for (const CapturedLine& line : mLines)

@@ -24,7 +24,8 @@ public:
    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
 
    const std::vector<CapturedLine>& lines() const;
-   std::vector<std::string> texts() const;
+   // A copy: clear the capture itself.
+   const std::vector<std::string> texts() const;
    void clear();
 
 private:

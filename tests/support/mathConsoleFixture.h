@@ -43,7 +43,8 @@ protected:
    }
 
    // The console lines printed since the test began.
-   std::vector<std::string> printed() const { return mCapture.texts(); }
+   // A copy: clear the capture itself.
+   const std::vector<std::string> printed() const { return mCapture.texts(); }
 
    ConsoleCapture mCapture;
 };

@@ -31,7 +31,8 @@ protected:
       return Con::getVariable("$result");
    }
 
-   std::vector<std::string> printed() const { return mCapture.texts(); }
+   // A copy: clear the capture itself.
+   const std::vector<std::string> printed() const { return mCapture.texts(); }
 
    ConsoleCapture mCapture;
 };

@@ -85,7 +85,8 @@ protected:
    static std::string callFunction(std::vector<const char*> args) { return callNative(args); }
 
    // The lines printed since the test began.
-   std::vector<std::string> printed() const { return mCapture.texts(); }
+   // A copy: clear the capture itself.
+   const std::vector<std::string> printed() const { return mCapture.texts(); }
 
    ConsoleCapture mCapture;
 };

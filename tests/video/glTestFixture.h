@@ -45,7 +45,8 @@ protected:
       resetGLCapabilitiesForTests();
    }
 
-   std::vector<std::string> lines() const { return mCapture.texts(); }
+   // A copy: clear the capture itself.
+   const std::vector<std::string> lines() const { return mCapture.texts(); }
 
    // True when the lines hold these in this order, others between them allowed.
    bool printedInOrder(const std::vector<std::string>& expected) const
