@@ -109,6 +109,8 @@ namespace ConsoleLog
             }
          }
          writeLogText(line);
+         // A file kept open must still hold every line printed before the process is killed.
+         stream.flush();
       }
       if (perLine)
       {

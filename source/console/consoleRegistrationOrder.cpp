@@ -17,6 +17,7 @@ void registerLogFunctions();
 void registerMemoryFunctions();
 void registerVariableFunctions();
 void registerNamespaceFunctions();
+void registerConsoleDocFunctions();
 void registerCallFunctions();
 void registerScriptLoadingFunctions();
 void registerClassFunctions();
@@ -31,11 +32,17 @@ void registerApplicationFunctions();
 void registerAssertFunctions();
 void registerProfilerFunctions();
 void registerCursorFunctions();
+void registerInputFunctions();
 void registerWindowFunctions();
+void registerMessageBoxFunctions();
+void registerWinConsoleFunctions();
+void registerFileDialogClasses();
+void registerPopupMenuClass();
 void registerResourceFunctions();
 void registerFileSystemFunctions();
 void registerMathInstallFunctions();
 void registerDisplayDeviceFunctions();
+void registerRedBookFunctions();
 void registerGLDebugFunctions();
 void registerVideoFunctions();
 void registerCardProfileFunctions();
@@ -67,6 +74,7 @@ void registerFileObject();
 void registerStreamObject();
 void registerFileStreamObject();
 void registerZipObject();
+void registerActionMapClass();
 void registerPersistenceMethods();
 void registerComponentClasses();
 void registerSimComponentMethods();
@@ -94,6 +102,7 @@ void ConsoleRegistration::declareAll()
    registerMemoryFunctions();
    registerVariableFunctions();
    registerNamespaceFunctions();
+   registerConsoleDocFunctions();
    registerCallFunctions();
    registerScriptLoadingFunctions();
    registerClassFunctions();
@@ -112,11 +121,17 @@ void ConsoleRegistration::declareAll()
    registerAssertFunctions();
    registerProfilerFunctions();
    registerCursorFunctions();
+   registerInputFunctions();
    registerWindowFunctions();
+   registerMessageBoxFunctions();
+   registerWinConsoleFunctions();
+   registerFileDialogClasses();
+   registerPopupMenuClass();
    registerResourceFunctions();
    registerFileSystemFunctions();
    registerMathInstallFunctions();
    registerDisplayDeviceFunctions();
+   registerRedBookFunctions();
    registerGLDebugFunctions();
    ConsoleGroupBegin(Video, "Video control functions.");
    registerVideoFunctions();
@@ -163,6 +178,7 @@ void ConsoleRegistration::declareAll()
    registerUndoManager();
    registerSimXMLDocument();
    registerLangTableFunctions();
+   registerActionMapClass();
 }
 
 void ConsoleBaseType::declareAll()

@@ -79,6 +79,11 @@ public:
    // The bitmap owns the palette from now on; the previous one is freed.
    void setPalette(GPalette* palette);
 
+   // A new array of one level as 16-bit texels with the GL format and type to upload it with:
+   // selector RGBA gives 4-4-4-4, 4 gives 5-5-5-1 and any other 5-6-5 from 3-byte texels. The
+   // caller frees it with delete[].
+   U16* make16BitLevel(U32 level, U32 selector, U32& format, U32& type) const;
+
    bool readPNG(Stream& stream);
    bool readJPEG(Stream& stream);
    bool readGIF(Stream& stream);

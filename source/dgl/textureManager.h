@@ -172,6 +172,11 @@ public:
 
    // Creates and fills the record's GL texture from the bitmap's levels from startLevel on.
    static bool uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, U32 kind, TextureRecord* record);
+   // The GL source format, source type and internal format the bitmap uploads with.
+   static void chooseFormats(const GBitmap& bitmap, U32& sourceFormat, U32& sourceType, U32& internalFormat);
+   // The bitmap itself when both sides are powers of two, else a new copy of level 0 padded by
+   // repeating its last column and row, which the caller frees.
+   static GBitmap* createPaddedBitmap(GBitmap* bitmap);
 
    // The chunked texture of that name, cut from its file when not known; its count is not
    // raised.

@@ -14,6 +14,7 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mathInstall.h"
 #include "net/net.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
@@ -83,6 +84,7 @@ bool initLibraries()
    if (!Net::init())
    {
       Platform::alertOK("Network Error", "Unable to initialize the network... aborting.");
+      Game->setExitStatus(1);
       return false;
    }
 
@@ -172,7 +174,11 @@ bool runEntryScript(S32 argc, const char** argv)
       if (Platform::makeFullPath(argv[2], directory, sizeof(directory)) == nullptr ||
           !Platform::setCurrentDirectory(directory))
       {
-         Con::error("runEntryScript - cannot enter the project directory \"%s\".", argv[2]);
+         // Going on would run whatever game the current directory holds.
+         char message[Platform::MaxPathLength + 64];
+         strFormat(message, sizeof(message), "Cannot enter the game folder \"%s\".", argv[2]);
+         Platform::alertOK("Error", message);
+         return false;
       }
       argv += 2;
       argc -= 2;

@@ -7,6 +7,7 @@
 #include "game/gameStartup.h"
 #include "game/gameTime.h"
 #include "gui/core/guiCanvas.h"
+#include "host/hostFont.h"
 #include "math/mRandom.h"
 #include "net/net.h"
 #include "net/netInterface.h"
@@ -35,8 +36,11 @@ namespace
 S32 run(S32 argc, const char** argv)
 {
    initRandomGenerators();
+   Host::createFontContext();
    Platform::setWindowSize(0, 0);
-   return Game->main(argc, argv);
+   const S32 result = Game->main(argc, argv);
+   Host::destroyFontContext();
+   return result;
 }
 
 void VoriDadi::releaseTextures()
@@ -74,6 +78,7 @@ bool VoriDadi::initialize(S32 argc, const char** argv)
 
    if (!initGame(argc, argv))
    {
+      setExitStatus(1);
       Platform::alertOK("Error", "Failed to initialize game, shutting down.");
       shutdownGame();
       shutdownLibraries();

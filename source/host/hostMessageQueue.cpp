@@ -1,6 +1,7 @@
 #include "host/hostMessageQueue.h"
 
 #include "host/hostDisplay.h"
+#include "host/hostInputFeed.h"
 #include "host/hostKeyboard.h"
 #include "host/hostWindow.h"
 
@@ -147,6 +148,7 @@ namespace
 
    void translate(const SDL_Event& event)
    {
+      Host::feedInputDevices(event);
       switch (event.type)
       {
          case SDL_WINDOWEVENT:
@@ -209,6 +211,11 @@ namespace
             break;
       }
    }
+}
+
+void Host::postMessage(U32 message, U32 wParam, U32 lParam)
+{
+   push(message, wParam, lParam);
 }
 
 void Host::postQuitMessage()

@@ -9,6 +9,8 @@ namespace Host
    // Asks the main loop to end; safe from any thread. The quit message comes after every
    // message already waiting.
    void postQuitMessage();
+   // Queues a message behind those waiting; main thread only.
+   void postMessage(U32 message, U32 wParam, U32 lParam);
    // Takes the next waiting message; false when none waits.
    bool peekMessage(WinMessage& message);
    // Whether any message waits, without taking it.

@@ -24,7 +24,8 @@ namespace Platform
    void resumeGameWindow();
    void suspendGameWindow();
 
-   // False when another copy of the game holds the name; the claim lasts until shutdown.
+   // False when another copy of the game holds the name; the claim lasts until shutdown. When
+   // the lock cannot be made at all the game runs without it, and Platform::init warns.
    bool claimSingleInstance(const char* name);
    // Starts the executable again once the game has stopped.
    void restartInstance();

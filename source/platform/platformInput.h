@@ -5,10 +5,11 @@
 #include "platform/types.h"
 
 class CursorManager;
+class InputManager;
 
 namespace Input
 {
-   // Brings the input layer up: the cursor stack and the key tables.
+   // Brings the input layer up: the device manager, the cursor stack and the key tables.
    void init();
    void destroy();
    // Acquires the enabled input devices while the game has the focus.
@@ -22,10 +23,19 @@ namespace Input
    bool isEnabled();
    // Reads the input devices; once per platform pass.
    void process();
+   // The device manager, or nullptr when no device layer runs.
+   InputManager* getManager();
    // Whether an input device delivers the mouse or the keyboard itself; the window's messages
    // then give no events of that kind.
    bool isDeviceMouseActive();
    bool isDeviceKeyboardActive();
+
+   // A point in the main window's client area.
+   void setCursorPos(S32 x, S32 y);
+   void showSystemCursor(bool show);
+   // The rectangle within which two clicks make a double click, in pixels.
+   S32 getDoubleClickWidth();
+   S32 getDoubleClickHeight();
 
    // The cursor stack, or nullptr before init.
    CursorManager* getCursorManager();

@@ -16,13 +16,19 @@
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/profiler.h"
+#include "platform/redbook.h"
 #include "platform/serviceTrace.h"
 #include "platform/video.h"
+#include "windows/popupMenu.h"
+#include "windows/winConsole.h"
+#include "windows/winDInputManager.h"
 #include "windows/winPlatformState.h"
 
 namespace
 {
    S32 sSingleInstanceLock = -1;
+   // The lock could not be made; said once the console is up.
+   const char* sUnlockedInstanceName = nullptr;
 
    void showCursorUntilVisible()
    {
@@ -68,9 +74,15 @@ void Platform::init()
    initInputMethodState();
    registerWindowClasses();
    getDesktopResolution();
-   // CD drives are found by the CD audio service when it starts.
+   RedBook::installWin32Devices();
    winState.doubleByteInput = false;
    winState.queueInputMessages = true;
+   if (sUnlockedInstanceName != nullptr)
+   {
+      Con::warn("Platform::claimSingleInstance - cannot make the lock \"%s\"; this copy runs without it.",
+                sUnlockedInstanceName);
+      sUnlockedInstanceName = nullptr;
+   }
 }
 
 void Platform::shutdown()
@@ -81,6 +93,12 @@ void Platform::shutdown()
    setMouseLocked(false);
    Video::destroy();
    Input::destroy();
+   PopupMenu::destroyMenuBar();
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->shutdown();
+      WindowsConsole = nullptr;
+   }
    // The window and the clipboard may have started the video layer.
    Host::releaseVideo();
 }
@@ -98,10 +116,21 @@ void Platform::process()
       winState.reactivatePending = false;
    }
 
+   PROFILE_START(GetInputManager);
+   const DInputManager* manager = dynamic_cast<DInputManager*>(Input::getManager());
+   PROFILE_END();
+
    PROFILE_START(InputManagerCheckCursor);
-   if (!Input::isDeviceMouseActive())
+   if (manager == nullptr || !manager->isMouseActive())
    {
       processLockedMouse();
+   }
+   PROFILE_END();
+
+   PROFILE_START(WinConsoleProcess);
+   if (WindowsConsole != nullptr)
+   {
+      WindowsConsole->process();
    }
    PROFILE_END();
 
@@ -256,10 +285,10 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
          }
          break;
       case WM_COMMAND:
-         // Menu commands belong to the window's menu bar, which the game window does not have.
          if ((wParam >> 16) == 0)
          {
             winState.menuActive = false;
+            PopupMenu::handleMenuBarCommand(wParam & 0xFFFF);
          }
          break;
       case WM_SYSCOMMAND:
@@ -274,6 +303,7 @@ U32 Platform::windowProc(U32 message, U32 wParam, U32 lParam)
       case WM_POWERBROADCAST:
          return wParam == 0 ? BROADCAST_QUERY_DENY : 1;
       case MM_MCINOTIFY:
+         RedBook::handleMCINotify(wParam, lParam);
          break;
       default:
          if (winState.queueInputMessages)
@@ -317,9 +347,16 @@ bool Platform::claimSingleInstance(const char* name)
 {
    ServiceTrace::note("Platform::claimSingleInstance");
    const S32 lock = Host::claimInstanceLock(name);
-   if (lock < 0)
+   if (lock == Host::InstanceLockHeld)
    {
       return false;
+   }
+   // Only another running copy keeps the game from starting; a runtime directory that is missing
+   // or closed to us must not.
+   if (lock == Host::InstanceLockUnavailable)
+   {
+      sUnlockedInstanceName = name;
+      return true;
    }
    Host::releaseInstanceLock(sSingleInstanceLock);
    sSingleInstanceLock = lock;

@@ -1,8 +1,8 @@
 // The FileSystem script functions, called as scripts call them, over a folder the resource manager
 // knows: searches (sharing one state between both families), tests and sizes of files, deleting
 // only where writing is allowed, and file names taken apart.
-#include "consoleCapture.h"
-#include "consoleStateFixture.h"
+#include "support/consoleCapture.h"
+#include "support/consoleStateFixture.h"
 
 #include "console/console.h"
 #include "core/crc.h"

@@ -1,4 +1,4 @@
-#include "scriptRunFixture.h"
+#include "support/scriptRunFixture.h"
 #include "support/loopbackClient.h"
 
 #include "console/telnetConsole.h"

@@ -1,8 +1,9 @@
+#include "support/consoleCapture.h"
 // Archives written and changed: members go through temporary files and the archive file is written
 // whole on close; what comes out is checked by Debian's unzip and by Python's zipfile as well as by
 // our own reader.
-#include "resourceFolder.h"
-#include "zipTestArchives.h"
+#include "support/resourceFolder.h"
+#include "support/zipTestArchives.h"
 
 #include "core/fileStream.h"
 #include "core/zip/centralDir.h"
@@ -51,7 +52,7 @@ with open(sys.argv[1], 'wb') as file:
       void SetUp() override
       {
          ResourceFolder::SetUp();
-         consoleLines().clear();
+         mCapture.clear();
       }
 
       std::string archivePath(const char* name = "out.zip") const { return path(name); }
@@ -102,6 +103,10 @@ with open(sys.argv[1], 'wb') as file:
          }
          return names;
       }
+
+      bool printed(const std::string& line) const { return std::ranges::count(mCapture.texts(), line) > 0; }
+
+      ConsoleCapture mCapture;
    };
 
    TEST_F(ZipArchiveWriting, AnArchiveWrittenWholeIsReadAlikeByUnzipZipfileAndOurReader)
@@ -266,11 +271,11 @@ with open(sys.argv[1], 'wb') as file:
       ASSERT_TRUE(archive.openArchiveFile(archivePath().c_str(), File::Write));
       for (const char* name : {"../x.txt", "a/../../x.txt", "/etc/x.txt", "C:/x.txt", "c:\\x.txt", "a/"})
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(archive.openFile(name, File::Write), nullptr) << name;
          if (std::string(name) != "a/")
          {
-            EXPECT_EQ(consoleLines().size(), 1u) << name;
+            EXPECT_EQ(mCapture.texts().size(), 1u) << name;
          }
       }
       EXPECT_TRUE(archive.getFileEntries().empty());
@@ -356,7 +361,7 @@ with open(sys.argv[1], 'wb') as file:
       ASSERT_TRUE(archive.openArchiveFile(archivePath().c_str(), File::ReadWrite));
       EXPECT_TRUE(writeMember(archive, "b.txt", "b"));
       EXPECT_FALSE(archive.closeArchive());
-      EXPECT_FALSE(consoleLines().empty());
+      EXPECT_FALSE(mCapture.texts().empty());
       EXPECT_EQ(readFile("out.zip"), before);
       EXPECT_FALSE(std::filesystem::exists(archivePath("out.zip.new")));
       EXPECT_TRUE(temporaryFiles().empty());
@@ -370,7 +375,7 @@ with open(sys.argv[1], 'wb') as file:
       writeFile("text.zip", "not an archive at all");
       for (const char* name : {"damaged.zip", "text.zip"})
       {
-         consoleLines().clear();
+         mCapture.clear();
          Zip::ZipArchive archive;
          EXPECT_FALSE(archive.openArchiveFile(archivePath(name).c_str(), File::ReadWrite)) << name;
          EXPECT_TRUE(printed("ZipArchive::openArchive - " + archivePath(name) +

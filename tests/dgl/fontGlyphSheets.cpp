@@ -110,17 +110,15 @@ namespace
       ASSERT_FALSE(font.isNull());
       EXPECT_EQ(FakePlatformFont::requests(),
                 (std::vector<std::string>{"lucida console", "Monaco", "Courier", "Helvetica"}));
-      EXPECT_EQ(std::count(consoleLines().begin(), consoleLines().end(),
-                           "Loading platform font failed, trying font fallbacks..."),
-                3);
+      EXPECT_EQ(std::ranges::count(mCapture.texts(), "Loading platform font failed, trying font fallbacks..."), 3);
       EXPECT_EQ(font->getFaceName(), StringTable::insert("lucida console"));
 
-      consoleLines().clear();
+      mCapture.clear();
       FakePlatformFont::requests().clear();
       FakePlatformFont::missingFaces() = {"Arial", "Helvetica"};
       EXPECT_TRUE(makeFont("Arial", 12).isNull());
       EXPECT_EQ(FakePlatformFont::requests(), (std::vector<std::string>{"Arial", "Helvetica"}));
-      EXPECT_EQ(consoleLines(), (std::vector<std::string>{"Loading platform font failed, trying font fallbacks...",
+      EXPECT_EQ(mCapture.texts(), (std::vector<std::string>{"Loading platform font failed, trying font fallbacks...",
                                                           "Loading platform font failed, trying font fallbacks...",
                                                           "Font fallback utterly failed."}));
    }

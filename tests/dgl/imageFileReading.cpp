@@ -1,4 +1,4 @@
-#include "platform/consoleLines.h"
+#include "support/consoleCapture.h"
 #include "support/imageFiles.h"
 #include "support/memoryStream.h"
 
@@ -19,7 +19,7 @@ namespace
       void SetUp() override
       {
          ScratchAllocator::create();
-         consoleLines().clear();
+         mCapture.clear();
       }
 
       void TearDown() override
@@ -52,9 +52,9 @@ namespace
          return bytes;
       }
 
-      static bool printedError(const std::string& start)
+      bool printedError(const std::string& start) const
       {
-         for (const std::string& line : consoleLines())
+         for (const std::string& line : mCapture.texts())
          {
             if (line.rfind(start, 0) == 0)
             {
@@ -63,6 +63,8 @@ namespace
          }
          return false;
       }
+
+      ConsoleCapture mCapture;
    };
 
    TEST_F(ImageFiles, PngRoundTripsRgbRgbaAndAlphaByteForByte)
@@ -122,7 +124,7 @@ namespace
       EXPECT_EQ(load(createPngBitmapResource, good.substr(0, good.size() - 20)), nullptr);
       EXPECT_TRUE(printedError("Error reading PNG file:\n "));
 
-      consoleLines().clear();
+      mCapture.clear();
       std::string corrupt = good;
       corrupt[20] ^= 0x55;
       EXPECT_EQ(load(createPngBitmapResource, corrupt), nullptr);
@@ -130,7 +132,7 @@ namespace
 
       EXPECT_EQ(load(createPngBitmapResource, "GIF89a not a png"), nullptr);
 
-      consoleLines().clear();
+      mCapture.clear();
       EXPECT_EQ(load(createPngBitmapResource, imageFiles::png(1, 2049, 0, std::string(2049, 'x'))), nullptr);
       EXPECT_TRUE(printedError("Error, cannot load pngs taller than 2048 pixels!"));
       EXPECT_NE(load(createPngBitmapResource, imageFiles::png(1, 2048, 0, std::string(2048, 'x'))), nullptr);
@@ -153,7 +155,7 @@ namespace
       ASSERT_NE(read, nullptr);
       EXPECT_EQ(read->getFormat(), GBitmap::Alpha);
 
-      consoleLines().clear();
+      mCapture.clear();
       EXPECT_EQ(load(createJpgBitmapResource, imageFiles::jpeg(8, 8, 4, JCS_CMYK, std::string(256, '\x40'))), nullptr);
       EXPECT_TRUE(printedError("GBitmap::readJPEG - "));
    }
@@ -163,7 +165,7 @@ namespace
       const std::string good = imageFiles::jpeg(32, 32, 3, JCS_RGB, pattern(32 * 32 * 3));
       for (size_t length : {size_t(0), size_t(2), size_t(100), good.size() / 2, good.size() - 2})
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(load(createJpgBitmapResource, good.substr(0, length)), nullptr) << length;
          EXPECT_TRUE(printedError("GBitmap::readJPEG - ")) << length;
       }
@@ -221,7 +223,7 @@ namespace
       ASSERT_NE(placed, nullptr);
       EXPECT_EQ(bytesOf(*placed), std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x10\x20\x30\x10\x20\x30", 18));
 
-      consoleLines().clear();
+      mCapture.clear();
       EXPECT_EQ(load(createGifBitmapResource, imageFiles::gif(3, 2, 0, colors, 2, 1, 2, 1, std::string("\1\1", 2))),
                 nullptr);
       EXPECT_TRUE(printedError("GBitmap::readGIF - "));
@@ -229,7 +231,7 @@ namespace
       const std::string good = imageFiles::gif(16, 16, 0, colors, 0, 0, 16, 16, pattern(256).substr(0, 256));
       for (size_t length : {size_t(0), size_t(10), good.size() / 2})
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(load(createGifBitmapResource, good.substr(0, length)), nullptr) << length;
          EXPECT_TRUE(printedError("GBitmap::readGIF - ")) << length;
       }
@@ -275,7 +277,7 @@ namespace
       };
       for (const auto& c : cases)
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(load(createBmpBitmapResource, c.file), nullptr) << c.name;
          EXPECT_TRUE(printedError("GBitmap::readBMP - ")) << c.name;
       }
@@ -326,7 +328,7 @@ namespace
       };
       for (const auto& c : cases)
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(load(createBm8BitmapResource, c.file), nullptr) << c.name;
          EXPECT_TRUE(printedError("GBitmap::readBM8 - ")) << c.name;
       }
@@ -387,7 +389,7 @@ namespace
       };
       for (const auto& c : cases)
       {
-         consoleLines().clear();
+         mCapture.clear();
          EXPECT_EQ(load(createDbmBitmapResource, c.file), nullptr) << c.name;
          EXPECT_TRUE(printedError("GBitmap::readDBM - ")) << c.name;
       }

@@ -1,6 +1,6 @@
 // The png2jpg script function, called as scripts call it.
-#include "console/consoleStateFixture.h"
-#include "platform/consoleLines.h"
+#include "support/consoleStateFixture.h"
+#include "support/consoleCapture.h"
 #include "support/imageFiles.h"
 #include "support/memoryStream.h"
 #include "support/scratchHome.h"
@@ -24,7 +24,7 @@ namespace
          Con::init();
          ScratchAllocator::create();
          gResourceManager->setWriteablePath("");
-         consoleLines().clear();
+         mCapture.clear();
          mSavedQuality = GBitmap::smJpegQuality;
       }
 
@@ -50,9 +50,9 @@ namespace
          std::ofstream(path(name), std::ios::binary) << bytes;
       }
 
-      static bool printed(const std::string& line)
+      bool printed(const std::string& line) const
       {
-         return std::find(consoleLines().begin(), consoleLines().end(), line) != consoleLines().end();
+         return std::ranges::count(mCapture.texts(), line) > 0;
       }
 
       static std::string jpegOf(const GBitmap& bitmap, S32 quality)
@@ -64,6 +64,8 @@ namespace
       }
 
       S32 mSavedQuality = 90;
+
+      ConsoleCapture mCapture;
    };
 
    TEST_F(PngToJpeg, RgbaSplitsIntoColourAndAlphaJpegsAndReturnsZero)

@@ -14,14 +14,12 @@ namespace
          FontFolder::SetUp();
          font = makeFont();
          ASSERT_FALSE(font.isNull());
-         recording = std::make_unique<RecordingGL>();
          reader = std::make_unique<DrawingReader>();
       }
 
       void TearDown() override
       {
          reader.reset();
-         recording.reset();
          font = Resource<GFont>();
          FontFolder::TearDown();
       }
@@ -46,7 +44,6 @@ namespace
       const ColorI table[10] = {ColorI(1, 1, 1), Red, ColorI(0, 255, 0), ColorI(3, 3, 3), ColorI(4, 4, 4),
                                 ColorI(5, 5, 5), ColorI(6, 6, 6), ColorI(7, 7, 7), ColorI(8, 8, 8), ColorI(9, 9, 9)};
       Resource<GFont> font;
-      std::unique_ptr<RecordingGL> recording;
       std::unique_ptr<DrawingReader> reader;
    };
 
@@ -108,7 +105,7 @@ namespace
                       F32(100 + FakePlatformFont::Advance + FakePlatformFont::SpaceAdvance + a.xOrigin));
       EXPECT_FLOAT_EQ(runs[0].vertices[1].u, F32(a.xOffset + a.width) / 256.0f);
 
-      const std::vector<std::string> disables = recording->callsTo("glDisable");
+      const std::vector<std::string> disables = recording.callsTo("glDisable");
       EXPECT_EQ(disables.back(), "glDisable(3553)");
    }
 

@@ -1,12 +1,14 @@
 #pragma once
 // A game folder of image files with the texture manager over it: the console, the resource
 // manager with the bitmap types and the scratch allocator exist, and the folder is mounted once
-// its files are written.
+// its files are written. GL calls go to a recording table whose glGenTextures hands out names
+// counting up from 1.
 
-#include "console/consoleStateFixture.h"
-#include "platform/consoleLines.h"
+#include "support/consoleStateFixture.h"
+#include "support/consoleCapture.h"
 #include "support/imageFiles.h"
 #include "support/memoryStream.h"
+#include "support/recordingGL.h"
 #include "support/scratchHome.h"
 
 #include "console/console.h"
@@ -15,6 +17,7 @@
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -23,12 +26,13 @@ class TextureFolder : public ConsoleStateTest, protected ScratchHome
 protected:
    void SetUp() override
    {
+      gGL.glGenTextures = gGLSaved.glGenTextures = &generateNames;
       ASSERT_TRUE(enter("orbrix-textures"));
       Con::init();
       ScratchAllocator::create();
       registerResourceTypes();
       TextureManager::create();
-      consoleLines().clear();
+      mCapture.clear();
    }
 
    void TearDown() override
@@ -73,8 +77,26 @@ protected:
       return member == nullptr ? "<none>" : member->execute(&gEvalState, S32(argv.size()), argv.data());
    }
 
-   static bool printed(const std::string& line)
+   bool printed(const std::string& line) const
    {
-      return std::find(consoleLines().begin(), consoleLines().end(), line) != consoleLines().end();
+      return std::ranges::count(mCapture.texts(), line) > 0;
    }
+
+   static void generateNames(GLsizei count, GLuint* names)
+   {
+      for (GLsizei i = 0; i < count; ++i)
+      {
+         names[i] = ++lastName();
+      }
+      RecordingGL::current()->calls.push_back("glGenTextures(" + std::to_string(count) + ")");
+   }
+
+   static GLuint& lastName()
+   {
+      static GLuint name = 0;
+      return name;
+   }
+
+   RecordingGL recording;
+   ConsoleCapture mCapture;
 };

@@ -1,5 +1,4 @@
-// The texture manager's records, found by name, kind and clamp, without a GL context: the GL
-// names come from the upload's stand-in.
+// The texture manager's records, found by name, kind and clamp, over a recording GL table.
 #include "textureFolder.h"
 
 #include <algorithm>
@@ -35,7 +34,7 @@ namespace
       EXPECT_EQ(TextureManager::loadTexture(full("a/b/img").c_str(), BitmapTexture, false), climbed);
 
       EXPECT_EQ(TextureManager::loadTexture(full("ui/missing").c_str(), BitmapTexture, false, true), nullptr);
-      EXPECT_TRUE(consoleLines().empty()) << "quiet";
+      EXPECT_TRUE(mCapture.texts().empty()) << "quiet";
       EXPECT_EQ(TextureManager::loadTexture(full("ui/missing").c_str(), BitmapTexture, false), nullptr);
       EXPECT_TRUE(printed("Could not locate texture: " + full("ui/missing")));
       EXPECT_EQ(TextureManager::loadTexture("", BitmapTexture, false), nullptr);

@@ -36,25 +36,9 @@ namespace
          GLTableTest::TearDown();
       }
 
-      static bool printedInOrder(const std::vector<std::string>& expected)
+      bool startsAnyLine(const std::string& prefix) const
       {
-         auto at = lines().begin();
-         for (const std::string& line : expected)
-         {
-            at = std::find(at, lines().end(), line);
-            if (at == lines().end())
-            {
-               return false;
-            }
-            ++at;
-         }
-         return true;
-      }
-
-      static bool startsAnyLine(const std::string& prefix)
-      {
-         return std::any_of(lines().begin(), lines().end(),
-                            [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+         return std::ranges::any_of(lines(), [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; });
       }
 
       // The colour a cleared back buffer reads back at its corner.
@@ -85,7 +69,7 @@ namespace
       EXPECT_EQ(clearAndRead(0.0f, 1.0f, 0.0f), (std::vector<int>{0, 255, 0}));
       Video::swapBuffers();
 
-      lines().clear();
+      mCapture.clear();
       ASSERT_EQ(call({"setDisplayDevice", "OpenGL", "1280", "1024", "32", "0"}), "1");
       EXPECT_TRUE(printedInOrder({"Killing the texture manager...", "Deleting the rendering context ...",
                                   "Destroying the window...", "Creating a new window..."}));

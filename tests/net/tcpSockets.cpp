@@ -1,4 +1,4 @@
-#include "platform/consoleLines.h"
+#include "support/consoleCapture.h"
 #include "support/loopbackClient.h"
 
 #include "console/console.h"
@@ -19,7 +19,7 @@ namespace
       void SetUp() override
       {
          StringTable::create();
-         consoleLines().clear();
+         mCapture.clear();
       }
 
       void TearDown() override
@@ -48,6 +48,8 @@ namespace
          EXPECT_EQ(Net::setNonBlocking(socket), Net::NoError);
          return socket;
       }
+
+      ConsoleCapture mCapture;
 
    private:
       std::vector<NetSocket> mSockets;
@@ -130,10 +132,10 @@ namespace
       {
          SCOPED_TRACE(entry.message);
          Con::setVariable("Pref::Net::BindAddress", entry.bindAddress);
-         consoleLines().clear();
+         mCapture.clear();
          const NetSocket socket = keep(Net::openSocket());
          EXPECT_EQ(Net::bind(socket, LoopbackClient::freePort(), entry.fallback), Net::NoError);
-         EXPECT_EQ(consoleLines(), std::vector<std::string>{entry.message});
+         EXPECT_EQ(mCapture.texts(), std::vector<std::string>{entry.message});
       }
    }
 

@@ -1,7 +1,7 @@
 // Scripts that build, walk, save and load XML documents through SimXMLDocument. Each test has a
 // fresh home, so the preferences directory is its own.
 
-#include "sim/scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "support/scratchHome.h"
 
@@ -57,7 +57,7 @@ namespace
 
       // A folder where the file should go keeps it from being opened.
       std::filesystem::create_directories(mHome.path(std::string(PrefsFolder) + "out.xml"));
-      printed().clear();
+      mCapture.clear();
       EXPECT_EQ(eval("Doc.saveFile(\"out.xml\")"), "0");
       const std::string expected =
          "Unable to open file '" + mHome.path(std::string(PrefsFolder) + "out.xml") + " for writing.";

@@ -1,4 +1,4 @@
-#include "gameLife.h"
+#include "support/gameLife.h"
 
 #include "core/resManager.h"
 #include "core/scratchAllocator.h"
@@ -156,7 +156,7 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_EQ(life.err, "Error: Failed to open \"main.cs\".\n"
                        "Error: Failed to initialize game, shutting down.\n");
-   EXPECT_TRUE(life.has("main returned 0"));
+   EXPECT_TRUE(life.has("main returned 1"));
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
@@ -185,6 +185,23 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
    EXPECT_TRUE(life.has("main returned 0"));
    EXPECT_TRUE(life.err.empty()) << life.err;
    EXPECT_TRUE(life.out.empty()) << life.out;
+}
+
+TEST_F(ApplicationLife, ALockThatCannotBeMadeLetsTheGameRunWithAWarning)
+{
+   setenv("XDG_RUNTIME_DIR", path("missing").c_str(), 1);
+   writeFile("main.cs", "echo(\"the game runs\"); quit();");
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix"};
+         observe("main returned " + std::to_string(Game->main(1, argv)));
+      });
+   ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
+   EXPECT_TRUE(life.has("[console] Platform::claimSingleInstance - cannot make the lock \"ZodIvozir\"; this "
+                        "copy runs without it."));
+   EXPECT_TRUE(life.has("[console] the game runs"));
+   EXPECT_TRUE(life.has("main returned 0"));
 }
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
@@ -250,21 +267,22 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
 
-TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
+TEST_F(ApplicationLife, AProjectFolderThatCannotBeEnteredIsNamedAndNoOtherGameRuns)
 {
-   writeFile("main.cs", "");
-   const LifeRecord life = live(
-      []
-      {
-         const char* argv[] = {"orbrix", "-project", "nowhere"};
-         Game->initialize(3, argv);
-         observe(std::string("current ") + Platform::getCurrentDirectory());
-         const std::string script = std::string(Platform::getCurrentDirectory()) + "/main.cs";
-         observe(gResourceManager->find(script.c_str()) ? "folder mounted" : "folder not mounted");
-         Game->shutdown();
-      });
-   ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
-   EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
-   EXPECT_TRUE(life.has("current " + mRoot));
-   EXPECT_TRUE(life.has("folder mounted"));
+   writeFile("main.cs", "echo(\"another game\");");
+   writeFile("main.txt", "a file is no folder");
+   for (const char* folder : {"nowhere", "main.txt"})
+   {
+      const LifeRecord life = live(
+         [folder]
+         {
+            const char* argv[] = {"orbrix", "-project", folder};
+            observe("main returned " + std::to_string(Game->main(3, argv)));
+         });
+      ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
+      EXPECT_EQ(life.err, std::string("Error: Cannot enter the game folder \"") + folder + "\".\n" +
+                             "Error: Failed to initialize game, shutting down.\n");
+      EXPECT_TRUE(life.has("main returned 1")) << folder;
+      EXPECT_FALSE(life.has("[console] another game")) << folder;
+   }
 }

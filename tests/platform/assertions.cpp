@@ -1,4 +1,4 @@
-#include "gameLife.h"
+#include "support/gameLife.h"
 
 #include "platform/platformAssert.h"
 

@@ -1,7 +1,7 @@
 // Behaviours: templates and their fields, instances attached to components, forwarding to them,
 // and their save and restore as "_behavior%d" records.
 
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 #include "support/scratchHome.h"
 
 #include <algorithm>
@@ -23,9 +23,9 @@ namespace
              "new BehaviorComponent(Ship);");
       }
 
-      static bool printedLine(const std::string& text)
+      bool printedLine(const std::string& text) const
       {
-         return std::find(printed().begin(), printed().end(), text) != printed().end();
+         return std::ranges::count(printed(), text) > 0;
       }
    };
 }

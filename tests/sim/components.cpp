@@ -1,7 +1,7 @@
 // Components: the child list and its callbacks, registration through the owner, interfaces and
 // their cache, and script methods forwarded to enabled children.
 
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "sim/simObjectPtr.h"
 #include "sim/simpleComponent.h"
@@ -14,14 +14,14 @@ namespace
    class ComponentTest : public ScriptSimTest
    {
    protected:
-      static bool printedLine(const std::string& text)
+      bool printedLine(const std::string& text) const
       {
-         return std::find(printed().begin(), printed().end(), text) != printed().end();
+         return std::ranges::count(printed(), text) > 0;
       }
 
-      static bool printedAnything(const std::string& part)
+      bool printedAnything(const std::string& part) const
       {
-         return std::any_of(printed().begin(), printed().end(),
+         return std::ranges::any_of(printed(),
                             [&](const std::string& line) { return line.find(part) != std::string::npos; });
       }
    };

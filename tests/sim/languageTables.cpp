@@ -1,7 +1,7 @@
 // Language files and tables: which files stay loaded as languages change roles, what a file of
 // strings holds, and how a mod's table is found through its script variable.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/langTable.h"
 #include "support/scratchHome.h"
@@ -26,7 +26,7 @@ namespace
          mTable = make<LangTable>("Words");
          english = mTable->addLanguage(file("english.lang").c_str(), "English");
          german = mTable->addLanguage(file("german.lang").c_str(), "German");
-         printed().clear();
+         mCapture.clear();
       }
 
       void TearDown() override

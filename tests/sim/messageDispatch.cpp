@@ -2,7 +2,7 @@
 // while a dispatch or a queue's unregistration runs, message ids that run out, and listeners
 // that outlive the dispatcher.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/dispatcher.h"
 #include "sim/message.h"
@@ -206,7 +206,7 @@ TEST_F(DispatcherTest, AMessageIsNotRegisteredWhenEveryMessageIdIsTaken)
    Dispatcher::registerMessageListener("q", &listener);
 
    SimObjectPtr<Message> message(new Message());
-   printed().clear();
+   mCapture.clear();
    EXPECT_FALSE(Dispatcher::dispatchMessageObject("q", message));
    EXPECT_TRUE(gHeard.empty());
    EXPECT_TRUE(message.isNull());
@@ -243,7 +243,7 @@ TEST_F(DispatcherTest, ListenersOutliveTheDispatcherSafely)
    Dispatcher::registerMessageListener("q", listener);
    Dispatcher::shutdown();
 
-   printed().clear();
+   mCapture.clear();
    EXPECT_TRUE(Dispatcher::dispatchMessage("q", "late", ""));
    EXPECT_FALSE(Dispatcher::isQueueRegistered("q"));
    EXPECT_TRUE(gHeard.empty());

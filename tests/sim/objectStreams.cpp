@@ -1,7 +1,7 @@
 // Object streams: the exact bytes written, the field filter, and restoring from good and damaged
 // streams.
 
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 #include "support/memoryStream.h"
 #include "support/scratchHome.h"
 

@@ -1,7 +1,7 @@
 // Objects saved as script text: the exact lines of the text form, and the file handling that
 // keeps everything outside the marked section.
 
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 #include "support/scratchHome.h"
 
 #include "sim/simObject.h"

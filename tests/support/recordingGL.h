@@ -71,7 +71,7 @@ public:
       std::apply(
          [&text](const auto&... values)
          {
-            const char* separator = "";
+            [[maybe_unused]] const char* separator = "";
             ((text << separator << format(values), separator = ", "), ...);
          },
          arguments);

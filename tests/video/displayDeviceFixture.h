@@ -67,27 +67,6 @@ protected:
       return RecordingGLCells::find(name);
    }
 
-   // True when the lines hold these in this order, others between them allowed.
-   static bool printedInOrder(const std::vector<std::string>& expected)
-   {
-      auto at = lines().begin();
-      for (const std::string& line : expected)
-      {
-         at = std::find(at, lines().end(), line);
-         if (at == lines().end())
-         {
-            return false;
-         }
-         ++at;
-      }
-      return true;
-   }
-
-   static bool printed(const std::string& line)
-   {
-      return std::find(lines().begin(), lines().end(), line) != lines().end();
-   }
-
    static constexpr const char* kPreferences[] = {
       "$pref::Video::allowOpenGL", "$pref::Video::allowD3D", "$pref::Video::preferOpenGL",
       "$pref::Video::appliedPref", "$pref::Video::resolution", "$pref::Video::windowedRes",

@@ -113,7 +113,7 @@ namespace
                             "You are missing some GLU functions.  That's bad.",
                             " Missing WGL function 'wglShareLists'",
                             "You are missing some WGL Functions.  That's REALLY bad."}));
-      lines().clear();
+      mCapture.clear();
       glAccum(GL_ACCUM, 1.0f);
       EXPECT_EQ(lines(), std::vector<std::string>{"Could not load this GL function: glAccum"});
    }
@@ -157,7 +157,7 @@ namespace
       EXPECT_EQ(gGL.glClear, glStubCells().glClear);
       EXPECT_EQ(gGLSaved.glActiveTextureARB, glStubCells().glActiveTextureARB);
       EXPECT_EQ(gGL.wglMakeCurrent, glStubCells().wglMakeCurrent);
-      lines().clear();
+      mCapture.clear();
       EXPECT_EQ(wglSwapIntervalEXT(1), 0);
       EXPECT_EQ(lines(), std::vector<std::string>{
                             "Could not load this WGLEXT function: wglSwapIntervalEXT"});
@@ -175,7 +175,7 @@ namespace
    TEST_F(GLFunctionTable, AMissingExtensionEntryIsReported)
    {
       EXPECT_FALSE(GLLoader::bindWGLEXT(GLLoader::SwapInterval));
-      EXPECT_EQ(std::count(lines().begin(), lines().end(),
+      EXPECT_EQ(std::ranges::count(lines(),
                            " Missing WGLEXT function 'wglSwapIntervalEXT'"),
                 1);
    }

@@ -2,7 +2,7 @@
 // The console, up once for the whole test program, and a GL function table with no library
 // loaded, no capabilities and no debug mode at the start and end of every test.
 
-#include "platform/consoleLines.h"
+#include "support/consoleCapture.h"
 
 #include "console/console.h"
 #include "console/namespace.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,6 @@ protected:
    GLTableTest()
    {
       reset();
-      consoleLines().clear();
    }
 
    void TearDown() override { reset(); }
@@ -45,7 +45,30 @@ protected:
       resetGLCapabilitiesForTests();
    }
 
-   static std::vector<std::string>& lines() { return consoleLines(); }
+   // A copy: clear the capture itself.
+   const std::vector<std::string> lines() const { return mCapture.texts(); }
+
+   // True when the lines hold these in this order, others between them allowed.
+   bool printedInOrder(const std::vector<std::string>& expected) const
+   {
+      const std::vector<std::string> printedLines = lines();
+      auto at = printedLines.begin();
+      for (const std::string& line : expected)
+      {
+         at = std::find(at, printedLines.end(), line);
+         if (at == printedLines.end())
+         {
+            return false;
+         }
+         ++at;
+      }
+      return true;
+   }
+
+   bool printed(const std::string& line) const
+   {
+      return std::ranges::count(lines(), line) > 0;
+   }
 
    // Calls a script function through its namespace entry, as a script call reaches it.
    static std::string call(const std::vector<const char*>& arguments)
@@ -58,4 +81,6 @@ protected:
       std::vector<const char*> argv = arguments;
       return member->execute(&gEvalState, S32(argv.size()), argv.data());
    }
+
+   ConsoleCapture mCapture;
 };

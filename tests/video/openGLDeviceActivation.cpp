@@ -40,7 +40,7 @@ namespace
       for (const Case& test : cases)
       {
          resetVideo();
-         lines().clear();
+         mCapture.clear();
          ScriptedScreen::describedFormat().cColorBits = U8(test.colorBits);
          ScriptedScreen::describedFormat().dwFlags |= test.generic ? PFD_GENERIC_FORMAT : 0;
          screen.desktop.bitsPerPixel = U32(test.desktopBits);
@@ -90,7 +90,7 @@ namespace
    {
       Video::installDevice(OpenGLDevice::create());
       ASSERT_TRUE(Video::setDevice("OpenGL", 1024, 768, 32, false));
-      lines().clear();
+      mCapture.clear();
       recording.calls.clear();
       ASSERT_TRUE(Video::setDevice("OpenGL", 1280, 1024, 32, false));
       EXPECT_FALSE(printed("Deactivating the previous display device..."));

@@ -17,7 +17,7 @@ namespace
          EXPECT_TRUE(device->setScreenMode(1024, 768, 32, false, true, false));
          screen.calls.clear();
          recording.calls.clear();
-         lines().clear();
+         mCapture.clear();
          return *device;
       }
 

@@ -101,7 +101,7 @@ namespace
       install("OpenGL");
       EXPECT_EQ(call({"setDisplayDevice", "OpenGL", "1024", "768", "32", "0"}), "1");
       log.clear();
-      lines().clear();
+      mCapture.clear();
       EXPECT_EQ(call({"setDisplayDevice", "Nope"}), "0");
       EXPECT_EQ(lines(), (std::vector<std::string>{"Setting device: Nope", "\"Nope\" display device not found!"}));
       EXPECT_TRUE(log.empty());
@@ -219,7 +219,7 @@ namespace
    {
       install("OpenGL");
       call({"setDisplayDevice", "OpenGL", "1024", "768", "16", "0"});
-      lines().clear();
+      mCapture.clear();
       EXPECT_EQ(call({"switchBitDepth"}), "0");
       EXPECT_EQ(lines(), std::vector<std::string>{"Can only switch bit depth in full-screen mode!"});
       call({"setScreenMode", "1024", "768", "16", "1"});

@@ -1,6 +1,6 @@
 #include "eventCapture.h"
 
-#include "platform/gameLife.h"
+#include "support/gameLife.h"
 
 #include "host/hostDisplay.h"
 #include "host/hostMessages.h"

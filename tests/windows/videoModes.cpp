@@ -1,4 +1,4 @@
-#include "platform/gameLife.h"
+#include "support/gameLife.h"
 
 #include "host/hostWindow.h"
 #include "platform/platform.h"
