@@ -41,6 +41,10 @@ GFont::GFont()
 
 GFont::~GFont()
 {
+   if (mDirty && mCachePath != nullptr)
+   {
+      writeCacheFile();
+   }
    for (CharInfo& glyph : mGlyphs)
    {
       delete[] glyph.bitmapData;
@@ -52,6 +56,16 @@ GFont::~GFont()
    delete mPlatformFont;
    delete mGenerationMutex;
    delete[] mRemapTable;
+}
+
+U32 GFont::nextSheetNumber()
+{
+   return sSheetCounter++;
+}
+
+void GFont::attachPlatformFont()
+{
+   mPlatformFont = createPlatformFontWithFallback(mFaceName, mSize, mCharset);
 }
 
 void GFont::resetSheetCounterForTests()
@@ -251,7 +265,7 @@ void GFont::addSheet()
    GBitmap* bitmap = new GBitmap(SheetSize, SheetSize, GBitmap::Alpha);
    memSet(bitmap->getWritableBits(0), 0, SheetSize * SheetSize);
    char name[32];
-   strFormat(name, sizeof(name), "newfont_%d", S32(sSheetCounter++));
+   strFormat(name, sizeof(name), "newfont_%d", S32(nextSheetNumber()));
    TextureRef* sheet = new TextureRef(TextureManager::registerKeptTexture(name, bitmap, false));
    sheet->setFilterNearest();
    mSheets.push_back(sheet);

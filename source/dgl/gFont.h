@@ -11,6 +11,7 @@
 
 class Mutex;
 class PlatformFont;
+class Stream;
 
 class GFont : public ResourceInstance
 {
@@ -41,6 +42,13 @@ public:
    // The font of that face and size: from its cache file when there is one, else made new from
    // the platform font (with fallbacks). An empty handle when no platform font can be made.
    static Resource<GFont> create(const char* cacheDirectory, const char* faceName, U32 size);
+
+   // The ".uft" font cache file, version 3. A file that is not sound is refused with a console
+   // error and leaves the font as it was made.
+   bool read(Stream& stream);
+   bool write(Stream& stream);
+   // The platform font of the stored face, size and character set, for a font read from its file.
+   void attachPlatformFont();
 
    // Makes the glyph on first use; an empty record for code units that cannot be made.
    const CharInfo& getCharInfo(UTF16 code);
@@ -78,12 +86,19 @@ public:
    static void setPlatformFontSource(PlatformFontSource source);
 
 private:
+   // The program-wide number of the next sheet texture ("newfont_%d" and "font_%d").
+   static U32 nextSheetNumber();
    // Tries the fallback faces when the face cannot be made; null when even they fail.
    static PlatformFont* createPlatformFontWithFallback(const char* faceName, U32 size, U32 charset);
    void takePlatformFont(PlatformFont* font, StringTableEntry faceName, U32 size);
    bool makeGlyph(UTF16 code);
    void packGlyph(CharInfo& glyph);
    void addSheet();
+   // Writes the cache file through the resource manager's write check.
+   void writeCacheFile();
+   bool readGlyphs(Stream& stream, U32 count);
+   bool readSheets(Stream& stream, U32 count, Vector<TextureRef*>& sheets);
+   bool readRemapTable(Stream& stream);
    // The space character's advance, which TAB counts three times.
    S32 tabWidth();
 
@@ -105,3 +120,7 @@ private:
    S32* mRemapTable = nullptr;
    Mutex* mGenerationMutex = nullptr;
 };
+
+// The resource type of ".uft" files: a font read from its cache file, with its platform font made
+// again from the stored face when the system has it; null when the file cannot be read.
+ResourceInstance* createFontResource(Stream& stream);

@@ -30,6 +30,8 @@ protected:
 
    void TearDown() override
    {
+      // Fonts hold sheet textures: they go before the texture manager.
+      gResourceManager->purge();
       GFont::setPlatformFontSource(nullptr);
       dgl::resetForTests();
       TextureFolder::TearDown();
