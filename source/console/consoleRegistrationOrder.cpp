@@ -48,6 +48,7 @@ void registerVideoFunctions();
 void registerCardProfileFunctions();
 void registerBitmapFunctions();
 void registerMaterialFunctions();
+void registerFontFunctions();
 void registerTextureManagerFunctions();
 void registerTextureFunctions();
 void registerMathFunctions();
@@ -143,6 +144,7 @@ void ConsoleRegistration::declareAll()
    registerTextureFunctions();
    ConsoleGroupEnd(OpenGLTex);
    registerMaterialFunctions();
+   registerFontFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 

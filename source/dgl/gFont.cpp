@@ -20,13 +20,6 @@ namespace
    const GFont::CharInfo sEmptyCharInfo = {};
    U32 sSheetCounter = 0;
    GFont::PlatformFontSource sPlatformFontSource = &createPlatformFont;
-
-   // A face name that would lead its cache file out of the cache directory.
-   bool isPathSafeFaceName(const char* faceName)
-   {
-      return strFindChar(faceName, '/') == nullptr && strFindChar(faceName, '\\') == nullptr &&
-             strFindSubstring(faceName, "..") == nullptr;
-   }
 }
 
 GFont::GFont()
@@ -56,6 +49,12 @@ GFont::~GFont()
    delete mPlatformFont;
    delete mGenerationMutex;
    delete[] mRemapTable;
+}
+
+bool GFont::isCacheableFaceName(const char* faceName)
+{
+   return strFindChar(faceName, '/') == nullptr && strFindChar(faceName, '\\') == nullptr &&
+          strFindSubstring(faceName, "..") == nullptr;
 }
 
 U32 GFont::nextSheetNumber()
@@ -114,7 +113,7 @@ PlatformFont* GFont::createPlatformFontWithFallback(const char* faceName, U32 si
 
 Resource<GFont> GFont::create(const char* cacheDirectory, const char* faceName, U32 size)
 {
-   const bool cacheable = isPathSafeFaceName(faceName);
+   const bool cacheable = isCacheableFaceName(faceName);
    char path[Platform::MaxPathLength];
    strFormat(path, sizeof(path), "%s/%s %d (%s).uft", cacheDirectory, cacheable ? faceName : "font", S32(size), "ansi");
 

@@ -47,8 +47,19 @@ public:
    // error and leaves the font as it was made.
    bool read(Stream& stream);
    bool write(Stream& stream);
+   // Every glyph with an image side by side in one PNG strip, for artists to edit, and back:
+   // importing repacks the sheets from the edited strip.
+   void exportStrip(const char* fileName, U32 padding, U32 kerning);
+   void importStrip(const char* fileName, U32 padding, U32 kerning);
+   // The font's lines of the font cache report.
+   void dumpStatus() const;
+
    // The platform font of the stored face, size and character set, for a font read from its file.
    void attachPlatformFont();
+
+   // False for a face that would lead its cache file out of the cache directory ("/", "\\" or
+   // ".." in it): such a font gets no cache file.
+   static bool isCacheableFaceName(const char* faceName);
 
    // Makes the glyph on first use; an empty record for code units that cannot be made.
    const CharInfo& getCharInfo(UTF16 code);
