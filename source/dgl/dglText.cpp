@@ -151,13 +151,13 @@ namespace
             mAdvance += glyph.xIncrement + glyph.xOrigin;
             return;
          }
-         TextureRef sheet = mFont->getTextureRef(glyph.bitmapIndex);
-         const TextureRecord* record = sheet.getRecord();
-         if (record != mBatchTexture)
+         if (glyph.bitmapIndex != mBatchSheet)
          {
             flush();
-            mBatchTexture = record;
+            mBatchSheet = glyph.bitmapIndex;
+            mBatchTexture = mFont->getSheetTexture(glyph.bitmapIndex);
          }
+         const TextureRecord* record = mBatchTexture;
          if (glyph.width == 0 || glyph.height == 0 || record == nullptr)
          {
             mAdvance += glyph.xIncrement;
@@ -224,7 +224,9 @@ namespace
       TextVertex* mVertices = nullptr;
       U32 mCapacity = 0;
       U32 mCount = 0;
+      // The font holds the sheet's texture for the length of the call.
       const TextureRecord* mBatchTexture = nullptr;
+      U32 mBatchSheet = U32(-1);
    };
 }
 

@@ -167,6 +167,7 @@ bool GFont::read(Stream& stream)
       return false;
    }
    mSheets = sheets;
+   mStaleSheets.clear();
    stream.readS32(&mPackingX);
    stream.readS32(&mPackingY);
    stream.readS32(&mCurrentSheet);

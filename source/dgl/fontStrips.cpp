@@ -114,6 +114,7 @@ void GFont::importStrip(const char* fileName, U32 padding, U32 kerning)
       delete sheet;
    }
    mSheets.clear();
+   mStaleSheets.clear();
    mPackingX = 0;
    mPackingY = 0;
    mCurrentSheet = 0;

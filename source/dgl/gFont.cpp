@@ -256,7 +256,11 @@ void GFont::packGlyph(CharInfo& glyph)
          *bitmap->getAddress(U32(glyph.xOffset + x), U32(glyph.yOffset + y)) = glyph.bitmapData[y * glyph.width + x];
       }
    }
-   TextureManager::refresh(sheet);
+   while (mStaleSheets.size() <= U32(mCurrentSheet))
+   {
+      mStaleSheets.push_back(0);
+   }
+   mStaleSheets[U32(mCurrentSheet)] = 1;
 }
 
 void GFont::addSheet()
@@ -273,13 +277,24 @@ void GFont::addSheet()
    mCurrentSheet = S32(mSheets.size() - 1);
 }
 
-TextureRef GFont::getTextureRef(U32 sheetIndex) const
+TextureRecord* GFont::getSheetTexture(U32 sheetIndex)
 {
    if (sheetIndex >= mSheets.size())
    {
-      return TextureRef();
+      return nullptr;
    }
-   return *mSheets[sheetIndex];
+   TextureRecord* record = mSheets[sheetIndex]->getRecord();
+   if (sheetIndex < mStaleSheets.size() && mStaleSheets[sheetIndex] != 0)
+   {
+      mStaleSheets[sheetIndex] = 0;
+      TextureManager::refresh(record);
+   }
+   return record;
+}
+
+TextureRef GFont::getTextureRef(U32 sheetIndex)
+{
+   return TextureRef(getSheetTexture(sheetIndex));
 }
 
 S32 GFont::tabWidth()

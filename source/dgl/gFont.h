@@ -64,8 +64,10 @@ public:
    // Makes the glyph on first use; an empty record for code units that cannot be made.
    const CharInfo& getCharInfo(UTF16 code);
    bool isValidChar(UTF16 code) const;
-   // A locked copy of that sheet's texture.
-   TextureRef getTextureRef(U32 sheetIndex) const;
+   // A locked copy of that sheet's texture, uploaded with every glyph packed so far.
+   TextureRef getTextureRef(U32 sheetIndex);
+   // The same texture, held by the font and valid while the font lives; null past the sheets.
+   TextureRecord* getSheetTexture(U32 sheetIndex);
    U32 getSheetCount() const { return U32(mSheets.size()); }
    bool hasPlatformFont() const { return mPlatformFont != nullptr; }
    bool isDirty() const { return mDirty; }
@@ -115,6 +117,9 @@ private:
 
    PlatformFont* mPlatformFont = nullptr;
    Vector<TextureRef*> mSheets;
+   // Sheets whose bitmap gained glyphs since their last upload: uploaded when next asked for, so
+   // making a run of glyphs uploads each sheet once.
+   Vector<U8> mStaleSheets;
    S32 mPackingX = -1;
    S32 mPackingY = -1;
    S32 mCurrentSheet = -1;
