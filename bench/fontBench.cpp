@@ -50,7 +50,8 @@ namespace
          const auto start = std::chrono::steady_clock::now();
          run();
          glFinish();
-         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+         const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
          best = seconds < best ? seconds : best;
       }
       return best;
@@ -58,8 +59,8 @@ namespace
 
    void report(const char* what, double engine, double plain, double ratio, const char* target, bool met)
    {
-      std::printf("%-28s engine %9.3f ms  reference %9.3f ms  ratio %.2f (target %s) %s\n", what, engine * 1e3,
-                  plain * 1e3, ratio, target, met ? "ok" : "MISSED");
+      std::printf("%-28s engine %9.3f ms  reference %9.3f ms  ratio %.2f (target %s) %s\n", what,
+                  engine * 1e3, plain * 1e3, ratio, target, met ? "ok" : "MISSED");
    }
 }
 
@@ -91,32 +92,37 @@ int main(int argc, char** argv)
 
    // Building: a new font each run, every glyph of the range made and packed.
    U32 run = 0;
-   const double build = bestSeconds(repeat, [&run] {
-      GFont::setPlatformFontSource(nullptr);
-      char directory[64];
-      std::snprintf(directory, sizeof(directory), "/nonexistent/bench-%u", run++);
-      Resource<GFont> font = GFont::create(directory, Face, Size);
-      for (U32 code = FirstCode; code <= LastCode; code++)
-      {
-         font->getCharInfo(UTF16(code));
-      }
-   });
+   const double build =
+      bestSeconds(repeat,
+                  [&run]
+                  {
+                     GFont::setPlatformFontSource(nullptr);
+                     char directory[64];
+                     std::snprintf(directory, sizeof(directory), "/nonexistent/bench-%u", run++);
+                     Resource<GFont> font = GFont::create(directory, Face, Size);
+                     for (U32 code = FirstCode; code <= LastCode; code++)
+                     {
+                        font->getCharInfo(UTF16(code));
+                     }
+                  });
    std::vector<U8> buffer(Host::GlyphBufferSize);
-   const double render = bestSeconds(repeat, [&buffer] {
-      Host::FontFace* face = Host::openFontFace(Face, Size);
-      for (U32 code = FirstCode; code <= LastCode; code++)
-      {
-         Host::GlyphOutline outline;
-         Host::renderGlyph(face, UTF16(code), outline, buffer.data());
-      }
-      Host::closeFontFace(face);
-   });
+   const double render = bestSeconds(repeat,
+                                     [&buffer]
+                                     {
+                                        Host::FontFace* face = Host::openFontFace(Face, Size);
+                                        for (U32 code = FirstCode; code <= LastCode; code++)
+                                        {
+                                           Host::GlyphOutline outline;
+                                           Host::renderGlyph(face, UTF16(code), outline, buffer.data());
+                                        }
+                                        Host::closeFontFace(face);
+                                     });
    const double buildRatio = build / render;
    report("build 0x20-0x24F", build, render, buildRatio, "<= 1.5", buildRatio <= 1.5);
 
    // Loading: the cache file of one built font, read back each run.
-   const std::string cachePath = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                                 "/orbrix-font-bench.uft";
+   const std::string cachePath =
+      std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/orbrix-font-bench.uft";
    Resource<GFont> font = GFont::create("/nonexistent/bench-draw", Face, Size);
    for (U32 code = FirstCode; code <= LastCode; code++)
    {
@@ -127,11 +133,13 @@ int main(int argc, char** argv)
       stream.open(cachePath.c_str(), File::Write);
       font->write(stream);
    }
-   const double load = bestSeconds(repeat, [&cachePath] {
-      FileStream stream;
-      stream.open(cachePath.c_str(), File::Read);
-      delete createFontResource(stream);
-   });
+   const double load = bestSeconds(repeat,
+                                   [&cachePath]
+                                   {
+                                      FileStream stream;
+                                      stream.open(cachePath.c_str(), File::Read);
+                                      delete createFontResource(stream);
+                                   });
    const double loadRatio = build / load;
    report("load from cache file", load, build, loadRatio, ">= 5 faster", loadRatio >= 5.0);
    std::remove(cachePath.c_str());
@@ -143,12 +151,15 @@ int main(int argc, char** argv)
       text += char('a' + i % 26);
    }
    dgl::setClipRect(RectI(0, 0, 1024, 768));
-   const double drawText = bestSeconds(repeat, [&font, &text] {
-      for (U32 line = 0; line < 100; line++)
-      {
-         dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)), text.c_str() + line * 100, 100, nullptr, 9);
-      }
-   });
+   const double drawText = bestSeconds(repeat,
+                                       [&font, &text]
+                                       {
+                                          for (U32 line = 0; line < 100; line++)
+                                          {
+                                             dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)),
+                                                               text.c_str() + line * 100, 100, nullptr, 9);
+                                          }
+                                       });
    struct Vertex
    {
       F32 x, y, u, v;
@@ -175,29 +186,32 @@ int main(int argc, char** argv)
       }
    }
    const GLuint sheet = font->getTextureRef(0).getGLName();
-   const double plainQuads = bestSeconds(repeat, [&vertices, sheet] {
-      glEnable(GL_TEXTURE_2D);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glBindTexture(GL_TEXTURE_2D, sheet);
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].color);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
-      // One call per line, as the engine draws a line of text per call.
-      for (GLint line = 0; line < 100; line++)
-      {
-         glDrawArrays(GL_QUADS, line * 400, 400);
-      }
-      glDisableClientState(GL_VERTEX_ARRAY);
-      glDisableClientState(GL_COLOR_ARRAY);
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-      glDisable(GL_BLEND);
-      glDisable(GL_TEXTURE_2D);
-   });
+   const double plainQuads =
+      bestSeconds(repeat,
+                  [&vertices, sheet]
+                  {
+                     glEnable(GL_TEXTURE_2D);
+                     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+                     glEnable(GL_BLEND);
+                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                     glBindTexture(GL_TEXTURE_2D, sheet);
+                     glEnableClientState(GL_VERTEX_ARRAY);
+                     glEnableClientState(GL_COLOR_ARRAY);
+                     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+                     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
+                     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].color);
+                     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
+                     // One call per line, as the engine draws a line of text per call.
+                     for (GLint line = 0; line < 100; line++)
+                     {
+                        glDrawArrays(GL_QUADS, line * 400, 400);
+                     }
+                     glDisableClientState(GL_VERTEX_ARRAY);
+                     glDisableClientState(GL_COLOR_ARRAY);
+                     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+                     glDisable(GL_BLEND);
+                     glDisable(GL_TEXTURE_2D);
+                  });
    const double drawRatio = drawText / plainQuads;
    report("draw 10,000 characters", drawText, plainQuads, drawRatio, "<= 1.3", drawRatio <= 1.3);
 

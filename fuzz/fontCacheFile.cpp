@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          }
          const GFont::CharInfo& glyph = font.getCharInfo(UTF16(code));
          const bool placed = glyph.bitmapIndex != GFont::NoSheet && glyph.width > 0 && glyph.height > 0;
-         if (placed && (glyph.bitmapIndex >= font.getSheetCount() || glyph.xOffset + glyph.width > GFont::SheetSize ||
-                        glyph.yOffset + glyph.height > GFont::SheetSize))
+         if (placed &&
+             (glyph.bitmapIndex >= font.getSheetCount() || glyph.xOffset + glyph.width > GFont::SheetSize ||
+              glyph.yOffset + glyph.height > GFont::SheetSize))
          {
             std::abort();
          }

@@ -120,7 +120,8 @@ MatrixF dgl::rotationAboutZ(F32 angle)
    return rotation;
 }
 
-void dgl::drawBitmapStretchRegion(const TextureRecord* texture, const RectI& dstRect, const RectI& srcRect, F32 spin)
+void dgl::drawBitmapStretchRegion(const TextureRecord* texture, const RectI& dstRect, const RectI& srcRect,
+                                  F32 spin)
 {
    if (dstRect.extent.x <= 0 || dstRect.extent.y <= 0 || texture == nullptr)
    {
@@ -151,8 +152,10 @@ void dgl::drawBitmapStretchRegion(const TextureRecord* texture, const RectI& dst
       const F32 halfWidth = F32(dstRect.extent.x) / 2.0f;
       const F32 halfHeight = F32(dstRect.extent.y) / 2.0f;
       const Point2F centre(x1 + halfWidth, y1 + halfHeight);
-      const F32 offsets[4][2] = {{-halfWidth, halfHeight}, {halfWidth, halfHeight},
-                                 {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}};
+      const F32 offsets[4][2] = {{-halfWidth, halfHeight},
+                                 {halfWidth, halfHeight},
+                                 {-halfWidth, -halfHeight},
+                                 {halfWidth, -halfHeight}};
       for (U32 i = 0; i < 4; i++)
       {
          const Point2F turned = rotated(rotation, offsets[i][0], offsets[i][1]);
@@ -193,7 +196,8 @@ void dgl::drawBitmapStretch(const TextureRecord* texture, const RectI& dstRect, 
    {
       return;
    }
-   drawBitmapStretchRegion(texture, dstRect, RectI(0, 0, S32(texture->bitmapWidth), S32(texture->bitmapHeight)), spin);
+   drawBitmapStretchRegion(texture, dstRect,
+                           RectI(0, 0, S32(texture->bitmapWidth), S32(texture->bitmapHeight)), spin);
 }
 
 void dgl::drawBitmapRegion(const TextureRecord* texture, const Point2I& point, const RectI& srcRect)
@@ -232,7 +236,8 @@ void dgl::drawRectCorners(const Point2I& upperLeft, const Point2I& lowerRight, c
 
 void dgl::drawRect(const RectI& rect, const ColorI& color)
 {
-   drawRectCorners(rect.point, Point2I(rect.point.x + rect.extent.x - 1, rect.point.y + rect.extent.y - 1), color);
+   drawRectCorners(rect.point, Point2I(rect.point.x + rect.extent.x - 1, rect.point.y + rect.extent.y - 1),
+                   color);
 }
 
 void dgl::drawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
@@ -243,15 +248,18 @@ void dgl::drawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRigh
 
 void dgl::drawRectFill(const RectI& rect, const ColorI& color)
 {
-   drawRectFillCorners(rect.point, Point2I(rect.point.x + rect.extent.x, rect.point.y + rect.extent.y), color);
+   drawRectFillCorners(rect.point, Point2I(rect.point.x + rect.extent.x, rect.point.y + rect.extent.y),
+                       color);
 }
 
 void dgl::drawRotatedSquare(const Point2F& centre, F32 size, F32 spin)
 {
    const MatrixF rotation = rotationAboutZ(spin);
    const F32 half = size / 2.0f;
-   const F32 corners[4][4] = {{0.0f, 0.0f, -half, -half}, {0.0f, 1.0f, -half, half},
-                              {1.0f, 1.0f, half, half}, {1.0f, 0.0f, half, -half}};
+   const F32 corners[4][4] = {{0.0f, 0.0f, -half, -half},
+                              {0.0f, 1.0f, -half, half},
+                              {1.0f, 1.0f, half, half},
+                              {1.0f, 0.0f, half, -half}};
    glBegin(GL_TRIANGLE_FAN);
    for (const auto& corner : corners)
    {
@@ -298,7 +306,7 @@ void dgl::setOrtho(F64 left, F64 right, F64 bottom, F64 top, F64 nearDistance, F
       sState.ortho[i] = values[i];
    }
    glOrtho(left, right, bottom, top, nearDistance, farDistance);
-   static const F32 zUp[16] = {1.0f, 0.0f, 0.0f,  0.0f, 0.0f, 0.0f, -1.0f, 0.0f,
+   static const F32 zUp[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f,
                                0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,  1.0f};
    glMultMatrixf(zUp);
 }

@@ -28,9 +28,11 @@ namespace
    class TextRenderer
    {
    public:
-      TextRenderer(GFont* font, const Point2I& point, U32 n, const ColorI* colorTable, U32 maxColorIndex, F32 rotation)
-         : mFont(font), mColorTable(colorTable), mMaxColorIndex(maxColorIndex), mLeft(n),
-           mRotation(dgl::rotationAboutZ(rotation * M_PI_F / 180.0f)), mStartX(F32(point.x)), mStartY(F32(point.y))
+      TextRenderer(GFont* font, const Point2I& point, U32 n, const ColorI* colorTable, U32 maxColorIndex,
+                   F32 rotation)
+          : mFont(font), mColorTable(colorTable), mMaxColorIndex(maxColorIndex), mLeft(n),
+            mRotation(dgl::rotationAboutZ(rotation * M_PI_F / 180.0f)), mStartX(F32(point.x)),
+            mStartY(F32(point.y))
       {
          ColorI modulation;
          dgl::getBitmapModulation(&modulation);
@@ -105,41 +107,48 @@ namespace
       {
          switch (unit)
          {
-         case 1: case 2: case 3: case 4: case 5: case 6: case 7:
-            selectTableEntry(unit - 1);
-            return;
-         case 11: case 12:
-            selectTableEntry(unit - 4);
-            return;
-         case 14:
-            selectTableEntry(9);
-            return;
-         case 15:
-         {
-            ColorI anchor;
-            dgl::getTextAnchorColor(&anchor);
-            selectColor(anchor);
-            return;
-         }
-         case 16:
-         {
-            ColorI modulation;
-            dgl::getBitmapModulation(&modulation);
-            dgl::setSavedTextColor(modulation);
-            return;
-         }
-         case 17:
-         {
-            ColorI saved;
-            dgl::getSavedTextColor(&saved);
-            selectColor(saved);
-            return;
-         }
-         case 9:
-            mAdvance += 3 * mFont->getCharInfo(' ').xIncrement;
-            return;
-         default:
-            break;
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+               selectTableEntry(unit - 1);
+               return;
+            case 11:
+            case 12:
+               selectTableEntry(unit - 4);
+               return;
+            case 14:
+               selectTableEntry(9);
+               return;
+            case 15:
+            {
+               ColorI anchor;
+               dgl::getTextAnchorColor(&anchor);
+               selectColor(anchor);
+               return;
+            }
+            case 16:
+            {
+               ColorI modulation;
+               dgl::getBitmapModulation(&modulation);
+               dgl::setSavedTextColor(modulation);
+               return;
+            }
+            case 17:
+            {
+               ColorI saved;
+               dgl::getSavedTextColor(&saved);
+               selectColor(saved);
+               return;
+            }
+            case 9:
+               mAdvance += 3 * mFont->getCharInfo(' ').xIncrement;
+               return;
+            default:
+               break;
          }
          if (!mFont->isValidChar(unit))
          {
@@ -245,7 +254,8 @@ U32 dgl::drawTextUTF8(GFont* font, const Point2I& point, const UTF8* text, U32 n
    PROFILE_START(DrawText_UTF8);
    ScratchMark mark;
    TextRenderer renderer(font, point, n, colorTable, maxColorIndex, rotation);
-   forEachUTF16Piece(text, n, [&renderer](const UTF16* units, U32 count, bool) { renderer.draw(units, count); });
+   forEachUTF16Piece(text, n,
+                     [&renderer](const UTF16* units, U32 count, bool) { renderer.draw(units, count); });
    const U32 advance = renderer.finish();
    PROFILE_END();
    return advance;

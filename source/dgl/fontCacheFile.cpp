@@ -152,7 +152,8 @@ bool GFont::read(Stream& stream)
    }
    for (const CharInfo& glyph : mGlyphs)
    {
-      if (glyph.bitmapIndex != NoSheet && glyph.width > 0 && glyph.height > 0 && glyph.bitmapIndex >= sheetCount)
+      if (glyph.bitmapIndex != NoSheet && glyph.width > 0 && glyph.height > 0 &&
+          glyph.bitmapIndex >= sheetCount)
       {
          return refuse("a glyph names a sheet the file does not hold");
       }
@@ -220,8 +221,8 @@ bool GFont::readSheets(Stream& stream, U32 count, Vector<TextureRef*>& sheets)
    for (U32 i = 0; i < count; i++)
    {
       GBitmap* bitmap = new GBitmap;
-      if (!bitmap->readPNG(stream) || bitmap->getFormat() != GBitmap::Alpha || bitmap->getWidth() != U32(SheetSize) ||
-          bitmap->getHeight() != U32(SheetSize))
+      if (!bitmap->readPNG(stream) || bitmap->getFormat() != GBitmap::Alpha ||
+          bitmap->getWidth() != U32(SheetSize) || bitmap->getHeight() != U32(SheetSize))
       {
          delete bitmap;
          return refuse("a glyph sheet is not a 256x256 alpha PNG");
@@ -253,7 +254,8 @@ bool GFont::readRemapTable(Stream& stream)
       return refuse("the code range reaches past 0xFFFF");
    }
    U32 compressedSize = 0;
-   if (!stream.readU32(&compressedSize) || compressedSize > CompressBufferBytes || compressedSize > bytesLeft(stream))
+   if (!stream.readU32(&compressedSize) || compressedSize > CompressBufferBytes ||
+       compressedSize > bytesLeft(stream))
    {
       return refuse("the remap table's size is out of range");
    }
@@ -262,8 +264,8 @@ bool GFont::readRemapTable(Stream& stream)
    const U32 count = last - first + 1;
    U8* entries = static_cast<U8*>(ScratchAllocator::alloc(count * 4));
    uLongf size = count * 4;
-   if (!stream.read(compressedSize, compressed) || uncompress(entries, &size, compressed, compressedSize) != Z_OK ||
-       size != count * 4)
+   if (!stream.read(compressedSize, compressed) ||
+       uncompress(entries, &size, compressed, compressedSize) != Z_OK || size != count * 4)
    {
       return refuse("invalid remap table data!");
    }

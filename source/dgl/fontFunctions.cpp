@@ -110,8 +110,9 @@ ConsoleFunction(populateFontCacheString, void, 4, 4,
    }
    if (!font->hasPlatformFont())
    {
-      Con::error("populateFontCacheString - font '%s %d' has no platform font! Cannot generate more characters.",
-                 argv[1], strToInt(argv[2]));
+      Con::error(
+         "populateFontCacheString - font '%s %d' has no platform font! Cannot generate more characters.",
+         argv[1], strToInt(argv[2]));
       return;
    }
    font->getStrWidthPrecise(argv[3]);
@@ -136,14 +137,16 @@ ConsoleFunction(populateFontCacheRange, void, 5, 5,
    }
    if (!font->hasPlatformFont())
    {
-      Con::error("populateFontCacheRange - font '%s %d' has no platform font! Cannot generate more characters.",
-                 argv[1], strToInt(argv[2]));
+      Con::error(
+         "populateFontCacheRange - font '%s %d' has no platform font! Cannot generate more characters.",
+         argv[1], strToInt(argv[2]));
       return;
    }
    populateRange(*font, U32(std::max(rangeStart, 0)), U32(std::max(rangeEnd, 0)), "populateFontCacheRange");
 }
 
-ConsoleFunction(dumpFontCacheStatus, void, 1, 1, "() Reports every cached font: its sheets, characters and face.")
+ConsoleFunction(dumpFontCacheStatus, void, 1, 1,
+                "() Reports every cached font: its sheets, characters and face.")
 {
    const std::vector<std::string> files = cachedFontFiles();
    Con::print("%s", Dashes);
@@ -192,17 +195,19 @@ ConsoleFunction(populateAllFontCacheString, void, 2, 2,
       }
       if (!font->hasPlatformFont())
       {
-         Con::error("populateAllFontCacheString - font '%s' has no platform font! Cannot generate more characters.",
-                    file.c_str());
+         Con::error(
+            "populateAllFontCacheString - font '%s' has no platform font! Cannot generate more characters.",
+            file.c_str());
          continue;
       }
       font->getStrWidthPrecise(argv[1]);
    }
 }
 
-ConsoleFunction(populateAllFontCacheRange, void, 3, 3,
-                "(rangeStart, rangeEnd) Makes the glyphs of the code units rangeStart to rangeEnd - 1 in every "
-                "cached font.")
+ConsoleFunction(
+   populateAllFontCacheRange, void, 3, 3,
+   "(rangeStart, rangeEnd) Makes the glyphs of the code units rangeStart to rangeEnd - 1 in every "
+   "cached font.")
 {
    const S32 rangeStart = strToInt(argv[1]);
    const S32 rangeEnd = strToInt(argv[2]);
@@ -212,8 +217,8 @@ ConsoleFunction(populateAllFontCacheRange, void, 3, 3,
       return;
    }
    const std::vector<std::string> files = cachedFontFiles();
-   Con::print("Populating font cache with range 0x%x to 0x%x (%d fonts found)", U32(rangeStart), U32(rangeEnd),
-              S32(files.size()));
+   Con::print("Populating font cache with range 0x%x to 0x%x (%d fonts found)", U32(rangeStart),
+              U32(rangeEnd), S32(files.size()));
    for (const std::string& file : files)
    {
       Resource<GFont> font = loadCachedFont(file);
@@ -224,18 +229,21 @@ ConsoleFunction(populateAllFontCacheRange, void, 3, 3,
       }
       if (!font->hasPlatformFont())
       {
-         Con::error("populateAllFontCacheRange - font '%s' has no platform font! Cannot generate more characters.",
-                    file.c_str());
+         Con::error(
+            "populateAllFontCacheRange - font '%s' has no platform font! Cannot generate more characters.",
+            file.c_str());
          continue;
       }
       Con::print("   o Populating font '%s'", file.c_str());
-      populateRange(*font, U32(std::max(rangeStart, 0)), U32(std::max(rangeEnd, 0)), "populateAllFontCacheRange");
+      populateRange(*font, U32(std::max(rangeStart, 0)), U32(std::max(rangeEnd, 0)),
+                    "populateAllFontCacheRange");
    }
 }
 
-ConsoleFunction(exportCachedFont, void, 6, 6,
-                "(fontName, size, fileName, padding, kerning) Writes the font's glyphs side by side into one PNG "
-                "strip, padding pixels around each and kerning pixels between them.")
+ConsoleFunction(
+   exportCachedFont, void, 6, 6,
+   "(fontName, size, fileName, padding, kerning) Writes the font's glyphs side by side into one PNG "
+   "strip, padding pixels around each and kerning pixels between them.")
 {
    Resource<GFont> font = namedFont(argv[1], argv[2]);
    if (!font.isNull())
@@ -244,9 +252,10 @@ ConsoleFunction(exportCachedFont, void, 6, 6,
    }
 }
 
-ConsoleFunction(importCachedFont, void, 6, 6,
-                "(fontName, size, fileName, padding, kerning) Reads the font's glyphs back from a strip written by "
-                "exportCachedFont, with the same padding and kerning.")
+ConsoleFunction(
+   importCachedFont, void, 6, 6,
+   "(fontName, size, fileName, padding, kerning) Reads the font's glyphs back from a strip written by "
+   "exportCachedFont, with the same padding and kerning.")
 {
    Resource<GFont> font = namedFont(argv[1], argv[2]);
    if (!font.isNull())

@@ -97,7 +97,8 @@ void GFont::importStrip(const char* fileName, U32 padding, U32 kerning)
       const S32 height = glyph.height + 2 * pad;
       if (width > SheetSize || height > SheetSize)
       {
-         Con::error("GFont::importStrip - glyphs with padding %u and kerning %u do not fit a sheet.", padding, kerning);
+         Con::error("GFont::importStrip - glyphs with padding %u and kerning %u do not fit a sheet.", padding,
+                    kerning);
          return;
       }
       auto bitmap = std::make_unique<GBitmap>(U32(width), U32(height), strip->getFormat());
@@ -164,7 +165,8 @@ void GFont::importStrip(const char* fileName, U32 padding, U32 kerning)
    {
       const CharInfo& glyph = mGlyphs[cut.glyph];
       GBitmap* sheet = (*mSheets[glyph.bitmapIndex])->bitmap;
-      sheet->copyRect(*cut.bitmap, RectI(0, 0, glyph.width, glyph.height), Point2I(glyph.xOffset, glyph.yOffset));
+      sheet->copyRect(*cut.bitmap, RectI(0, 0, glyph.width, glyph.height),
+                      Point2I(glyph.xOffset, glyph.yOffset));
    }
    for (TextureRef* sheet : mSheets)
    {

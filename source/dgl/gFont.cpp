@@ -115,7 +115,8 @@ Resource<GFont> GFont::create(const char* cacheDirectory, const char* faceName, 
 {
    const bool cacheable = isCacheableFaceName(faceName);
    char path[Platform::MaxPathLength];
-   strFormat(path, sizeof(path), "%s/%s %d (%s).uft", cacheDirectory, cacheable ? faceName : "font", S32(size), "ansi");
+   strFormat(path, sizeof(path), "%s/%s %d (%s).uft", cacheDirectory, cacheable ? faceName : "font",
+             S32(size), "ansi");
 
    StringTableEntry cachePath = nullptr;
    if (cacheable)
@@ -154,7 +155,8 @@ Resource<GFont> GFont::create(const char* cacheDirectory, const char* faceName, 
    const char* resourceName = cachePath;
    if (resourceName == nullptr)
    {
-      resourceName = strFormatTemp("%s/orbrix-uncached-%p-%d.uft", cacheDirectory, static_cast<void*>(font), S32(size));
+      resourceName =
+         strFormatTemp("%s/orbrix-uncached-%p-%d.uft", cacheDirectory, static_cast<void*>(font), S32(size));
    }
    if (!gResourceManager->add(resourceName, font))
    {
@@ -253,7 +255,8 @@ void GFont::packGlyph(CharInfo& glyph)
    {
       for (S32 x = 0; x < glyph.width && glyph.xOffset + x < SheetSize; x++)
       {
-         *bitmap->getAddress(U32(glyph.xOffset + x), U32(glyph.yOffset + y)) = glyph.bitmapData[y * glyph.width + x];
+         *bitmap->getAddress(U32(glyph.xOffset + x), U32(glyph.yOffset + y)) =
+            glyph.bitmapData[y * glyph.width + x];
       }
    }
    while (mStaleSheets.size() <= U32(mCurrentSheet))
@@ -316,7 +319,8 @@ U32 GFont::getTextWidthN(const UTF8* text, U32 n)
    U32 width = 0;
    if (text != nullptr)
    {
-      forEachUTF16Piece(text, n, [&](const UTF16* units, U32 count, bool) { width += getTextWidthNUTF16(units, count); });
+      forEachUTF16Piece(
+         text, n, [&](const UTF16* units, U32 count, bool) { width += getTextWidthNUTF16(units, count); });
    }
    return width;
 }
@@ -350,9 +354,9 @@ U32 GFont::getTextWidthNPrecise(const UTF8* text, U32 n)
    if (text != nullptr)
    {
       forEachUTF16Piece(text, n,
-                        [&](const UTF16* units, U32 count, bool isLast)
-                        {
-                           width += isLast ? getTextWidthNPreciseUTF16(units, count) : getTextWidthNUTF16(units, count);
+                        [&](const UTF16* units, U32 count, bool isLast) {
+                           width += isLast ? getTextWidthNPreciseUTF16(units, count)
+                                           : getTextWidthNUTF16(units, count);
                         });
    }
    return width;

@@ -19,7 +19,7 @@ namespace
 }
 
 MaterialList::MaterialList(const MaterialList& other)
-   : ResourceInstance(), mClamp(other.mClamp), mTextureKind(other.mTextureKind)
+    : ResourceInstance(), mClamp(other.mClamp), mTextureKind(other.mTextureKind)
 {
    for (U32 i = 0; i < other.mNames.size(); i++)
    {

@@ -99,7 +99,8 @@ void MaterialPropertyMap::parseParameter(MapEntry& entry, const char* parameter)
       else
       {
          char mapName[256];
-         const dsize_t length = dsize_t(blank - rest) < sizeof(mapName) ? dsize_t(blank - rest) : sizeof(mapName) - 1;
+         const dsize_t length =
+            dsize_t(blank - rest) < sizeof(mapName) ? dsize_t(blank - rest) : sizeof(mapName) - 1;
          strCopyN(mapName, rest, length);
          mapName[length] = '\0';
          entry.environmentMapName = StringTable::insert(mapName);
@@ -123,12 +124,13 @@ void MaterialPropertyMap::parseParameter(MapEntry& entry, const char* parameter)
    }
 }
 
-ConsoleFunction(addMaterialMapping, bool, 2, 99,
-                "( materialName, map0 [ , ...-map97 ]) Use the addMaterialMapping function to create a new material "
-                "map instance.\n@param materialName The material that the mapping describes.\n@param map0 ... map97 "
-                "Parameters of the form \"detail: name\", \"environment: name reflectance\", \"color: r g b a0 a1\" "
-                "or \"sound: type\".\n@return Returns true when the mapping was made, false when there is no "
-                "object named MaterialPropertyMap")
+ConsoleFunction(
+   addMaterialMapping, bool, 2, 99,
+   "( materialName, map0 [ , ...-map97 ]) Use the addMaterialMapping function to create a new material "
+   "map instance.\n@param materialName The material that the mapping describes.\n@param map0 ... map97 "
+   "Parameters of the form \"detail: name\", \"environment: name reflectance\", \"color: r g b a0 a1\" "
+   "or \"sound: type\".\n@return Returns true when the mapping was made, false when there is no "
+   "object named MaterialPropertyMap")
 {
    MaterialPropertyMap* map = dynamic_cast<MaterialPropertyMap*>(Sim::findObject("MaterialPropertyMap"));
    if (map == nullptr)

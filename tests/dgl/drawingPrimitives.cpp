@@ -36,7 +36,8 @@ namespace
       }
       EXPECT_EQ(shapes[0].color[2], 3u);
       EXPECT_EQ(shapes[1].kind, DrawnShape::RectFill);
-      EXPECT_EQ(std::vector<int>(shapes[1].corners, shapes[1].corners + 4), (std::vector<int>{10, 10, 11, 11}));
+      EXPECT_EQ(std::vector<int>(shapes[1].corners, shapes[1].corners + 4),
+                (std::vector<int>{10, 10, 11, 11}));
       EXPECT_EQ(shapes[2].kind, DrawnShape::Line);
       EXPECT_FLOAT_EQ(shapes[2].vertices[1].x, 5.5f);
       EXPECT_FLOAT_EQ(shapes[2].vertices[1].y, 9.5f);

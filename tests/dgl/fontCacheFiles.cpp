@@ -51,7 +51,8 @@ namespace
       ASSERT_GT(bytes.size(), tail.size());
       EXPECT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
       EXPECT_EQ(u32At(bytes, 0), 3u);
-      EXPECT_EQ(bytes.substr(4, 6), std::string("\x05" "Arial"));
+      EXPECT_EQ(bytes.substr(4, 6), std::string("\x05"
+                                                "Arial"));
    }
 
    TEST_F(FontCacheFiles, GlyphsAndTheirRemapEntriesRoundTrip)
@@ -80,7 +81,8 @@ namespace
       EXPECT_EQ(copy.getFaceName(), StringTable::insert("Arial"));
       EXPECT_EQ(copy.getHeight(), FakePlatformFont::Height);
       EXPECT_EQ(copy.getSheetCount(), 1u);
-      EXPECT_EQ(copy.getTextureRef(0)->name, StringTable::insert("font_1")) << "one counter with the new sheets";
+      EXPECT_EQ(copy.getTextureRef(0)->name, StringTable::insert("font_1"))
+         << "one counter with the new sheets";
       EXPECT_FALSE(copy.hasPlatformFont());
       for (UTF16 code : {u'A', u'B', u'C'})
       {
@@ -134,7 +136,8 @@ namespace
          mCapture.clear();
          Resource<GFont> font = makeFont();
          ASSERT_FALSE(font.isNull()) << error;
-         EXPECT_TRUE(std::ranges::any_of(mCapture.texts(), [&](const std::string& line) { return line.starts_with(error); }))
+         EXPECT_TRUE(std::ranges::any_of(mCapture.texts(),
+                                         [&](const std::string& line) { return line.starts_with(error); }))
             << error << ::testing::PrintToString(mCapture.texts());
          EXPECT_FALSE(font->isValidChar(0)) << "built from the platform font";
          EXPECT_EQ(font->getCharInfo('A').xIncrement, FakePlatformFont::Advance);

@@ -76,7 +76,8 @@ namespace
 
       const S32 overhang = FakePlatformFont::WideWidth - advance;
       EXPECT_EQ(font->getTextWidthNPrecise("aW", 2), U32(2 * advance + overhang));
-      EXPECT_EQ(font->getTextWidthNPrecise("aWa", 2), U32(2 * advance + overhang)) << "the last unit looked at";
+      EXPECT_EQ(font->getTextWidthNPrecise("aWa", 2), U32(2 * advance + overhang))
+         << "the last unit looked at";
       EXPECT_EQ(font->getStrWidthPrecise("Wa"), U32(2 * advance));
    }
 
@@ -85,8 +86,9 @@ namespace
       Resource<GFont> font = makeFont();
       const std::string text(20000, 'x');
       EXPECT_EQ(font->getTextWidth(text.c_str()), U32(20000 * FakePlatformFont::Advance));
-      EXPECT_EQ(font->getStrWidthPrecise((text + "W").c_str()),
-                U32(20001 * FakePlatformFont::Advance + FakePlatformFont::WideWidth - FakePlatformFont::Advance));
+      EXPECT_EQ(
+         font->getStrWidthPrecise((text + "W").c_str()),
+         U32(20001 * FakePlatformFont::Advance + FakePlatformFont::WideWidth - FakePlatformFont::Advance));
    }
 
    TEST_F(FontGlyphSheets, LineBreaksFallAfterTheLastSpaceOrAtTheFirstGlyphThatDoesNotFit)
@@ -110,7 +112,8 @@ namespace
       ASSERT_FALSE(font.isNull());
       EXPECT_EQ(FakePlatformFont::requests(),
                 (std::vector<std::string>{"lucida console", "Monaco", "Courier", "Helvetica"}));
-      EXPECT_EQ(std::ranges::count(mCapture.texts(), "Loading platform font failed, trying font fallbacks..."), 3);
+      EXPECT_EQ(
+         std::ranges::count(mCapture.texts(), "Loading platform font failed, trying font fallbacks..."), 3);
       EXPECT_EQ(font->getFaceName(), StringTable::insert("lucida console"));
 
       mCapture.clear();
@@ -118,9 +121,10 @@ namespace
       FakePlatformFont::missingFaces() = {"Arial", "Helvetica"};
       EXPECT_TRUE(makeFont("Arial", 12).isNull());
       EXPECT_EQ(FakePlatformFont::requests(), (std::vector<std::string>{"Arial", "Helvetica"}));
-      EXPECT_EQ(mCapture.texts(), (std::vector<std::string>{"Loading platform font failed, trying font fallbacks...",
-                                                          "Loading platform font failed, trying font fallbacks...",
-                                                          "Font fallback utterly failed."}));
+      EXPECT_EQ(mCapture.texts(),
+                (std::vector<std::string>{"Loading platform font failed, trying font fallbacks...",
+                                          "Loading platform font failed, trying font fallbacks...",
+                                          "Font fallback utterly failed."}));
    }
 
    TEST_F(FontGlyphSheets, TheSameFaceAndSizeShareOneFont)

@@ -67,9 +67,10 @@ namespace
 
       mCapture.clear();
       font->dumpStatus();
-      EXPECT_EQ(mCapture.texts(), (std::vector<std::string>{"   'Arial' 14pt", "      - 1 texture sheets, 5 mapped characters.",
-                                                           "      - Codepoints range from 0x1 to 0x44.",
-                                                           "      - Platform font is present."}));
+      EXPECT_EQ(mCapture.texts(),
+                (std::vector<std::string>{"   'Arial' 14pt", "      - 1 texture sheets, 5 mapped characters.",
+                                          "      - Codepoints range from 0x1 to 0x44.",
+                                          "      - Platform font is present."}));
    }
 
    TEST_F(FontScriptFunctions, TheCacheReportAndWritingCoverEveryCacheFile)
@@ -84,18 +85,18 @@ namespace
 
       mCapture.clear();
       call({"dumpFontCacheStatus"});
-      EXPECT_TRUE(inOrder(mCapture.texts(), {std::string(74, '-'),
-                                                "   'Arial' 14pt", "      - 1 texture sheets, 1 mapped characters.",
-                                                "      - Codepoints range from 0x41 to 0x41.",
-                                                "      - Platform font is present."}))
+      EXPECT_TRUE(
+         inOrder(mCapture.texts(),
+                 {std::string(74, '-'), "   'Arial' 14pt", "      - 1 texture sheets, 1 mapped characters.",
+                  "      - Codepoints range from 0x41 to 0x41.", "      - Platform font is present."}))
          << ::testing::PrintToString(mCapture.texts());
 
       EXPECT_TRUE(mCapture.texts()[1].starts_with("   Font Cache Usage Report (")) << mCapture.texts()[1];
 
       mCapture.clear();
       call({"writeFontCache"});
-      EXPECT_TRUE(inOrder(mCapture.texts(), {std::string(74, '-'),
-                                                "      o Writing '" + file + "' to disk..."}))
+      EXPECT_TRUE(
+         inOrder(mCapture.texts(), {std::string(74, '-'), "      o Writing '" + file + "' to disk..."}))
          << ::testing::PrintToString(mCapture.texts());
       EXPECT_TRUE(mCapture.texts()[1].starts_with("   Writing font cache to disk (")) << mCapture.texts()[1];
    }
@@ -106,7 +107,8 @@ namespace
       const std::string copy = cacheDirectory + "/Copy 14 (ansi).uft";
       EXPECT_TRUE(printed("      o Writing duplicate font '" + copy + "' to disk..."));
       EXPECT_TRUE(std::filesystem::exists(copy));
-      EXPECT_EQ(readFile("fonts/Copy 14 (ansi).uft").substr(4, 6), std::string("\x05" "Arial"));
+      EXPECT_EQ(readFile("fonts/Copy 14 (ansi).uft").substr(4, 6), std::string("\x05"
+                                                                               "Arial"));
 
       call({"duplicateCachedFont", "Arial", "14", "../evil"});
       EXPECT_TRUE(printed("duplicateCachedFont - '../evil' cannot name a font cache file."));

@@ -58,11 +58,11 @@ namespace
    TEST_F(Materials, BadCountedListsFailTheRead)
    {
       const std::vector<std::string> cases = {
-         counted(1, {""}),                          // an empty name
-         counted(3, {"a", "b"}),                    // more names than the data holds
-         counted(-1, {}),                           // a negative count
-         counted(0x7FFFFFFF, {"a"}),                // a count far beyond the data
-         std::string("\x01\x02", 2),                // a count cut short
+         counted(1, {""}),           // an empty name
+         counted(3, {"a", "b"}),     // more names than the data holds
+         counted(-1, {}),            // a negative count
+         counted(0x7FFFFFFF, {"a"}), // a count far beyond the data
+         std::string("\x01\x02", 2), // a count cut short
       };
       for (const std::string& bytes : cases)
       {

@@ -41,8 +41,11 @@ namespace
 
       static constexpr ColorI White{255, 255, 255, 255};
       static constexpr ColorI Red{255, 0, 0, 255};
-      const ColorI table[10] = {ColorI(1, 1, 1), Red, ColorI(0, 255, 0), ColorI(3, 3, 3), ColorI(4, 4, 4),
-                                ColorI(5, 5, 5), ColorI(6, 6, 6), ColorI(7, 7, 7), ColorI(8, 8, 8), ColorI(9, 9, 9)};
+      const ColorI table[10] = {ColorI(1, 1, 1),   Red,
+                                ColorI(0, 255, 0), ColorI(3, 3, 3),
+                                ColorI(4, 4, 4),   ColorI(5, 5, 5),
+                                ColorI(6, 6, 6),   ColorI(7, 7, 7),
+                                ColorI(8, 8, 8),   ColorI(9, 9, 9)};
       Resource<GFont> font;
       std::unique_ptr<DrawingReader> reader;
    };
@@ -61,16 +64,23 @@ namespace
 
    TEST_F(TextDrawing, CodesAboveTheMaximumIndexOrWithoutATableAreIgnored)
    {
-      const std::u16string text = utf16("\x0C" "a");
+      const std::u16string text = utf16("\x0C"
+                                        "a");
       dgl::drawTextUTF16(font.getPointer(), Point2I(0, 0), units(text), U32(text.size()), table, 7);
-      dgl::drawText(font.getPointer(), Point2I(0, 0), "\x02" "b");
+      dgl::drawText(font.getPointer(), Point2I(0, 0),
+                    "\x02"
+                    "b");
       EXPECT_EQ(glyphColors(), (std::vector<ColorI>{White, White}));
    }
 
    TEST_F(TextDrawing, SaveAndRestoreBringBackTheColourBeforeTheSave)
    {
       dgl::setBitmapModulation(ColorF(0.0f, 0.0f, 1.0f, 1.0f));
-      dgl::drawText(font.getPointer(), Point2I(0, 0), "\x10\x03" "a\x11" "b", table);
+      dgl::drawText(font.getPointer(), Point2I(0, 0),
+                    "\x10\x03"
+                    "a\x11"
+                    "b",
+                    table);
       EXPECT_EQ(glyphColors(), (std::vector<ColorI>{ColorI(0, 255, 0), ColorI(0, 0, 255)}));
    }
 
@@ -78,7 +88,8 @@ namespace
    {
       const std::u16string letters = utf16("abcdef");
       dgl::drawTextUTF16(font.getPointer(), Point2I(0, 0), units(letters), 3, table, 9);
-      const std::u16string coded = utf16("\x01" "abc");
+      const std::u16string coded = utf16("\x01"
+                                         "abc");
       dgl::drawTextUTF16(font.getPointer(), Point2I(0, 0), units(coded), 3, table, 9);
       const std::vector<DrawnShape> runs = DrawingReader::shapesOf(DrawnShape::TextRun);
       ASSERT_EQ(runs.size(), 2u);
@@ -100,7 +111,8 @@ namespace
       EXPECT_FLOAT_EQ(upperLeft.x, F32(100 + a.xOrigin));
       EXPECT_FLOAT_EQ(upperLeft.y, F32(50 + S32(FakePlatformFont::BaseLine) - a.yOrigin));
       EXPECT_FLOAT_EQ(runs[0].vertices[1].x, F32(100 + a.xOrigin + a.width));
-      EXPECT_FLOAT_EQ(runs[0].vertices[0].y, F32(50 + S32(FakePlatformFont::BaseLine) - a.yOrigin + a.height));
+      EXPECT_FLOAT_EQ(runs[0].vertices[0].y,
+                      F32(50 + S32(FakePlatformFont::BaseLine) - a.yOrigin + a.height));
       EXPECT_FLOAT_EQ(runs[0].vertices[4 + 3].x,
                       F32(100 + FakePlatformFont::Advance + FakePlatformFont::SpaceAdvance + a.xOrigin));
       EXPECT_FLOAT_EQ(runs[0].vertices[1].u, F32(a.xOffset + a.width) / 256.0f);

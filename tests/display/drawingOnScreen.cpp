@@ -125,7 +125,8 @@ namespace
       dgl::drawText(font.getPointer(), at, "Hello");
 
       const S32 margin = 20;
-      const std::vector<U8> reds = readReds(at.x - margin, at.y - margin, width + 2 * margin, height + 2 * margin);
+      const std::vector<U8> reds =
+         readReds(at.x - margin, at.y - margin, width + 2 * margin, height + 2 * margin);
       U32 litInside = 0;
       for (S32 row = 0; row < height + 2 * margin; row++)
       {

@@ -84,7 +84,7 @@ public:
          {
             const int mode = int(values[0]);
             current = DrawnShape();
-            current.kind = mode == GL_LINES ? DrawnShape::Line
+            current.kind = mode == GL_LINES       ? DrawnShape::Line
                            : mode == GL_LINE_LOOP ? DrawnShape::RectOutline
                                                   : DrawnShape::Bitmap;
             std::memcpy(current.color, color, sizeof(color));
