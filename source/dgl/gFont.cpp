@@ -1,8 +1,6 @@
 #include "dgl/gFont.h"
 
 #include "console/console.h"
-#include "core/scratchAllocator.h"
-#include "core/unicode.h"
 #include "dgl/gBitmap.h"
 #include "dgl/utf16Pieces.h"
 #include "platform/platformFont.h"
