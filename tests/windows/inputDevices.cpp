@@ -1,6 +1,6 @@
 #include "eventCapture.h"
 
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "host/hostDisplay.h"
 #include "platform/platform.h"
@@ -13,15 +13,9 @@
 
 namespace
 {
-   class InputDevices : public GameLifeTest
+   class InputDevices : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
       // Lives a started game that has a virtual joystick with two axes, two buttons and two
       // hats, attached before the devices are found.
       LifeRecord liveWithJoystick(const std::function<void(SDL_Joystick*)>& body)
