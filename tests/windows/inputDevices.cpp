@@ -247,11 +247,9 @@ TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
    {
       GTEST_SKIP() << "no display";
    }
-   const LifeRecord life = live(
+   const LifeRecord life = liveStarted(
       []
       {
-         const char* argv[] = {"orbrix"};
-         Game->initialize(1, argv);
          Host::acquireVideo();
          Con::evaluate("GlobalActionMap.bindCmd(keyboard, \"shift q\", \"echo(\\\"quit down\\\");\", "
                        "\"echo(\\\"quit up\\\");\");"
@@ -272,7 +270,6 @@ TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
          }
          Platform::process();
          Game->processEvents();
-         Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << life.err;
    EXPECT_EQ(life.only({"[console] quit", "[console] a "}),
