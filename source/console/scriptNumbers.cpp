@@ -40,6 +40,19 @@ namespace
       return true;
    }
 
+   // True when the library reads no number at all from text: its first character can start
+   // none (a blank, sign, digit or point can) and it does not start with "inf" or "nan". Both
+   // readings are then 0, and most texts that are not numbers ("item5") are known at once.
+   bool startsWithoutNumber(const char* text)
+   {
+      const char c = *text;
+      if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ' || (c >= '\t' && c <= '\r'))
+      {
+         return false;
+      }
+      return strCompareNoCaseN(text, "inf", 3) != 0 && strCompareNoCaseN(text, "nan", 3) != 0;
+   }
+
    // Powers of ten that a double holds exactly.
    constexpr F64 ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -288,7 +301,11 @@ F64 ScriptNumbers::textToF64(const char* text)
       return plain == 0 && *text == '-' ? -0.0 : F64(plain);
    }
    F64 value;
-   return readShortDecimal(text, &value) ? value : std::strtod(text, nullptr);
+   if (readShortDecimal(text, &value))
+   {
+      return value;
+   }
+   return startsWithoutNumber(text) ? 0.0 : std::strtod(text, nullptr);
 }
 
 S32 ScriptNumbers::textToS32(const char* text)
@@ -298,7 +315,7 @@ S32 ScriptNumbers::textToS32(const char* text)
    {
       return S32(plain);
    }
-   return strToInt(text);
+   return startsWithoutNumber(text) ? 0 : strToInt(text);
 }
 
 void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
@@ -309,6 +326,12 @@ void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
       *asFloat = plain == 0 && *text == '-' ? -0.0 : F64(plain);
       // The library's integer reading saturates where the value leaves the 32-bit range.
       *asInt = plain > S32_MAX ? S32_MAX : plain < S32_MIN ? S32_MIN : S32(plain);
+      return;
+   }
+   if (startsWithoutNumber(text))
+   {
+      *asFloat = 0.0;
+      *asInt = 0;
       return;
    }
    if (!readShortDecimal(text, asFloat))
