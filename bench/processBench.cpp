@@ -81,7 +81,8 @@ namespace
        "for i = 0, 999999 do s = (s + o:step(i)) % 100003 end print(s)"},
       {"field reads and writes (1M)",
        "function run() { %o = new ScriptObject() { total = 0; }; for (%i = 0; %i < 1000000; %i++) {"
-       "%o.total = (%o.total + %i) % 1000; %o.last = %i % 7; } %s = %o.total + %o.last; %o.delete(); return %s; }",
+       "%o.total = (%o.total + %i) % 1000; %o.last = %i % 7; } %s = %o.total + %o.last; %o.delete(); return "
+       "%s; }",
        "local o = {total = 0} for i = 0, 999999 do o.total = (o.total + i) % 1000 o.last = i % 7 end "
        "print(o.total + o.last)"},
    };
@@ -246,8 +247,8 @@ int main(int argc, char** argv)
    const std::vector<std::string> environment = gameEnvironment(root);
 
    std::printf("%-30s %17s %17s %13s %15s\n", "", "engine s", "lua s", "ratio", "peak MB");
-   std::printf("%-30s %8s %8s %8s %8s %6s %6s %7s %7s\n", "program", "best", "median", "best", "median", "best",
-               "median", "engine", "lua");
+   std::printf("%-30s %8s %8s %8s %8s %6s %6s %7s %7s\n", "program", "best", "median", "best", "median",
+               "best", "median", "engine", "lua");
    bool agreed = true;
    for (const Program& program : Programs)
    {
@@ -257,8 +258,8 @@ int main(int argc, char** argv)
       }
       const fs::path game = root / slug(program.name);
       fs::create_directories(game);
-      writeFile(game / "main.cs", std::string("setLogMode(2);\n") + program.script +
-                                     "\necho(\"result \" @ run());\nquit();\n");
+      writeFile(game / "main.cs",
+                std::string("setLogMode(2);\n") + program.script + "\necho(\"result \" @ run());\nquit();\n");
       const fs::path lua = root / (slug(program.name) + ".lua");
       writeFile(lua, std::string(program.lua) + "\n");
 
@@ -284,7 +285,8 @@ int main(int argc, char** argv)
       const double luaMedian = median(luaTimes);
       std::printf("%-30s %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %7.1f %7.1f%s\n", program.name, engineBest,
                   engineMedian, luaBest, luaMedian, engineBest / luaBest, engineMedian / luaMedian,
-                  enginePeak / 1024.0, luaPeak / 1024.0, engineChecksum == luaChecksum ? "" : "  (results differ)");
+                  enginePeak / 1024.0, luaPeak / 1024.0,
+                  engineChecksum == luaChecksum ? "" : "  (results differ)");
       std::fflush(stdout);
       if (engineChecksum != luaChecksum)
       {

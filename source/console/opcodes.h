@@ -112,8 +112,7 @@ typedef uintptr_t CodeWord;
 enum Opcode : U32
 {
 #define ORBRIX_OPCODE_ENUM(name, layout) Op##name,
-   ORBRIX_STORED_OPCODES(ORBRIX_OPCODE_ENUM)
-   ORBRIX_PRIVATE_OPCODES(ORBRIX_OPCODE_ENUM)
+   ORBRIX_STORED_OPCODES(ORBRIX_OPCODE_ENUM) ORBRIX_PRIVATE_OPCODES(ORBRIX_OPCODE_ENUM)
 #undef ORBRIX_OPCODE_ENUM
 
    // Not an instruction: the compiler's "no conversion needed", and the opcode of a position

@@ -129,7 +129,8 @@ namespace
       {
          return false;
       }
-      const F64 magnitude = scale >= 0 ? F64(digits) * ExactPowersOfTen[scale] : F64(digits) / ExactPowersOfTen[-scale];
+      const F64 magnitude =
+         scale >= 0 ? F64(digits) * ExactPowersOfTen[scale] : F64(digits) / ExactPowersOfTen[-scale];
       *value = negative ? -magnitude : magnitude;
       return true;
    }

@@ -143,7 +143,8 @@ namespace
          elapsed = readClock() - start;
       }
       const U64 cycles = HostProcessor::readCycleCounter() - startCycles;
-      return static_cast<U64>(static_cast<F64>(cycles) * static_cast<F64>(frequency) / static_cast<F64>(elapsed));
+      return static_cast<U64>(static_cast<F64>(cycles) * static_cast<F64>(frequency) /
+                              static_cast<F64>(elapsed));
    }
 
    // Makes the measured speed the nearest multiple of 50, unless the nearest multiple of

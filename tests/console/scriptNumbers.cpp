@@ -229,8 +229,8 @@ namespace
       const U32 length = ScriptNumbers::formatF64(out, value);
       if (std::string(out) != expected || length != std::string(expected).size())
       {
-         return ::testing::AssertionFailure() << "%g of " << std::hexfloat << value << ": " << out << ", library "
-                                              << expected;
+         return ::testing::AssertionFailure()
+                << "%g of " << std::hexfloat << value << ": " << out << ", library " << expected;
       }
       char precise[64];
       std::snprintf(precise, sizeof(precise), "%.15g", value);
@@ -240,8 +240,8 @@ namespace
          const F64 library = std::strtod(text, nullptr);
          if (std::memcmp(&read, &library, sizeof(F64)) != 0 && !(std::isnan(read) && std::isnan(library)))
          {
-            return ::testing::AssertionFailure() << "reading " << text << ": " << std::hexfloat << read
-                                                 << ", library " << library;
+            return ::testing::AssertionFailure()
+                   << "reading " << text << ": " << std::hexfloat << read << ", library " << library;
          }
       }
       return ::testing::AssertionSuccess();
@@ -276,15 +276,18 @@ TEST(ScriptNumbers, NumberTextsAtTheEdgesOfTheirShortForms)
    }
    EXPECT_EQ(ScriptNumbers::textToF64("1.23457e+06"), 1234570.0);
    // Texts that start like no number, and those that only look as if they did not.
-   for (const char* text : {"item5_6", "x1", "_7", "#3", "", "inf", "Infinity", "-inf", "NaN", "nano", "n1", "i5",
-                            "\t7", "\v8", "\r-2", "\n.5e1", " +0x1f", "0x10", ".e1", "-.5", "1e400", "5e-400"})
+   for (const char* text :
+        {"item5_6", "x1",  "_7",  "#3",   "",       "inf",    "Infinity", "-inf", "NaN", "nano",  "n1",
+         "i5",      "\t7", "\v8", "\r-2", "\n.5e1", " +0x1f", "0x10",     ".e1",  "-.5", "1e400", "5e-400"})
    {
       const F64 read = ScriptNumbers::textToF64(text);
       const F64 library = std::strtod(text, nullptr);
       EXPECT_TRUE(std::memcmp(&read, &library, sizeof(F64)) == 0 || (std::isnan(read) && std::isnan(library)))
          << text;
       const long integer = std::strtol(text, nullptr, 10);
-      EXPECT_EQ(ScriptNumbers::textToS32(text), integer > S32_MAX ? S32_MAX : integer < S32_MIN ? S32_MIN : integer)
+      EXPECT_EQ(ScriptNumbers::textToS32(text), integer > S32_MAX   ? S32_MAX
+                                                : integer < S32_MIN ? S32_MIN
+                                                                    : integer)
          << text;
    }
    EXPECT_TRUE(std::signbit(ScriptNumbers::textToF64("-0.0")));
@@ -295,7 +298,8 @@ TEST(ScriptNumbers, NumberTextsAtTheEdgesOfTheirShortForms)
 TEST(ScriptNumbers, NumberTextsAgreeWithTheLibraryOverASample)
 {
    U64 state = 0x9e3779b97f4a7c15ull;
-   auto next = [&state]() {
+   auto next = [&state]()
+   {
       state ^= state << 13;
       state ^= state >> 7;
       state ^= state << 17;
