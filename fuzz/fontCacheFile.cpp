@@ -1,11 +1,9 @@
 // Font cache files are outside input: they sit in a directory any program may write. Input: the
 // bytes of a ".uft" file given to GFont::read. A font read from any bytes has every glyph inside
 // a sheet it holds and every remap entry naming a glyph, and writes itself out again.
+#include "support/fuzzEngine.h"
 #include "support/memoryStream.h"
 
-#include "console/console.h"
-#include "core/scratchAllocator.h"
-#include "core/stringTable.h"
 #include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 
@@ -17,9 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
    static const bool started = []
    {
-      StringTable::create();
-      Con::init();
-      ScratchAllocator::create();
+      startFuzzEngine();
       TextureManager::create();
       return true;
    }();
