@@ -83,9 +83,11 @@ void registerBehaviorInstanceMethods();
 void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
+void registerGuiCoreClasses();
 
 void registerConsoleTypes();
 void registerMathConsoleTypes();
+void registerGuiProfileType();
 
 void ConsoleRegistration::declareAll()
 {
@@ -177,6 +179,7 @@ void ConsoleRegistration::declareAll()
    registerSimXMLDocument();
    registerLangTableFunctions();
    registerActionMapClass();
+   registerGuiCoreClasses();
 }
 
 void ConsoleBaseType::declareAll()
@@ -189,5 +192,6 @@ void ConsoleBaseType::declareAll()
    declared = true;
 
    registerConsoleTypes();
+   registerGuiProfileType();
    registerMathConsoleTypes();
 }
