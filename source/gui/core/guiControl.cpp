@@ -15,6 +15,7 @@
 ImplementConsoleClass(GuiControl);
 
 bool GuiControl::smDefaultPixelPerfect = false;
+S32 GuiControl::smCursorChanged = -1;
 
 namespace
 {

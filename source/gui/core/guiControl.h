@@ -177,6 +177,10 @@ public:
    // Every sibling hears message from this control.
    void messageSiblings(S32 message);
 
+   // The cursor shape a control pushed on the platform's cursor stack (a resize arrow while the
+   // mouse is over an edge), -1 when none; shared by every control.
+   static S32 smCursorChanged;
+
    // The pixel-perfect setting given to controls made from now on.
    static void setDefaultPixelPerfect(bool on) { smDefaultPixelPerfect = on; }
 

@@ -1,6 +1,8 @@
 #include "gui/core/guiControl.h"
 
 #include "console/console.h"
+#include "platform/platformInput.h"
+#include "windows/winCursorManager.h"
 #include "sim/actionMap.h"
 #include "sim/simObjectPtr.h"
 
@@ -144,8 +146,15 @@ bool GuiControl::onMouseDraggedEditor(const GuiEventInfo&, const Point2I&)
 
 void GuiControl::getCursor(GuiCursor*&, bool&, const GuiEventInfo&)
 {
-   // A pushed resize cursor is popped by whoever holds the canvas's mouse lock; no control holds
-   // one until the canvas is a control.
+   if (smCursorChanged == -1 || isMouseLocked())
+   {
+      return;
+   }
+   if (CursorManager* manager = Input::getCursorManager())
+   {
+      manager->popCursor();
+   }
+   smCursorChanged = -1;
 }
 
 GuiControl* GuiControl::findFirstTabable()
