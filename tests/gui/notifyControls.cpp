@@ -30,6 +30,7 @@ namespace
       EXPECT_EQ(printed(), std::vector<std::string>{"added, awake: 1"});
       run("N.remove(Kid);");
       EXPECT_EQ(run("return Kid.isAwake();"), "0");
+      run("Kid.delete();");
    }
 
    TEST_F(NotifyControls, AskingForTheCursorGivesBackAPushedShape)
