@@ -83,8 +83,10 @@ void registerBehaviorInstanceMethods();
 void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
+void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
 
+void registerAudioDatablockTypes();
 void registerConsoleTypes();
 void registerMathConsoleTypes();
 void registerGuiProfileType();
@@ -179,6 +181,7 @@ void ConsoleRegistration::declareAll()
    registerSimXMLDocument();
    registerLangTableFunctions();
    registerActionMapClass();
+   registerAudioDatablockClasses();
    registerGuiCoreClasses();
 }
 
@@ -191,6 +194,7 @@ void ConsoleBaseType::declareAll()
    }
    declared = true;
 
+   registerAudioDatablockTypes();
    registerConsoleTypes();
    registerGuiProfileType();
    registerMathConsoleTypes();

@@ -131,6 +131,20 @@ namespace
       EXPECT_EQ(shared->getRefCount(), held);
    }
 
+   TEST_F(Profiles, ButtonSoundsNameAudioProfilesOnly)
+   {
+      run("datablock AudioProfile(Click) { fileName = \"click.wav\"; }; new ScriptObject(Noise);"
+          "new GuiControlProfile(Loud) { soundButtonDown = Click; };");
+      EXPECT_EQ(run("return Loud.soundButtonDown;"), "Click");
+      mCapture.clear();
+      run("Loud.soundButtonOver = Noise;");
+      EXPECT_EQ(printed(),
+                std::vector<std::string>{"Object 'Noise' is not a member of the 'AudioProfile' data block class"});
+      EXPECT_EQ(run("return Loud.soundButtonOver;"), "");
+      run("Loud.soundButtonDown = \"\";");
+      EXPECT_EQ(run("return Loud.soundButtonDown;"), "");
+   }
+
    TEST_F(Profiles, CursorsJoinTheGuiDataGroup)
    {
       run("new GuiCursor(Arrow) { hotSpot = \"1 2\"; renderOffset = \"0.5 0.5\"; };");

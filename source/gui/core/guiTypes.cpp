@@ -115,6 +115,8 @@ GuiControlProfile::GuiControlProfile()
    }
    mBitmapName = def->mBitmapName;
    mTextOffset = def->mTextOffset;
+   mSoundButtonDown = def->mSoundButtonDown;
+   mSoundButtonOver = def->mSoundButtonOver;
    mModal = def->mModal;
    mAlignment = def->mAlignment;
    mAutoSizeWidth = def->mAutoSizeWidth;
@@ -163,6 +165,8 @@ void GuiControlProfile::initPersistFields()
    addField("numbersOnly", TypeBool, Offset(mNumbersOnly, GuiControlProfile));
    addField("cursorColor", TypeColorI, Offset(mCursorColor, GuiControlProfile));
    addField("bitmap", TypeFilename, Offset(mBitmapName, GuiControlProfile));
+   addField("soundButtonDown", TypeAudioProfilePtr, Offset(mSoundButtonDown, GuiControlProfile));
+   addField("soundButtonOver", TypeAudioProfilePtr, Offset(mSoundButtonOver, GuiControlProfile));
    addField("profileForChildren", TypeSimObjectPtr, Offset(mProfileForChildren, GuiControlProfile));
 }
 

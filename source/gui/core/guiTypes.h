@@ -3,6 +3,7 @@
 // software cursor, the event record the canvas hands to controls, and the console type by which a
 // field names a profile.
 
+#include "audio/audioStandIns.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "dgl/textureManager.h"
@@ -83,6 +84,9 @@ public:
    ColorI mCursorColor;
    Point2I mTextOffset;
    StringTableEntry mBitmapName;
+   // Played by buttons; not owned.
+   AudioProfile* mSoundButtonDown = nullptr;
+   AudioProfile* mSoundButtonOver = nullptr;
    // The profile some containers give the children they make; null unless the field names a
    // profile.
    GuiControlProfile* getProfileForChildren() const;
