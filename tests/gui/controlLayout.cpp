@@ -95,9 +95,9 @@ namespace
 
    TEST_F(ControlLayout, WakingGoesChildrenFirstAndFindsProfilesByClassName)
    {
-      run("new GuiControlProfile(GuiControlProfile);"
-          "new GuiControlProfile(GuiTickProfile);"
-          "new GuiControlProfile(GuiDefaultProfile);"
+      run("new GuiControlProfile(GuiControlProfile) { fontType = \"Arial\"; fontSize = 12; };"
+          "new GuiControlProfile(GuiTickProfile) { fontType = \"Arial\"; fontSize = 12; };"
+          "new GuiControlProfile(GuiDefaultProfile) { fontType = \"Arial\"; fontSize = 12; };"
           "function Outer::onWake(%this) { echo(\"outer wakes, inner awake:\" SPC Inner.isAwake()); }"
           "function Inner::onWake(%this) { echo(\"inner wakes\"); }"
           "function Outer::onSleep(%this) { echo(\"outer sleeps, inner awake:\" SPC Inner.isAwake()); }"

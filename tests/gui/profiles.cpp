@@ -15,6 +15,8 @@ namespace
          GuiControlProfile* profile = make<GuiControlProfile>();
          profile->mBitmapName = StringTable::insert(textureName);
          profile->mBorder = -1;
+         profile->mFontType = StringTable::insert("Arial");
+         profile->mFontSize = 12;
          return profile;
       }
    };
@@ -115,7 +117,7 @@ namespace
    TEST_F(Profiles, TwoAwakeControlsShareOneLoadOfTheProfile)
    {
       keepBitmap("skin", {"###", "#.#", "###"});
-      run("new GuiControlProfile(Shared) { bitmap = \"skin\"; };"
+      run("new GuiControlProfile(Shared) { bitmap = \"skin\"; fontType = \"SharedFace\"; fontSize = 12; };"
           "new GuiControl(Top) { profile = Shared; new GuiControl(A) { profile = Shared; };"
           " new GuiControl(B) { profile = Shared; }; };");
       GuiControlProfile* shared = control<GuiControlProfile>("Shared");
@@ -127,8 +129,24 @@ namespace
       control("Top")->awaken();
       EXPECT_EQ(shared->getRefCount(), held + 3);
       EXPECT_EQ(record->refCount, locks) << "no second load while the profile was already held";
+      EXPECT_EQ(FakePlatformFont::requests(), std::vector<std::string>{"SharedFace"}) << "one font for both";
+      EXPECT_NE(shared->getFont(), nullptr);
       control("Top")->sleep();
       EXPECT_EQ(shared->getRefCount(), held);
+   }
+
+   TEST_F(Profiles, AFontThatCannotBeMadeIsReportedAndTheReferenceStillTaken)
+   {
+      // A size of 0 makes no face, so even the fallbacks fail.
+      run("new GuiControlProfile(Bad) { fontType = \"Nowhere\"; fontSize = 0; };");
+      GuiControlProfile* bad = control<GuiControlProfile>("Bad");
+      mCapture.clear();
+      bad->incRefCount();
+      ASSERT_FALSE(printed().empty());
+      EXPECT_EQ(printed().back(), "Failed to load/create profile font (Nowhere/0)");
+      EXPECT_EQ(bad->getFont(), nullptr);
+      EXPECT_EQ(bad->getRefCount(), 1);
+      bad->decRefCount();
    }
 
    TEST_F(Profiles, ButtonSoundsNameAudioProfilesOnly)

@@ -1,9 +1,14 @@
 #pragma once
-// Script tests of GUI controls: the simulation with its named groups, a texture manager over a
-// recording GL table for profile bitmaps, and helpers to build controls in script.
+// Script tests of GUI controls: the simulation with its named groups, a texture manager and the
+// drawing library over a recording GL table (read back by a DrawingReader), profile fonts from
+// the fake platform font, and helpers to build controls in script.
 
+#include "support/drawingReader.h"
+#include "support/fakePlatformFont.h"
 #include "support/recordingGL.h"
 #include "support/scriptSimTest.h"
+
+#include "dgl/dgl.h"
 
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
@@ -18,12 +23,17 @@ protected:
    {
       ScriptSimTest::SetUp();
       TextureManager::create();
+      GFont::setPlatformFontSource(&FakePlatformFont::make);
+      FakePlatformFont::requests().clear();
+      dgl::resetForTests();
    }
 
    void TearDown() override
    {
       ScriptSimTest::TearDown();
+      GFont::setPlatformFontSource(nullptr);
       TextureManager::destroy();
+      dgl::resetForTests();
    }
 
    template<class T = GuiControl>
@@ -52,4 +62,5 @@ protected:
    }
 
    RecordingGL mGL;
+   DrawingReader mReader;
 };

@@ -4,6 +4,7 @@
 // place and size in its parent's coordinates, follows its parent's resizing by its sizing rules,
 // wakes and sleeps with the tree, and takes mouse and key input (guiControlInput.cpp).
 
+#include "dgl/gFont.h"
 #include "gui/core/guiTypes.h"
 #include "sim/simGroup.h"
 
@@ -101,6 +102,16 @@ public:
    virtual void childResized(GuiControl* child);
    virtual void parentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent);
    virtual void setUpdate();
+   // Fills an opaque profile's rectangle, draws its border, then the children
+   // (guiControlRender.cpp).
+   virtual void onRender(const Point2I& offset, const RectI& updateRect);
+   // The tooltip bubble near the cursor; false when there is nothing to show.
+   virtual bool renderTooltip(const Point2I& cursorPosition, const char* text);
+   // Each visible child that meets the update rectangle, clipped to where they meet, in list
+   // order.
+   void renderChildControls(const Point2I& offset, const RectI& updateRect);
+   // One line of text placed in the box by the justification and centred vertically.
+   void renderJustifiedText(const Point2I& offset, const Point2I& extent, const char* text);
    // Asks the canvas to redraw a part of this control.
    void setDirtyRegion(const Point2I& position, const Point2I& extent);
 
@@ -210,6 +221,7 @@ protected:
    S32 mJustify = -1;
    S32 mFontSize = 0;
    StringTableEntry mFontFace;
+   Resource<GFont> mFont;
    bool mPixelPerfect;
    StringTableEntry mConsoleVariable;
    StringTableEntry mConsoleCommand;

@@ -3,12 +3,14 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "math/mathTypes.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
 #include <cstddef>
+#include <string>
 
 ImplementConsoleClass(GuiControlProfile);
 ImplementConsoleClass(GuiCursor);
@@ -27,6 +29,8 @@ namespace
 
    const EnumTable::Entry justifyEntries[] = {{0, "left"}, {2, "center"}, {1, "right"}};
    const EnumTable justifyTable = {3, justifyEntries};
+
+   std::string sFontCacheDirectory;
 
    GuiControlProfile* findDefaultProfile()
    {
@@ -181,6 +185,12 @@ void GuiControlProfile::incRefCount()
    {
       return;
    }
+   sFontCacheDirectory = Con::getVariable("$GUI::fontCacheDirectory");
+   mFont = GFont::create(sFontCacheDirectory.c_str(), mFontType, U32(mFontSize));
+   if (mFont.isNull())
+   {
+      Con::error("Failed to load/create profile font (%s/%d)", mFontType, mFontSize);
+   }
    if (mBitmapName && mBitmapName[0])
    {
       mTextureHandle.set(mBitmapName, BitmapKeepTexture, false);
@@ -203,6 +213,7 @@ void GuiControlProfile::decRefCount()
    }
    if (--mRefCount == 0)
    {
+      mFont.unlock();
       mTextureHandle.unlock();
    }
 }
@@ -288,6 +299,29 @@ bool GuiCursor::onAdd()
    }
    Sim::getGuiDataGroup()->addObject(this);
    return true;
+}
+
+void GuiCursor::render(const Point2I& position)
+{
+   if (!mTextureHandle && mBitmapName[0])
+   {
+      if (!mTextureHandle.set(mBitmapName, BitmapTexture, false))
+      {
+         return;
+      }
+      mExtent = Point2I(S32(mTextureHandle->bitmapWidth), S32(mTextureHandle->bitmapHeight));
+   }
+   const S32 width = mTextureHandle ? S32(mTextureHandle->bitmapWidth) : 0;
+   const S32 height = mTextureHandle ? S32(mTextureHandle->bitmapHeight) : 0;
+   const Point2I at(S32(F32(position.x) - mRenderOffset.x * F32(width)),
+                    S32(F32(position.y) - mRenderOffset.y * F32(height)));
+   dgl::clearBitmapModulation();
+   dgl::drawBitmap(mTextureHandle.getRecord(), at);
+}
+
+const char* getGuiFontCacheDirectory()
+{
+   return sFontCacheDirectory.c_str();
 }
 
 void registerGuiProfileType()

@@ -6,6 +6,7 @@
 #include "audio/audioStandIns.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "dgl/gFont.h"
 #include "dgl/textureManager.h"
 #include "math/color.h"
 #include "math/mPoint.h"
@@ -36,7 +37,8 @@ public:
    GuiControlProfile();
    ~GuiControlProfile() override;
 
-   // The first reference loads the bitmap and, for bitmap-array borders, cuts it.
+   // The first reference loads the font and the bitmap and, for bitmap-array borders, cuts the
+   // bitmap.
    void incRefCount();
    // The last reference lets the texture go; the cut rectangles stay.
    void decRefCount();
@@ -50,6 +52,8 @@ public:
    const Vector<RectI>& getBitmapArrayRects() const { return mBitmapArrayRects; }
    bool hasBitmapArray(U32 count) const { return mBitmapArrayRects.size() >= count; }
    const TextureRef& getTexture() const { return mTextureHandle; }
+   // Null until the first reference, or when the font could not be made.
+   GFont* getFont() const { return mFont.getPointer(); }
 
    bool mTabable = false;
    bool mCanKeyFocus = false;
@@ -94,6 +98,7 @@ public:
 
 private:
    S32 mRefCount = 0;
+   Resource<GFont> mFont;
    TextureRef mTextureHandle;
    Vector<RectI> mBitmapArrayRects;
 };
@@ -113,13 +118,21 @@ public:
 
    Point2I getHotSpot() const { return mHotSpot; }
    Point2I getExtent() const { return mExtent; }
+   // Draws the cursor with its top-left at position less the render offset; the caller has taken
+   // off the hot spot.
+   void render(const Point2I& position);
 
 private:
    StringTableEntry mBitmapName;
    Point2I mHotSpot;
    Point2F mRenderOffset;
    Point2I mExtent = Point2I(1, 1);
+   TextureRef mTextureHandle;
 };
+
+// The font cache directory the last profile to load a font read from $GUI::fontCacheDirectory;
+// other font users read it too.
+const char* getGuiFontCacheDirectory();
 
 // Field type naming a GuiControlProfile; the field holds the pointer and a reference on it.
 extern S32 TypeGuiProfile;
