@@ -8,6 +8,7 @@
 #include "support/recordingGL.h"
 #include "support/scriptSimTest.h"
 
+#include "core/resourceTypes.h"
 #include "dgl/dgl.h"
 
 #include "dgl/gBitmap.h"
@@ -22,6 +23,7 @@ protected:
    void SetUp() override
    {
       ScriptSimTest::SetUp();
+      registerResourceTypes();
       TextureManager::create();
       GFont::setPlatformFontSource(&FakePlatformFont::make);
       FakePlatformFont::requests().clear();
@@ -31,6 +33,9 @@ protected:
    void TearDown() override
    {
       ScriptSimTest::TearDown();
+      // Fonts stay among the resources once released; their sheets' textures go with the
+      // texture manager, so the fonts must go first.
+      gResourceManager->purge();
       GFont::setPlatformFontSource(nullptr);
       TextureManager::destroy();
       dgl::resetForTests();
