@@ -87,6 +87,7 @@ void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
+void registerSceneStandInClasses();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -187,6 +188,7 @@ void ConsoleRegistration::declareAll()
    registerActionMapClass();
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
+   registerSceneStandInClasses();
 }
 
 void ConsoleBaseType::declareAll()

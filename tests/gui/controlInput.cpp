@@ -2,6 +2,8 @@
 // with $ThisControl, the bound variable and sibling messages.
 #include "support/guiTestFixture.h"
 
+#include "O2D/sceneStandIns.h"
+
 namespace
 {
    class ControlInput : public GuiTest
@@ -42,6 +44,24 @@ namespace
       EXPECT_EQ(hit(5, 5), "Root");
       run("Box.isContainer = 0;");
       EXPECT_EQ(hit(5, 5), "Box");
+   }
+
+   TEST_F(ControlInput, SceneWindowsAreHitOnlyThroughTheObjectsOfTheirScene)
+   {
+      run("new GuiControl(Root) { profile = Modal; extent = \"200 200\";"
+          " new GuiTickCtrl(Below) { profile = Modal; extent = \"100 100\"; };"
+          " new o2dSceneWindow(View) { profile = Modal; extent = \"100 100\"; }; };"
+          "new o2dSceneGraph(Scene);");
+      EXPECT_EQ(hit(10, 10), "Below") << "a window without a scene graph";
+      control<o2dSceneWindow>("View")->setSceneGraph(dynamic_cast<o2dSceneGraph*>(Sim::findObject("Scene")));
+      EXPECT_EQ(hit(10, 10), "Below") << "a scene with no object under the point";
+   }
+
+   TEST_F(ControlInput, AddingASceneObjectNeedsANamedControl)
+   {
+      run("new o2dSceneObject(Ship); $c = new GuiControl(); $c.addO2DObject(Ship);"
+          "new GuiControl(Named); Named.addO2DObject(Ship); Named.addO2DObject(Nothing);");
+      EXPECT_EQ(printed(), std::vector<std::string>{"GuiControl, addO2DObject: GuiControl must have name"});
    }
 
    TEST_F(ControlInput, PixelPerfectControlsAreMissedWhereTheirPixelsAreClear)

@@ -185,6 +185,9 @@ public:
    void setVariable(S32 value);
    void setVariable(F32 value);
    const char* getVariable();
+   // Puts the named scene object into this control's own scene window, its position read as
+   // canvas pixels; the control must have a name.
+   void addO2DObjectByName(const char* objectName);
    // Every sibling hears message from this control.
    void messageSiblings(S32 message);
 

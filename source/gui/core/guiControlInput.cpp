@@ -1,5 +1,6 @@
 #include "gui/core/guiControl.h"
 
+#include "O2D/sceneStandIns.h"
 #include "console/console.h"
 #include "platform/platformInput.h"
 #include "windows/winCursorManager.h"
@@ -66,8 +67,22 @@ GuiControl* GuiControl::findHitControlAt(const Point2I& point, const Point2I& ca
       {
          continue;
       }
-      // Scene windows ("o2dSceneWindow") are hit through their scene objects; that class is
-      // not built yet, so every child is hit by its own profile.
+      // A scene window (of exactly that class) is hit only where its scene has objects.
+      if (isExactly(child, "o2dSceneWindow"))
+      {
+         o2dSceneWindow* window = static_cast<o2dSceneWindow*>(child);
+         if (!window->getSceneGraph() || window->isModal())
+         {
+            continue;
+         }
+         const Point2I local = window->globalToLocalCoord(canvasPoint);
+         const o2dVector world = window->windowToWorldPoint(Point2F(F32(local.x), F32(local.y)));
+         if (!window->pickMouseEventObjects(world))
+         {
+            window->leaveMouseObjects(world);
+            continue;
+         }
+      }
       if (profileIsModal(hit))
       {
          return hit;
@@ -473,4 +488,18 @@ void GuiControl::messageSiblings(S32 message)
          sibling->onMessage(this, message);
       }
    }
+}
+
+void GuiControl::addO2DObjectByName(const char* objectName)
+{
+   if (!getName())
+   {
+      Con::error("GuiControl, addO2DObject: GuiControl must have name");
+      return;
+   }
+   if (!getRootCanvas() || !objectName)
+   {
+      return;
+   }
+   // The own scene window comes from the canvas, which makes none yet.
 }

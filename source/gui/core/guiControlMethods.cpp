@@ -1,5 +1,6 @@
 #include "gui/core/guiControl.h"
 
+#include "O2D/sceneStandIns.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"
@@ -17,7 +18,10 @@ namespace
 
 ConsoleMethod(GuiControl, addO2DObject, void, 3, 3, "(int objectId) Adds the o2d object.")
 {
-   // Scene objects are not built yet, so no object is one.
+   if (o2dSceneObject* sceneObject = dynamic_cast<o2dSceneObject*>(Sim::findObject(argv[2])))
+   {
+      object->addO2DObjectByName(sceneObject->getName());
+   }
 }
 
 ConsoleMethod(GuiControl, setGuiPixelPerfect, void, 3, 3, "(bool) Hit tests read the control's pixels.")
