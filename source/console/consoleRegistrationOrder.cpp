@@ -85,9 +85,14 @@ void registerBehaviorInstanceMethods();
 void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
+void registerAudioDatablockClasses();
+void registerGuiCoreClasses();
+void registerSceneStandInClasses();
 
+void registerAudioDatablockTypes();
 void registerConsoleTypes();
 void registerMathConsoleTypes();
+void registerGuiProfileType();
 
 void ConsoleRegistration::declareAll()
 {
@@ -181,6 +186,9 @@ void ConsoleRegistration::declareAll()
    registerSimXMLDocument();
    registerLangTableFunctions();
    registerActionMapClass();
+   registerAudioDatablockClasses();
+   registerGuiCoreClasses();
+   registerSceneStandInClasses();
 }
 
 void ConsoleBaseType::declareAll()
@@ -192,6 +200,8 @@ void ConsoleBaseType::declareAll()
    }
    declared = true;
 
+   registerAudioDatablockTypes();
    registerConsoleTypes();
+   registerGuiProfileType();
    registerMathConsoleTypes();
 }

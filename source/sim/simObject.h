@@ -195,6 +195,8 @@ public:
    bool isFiltered(const char* fieldName);
 
 protected:
+   void setCanSaveDynamicFields(bool canSave) { mCanSaveDynamicFields = canSave; }
+   void setNamespaceLinkMask(U8 mask) { mNamespaceLinkMask = mask; }
    // Replaces the namespace chain without linking or unlinking anything.
    void setNamespace(Namespace* ns) { mNamespace = ns; }
 

@@ -8,6 +8,7 @@
 #include "platform/platformString.h"
 
 #include <memory>
+#include <strings.h>
 #include <string>
 #include <vector>
 
@@ -249,7 +250,13 @@ TEST_F(ClassRegistrationTest, FieldsKeepTheirRegistrationOrderWithTheBaseClassFi
                                               "scale",
                                               "oldCount",
                                               "visible"};
-   EXPECT_EQ(names, expected);
+   // Field names are interned without case, so an engine class that registered "Visible" first
+   // gives the entry its spelling.
+   ASSERT_EQ(names.size(), expected.size());
+   for (size_t i = 0; i < names.size(); i++)
+   {
+      EXPECT_EQ(strcasecmp(names[i].c_str(), expected[i].c_str()), 0) << names[i];
+   }
    EXPECT_EQ(ClassTestBase::getStaticClassRep()->getFieldList().size(), expected.size() - 1);
    EXPECT_TRUE(ClassTestEventA::getStaticClassRep()->getFieldList().empty());
 

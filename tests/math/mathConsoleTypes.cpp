@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "gui/core/guiTypes.h"
 #include "math/mAngAxis.h"
 #include "math/mBox.h"
 #include "math/mMathFn.h"
@@ -56,7 +57,9 @@ TEST_F(MathConsoleTypes, TheNineTypesFollowTheConsoleTypesInOrder)
    const std::vector<const S32*> order = {&TypePoint2I,        &TypePoint2F,        &TypePoint3F,
                                           &TypePoint4F,        &TypeRectI,          &TypeRectF,
                                           &TypeMatrixPosition, &TypeMatrixRotation, &TypeBox3F};
-   EXPECT_EQ(*order[0], TypeSimObjectName + 1);
+   // The GUI profile type sits between the console's own types and these.
+   EXPECT_EQ(TypeGuiProfile, TypeSimObjectName + 1);
+   EXPECT_EQ(*order[0], TypeGuiProfile + 1);
    for (size_t i = 1; i < order.size(); i++)
    {
       EXPECT_EQ(*order[i], *order[0] + S32(i)) << i;

@@ -1,0 +1,56 @@
+#pragma once
+// The 2D scene as the GUI sees it before the scene layer exists: a scene graph holds nothing, a
+// scene object has no place, and a scene window is a ticking control that views no graph until
+// one is set and finds no objects under the mouse.
+
+#include "gui/core/guiTickCtrl.h"
+
+// The 2D layer's vector value.
+struct o2dVector
+{
+   F32 x = 0.0f;
+   F32 y = 0.0f;
+};
+
+class o2dSceneGraph : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   ConsoleClass(o2dSceneGraph);
+};
+
+class o2dSceneObject : public SimObject
+{
+   typedef SimObject Parent;
+
+public:
+   ConsoleClass(o2dSceneObject);
+
+   // Lets go of the control attached to the object.
+   void detachGui() {}
+};
+
+class o2dSceneWindow : public GuiTickCtrl
+{
+   typedef GuiTickCtrl Parent;
+
+public:
+   ConsoleClass(o2dSceneWindow);
+
+   virtual void setSceneGraph(o2dSceneGraph* graph) { mSceneGraph = graph; }
+   o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
+   bool isModal() const { return mModal; }
+   void enableMouseWorldTransform() {}
+   // Window pixels to world units, by the camera's scale and offset (1 and 0 until the camera
+   // exists).
+   o2dVector windowToWorldPoint(const Point2F& point) const { return {point.x, point.y}; }
+   // True when objects lie under the point; a graph of the stand-in holds none.
+   bool pickMouseEventObjects(const o2dVector&) { return false; }
+   // "onMouseLeave" to the objects still under the mouse; there are none.
+   void leaveMouseObjects(const o2dVector&) {}
+
+private:
+   o2dSceneGraph* mSceneGraph = nullptr;
+   bool mModal = false;
+};

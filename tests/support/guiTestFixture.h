@@ -1,0 +1,71 @@
+#pragma once
+// Script tests of GUI controls: the simulation with its named groups, a texture manager and the
+// drawing library over a recording GL table (read back by a DrawingReader), profile fonts from
+// the fake platform font, and helpers to build controls in script.
+
+#include "support/drawingReader.h"
+#include "support/fakePlatformFont.h"
+#include "support/recordingGL.h"
+#include "support/scriptSimTest.h"
+
+#include "core/resourceTypes.h"
+#include "dgl/dgl.h"
+
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
+#include "gui/core/guiControl.h"
+
+#include <string>
+
+class GuiTest : public ScriptSimTest
+{
+protected:
+   void SetUp() override
+   {
+      ScriptSimTest::SetUp();
+      registerResourceTypes();
+      TextureManager::create();
+      GFont::setPlatformFontSource(&FakePlatformFont::make);
+      FakePlatformFont::requests().clear();
+      dgl::resetForTests();
+   }
+
+   void TearDown() override
+   {
+      ScriptSimTest::TearDown();
+      // Fonts stay among the resources once released; their sheets' textures go with the
+      // texture manager, so the fonts must go first.
+      gResourceManager->purge();
+      GFont::setPlatformFontSource(nullptr);
+      TextureManager::destroy();
+      dgl::resetForTests();
+   }
+
+   template<class T = GuiControl>
+   static T* control(const char* objectName)
+   {
+      return dynamic_cast<T*>(Sim::findObject(objectName));
+   }
+
+   // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
+   // and "." (piece, white).
+   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
+   {
+      const U32 width = U32(rows[0].size());
+      GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
+      for (U32 y = 0; y < rows.size(); ++y)
+      {
+         for (U32 x = 0; x < width; ++x)
+         {
+            U8* pixel = bitmap->getAddress(x, y);
+            const U8 value = rows[y][x] == '#' ? 0 : 255;
+            pixel[0] = pixel[1] = pixel[2] = value;
+            pixel[3] = 255;
+         }
+      }
+      TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+   }
+
+   RecordingGL mGL;
+   DrawingReader mReader;
+};
