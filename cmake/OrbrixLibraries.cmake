@@ -1,7 +1,13 @@
 # The system libraries the engine links. Included after the engine library is defined.
 #   zlib: deflated members of zip archives.
 #   SDL2: behind the host layer (source/host/): message boxes, the clipboard, later windows and input.
+#   libpng, libjpeg and giflib: the image file readers and writers of source/dgl/.
+#   FreeType and fontconfig: the platform font's glyphs and face matching (source/host/hostFont.cpp).
 find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(GIF REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-target_link_libraries(orbrix_engine PUBLIC ZLIB::ZLIB PkgConfig::SDL2)
+pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
+target_link_libraries(orbrix_engine PUBLIC ZLIB::ZLIB PNG::PNG JPEG::JPEG GIF::GIF PkgConfig::SDL2 PkgConfig::FONTS)

@@ -17,6 +17,8 @@ packages=(
   xdg-utils
   # headless display for tests
   xvfb xauth
+  # X input sent to the game window by tests (XTest)
+  xdotool
   # archives made by tests
   zip unzip python3
   # benchmarks compare the interpreter with Lua

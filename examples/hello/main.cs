@@ -1,8 +1,4 @@
-// The smallest game: it greets, writes the console log and ends.
+// The smallest game. main.cs stays small: it opens the log first, so that everything after it,
+// including any error in the game's own scripts, is written to console.log.
 setLogMode(2);
-echo("Hello from Orbrix, running " @ getVersionString() @ ".");
-function onExit()
-{
-}
-
-quit();
+exec("scripts/hello.cs");

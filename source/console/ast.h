@@ -133,6 +133,11 @@ struct BinaryExprNode : ExprNode
 {
    ExprNode* left;
    ExprNode* right;
+
+   // Whether the left operand is a link of the same left-associative chain (1 + 2 + 3, a @ b @
+   // c): the passes walk such a chain in a loop instead of recursing, so chains of any length
+   // compile on a small native stack, and the chain adds no depth to the tree.
+   virtual bool continuesChain() const = 0;
 };
 
 struct FloatBinaryExprNode final : BinaryExprNode
@@ -143,6 +148,7 @@ struct FloatBinaryExprNode final : BinaryExprNode
    static FloatBinaryExprNode* make(Opcode op, ExprNode* left, ExprNode* right);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
+   bool continuesChain() const override;
    ValueKind preferredKind() const override { return ValueKind::Float; }
 };
 
@@ -154,8 +160,10 @@ struct IntBinaryExprNode final : BinaryExprNode
    ValueKind operandKind;
 
    static IntBinaryExprNode* make(Opcode op, ExprNode* left, ExprNode* right);
+   bool isShortCircuit() const { return op == OpIntLogicalAnd || op == OpIntLogicalOr; }
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
+   bool continuesChain() const override;
    ValueKind preferredKind() const override { return ValueKind::Int; }
 };
 
@@ -166,6 +174,7 @@ struct StreqExprNode final : BinaryExprNode
    static StreqExprNode* make(ExprNode* left, ExprNode* right, bool equal);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
+   bool continuesChain() const override;
    ValueKind preferredKind() const override { return ValueKind::Int; }
 };
 
@@ -177,6 +186,7 @@ struct StrcatExprNode final : BinaryExprNode
    static StrcatExprNode* make(ExprNode* left, ExprNode* right, char separator);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
+   bool continuesChain() const override;
    ValueKind preferredKind() const override { return ValueKind::Text; }
 };
 
@@ -186,6 +196,7 @@ struct CommaCatExprNode final : BinaryExprNode
    static CommaCatExprNode* make(ExprNode* left, ExprNode* right);
    U32 sizeExpr(ValueKind requested) override;
    U32 emitExpr(CodeStream& code, U32 ip, ValueKind requested) override;
+   bool continuesChain() const override;
    ValueKind preferredKind() const override { return ValueKind::Text; }
 };
 

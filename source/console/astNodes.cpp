@@ -169,6 +169,32 @@ CommaCatExprNode* CommaCatExprNode::make(ExprNode* left, ExprNode* right)
    return newBinary<CommaCatExprNode>(left, right);
 }
 
+bool FloatBinaryExprNode::continuesChain() const
+{
+   return dynamic_cast<const FloatBinaryExprNode*>(left) != nullptr;
+}
+
+bool IntBinaryExprNode::continuesChain() const
+{
+   const IntBinaryExprNode* link = dynamic_cast<const IntBinaryExprNode*>(left);
+   return link && link->isShortCircuit() == isShortCircuit();
+}
+
+bool StreqExprNode::continuesChain() const
+{
+   return false;
+}
+
+bool StrcatExprNode::continuesChain() const
+{
+   return dynamic_cast<const StrcatExprNode*>(left) != nullptr;
+}
+
+bool CommaCatExprNode::continuesChain() const
+{
+   return dynamic_cast<const CommaCatExprNode*>(left) != nullptr;
+}
+
 IntUnaryExprNode* IntUnaryExprNode::make(char op, ExprNode* operand)
 {
    IntUnaryExprNode* node = newNode<IntUnaryExprNode>();

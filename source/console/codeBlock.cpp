@@ -1,7 +1,7 @@
 #include "console/codeBlock.h"
 
 #include "console/ast.h"
-#include "console/codeBlockStandIns.h"
+#include "console/scriptDebugger.h"
 #include "console/pathExpansion.h"
 #include "console/compiledScriptFile.h"
 #include "console/compiler.h"

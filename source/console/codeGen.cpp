@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/scriptNumbers.h"
+#include "core/tVector.h"
 #include "math/mMathFn.h"
 
 namespace
@@ -309,51 +310,110 @@ U32 FunctionDeclStmtNode::emitStmt(CodeStream& code, U32 ip, U32, U32)
    return code.writeOp(ip, OpReturn);
 }
 
+namespace
+{
+   // The links of a left-associative chain, from the node the pass reached down to the link
+   // whose left operand ends the chain. Each pass handles a chain in loops over these.
+   template<class Link>
+   Vector<Link*> chainLinks(Link* root)
+   {
+      Vector<Link*> links;
+      for (Link* link = root;; link = static_cast<Link*>(link->left))
+      {
+         links.push_back(link);
+         if (!link->continuesChain())
+         {
+            return links;
+         }
+      }
+   }
+}
+
+// Right operands are evaluated before left ones, so a chain's right operands come first, from
+// the top link down, then the chain's first operand, then the operators from the bottom link up.
 U32 FloatBinaryExprNode::sizeExpr(ValueKind requested)
 {
-   return right->sizeExpr(ValueKind::Float) + left->sizeExpr(ValueKind::Float) + 1 +
-          Compiler::conversionSize(ValueKind::Float, requested);
+   const Vector<FloatBinaryExprNode*> links = chainLinks(this);
+   U32 size = 0;
+   for (FloatBinaryExprNode* link : links)
+   {
+      size += link->right->sizeExpr(ValueKind::Float) + 1;
+   }
+   size += links.last()->left->sizeExpr(ValueKind::Float);
+   return size + Compiler::conversionSize(ValueKind::Float, requested);
 }
 
 U32 FloatBinaryExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 {
-   ip = right->emitExpr(code, ip, ValueKind::Float);
-   ip = left->emitExpr(code, ip, ValueKind::Float);
-   ip = code.writeOp(ip, op);
+   const Vector<FloatBinaryExprNode*> links = chainLinks(this);
+   for (FloatBinaryExprNode* link : links)
+   {
+      ip = link->right->emitExpr(code, ip, ValueKind::Float);
+   }
+   ip = links.last()->left->emitExpr(code, ip, ValueKind::Float);
+   for (U32 i = links.size(); i-- > 0;)
+   {
+      ip = code.writeOp(ip, links[i]->op);
+   }
    return Compiler::writeConversion(code, ip, ValueKind::Float, requested);
 }
 
+// A link's result goes to the link above it as that link's operand kind. Short-circuit links
+// evaluate left to right: the chain's first operand, then each link's jump and right operand.
 U32 IntBinaryExprNode::sizeExpr(ValueKind requested)
 {
-   U32 size;
-   if (op == OpIntLogicalAnd || op == OpIntLogicalOr)
+   const Vector<IntBinaryExprNode*> links = chainLinks(this);
+   U32 size = 0;
+   if (isShortCircuit())
    {
-      size = left->sizeExpr(ValueKind::Int) + 2 + right->sizeExpr(ValueKind::Int);
+      size += links.last()->left->sizeExpr(ValueKind::Int);
+      for (U32 i = links.size(); i-- > 0;)
+      {
+         size += 2 + links[i]->right->sizeExpr(ValueKind::Int);
+      }
    }
    else
    {
-      size = right->sizeExpr(operandKind) + left->sizeExpr(operandKind) + 1;
+      for (IntBinaryExprNode* link : links)
+      {
+         size += link->right->sizeExpr(link->operandKind) + 1;
+      }
+      size += links.last()->left->sizeExpr(links.last()->operandKind);
    }
-   return size + Compiler::conversionSize(ValueKind::Int, requested);
+   for (U32 i = 0; i < links.size(); i++)
+   {
+      size += Compiler::conversionSize(ValueKind::Int, i == 0 ? requested : links[i - 1]->operandKind);
+   }
+   return size;
 }
 
 U32 IntBinaryExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 {
-   if (op == OpIntLogicalAnd || op == OpIntLogicalOr)
+   const Vector<IntBinaryExprNode*> links = chainLinks(this);
+   if (isShortCircuit())
    {
-      ip = left->emitExpr(code, ip, ValueKind::Int);
-      ip = code.writeOp(ip, op == OpIntLogicalAnd ? OpJumpIfIntZeroKeep : OpJumpIfIntNonzeroKeep);
-      const U32 targetWord = ip;
-      ip = right->emitExpr(code, ip + 1, ValueKind::Int);
-      code.write(targetWord, ip);
+      ip = links.last()->left->emitExpr(code, ip, ValueKind::Int);
+      for (U32 i = links.size(); i-- > 0;)
+      {
+         ip = code.writeOp(ip, links[i]->op == OpIntLogicalAnd ? OpJumpIfIntZeroKeep : OpJumpIfIntNonzeroKeep);
+         const U32 targetWord = ip;
+         ip = links[i]->right->emitExpr(code, ip + 1, ValueKind::Int);
+         code.write(targetWord, ip);
+         ip = Compiler::writeConversion(code, ip, ValueKind::Int, i == 0 ? requested : ValueKind::Int);
+      }
+      return ip;
    }
-   else
+   for (IntBinaryExprNode* link : links)
    {
-      ip = right->emitExpr(code, ip, operandKind);
-      ip = left->emitExpr(code, ip, operandKind);
-      ip = code.writeOp(ip, op);
+      ip = link->right->emitExpr(code, ip, link->operandKind);
    }
-   return Compiler::writeConversion(code, ip, ValueKind::Int, requested);
+   ip = links.last()->left->emitExpr(code, ip, links.last()->operandKind);
+   for (U32 i = links.size(); i-- > 0;)
+   {
+      ip = code.writeOp(ip, links[i]->op);
+      ip = Compiler::writeConversion(code, ip, ValueKind::Int, i == 0 ? requested : links[i - 1]->operandKind);
+   }
+   return ip;
 }
 
 U32 StreqExprNode::sizeExpr(ValueKind requested)
@@ -375,41 +435,60 @@ U32 StreqExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
    return Compiler::writeConversion(code, ip, ValueKind::Int, requested);
 }
 
+// Text chains evaluate left to right: the chain's first operand, then each link's right operand.
 U32 StrcatExprNode::sizeExpr(ValueKind requested)
 {
-   return left->sizeExpr(ValueKind::Text) + (separator ? 2 : 1) + right->sizeExpr(ValueKind::Text) + 1 +
-          Compiler::conversionSize(ValueKind::Text, requested);
+   const Vector<StrcatExprNode*> links = chainLinks(this);
+   U32 size = links.last()->left->sizeExpr(ValueKind::Text);
+   for (U32 i = links.size(); i-- > 0;)
+   {
+      size += (links[i]->separator ? 2 : 1) + links[i]->right->sizeExpr(ValueKind::Text) + 1;
+   }
+   return size + Compiler::conversionSize(ValueKind::Text, requested);
 }
 
 U32 StrcatExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 {
-   ip = left->emitExpr(code, ip, ValueKind::Text);
-   if (separator)
+   const Vector<StrcatExprNode*> links = chainLinks(this);
+   ip = links.last()->left->emitExpr(code, ip, ValueKind::Text);
+   for (U32 i = links.size(); i-- > 0;)
    {
-      ip = code.writeOp(ip, OpTextAppendChar);
-      ip = code.write(ip, static_cast<U8>(separator));
+      if (links[i]->separator)
+      {
+         ip = code.writeOp(ip, OpTextAppendChar);
+         ip = code.write(ip, static_cast<U8>(links[i]->separator));
+      }
+      else
+      {
+         ip = code.writeOp(ip, OpTextAppend);
+      }
+      ip = links[i]->right->emitExpr(code, ip, ValueKind::Text);
+      ip = code.writeOp(ip, OpTextEndAppend);
    }
-   else
-   {
-      ip = code.writeOp(ip, OpTextAppend);
-   }
-   ip = right->emitExpr(code, ip, ValueKind::Text);
-   ip = code.writeOp(ip, OpTextEndAppend);
    return Compiler::writeConversion(code, ip, ValueKind::Text, requested);
 }
 
 U32 CommaCatExprNode::sizeExpr(ValueKind requested)
 {
-   return left->sizeExpr(ValueKind::Text) + 1 + right->sizeExpr(ValueKind::Text) + 1 +
-          Compiler::conversionSize(ValueKind::Text, requested);
+   const Vector<CommaCatExprNode*> links = chainLinks(this);
+   U32 size = links.last()->left->sizeExpr(ValueKind::Text);
+   for (U32 i = links.size(); i-- > 0;)
+   {
+      size += 1 + links[i]->right->sizeExpr(ValueKind::Text) + 1;
+   }
+   return size + Compiler::conversionSize(ValueKind::Text, requested);
 }
 
 U32 CommaCatExprNode::emitExpr(CodeStream& code, U32 ip, ValueKind requested)
 {
-   ip = left->emitExpr(code, ip, ValueKind::Text);
-   ip = code.writeOp(ip, OpTextAppendUnderscore);
-   ip = right->emitExpr(code, ip, ValueKind::Text);
-   ip = code.writeOp(ip, OpTextEndAppend);
+   const Vector<CommaCatExprNode*> links = chainLinks(this);
+   ip = links.last()->left->emitExpr(code, ip, ValueKind::Text);
+   for (U32 i = links.size(); i-- > 0;)
+   {
+      ip = code.writeOp(ip, OpTextAppendUnderscore);
+      ip = links[i]->right->emitExpr(code, ip, ValueKind::Text);
+      ip = code.writeOp(ip, OpTextEndAppend);
+   }
    if (requested == ValueKind::Int || requested == ValueKind::Float)
    {
       Con::warn("%s (%d): converting comma string to a number... probably wrong.", displayName(fileName),

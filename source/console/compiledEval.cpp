@@ -11,22 +11,25 @@
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
+#include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
 #include <cstdarg>
-#include <initializer_list>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
 
 namespace
 {
-   constexpr U32 NumericStackSize = 1024;
+   // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
+   // values at once: generated scripts hold chains thousands of terms long.
+   constexpr U32 NumericStackSize = 65536;
    // Runs nest this deep at most, and use at most this much of the native stack between them;
    // both fit the main thread's stack, with room for the native functions called in between.
    constexpr U32 MaxRunDepth = 1024;
@@ -64,7 +67,8 @@ namespace
          const void* start;
       };
 
-      DispatchTable(std::initializer_list<Entry> entries, const void* end)
+      template<U32 Count>
+      DispatchTable(const Entry (&entries)[Count], const void* end)
       {
          for (const void*& slot : slots)
          {
@@ -86,9 +90,11 @@ namespace
       return gStopped != 0;
    }
 
-   // The field index texts are shared by all runs.
+   // The field index texts are shared by all runs, and so is the component a field instruction
+   // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
+   char gComponent[ComponentTextSize];
 
    // The instruction that made the latest call, named when the callee cannot be entered.
    CodeBlock* gCallerBlock = nullptr;
@@ -226,7 +232,9 @@ namespace
       appendTo(line, functionName ? functionName : "");
    }
 
-   void traceEntering(StringTableEntry package, Namespace* ns, StringTableEntry functionName, S32 argCount,
+   // The tracing and warning helpers own large line buffers: kept out of line, so that the frames
+   // of the runs that call them stay small and deep script recursion fits the native stack.
+   __attribute__((noinline, cold)) void traceEntering(StringTableEntry package, Namespace* ns, StringTableEntry functionName, S32 argCount,
                       const char** argv)
    {
       char line[TraceLineSize] = "Entering ";
@@ -240,13 +248,30 @@ namespace
       Con::print("%s", line);
    }
 
-   void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
+   __attribute__((noinline, cold)) void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
                      const char* result)
    {
       char line[TraceLineSize] = "Leaving ";
       appendCallName(line, package, ns, functionName);
       appendTo(line, "() - return ", result);
       Con::print("%s", line);
+   }
+
+   // With an object, the namespaces its methods were looked up in follow.
+   __attribute__((noinline, cold)) void warnUnknownCommand(const char* location, StringTableEntry name,
+                                                           SimObject* object)
+   {
+      Con::warn("%s: Unknown command %s.", location, name);
+      if (object)
+      {
+         char chain[TraceLineSize] = "";
+         for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
+         {
+            appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
+         }
+         const char* objectName = object->getName();
+         Con::warn("  Object %s(%u) %s", objectName ? objectName : "", object->getId(), chain);
+      }
    }
 
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
@@ -409,7 +434,7 @@ namespace
       // A variable no dictionary holds: created when asked for, else only reported.
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
       void loadVariableText();
-      const char* readField(char* componentOut);
+      const char* readField();
       void storeField();
       void defineFunction();
       void newObjectInstruction();
@@ -478,8 +503,8 @@ namespace
    }
 
    // The value the field instructions read: the current object's field, or without one the
-   // component form; componentOut (ComponentTextSize bytes) holds a component.
-   const char* Run::readField(char* componentOut)
+   // component form, read into gComponent.
+   const char* Run::readField()
    {
       if (currentObject)
       {
@@ -502,8 +527,8 @@ namespace
       {
          value = gTextStack.getText();
       }
-      readComponent(value ? value : "", word, componentOut);
-      return componentOut;
+      readComponent(value ? value : "", word, gComponent);
+      return gComponent;
    }
 
    void Run::storeField()
@@ -825,7 +850,7 @@ namespace
             return;
          }
          routedToComponents = forwardMethodToComponents(object, name, argc, argv);
-         Namespace* objectNamespace = object->getNamespace();
+         Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
          member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
       }
       else
@@ -857,17 +882,7 @@ namespace
       {
          if (!noCalls && !routedToComponents)
          {
-            Con::warn("%s: Unknown command %s.", location(), name);
-            if (object)
-            {
-               char chain[TraceLineSize] = "";
-               for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
-               {
-                  appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
-               }
-               const char* objectName = object->getName();
-               Con::warn("  Object %s(%u) %s", objectName ? objectName : "", object->getId(), chain);
-            }
+            warnUnknownCommand(location(), name, object);
          }
          closeCallFrame();
       }
@@ -1026,7 +1041,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gFieldIndex[0] = '\0';
    gPreviousFieldIndex[0] = '\0';
 
-   char component[ComponentTextSize];
    // The position (pc) stays in a local, where it stays in a register; the instructions that run
    // out-of-line code hand it over through run.ip and take it back.
    CodeWord* const code = run.code;
@@ -1037,89 +1051,90 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // Each instruction dispatches the next itself, through a table that sends every instruction
    // to the end of the run once the evaluation stops. Every code ends with OpReturn (the compiler
    // writes it, the compiled-file reader checks it), so a run never passes the end of its code.
-   static const DispatchTable dispatch({{OpDefineFunction, &&doDefineFunction},
-                                        {OpNewObject, &&doNewObject},
-                                        {OpRegisterObject, &&doRegisterObject},
-                                        {OpFinishObject, &&doFinishObject},
-                                        {OpJumpIfFloatZero, &&doJumpIfFloatZero},
-                                        {OpJumpIfIntZero, &&doJumpIfIntZero},
-                                        {OpJumpIfFloatNonzero, &&doJumpIfFloatNonzero},
-                                        {OpJumpIfIntNonzero, &&doJumpIfIntNonzero},
-                                        {OpJumpIfIntZeroKeep, &&doJumpIfIntZeroKeep},
-                                        {OpJumpIfIntNonzeroKeep, &&doJumpIfIntNonzeroKeep},
-                                        {OpJump, &&doJump},
-                                        {OpReturn, &&doReturn},
-                                        {OpFloatEqual, &&doFloatEqual},
-                                        {OpFloatGreater, &&doFloatGreater},
-                                        {OpFloatGreaterEqual, &&doFloatGreaterEqual},
-                                        {OpFloatLess, &&doFloatLess},
-                                        {OpFloatLessEqual, &&doFloatLessEqual},
-                                        {OpFloatNotEqual, &&doFloatNotEqual},
-                                        {OpIntXor, &&doIntXor},
-                                        {OpIntMod, &&doIntMod},
-                                        {OpIntBitAnd, &&doIntBitAnd},
-                                        {OpIntBitOr, &&doIntBitOr},
-                                        {OpIntShiftRight, &&doIntShiftRight},
-                                        {OpIntShiftLeft, &&doIntShiftLeft},
-                                        {OpIntLogicalAnd, &&doIntLogicalAnd},
-                                        {OpIntLogicalOr, &&doIntLogicalOr},
-                                        {OpIntNot, &&doIntNot},
-                                        {OpFloatNot, &&doFloatNot},
-                                        {OpIntComplement, &&doIntComplement},
-                                        {OpFloatAdd, &&doFloatAdd},
-                                        {OpFloatSub, &&doFloatSub},
-                                        {OpFloatMul, &&doFloatMul},
-                                        {OpFloatDiv, &&doFloatDiv},
-                                        {OpFloatNegate, &&doFloatNegate},
-                                        {OpFindVar, &&doFindVar},
-                                        {OpFindOrCreateVar, &&doFindOrCreateVar},
-                                        {OpFindVarByText, &&doFindVarByText},
-                                        {OpFindOrCreateVarByText, &&doFindOrCreateVarByText},
-                                        {OpLoadVarInt, &&doLoadVarInt},
-                                        {OpLoadVarFloat, &&doLoadVarFloat},
-                                        {OpLoadVarText, &&doLoadVarText},
-                                        {OpStoreVarInt, &&doStoreVarInt},
-                                        {OpStoreVarFloat, &&doStoreVarFloat},
-                                        {OpStoreVarText, &&doStoreVarText},
-                                        {OpSelectObject, &&doSelectObject},
-                                        {OpSelectNewObject, &&doSelectNewObject},
-                                        {OpFindChild, &&doFindChild},
-                                        {OpSelectField, &&doSelectField},
-                                        {OpSelectFieldIndex, &&doSelectFieldIndex},
-                                        {OpLoadFieldInt, &&doLoadFieldInt},
-                                        {OpLoadFieldFloat, &&doLoadFieldFloat},
-                                        {OpLoadFieldText, &&doLoadFieldText},
-                                        {OpStoreFieldInt, &&doStoreFieldInt},
-                                        {OpStoreFieldFloat, &&doStoreFieldFloat},
-                                        {OpStoreFieldText, &&doStoreFieldText},
-                                        {OpTextToInt, &&doTextToInt},
-                                        {OpTextToFloat, &&doTextToFloat},
-                                        {OpDropText, &&doDropText},
-                                        {OpFloatToInt, &&doFloatToInt},
-                                        {OpFloatToText, &&doFloatToText},
-                                        {OpDropFloat, &&doDropFloat},
-                                        {OpIntToFloat, &&doIntToFloat},
-                                        {OpIntToText, &&doIntToText},
-                                        {OpDropInt, &&doDropInt},
-                                        {OpPushInt, &&doPushInt},
-                                        {OpPushFloat, &&doPushFloat},
-                                        {OpPushTag, &&doPushTag},
-                                        {OpPushText, &&doPushText},
-                                        {OpDocText, &&doDocText},
-                                        {OpPushIdent, &&doPushIdent},
-                                        {OpCallUnresolved, &&doCallUnresolved},
-                                        {OpCall, &&doCall},
-                                        {OpTextAppend, &&doTextAppend},
-                                        {OpTextAppendChar, &&doTextAppendChar},
-                                        {OpTextAppendUnderscore, &&doTextAppendUnderscore},
-                                        {OpTextAppendNul, &&doTextAppendNul},
-                                        {OpPushArg, &&doPushArg},
-                                        {OpTextEndAppend, &&doTextEndAppend},
-                                        {OpTextEndAppendCut, &&doTextEndAppendCut},
-                                        {OpTextCompare, &&doTextCompare},
-                                        {OpPushCallFrame, &&doPushCallFrame},
-                                        {OpBreakpoint, &&doBreakpoint}},
-                                       &&finished);
+   // The entries are static too: a temporary list of them would take a run's frame.
+   static const DispatchTable::Entry entries[] = {{OpDefineFunction, &&doDefineFunction},
+                                                  {OpNewObject, &&doNewObject},
+                                                  {OpRegisterObject, &&doRegisterObject},
+                                                  {OpFinishObject, &&doFinishObject},
+                                                  {OpJumpIfFloatZero, &&doJumpIfFloatZero},
+                                                  {OpJumpIfIntZero, &&doJumpIfIntZero},
+                                                  {OpJumpIfFloatNonzero, &&doJumpIfFloatNonzero},
+                                                  {OpJumpIfIntNonzero, &&doJumpIfIntNonzero},
+                                                  {OpJumpIfIntZeroKeep, &&doJumpIfIntZeroKeep},
+                                                  {OpJumpIfIntNonzeroKeep, &&doJumpIfIntNonzeroKeep},
+                                                  {OpJump, &&doJump},
+                                                  {OpReturn, &&doReturn},
+                                                  {OpFloatEqual, &&doFloatEqual},
+                                                  {OpFloatGreater, &&doFloatGreater},
+                                                  {OpFloatGreaterEqual, &&doFloatGreaterEqual},
+                                                  {OpFloatLess, &&doFloatLess},
+                                                  {OpFloatLessEqual, &&doFloatLessEqual},
+                                                  {OpFloatNotEqual, &&doFloatNotEqual},
+                                                  {OpIntXor, &&doIntXor},
+                                                  {OpIntMod, &&doIntMod},
+                                                  {OpIntBitAnd, &&doIntBitAnd},
+                                                  {OpIntBitOr, &&doIntBitOr},
+                                                  {OpIntShiftRight, &&doIntShiftRight},
+                                                  {OpIntShiftLeft, &&doIntShiftLeft},
+                                                  {OpIntLogicalAnd, &&doIntLogicalAnd},
+                                                  {OpIntLogicalOr, &&doIntLogicalOr},
+                                                  {OpIntNot, &&doIntNot},
+                                                  {OpFloatNot, &&doFloatNot},
+                                                  {OpIntComplement, &&doIntComplement},
+                                                  {OpFloatAdd, &&doFloatAdd},
+                                                  {OpFloatSub, &&doFloatSub},
+                                                  {OpFloatMul, &&doFloatMul},
+                                                  {OpFloatDiv, &&doFloatDiv},
+                                                  {OpFloatNegate, &&doFloatNegate},
+                                                  {OpFindVar, &&doFindVar},
+                                                  {OpFindOrCreateVar, &&doFindOrCreateVar},
+                                                  {OpFindVarByText, &&doFindVarByText},
+                                                  {OpFindOrCreateVarByText, &&doFindOrCreateVarByText},
+                                                  {OpLoadVarInt, &&doLoadVarInt},
+                                                  {OpLoadVarFloat, &&doLoadVarFloat},
+                                                  {OpLoadVarText, &&doLoadVarText},
+                                                  {OpStoreVarInt, &&doStoreVarInt},
+                                                  {OpStoreVarFloat, &&doStoreVarFloat},
+                                                  {OpStoreVarText, &&doStoreVarText},
+                                                  {OpSelectObject, &&doSelectObject},
+                                                  {OpSelectNewObject, &&doSelectNewObject},
+                                                  {OpFindChild, &&doFindChild},
+                                                  {OpSelectField, &&doSelectField},
+                                                  {OpSelectFieldIndex, &&doSelectFieldIndex},
+                                                  {OpLoadFieldInt, &&doLoadFieldInt},
+                                                  {OpLoadFieldFloat, &&doLoadFieldFloat},
+                                                  {OpLoadFieldText, &&doLoadFieldText},
+                                                  {OpStoreFieldInt, &&doStoreFieldInt},
+                                                  {OpStoreFieldFloat, &&doStoreFieldFloat},
+                                                  {OpStoreFieldText, &&doStoreFieldText},
+                                                  {OpTextToInt, &&doTextToInt},
+                                                  {OpTextToFloat, &&doTextToFloat},
+                                                  {OpDropText, &&doDropText},
+                                                  {OpFloatToInt, &&doFloatToInt},
+                                                  {OpFloatToText, &&doFloatToText},
+                                                  {OpDropFloat, &&doDropFloat},
+                                                  {OpIntToFloat, &&doIntToFloat},
+                                                  {OpIntToText, &&doIntToText},
+                                                  {OpDropInt, &&doDropInt},
+                                                  {OpPushInt, &&doPushInt},
+                                                  {OpPushFloat, &&doPushFloat},
+                                                  {OpPushTag, &&doPushTag},
+                                                  {OpPushText, &&doPushText},
+                                                  {OpDocText, &&doDocText},
+                                                  {OpPushIdent, &&doPushIdent},
+                                                  {OpCallUnresolved, &&doCallUnresolved},
+                                                  {OpCall, &&doCall},
+                                                  {OpTextAppend, &&doTextAppend},
+                                                  {OpTextAppendChar, &&doTextAppendChar},
+                                                  {OpTextAppendUnderscore, &&doTextAppendUnderscore},
+                                                  {OpTextAppendNul, &&doTextAppendNul},
+                                                  {OpPushArg, &&doPushArg},
+                                                  {OpTextEndAppend, &&doTextEndAppend},
+                                                  {OpTextEndAppendCut, &&doTextEndAppendCut},
+                                                  {OpTextCompare, &&doTextCompare},
+                                                  {OpPushCallFrame, &&doPushCallFrame},
+                                                  {OpBreakpoint, &&doBreakpoint}};
+   static const DispatchTable dispatch(entries, &&finished);
    CodeWord op;
 #define DISPATCH(opcode) goto* dispatch.slots[((opcode)&DispatchTable::OpcodeMask) | gStopped]
 #define NEXT_INSTRUCTION()                                                                                   \
@@ -1385,16 +1400,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doLoadFieldInt:
    {
-      const S32 value = ScriptNumbers::textToS32(run.readField(component));
+      const S32 value = ScriptNumbers::textToS32(run.readField());
       run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
                                     : ScriptNumbers::widenSigned(value));
       NEXT_INSTRUCTION();
    }
    doLoadFieldFloat:
-      run.pushFloat(ScriptNumbers::textToF64(run.readField(component)));
+      run.pushFloat(ScriptNumbers::textToF64(run.readField()));
       NEXT_INSTRUCTION();
    doLoadFieldText:
-      gTextStack.setText(run.readField(component));
+      gTextStack.setText(run.readField());
       NEXT_INSTRUCTION();
    doStoreFieldInt:
       gTextStack.setInt(ScriptNumbers::low32(run.topInt()));

@@ -62,6 +62,8 @@ namespace Con
    // The log buffer, for the console view; lockLog sets the lock only when there is an entry.
    void lockLog(U32& count, ConsoleLogEntry*& entries);
    void unlockLog();
+   // Writes out what the log stream holds, for an exit that skips the normal shutdown.
+   void flushLog();
    // Set from the script variable $Con::logBufferEnabled: hands lines to the log writer even
    // without a log mode.
    extern bool logBufferEnabled;

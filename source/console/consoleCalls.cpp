@@ -10,6 +10,7 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simEvent.h"
 #include "sim/simObject.h"
 
@@ -70,9 +71,16 @@ namespace Con
       {
          return "";
       }
-      if (!thisCallOnly)
+      DynamicConsoleMethodComponent* component =
+         thisCallOnly ? nullptr : dynamic_cast<DynamicConsoleMethodComponent*>(object);
+      if (component)
       {
-         forwardMethodToComponents(object, StringTable::insert(argv[0]), argc, argv);
+         // Every callback reaches the components first. Their scripts reuse the argument buffers
+         // the caller's texts may lie in, and may delete the object.
+         CallArguments copy(argc, argv);
+         SimObjectPtr<SimObject> held = object;
+         component->forwardMethodCall(copy.argc(), copy.argv(), false);
+         return held ? execute(held, copy.argc(), copy.argv(), true) : "";
       }
       Namespace* ns = object->getNamespace();
       if (!ns)

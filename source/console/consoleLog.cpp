@@ -109,6 +109,8 @@ namespace ConsoleLog
             }
          }
          writeLogText(line);
+         // A file kept open must still hold every line printed before the process is killed.
+         stream.flush();
       }
       if (perLine)
       {
@@ -171,6 +173,15 @@ namespace Con
    {
       ConsoleOutput::Guard guard;
       gLogBufferLocked = false;
+   }
+
+   void flushLog()
+   {
+      ConsoleOutput::Guard guard;
+      if (logStream().getStatus() != Stream::Closed)
+      {
+         logStream().flush();
+      }
    }
 }
 

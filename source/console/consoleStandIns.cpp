@@ -8,11 +8,6 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
-bool forwardMethodToComponents(SimObject*, StringTableEntry, S32, const char**)
-{
-   return false;
-}
-
 U32 addNetString(const char* text)
 {
    // Ids as the network string table gives them: one per distinct text (case counts), from 1.
@@ -37,14 +32,3 @@ U32 addNetString(const char* text)
    texts.list.push_back(strDuplicate(text));
    return texts.list.size();
 }
-
-bool isScriptDebuggerRunning()
-{
-   return false;
-}
-
-void scriptDebuggerFrameEnter(CodeBlock*) {}
-
-void scriptDebuggerFrameLeave() {}
-
-void scriptDebuggerBreak(CodeBlock*, U32) {}

@@ -5,22 +5,7 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
-class CodeBlock;
-class SimObject;
-
-// SimObject::handlesConsoleMethod with the component routing value, forwarding the call to the
-// object's components when it does (DynamicConsoleMethodComponent::forwardMethodCall). True when
-// the call was routed to components.
-bool forwardMethodToComponents(SimObject* object, StringTableEntry name, S32 argc, const char** argv);
-
-// ---- Network strings and the script debugger ---------------------------------------------------
+// ---- Network strings --------------------------------------------------------------------------
 
 // NetStringTable::addStringSafe: the id under which the text is sent to peers.
 U32 addNetString(const char* text);
-
-// The script debugger: whether one is attached and running; the frame notifications
-// (ScriptDebugger::onFrameEnter, onFrameLeave) and its stop at a breakpoint line.
-bool isScriptDebuggerRunning();
-void scriptDebuggerFrameEnter(CodeBlock* code);
-void scriptDebuggerFrameLeave();
-void scriptDebuggerBreak(CodeBlock* code, U32 line);

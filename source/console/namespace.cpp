@@ -71,6 +71,7 @@ void Namespace::shutdown()
    for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
    {
       walk->clearMembers();
+      walk->setUsage(nullptr, false);
    }
 }
 

@@ -74,7 +74,9 @@ public:
    // Creates the global namespace; the console's start-up runs it before any member is added.
    static void init();
    static Namespace* global() { return smGlobalNamespace; }
-   // Clears the members of every namespace, at console shutdown.
+   // The list of every namespace, newest first, continued by getNext.
+   static Namespace* first() { return smNamespaceList; }
+   // Clears the members and documentation texts of every namespace, at console shutdown.
    static void shutdown();
    // Makes every lookup table stale and frees them all at once.
    static void clearLookupCache();

@@ -4,6 +4,7 @@
 #include "console/consoleObject.h"
 #include "console/objectCreationStandIns.h"
 #include "platform/platformString.h"
+#include "sim/message.h"
 #include "sim/simDataBlock.h"
 #include "sim/simDataBlockGroup.h"
 #include "sim/simGroup.h"
@@ -71,15 +72,13 @@ namespace
    // Messages take the lowest id of their range that no object holds.
    bool registerMessage(SimObject* message, const char* location)
    {
-      for (SimObjectId id = Sim::MessageObjectIdFirst; id <= Sim::MessageObjectIdLast; id++)
+      const SimObjectId id = Message::findFreeId();
+      if (id == 0)
       {
-         if (!Sim::findObjectById(id))
-         {
-            return message->registerObjectWithId(id);
-         }
+         Con::error("%s: No more object IDs available for messages", location);
+         return false;
       }
-      Con::error("%s: No more object IDs available for messages", location);
-      return false;
+      return message->registerObjectWithId(id);
    }
 
    void placeAsRootObject(SimObject* object)

@@ -1,16 +1,19 @@
 #include "console/objectCreationStandIns.h"
 
-bool isMessageObject(SimObject*)
+#include "sim/message.h"
+#include "sim/simComponent.h"
+
+bool isMessageObject(SimObject* object)
 {
-   return false;
+   return dynamic_cast<Message*>(object) != nullptr;
 }
 
-bool isComponentObject(SimObject*)
+bool isComponentObject(SimObject* object)
 {
-   return false;
+   return dynamic_cast<SimComponent*>(object) != nullptr;
 }
 
-bool addComponentObject(SimObject*, SimObject*)
+bool addComponentObject(SimObject* parent, SimObject* component)
 {
-   return false;
+   return static_cast<SimComponent*>(parent)->addComponent(static_cast<SimComponent*>(component));
 }

@@ -26,6 +26,8 @@ namespace
       bool hasLookahead = false;
       // Parse functions active on the native stack, in nesting units.
       U32 nesting = 0;
+      // The native stack grows down from the frame of the parse's entry.
+      uintptr_t stackBase = 0;
    };
 
    ParserState sParser;
@@ -91,6 +93,14 @@ namespace
       return a > b ? a : b;
    }
 
+   // A link of a left-associative chain adds no depth: the passes walk the chain in a loop.
+   Expr binary(BinaryExprNode* node, const Expr& left, const Expr& right)
+   {
+      const U32 depth =
+         node->continuesChain() ? deeper(left.depth, above(right.depth)) : above(deeper(left.depth, right.depth));
+      return {node, depth, false};
+   }
+
    // Counts the parse functions active on the native stack.
    class NestingGuard
    {
@@ -104,7 +114,9 @@ namespace
       {
          mLevels += levels;
          sParser.nesting += levels;
-         if (sParser.nesting > ScriptParser::MaxNesting)
+         // Frames are larger in some builds than in others: the native stack is measured too.
+         const uintptr_t frame = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+         if (sParser.nesting > ScriptParser::MaxNesting || sParser.stackBase - frame > ScriptParser::MaxNativeStackUse)
          {
             overflow();
          }
@@ -261,7 +273,7 @@ namespace
       }
    }
 
-   ExprNode* makeBinary(const ScriptToken& op, ExprNode* left, ExprNode* right)
+   BinaryExprNode* makeBinary(const ScriptToken& op, ExprNode* left, ExprNode* right)
    {
       switch (op.kind)
       {
@@ -407,14 +419,15 @@ namespace
    Expr parseIndexList()
    {
       Expr index = parseExpression();
-      NestingGuard guard(0);
       while (peekIsChar(','))
       {
          consume();
-         guard.add(1);
-         const Expr right = parseExpression();
-         index = {CommaCatExprNode::make(index.node, right.node), above(deeper(index.depth, right.depth)),
-                  false};
+         Expr right;
+         {
+            NestingGuard guard(1);
+            right = parseExpression();
+         }
+         index = binary(CommaCatExprNode::make(index.node, right.node), index, right);
       }
       return index;
    }
@@ -752,7 +765,6 @@ namespace
    Expr parseBinary(U32 minLevel, const Expr* prefix)
    {
       Expr left = parseUnary(prefix);
-      NestingGuard guard(0);
       for (;;)
       {
          const Level level = binaryLevel(peek());
@@ -761,9 +773,13 @@ namespace
             return left;
          }
          const ScriptToken op = consume();
-         guard.add(1);
-         const Expr right = parseBinary(level + 1, nullptr);
-         left = {makeBinary(op, left.node, right.node), above(deeper(left.depth, right.depth)), false};
+         // Only the right operand nests; a chain of operators stays flat on the native stack.
+         Expr right;
+         {
+            NestingGuard guard(1);
+            right = parseBinary(level + 1, nullptr);
+         }
+         left = binary(makeBinary(op, left.node, right.node), left, right);
       }
    }
 
@@ -776,7 +792,7 @@ namespace
       while (peekIsChar('?'))
       {
          consume();
-         guard.add(1);
+         NestingGuard branch(1);
          const Expr trueExpr = parseExpression();
          expectChar(':');
          const Expr falseExpr = parseBinary(LevelLogicalOr, nullptr);
@@ -1136,6 +1152,7 @@ namespace
 ScriptParser::Result ScriptParser::parse()
 {
    sParser = ParserState();
+   sParser.stackBase = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
    try
    {
       while (!peekIs(TokenKind::End))

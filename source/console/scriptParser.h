@@ -17,10 +17,12 @@ public:
       StackOverflow = 2
    };
 
-   // How deeply statements and expressions may nest. Past it the parse fails with "parser
-   // stack overflow", so that no script can exhaust the native stack of the parser or of the
-   // code generation passes.
-   static constexpr U32 MaxNesting = 1000;
+   // How deeply statements and expressions may nest, and how much native stack the parse may
+   // use. Past either the parse fails with "parser stack overflow", so that no script can
+   // exhaust the native stack of the parser or of the code generation passes. Chains of
+   // left-associative operators do not nest.
+   static constexpr U32 MaxNesting = 10000;
+   static constexpr uintptr_t MaxNativeStackUse = 4u << 20;
 
    // Parses the input installed with ScriptLexer::setInput into a new root statement list.
    static Result parse();

@@ -1,6 +1,6 @@
 #pragma once
 // Stand-ins for the services that the resource manager calls and that are built later: the
-// readers of bitmaps, fonts and shapes. Each keeps the contract of the service it stands for and
+// readers of fonts and shapes. Each keeps the contract of the service it stands for and
 // goes when that service exists.
 
 #include "platform/types.h"
@@ -8,13 +8,7 @@
 class ResourceInstance;
 class Stream;
 
-// The bitmap, font cache and 3D shape readers: a new instance read from the stream, or null when
-// the file cannot be read.
-ResourceInstance* createJpgBitmapResource(Stream& stream);
-ResourceInstance* createGifBitmapResource(Stream& stream);
-ResourceInstance* createBmpBitmapResource(Stream& stream);
-ResourceInstance* createBm8BitmapResource(Stream& stream);
-ResourceInstance* createDbmBitmapResource(Stream& stream);
-ResourceInstance* createPngBitmapResource(Stream& stream);
+// The font cache and 3D shape readers: a new instance read from the stream, or null when the
+// file cannot be read.
 ResourceInstance* createFontResource(Stream& stream);
 ResourceInstance* createShapeResource(Stream& stream);

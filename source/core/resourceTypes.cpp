@@ -2,6 +2,7 @@
 
 #include "core/resManager.h"
 #include "core/resourceServiceStandIns.h"
+#include "dgl/bitmapResources.h"
 #include "platform/platformAssert.h"
 
 void registerResourceTypes()

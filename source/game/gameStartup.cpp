@@ -14,6 +14,7 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mathInstall.h"
 #include "net/net.h"
+#include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
 #include "platform/platformFileSystem.h"
@@ -24,6 +25,7 @@
 #include "platform/redbook.h"
 #include "platform/timeManager.h"
 #include "sim/actionMap.h"
+#include "sim/dispatcher.h"
 #include "sim/simManager.h"
 
 namespace
@@ -82,12 +84,14 @@ bool initLibraries()
    if (!Net::init())
    {
       Platform::alertOK("Network Error", "Unable to initialize the network... aborting.");
+      Game->setExitStatus(1);
       return false;
    }
 
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
+   Dispatcher::init();
    // The console types come before anything binds a variable to one.
    ConsoleBaseType::declareAll();
    TextureManager::create();
@@ -116,6 +120,7 @@ void shutdownLibraries()
    Platform::shutdown();
    ResourceManager::destroy();
    TextureManager::destroy();
+   Dispatcher::shutdown();
    StringTable::destroy();
    ScratchAllocator::destroy();
    Net::shutdown();
@@ -169,7 +174,11 @@ bool runEntryScript(S32 argc, const char** argv)
       if (Platform::makeFullPath(argv[2], directory, sizeof(directory)) == nullptr ||
           !Platform::setCurrentDirectory(directory))
       {
-         Con::error("runEntryScript - cannot enter the project directory \"%s\".", argv[2]);
+         // Going on would run whatever game the current directory holds.
+         char message[Platform::MaxPathLength + 64];
+         strFormat(message, sizeof(message), "Cannot enter the game folder \"%s\".", argv[2]);
+         Platform::alertOK("Error", message);
+         return false;
       }
       argv += 2;
       argc -= 2;

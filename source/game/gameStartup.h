@@ -14,5 +14,6 @@ void shutdownGame();
 
 // Finds the entry script (the first argument when it opens, else "main.cs"), mounts the current
 // directory's files and archives and runs the script. "-project" and a directory as the first
-// two arguments make that directory current first. False when no script opens.
+// two arguments make that directory current first. False when that directory cannot be entered
+// or no script opens.
 bool runEntryScript(S32 argc, const char** argv);

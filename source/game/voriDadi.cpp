@@ -1,11 +1,13 @@
 #include "game/voriDadi.h"
 
 #include "console/console.h"
+#include "console/scriptDebugger.h"
 #include "dgl/textureManager.h"
 #include "game/fmodManager.h"
 #include "game/gameStartup.h"
 #include "game/gameTime.h"
 #include "gui/core/guiCanvas.h"
+#include "host/hostFont.h"
 #include "math/mRandom.h"
 #include "net/net.h"
 #include "net/netInterface.h"
@@ -14,6 +16,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
+#include "platform/platformWindow.h"
 #include "platform/profiler.h"
 #include "platform/timeManager.h"
 #include "sim/actionMap.h"
@@ -33,8 +36,11 @@ namespace
 S32 run(S32 argc, const char** argv)
 {
    initRandomGenerators();
+   Host::createFontContext();
    Platform::setWindowSize(0, 0);
-   return Game->main(argc, argv);
+   const S32 result = Game->main(argc, argv);
+   Host::destroyFontContext();
+   return result;
 }
 
 void VoriDadi::releaseTextures()
@@ -72,6 +78,7 @@ bool VoriDadi::initialize(S32 argc, const char** argv)
 
    if (!initGame(argc, argv))
    {
+      setExitStatus(1);
       Platform::alertOK("Error", "Failed to initialize game, shutting down.");
       shutdownGame();
       shutdownLibraries();
@@ -94,6 +101,11 @@ void VoriDadi::mainLoop()
    PROFILE_END();
    PROFILE_START(NetProcessMain);
    Net::process();
+   // Nothing in the game creates a debugger; native code that does gets one pass per loop pass.
+   if (gScriptDebugger)
+   {
+      gScriptDebugger->process();
+   }
    PROFILE_END();
    PROFILE_START(PlatformProcessMain);
    Platform::process();

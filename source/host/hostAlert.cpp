@@ -12,9 +12,19 @@ namespace
    using Host::AlertAnswer;
    using Host::AlertButtons;
 
+   using Host::AlertIcon;
+
    AlertAnswer closingAnswer(AlertButtons buttons)
    {
-      return buttons == AlertButtons::OK ? AlertAnswer::OK : AlertAnswer::Cancel;
+      switch (buttons)
+      {
+         case AlertButtons::OK:
+            return AlertAnswer::OK;
+         case AlertButtons::YesNo:
+            return AlertAnswer::No;
+         default:
+            return AlertAnswer::Cancel;
+      }
    }
 
    bool offers(AlertButtons buttons, AlertAnswer answer)
@@ -24,9 +34,13 @@ namespace
          case AlertButtons::OK:
             return answer == AlertAnswer::OK;
          case AlertButtons::OKCancel:
-            return answer != AlertAnswer::Retry;
+            return answer == AlertAnswer::OK || answer == AlertAnswer::Cancel;
          case AlertButtons::RetryCancel:
-            return answer != AlertAnswer::OK;
+            return answer == AlertAnswer::Retry || answer == AlertAnswer::Cancel;
+         case AlertButtons::YesNo:
+            return answer == AlertAnswer::Yes || answer == AlertAnswer::No;
+         case AlertButtons::YesNoCancel:
+            return answer == AlertAnswer::Yes || answer == AlertAnswer::No || answer == AlertAnswer::Cancel;
       }
       return false;
    }
@@ -47,6 +61,14 @@ namespace
       {
          answer = AlertAnswer::Cancel;
       }
+      else if (strCompareNoCase(text, "yes") == 0)
+      {
+         answer = AlertAnswer::Yes;
+      }
+      else if (strCompareNoCase(text, "no") == 0)
+      {
+         answer = AlertAnswer::No;
+      }
       else
       {
          answer = AlertAnswer::OK;
@@ -58,9 +80,22 @@ namespace
       return true;
    }
 
-   AlertAnswer askOnDisplay(const char* title, const char* message, AlertButtons buttons)
+   Uint32 iconFlag(AlertIcon icon)
    {
-      SDL_MessageBoxButtonData choices[2];
+      switch (icon)
+      {
+         case AlertIcon::Warning:
+            return SDL_MESSAGEBOX_WARNING;
+         case AlertIcon::Stop:
+            return SDL_MESSAGEBOX_ERROR;
+         default:
+            return SDL_MESSAGEBOX_INFORMATION;
+      }
+   }
+
+   AlertAnswer askOnDisplay(const char* title, const char* message, AlertButtons buttons, AlertIcon icon)
+   {
+      SDL_MessageBoxButtonData choices[3];
       int count = 0;
       const int enter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
       const int escape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -77,9 +112,17 @@ namespace
             choices[count++] = {enter, int(AlertAnswer::Retry), "Retry"};
             choices[count++] = {escape, int(AlertAnswer::Cancel), "Cancel"};
             break;
+         case AlertButtons::YesNo:
+            choices[count++] = {enter, int(AlertAnswer::Yes), "Yes"};
+            choices[count++] = {escape, int(AlertAnswer::No), "No"};
+            break;
+         case AlertButtons::YesNoCancel:
+            choices[count++] = {enter, int(AlertAnswer::Yes), "Yes"};
+            choices[count++] = {0, int(AlertAnswer::No), "No"};
+            choices[count++] = {escape, int(AlertAnswer::Cancel), "Cancel"};
+            break;
       }
-      const SDL_MessageBoxData box = {
-         SDL_MESSAGEBOX_INFORMATION, nullptr, title, message, count, choices, nullptr};
+      const SDL_MessageBoxData box = {iconFlag(icon), nullptr, title, message, count, choices, nullptr};
       int pressed = -1;
       if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
       {
@@ -89,7 +132,7 @@ namespace
    }
 }
 
-Host::AlertAnswer Host::showAlert(const char* title, const char* message, AlertButtons buttons)
+Host::AlertAnswer Host::showAlert(const char* title, const char* message, AlertButtons buttons, AlertIcon icon)
 {
    std::fprintf(stderr, "%s: %s\n", title, message);
    std::fflush(stderr);
@@ -103,5 +146,5 @@ Host::AlertAnswer Host::showAlert(const char* title, const char* message, AlertB
    {
       return closingAnswer(buttons);
    }
-   return askOnDisplay(title, message, buttons);
+   return askOnDisplay(title, message, buttons, icon);
 }

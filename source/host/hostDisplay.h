@@ -10,4 +10,6 @@ namespace Host
    bool acquireVideo();
    // Stops the video layer when acquireVideo started it.
    void releaseVideo();
+   // Whether acquireVideo started the video layer.
+   bool isVideoStarted();
 }

@@ -22,7 +22,7 @@ S32 Host::claimInstanceLock(const char* name)
 {
    if (!isPlainFileName(name))
    {
-      return -1;
+      return InstanceLockUnavailable;
    }
    const char* directory = std::getenv("XDG_RUNTIME_DIR");
    if (directory == nullptr || directory[0] == '\0')
@@ -32,14 +32,14 @@ S32 Host::claimInstanceLock(const char* name)
    char path[PATH_MAX];
    if (strFormat(path, sizeof(path), "%s/%s", directory, name) >= S32(sizeof(path)))
    {
-      return -1;
+      return InstanceLockUnavailable;
    }
 
    // A link planted under the lock's name must not make us open (or create) another file.
    const int descriptor = open(path, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
    if (descriptor < 0)
    {
-      return -1;
+      return InstanceLockUnavailable;
    }
    int result;
    do
@@ -48,8 +48,9 @@ S32 Host::claimInstanceLock(const char* name)
    } while (result != 0 && errno == EINTR);
    if (result != 0)
    {
+      const bool held = errno == EWOULDBLOCK;
       close(descriptor);
-      return -1;
+      return held ? InstanceLockHeld : InstanceLockUnavailable;
    }
    return S32(descriptor);
 }

@@ -6,9 +6,14 @@
 
 namespace Host
 {
-   // Takes the lock of that name and returns its handle, or -1 when another holder has it or
-   // the lock file cannot be opened. A name that is empty, "." or "..", or holds a '/', names
-   // no file of the runtime directory and is refused.
+   // What a claim gives back instead of a handle.
+   const S32 InstanceLockHeld = -1;
+   const S32 InstanceLockUnavailable = -2;
+
+   // Takes the lock of that name and returns its handle: InstanceLockHeld when another holder
+   // has it, InstanceLockUnavailable when the lock file cannot be made or opened. A name that is
+   // empty, "." or "..", or holds a '/', names no file of the runtime directory and is refused
+   // as unavailable.
    S32 claimInstanceLock(const char* name);
    // Gives the lock back; the file stays for the next claim.
    void releaseInstanceLock(S32 handle);

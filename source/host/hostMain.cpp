@@ -1,9 +1,8 @@
-// The executable's entry on Linux: the system hands over the argument vector ready split, with
-// the executable's path first.
+// The executable's entry on Linux: the system hands over the argument vector ready split.
 
-#include "game/voriDadi.h"
+#include "platform/platform.h"
 
 int main(int argc, char** argv)
 {
-   return run(argc, const_cast<const char**>(argv));
+   return Platform::winMain(argc, const_cast<const char**>(argv));
 }

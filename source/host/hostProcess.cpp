@@ -6,6 +6,7 @@
 #include <ctime>
 #include <pthread.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -123,4 +124,17 @@ void Host::closeProcess(ProcessHandle* process)
       pthread_attr_destroy(&attributes);
    }
    delete process;
+}
+
+U32 Host::getProcessId()
+{
+   return U32(getpid());
+}
+
+const char* Host::getExecutablePath()
+{
+   static char path[4096];
+   const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+   path[length > 0 ? length : 0] = '\0';
+   return path;
 }

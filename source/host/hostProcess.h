@@ -23,4 +23,8 @@ namespace Host
    ProcessWait waitForProcess(ProcessHandle* process, U32 timeout);
    // Frees the handle; a process still running goes on by itself.
    void closeProcess(ProcessHandle* process);
+
+   U32 getProcessId();
+   // The running executable's full path, or "" when the system does not tell it.
+   const char* getExecutablePath();
 }

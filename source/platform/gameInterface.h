@@ -32,7 +32,7 @@ public:
    virtual void refreshCanvas() {}
 
    // The life of the process: initialize, main-loop passes while running, then shutdown; when
-   // initialize fails nothing else runs. Returns 0.
+   // initialize fails nothing else runs. Returns the exit status.
    virtual S32 main(S32 argc, const char** argv);
    virtual bool initialize(S32, const char**) { return false; }
    virtual void mainLoop() {}
@@ -60,6 +60,10 @@ public:
    virtual void processSocketAcceptEvent(const SocketAcceptEvent&) {}
    virtual void processSocketReceiveEvent(const SocketReceiveEvent&) {}
    virtual void processSocketNotifyEvent(const SocketNotifyEvent&) {}
+
+   // 0 unless start-up failed; a second copy that ends because the first runs is no failure.
+   S32 getExitStatus() const { return mExitStatus; }
+   void setExitStatus(S32 status) { mExitStatus = status; }
 
    bool isRunning() const { return mRunning; }
    void setRunning(bool running) { mRunning = running; }
@@ -95,6 +99,7 @@ private:
    Vector<U8*> mEventQueue1;
    Vector<U8*>* mCurrentQueue = &mEventQueue0;
    bool mRestart = false;
+   S32 mExitStatus = 0;
 };
 
 // The one application object, which every producer and consumer of events uses.

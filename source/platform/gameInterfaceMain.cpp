@@ -10,5 +10,5 @@ S32 GameInterface::main(S32 argc, const char** argv)
       }
       shutdown();
    }
-   return 0;
+   return mExitStatus;
 }

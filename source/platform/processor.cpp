@@ -1,6 +1,7 @@
 #include "platform/processor.h"
 
 #include "console/console.h"
+#include "dgl/bitmapRoutines.h"
 #include "host/hostProcessor.h"
 #include "math/mMathFn.h"
 #include "platform/platformString.h"
@@ -218,6 +219,13 @@ void Processor::init()
    {
       Con::print("   SSE detected");
    }
+   installBitmapRoutines();
+}
+
+void Processor::installBitmapRoutines()
+{
+   gBitmapRoutines.extrudeMipLevel5551 = extrudeMipLevel5551;
+   gBitmapRoutines.extrudeMipLevelRGB = extrudeMipLevelRGB;
 }
 
 void Processor::identify(U32 signature, ProcessorInfo& info, const char* vendor, U32 features)

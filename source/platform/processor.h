@@ -28,8 +28,11 @@ class Processor
 {
 public:
    // Prints "Processor Init:", identifies the processor, times it and reports its name, speed
-   // and extensions. The string table must exist.
+   // and extensions, then installs the bitmap routines. The string table must exist.
    static void init();
+   // Puts the bitmap library's routines that suit this processor into its routine table; the
+   // portable ones serve every processor this engine is built for.
+   static void installBitmapRoutines();
    // Turns the identification's vendor text, signature and feature bits into the type, name
    // and property bits of info. An unknown vendor leaves type and name as they were.
    static void identify(U32 signature, ProcessorInfo& info, const char* vendor, U32 features);

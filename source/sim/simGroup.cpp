@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "platform/platformString.h"
+#include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
 
 ImplementConsoleClass(SimGroup);
@@ -45,7 +46,13 @@ void SimGroup::addObject(SimObject* object)
       Con::error("SimGroup::addObject - (%d) can't add (%d), which holds this group!", S32(getId()),
                  S32(object->getId()));
    }
-   else if (object->mGroup != this)
+   else if (Sim::isStartupObject(object) && this != Sim::getRootGroup())
+   {
+      // Moved into another group, it would be deleted with that group.
+      Con::error("SimGroup::addObject - (%d) can't take (%d), which the simulation itself keeps!",
+                 S32(getId()), S32(object->getId()));
+   }
+   else if (object->mGroup != this && !refusesMember(object, "SimGroup::addObject"))
    {
       if (object->mGroup)
       {

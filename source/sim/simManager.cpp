@@ -178,6 +178,27 @@ SimObject* Sim::findObjectById(SimObjectId id)
    return gIdDictionary ? gIdDictionary->find(id) : nullptr;
 }
 
+bool Sim::isStartupObject(const SimObject* object)
+{
+   if (object == nullptr)
+   {
+      return false;
+   }
+   const SimObject* const startup[] = {
+      gRootGroup,     gActiveActionMapSet, gGhostAlwaysSet, gLightSet,       gWayPointSet,
+      gfxReplicatorSet, gfxFoliageSet,     gActionMapGroup, gClientGroup,    gGuiGroup,
+      gGuiDataGroup,  gTCPGroup,           gClientConnectionGroup, gChunkFileGroup, gBehaviorSet,
+      gDataBlockGroup};
+   for (const SimObject* kept : startup)
+   {
+      if (kept == object)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
 SimGroup* Sim::getRootGroup()
 {
    return gRootGroup;

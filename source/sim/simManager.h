@@ -59,6 +59,10 @@ namespace Sim
    SimSet* getBehaviorSet();
    SimDataBlockGroup* getDataBlockGroup();
 
+   // The root group and the named sets and groups that init creates: native code keeps them, so
+   // scripts may neither delete them nor move them out of the root group.
+   bool isStartupObject(const SimObject* object);
+
    // The registry itself, for the object model. Null outside init and shutdown.
    SimIdDictionary* getIdDictionary();
    SimNameDictionary* getNameDictionary();

@@ -372,7 +372,7 @@ void SimObject::copyTo(SimObject* object)
    linkNamespaces();
 }
 
-bool SimObject::handlesConsoleMethod(const char*, const char**)
+bool SimObject::handlesConsoleMethod(const char*, S32*)
 {
    return false;
 }
@@ -642,6 +642,12 @@ ConsoleMethod(SimObject, delete, void, 2, 2,
               "() Deletes the object: it is removed from its group and every set, and its name and id are "
               "free.")
 {
+   if (Sim::isStartupObject(object))
+   {
+      Con::error("SimObject::delete - (%d) can't delete %s, which the simulation itself keeps!",
+                 S32(object->getId()), object->getName() ? object->getName() : "it");
+      return;
+   }
    object->deleteObject();
 }
 

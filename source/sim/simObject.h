@@ -11,6 +11,7 @@
 
 #include "console/consoleObject.h"
 #include "core/stringTable.h"
+#include "core/tVector.h"
 #include "platform/types.h"
 
 class DynamicFieldDictionary;
@@ -18,6 +19,7 @@ class Namespace;
 class SimGroup;
 class SimIdDictionary;
 class SimNameDictionary;
+class Stream;
 
 typedef U32 SimObjectId;
 
@@ -165,10 +167,37 @@ public:
    virtual SimObject* findObject(const char* path);
    // Copies the script class names into object, then relinks this object's namespaces.
    virtual void copyTo(SimObject* object);
-   // Lets an object route a method its namespace lacks (components do).
-   virtual bool handlesConsoleMethod(const char* name, const char** routing);
+   // Lets an object route a method elsewhere (components do): routing -1 runs it on the object
+   // itself, -2 forwards it to the object's components first.
+   virtual bool handlesConsoleMethod(const char* name, S32* routing);
+
+   // ---- Persistence (sim/simObjectPersistence.cpp) -------------------------------------------------
+   enum WriteFlags
+   {
+      SelectedOnly = 0x1,
+   };
+   // The text form: a script new statement at tabStop (three spaces each), ends of line CR LF.
+   virtual void write(Stream& stream, U32 tabStop, U32 flags = 0);
+   // One line per registered field with a value that writeField accepts.
+   void writeFields(Stream& stream, U32 tabStop);
+   virtual bool writeField(StringTableEntry fieldName, const char* value);
+   // Replaces the marked object section of the file (the rest of its lines stay) with this
+   // object's text form.
+   virtual bool saveToFile(const char* fileName, bool selectedOnly = false);
+   // The object stream: name, field pairs (after the field filter), and members for sets.
+   virtual bool writeObject(Stream* stream);
+   // False when the stream is damaged (a console error says so).
+   virtual bool readObject(Stream* stream);
+   // Fills the field filter through the script method "buildFilterList".
+   virtual void buildFilterList();
+   void addFieldFilter(const char* fieldName);
+   void removeFieldFilter(const char* fieldName);
+   bool isFiltered(const char* fieldName);
 
 protected:
+   // Replaces the namespace chain without linking or unlinking anything.
+   void setNamespace(Namespace* ns) { mNamespace = ns; }
+
    U32 mTypeMask;
 
 private:
@@ -216,4 +245,6 @@ private:
    bool mDeletePending;
    bool mDeleting;
    bool mUnregistering;
+   // Field names the object stream leaves out, interned without regard to case.
+   Vector<StringTableEntry> mFieldFilter;
 };

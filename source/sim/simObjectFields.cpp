@@ -37,7 +37,7 @@ namespace
    }
 
    // Stores value when the field's set function agrees with the prepared form of it.
-   bool writeField(SimObject* object, const Field& field, U32 index, const char* value)
+   bool storeFieldValue(SimObject* object, const Field& field, U32 index, const char* value)
    {
       const ScratchMark mark;
       char* prepareBuffer = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
@@ -131,7 +131,7 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
       const S32 index = arrayIndex ? strToInt(arrayIndex) : 0;
       if (index >= 0 && U32(index) < field->elementCount)
       {
-         writeField(this, *field, U32(index), value);
+         storeFieldValue(this, *field, U32(index), value);
       }
       onStaticModified(fieldName, value);
       return;
@@ -208,7 +208,7 @@ void SimObject::copyFieldsFrom(SimObject* source)
             const char* text = readField(this, source, *field, index);
             if (text)
             {
-               writeField(this, *field, index, text);
+               storeFieldValue(this, *field, index, text);
             }
          }
       }

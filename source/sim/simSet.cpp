@@ -31,8 +31,52 @@ void SimSet::sortById()
    sortArray(mObjectList.address(), mObjectList.size(), sizeof(SimObject*), compareIds);
 }
 
+bool SimSet::holds(const SimSet* target) const
+{
+   // Sets may share members, so each is visited once; the walk keeps its own stack.
+   Vector<const SimSet*> visited;
+   Vector<const SimSet*> pending;
+   pending.push_back(this);
+   while (!pending.empty())
+   {
+      const SimSet* set = pending.last();
+      pending.pop_back();
+      for (SimObject* member : set->mObjectList)
+      {
+         const SimSet* memberSet = dynamic_cast<const SimSet*>(member);
+         if (memberSet == nullptr || visited.contains(memberSet))
+         {
+            continue;
+         }
+         if (memberSet == target)
+         {
+            return true;
+         }
+         visited.push_back(memberSet);
+         pending.push_back(memberSet);
+      }
+   }
+   return false;
+}
+
+bool SimSet::refusesMember(SimObject* object, const char* operation)
+{
+   const SimSet* set = dynamic_cast<const SimSet*>(object);
+   if (set == nullptr || (set != this && !set->holds(this)))
+   {
+      return false;
+   }
+   Con::error("%s - (%d) can't add (%d), which is or holds this set!", operation, S32(getId()),
+              S32(object->getId()));
+   return true;
+}
+
 void SimSet::addObject(SimObject* object)
 {
+   if (refusesMember(object, "SimSet::addObject"))
+   {
+      return;
+   }
    lock();
    if (!mObjectList.contains(object))
    {
@@ -56,6 +100,10 @@ void SimSet::removeObject(SimObject* object)
 
 void SimSet::pushObject(SimObject* object)
 {
+   if (refusesMember(object, "SimSet::pushObject"))
+   {
+      return;
+   }
    lock();
    const S32 index = mObjectList.find_next(object);
    if (index >= 0)
@@ -176,21 +224,37 @@ SimObject* SimSet::findObject(const char* path)
 
 SimObject* SimSet::findObjectByInternalName(StringTableEntry internalName, bool searchChildren)
 {
-   for (SimObject* member : mObjectList)
+   if (!internalName)
    {
-      if (member->getInternalName() && internalName &&
-          strCompare(member->getInternalName(), internalName) == 0)
+      return nullptr;
+   }
+   // Depth first, each member set right after the member itself; the walk keeps its own stack so
+   // that sets nested however deep cannot exhaust the native one.
+   struct Position
+   {
+      const SimSet* set;
+      U32 next;
+   };
+   Vector<Position> walk;
+   walk.push_back({this, 0});
+   while (!walk.empty())
+   {
+      Position& at = walk.last();
+      if (at.next >= at.set->mObjectList.size())
+      {
+         walk.pop_back();
+         continue;
+      }
+      SimObject* member = at.set->mObjectList[at.next++];
+      if (member->getInternalName() && strCompare(member->getInternalName(), internalName) == 0)
       {
          return member;
       }
       if (searchChildren)
       {
-         if (SimSet* set = dynamic_cast<SimSet*>(member))
+         if (const SimSet* set = dynamic_cast<const SimSet*>(member))
          {
-            if (SimObject* found = set->findObjectByInternalName(internalName, true))
-            {
-               return found;
-            }
+            walk.push_back({set, 0});
          }
       }
    }

@@ -20,12 +20,19 @@ public:
    // Moves object in front of target, or to the end for a null target. False when object, or a
    // non-null target, is no member.
    virtual bool reOrder(SimObject* object, SimObject* target);
-   // Appends the object unless it is a member already; the set watches it either way.
+   // Appends the object unless it is a member already; the set watches it either way. A set that
+   // is this set or holds it, directly or through other sets, is refused with a console error:
+   // searches through member sets would never end.
    virtual void addObject(SimObject* object);
    virtual void removeObject(SimObject* object);
    // Moves a member to the end, or appends a new one.
    virtual void pushObject(SimObject* object);
    virtual void popObject();
+
+   // Whether this set holds target, directly or through member sets.
+   bool holds(const SimSet* target) const;
+   // Whether adding object would make a set hold itself; prints the console error when it would.
+   bool refusesMember(SimObject* object, const char* operation);
 
    void removeAllObjects();
    U32 size() const { return mObjectList.size(); }
@@ -48,6 +55,9 @@ public:
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+   bool writeObject(Stream* stream) override;
+   bool readObject(Stream* stream) override;
 
 protected:
    // The members in ascending id order.

@@ -1,12 +1,12 @@
-#include "sim/simTestFixture.h"
 #include "support/chunkRecords.h"
+#include "support/scratchHome.h"
+#include "support/simTestFixture.h"
 
 #include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "sim/scriptObject.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 using namespace ChunkRecords;
@@ -19,20 +19,18 @@ namespace
       void SetUp() override
       {
          SimTest::SetUp();
-         char pattern[] = "/tmp/orbrix-chunks-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         mFolder = pattern;
+         ASSERT_TRUE(mHome.enter("orbrix-chunks"));
+         mFolder = mHome.mRoot;
          gResourceManager->setWriteablePath(mFolder.c_str());
          ChunkFile::initChunkMappings();
-         printed().clear();
+         mCapture.clear();
       }
 
       void TearDown() override
       {
          gResourceManager->purge();
          SimTest::TearDown();
-         std::error_code ignored;
-         std::filesystem::remove_all(mFolder, ignored);
+         mHome.leave();
       }
 
       std::string path(const char* name) const { return mFolder + "/" + name; }
@@ -70,13 +68,14 @@ namespace
          return chunk;
       }
 
+      ScratchHome mHome;
       std::string mFolder;
    };
 }
 
 TEST_F(ChunkFiles, TheMappingsFollowTheClassListAndChunkFilesBecomeAResourceType)
 {
-   printed().clear();
+   mCapture.clear();
    ChunkFile::initChunkMappings();
    const std::vector<std::string> expected = {
       "Initializing chunk mappings...",
@@ -296,7 +295,7 @@ TEST_F(ChunkFiles, DamagedFilesAreRefusedAndLeaveNoChunksBehind)
    {
       writeFile("damaged.chunk", damage.bytes);
       const SimObjectId firstId = Sim::takeNextObjectId();
-      printed().clear();
+      mCapture.clear();
       EXPECT_EQ(callFunction({"loadChunkFile", path("damaged.chunk").c_str()}), "0") << damage.name;
       ASSERT_GE(printed().size(), 2u) << damage.name;
       EXPECT_EQ(printed()[printed().size() - 2], damage.error) << damage.name;

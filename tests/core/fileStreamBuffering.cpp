@@ -1,5 +1,5 @@
 #include "core/fileStream.h"
-#include "platform/scratchFolder.h"
+#include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 

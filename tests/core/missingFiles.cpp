@@ -1,4 +1,4 @@
-#include "resourceFolder.h"
+#include "support/resourceFolder.h"
 
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"

@@ -1,7 +1,7 @@
 // The mod directories a game chooses: which folders and archives of the game folder stay known,
 // and what an unusable list leaves alone.
-#include "resourceFolder.h"
-#include "zipTestArchives.h"
+#include "support/resourceFolder.h"
+#include "support/zipTestArchives.h"
 
 #include <filesystem>
 #include <string>
@@ -12,6 +12,9 @@ namespace
    class ModPaths : public ResourceFolder
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          ResourceFolder::SetUp();
@@ -29,7 +32,7 @@ namespace
          writeFile("both.nfe", zipTest::buildArchive({zipTest::stored("which.txt", "nfe")}));
          // The start-up mounts the game folder.
          manager().addPath(mRoot.c_str());
-         consoleLines().clear();
+         mConsole.clear();
       }
 
       bool known(const std::string& relative) { return manager().find(path(relative).c_str()) != nullptr; }
@@ -69,7 +72,7 @@ namespace
       EXPECT_EQ(manager().getModPaths(), nullptr);
       setModPaths({"common", "game"});
       EXPECT_STREQ(manager().getModPaths(), "common;game");
-      EXPECT_TRUE(consoleLines().empty());
+      EXPECT_TRUE(mConsole.texts().empty());
 
       for (const char* file :
            {"common/notes.txt", "common/ui/frame.png", "game.zip", "game/levels/one.mis", "game/shared.txt"})
@@ -116,7 +119,7 @@ namespace
    {
       setModPaths({"nowhere", "CVS", ".", "..", "common/ui", "", "editor"});
       EXPECT_STREQ(manager().getModPaths(), "editor");
-      EXPECT_EQ(consoleLines(), (std::vector<std::string>{
+      EXPECT_EQ(mConsole.texts(), (std::vector<std::string>{
                                    "setModPaths: invalid mod path directory name: 'nowhere'",
                                    "setModPaths: invalid mod path directory name: 'CVS'",
                                    "setModPaths: invalid mod path directory name: '.'",
@@ -135,7 +138,7 @@ namespace
       manager().unlock(notes);
 
       setModPaths({"nowhere", "CVS"});
-      EXPECT_EQ(consoleLines().size(), 2u);
+      EXPECT_EQ(mConsole.texts().size(), 2u);
       EXPECT_STREQ(manager().getModPaths(), "common");
       EXPECT_EQ(knownCount(), before);
       // The mark that a successful list clears with is gone again, so a purge keeps the files.

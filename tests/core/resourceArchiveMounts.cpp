@@ -1,7 +1,7 @@
 // Zip archives found by folder scans: mounted as the folder named after them, their members read
 // through the resource manager, and files on disk in front of members of the same path.
-#include "resourceFolder.h"
-#include "zipTestArchives.h"
+#include "support/resourceFolder.h"
+#include "support/zipTestArchives.h"
 
 #include <filesystem>
 #include <string>

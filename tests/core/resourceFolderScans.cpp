@@ -1,6 +1,6 @@
 // Game folders scanned into the resource manager: which files become known, which are skipped,
 // and how known files are searched and forgotten again.
-#include "resourceFolder.h"
+#include "support/resourceFolder.h"
 
 #include "console/console.h"
 #include "core/wildcardMatcher.h"

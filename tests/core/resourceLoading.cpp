@@ -1,6 +1,6 @@
-#include "resourceFolder.h"
+#include "support/resourceFolder.h"
 
-#include "platform/consoleLines.h"
+#include "support/consoleCapture.h"
 
 #include "core/fileStream.h"
 #include "core/resizeFilterStream.h"
@@ -11,6 +11,9 @@ namespace
    class ResourceLoading : public ResourceFolder
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          ResourceFolder::SetUp();
@@ -153,10 +156,10 @@ namespace
 
    TEST_F(ResourceLoading, AFileWithoutCreateFunctionReportsIt)
    {
-      consoleLines().clear();
+      mConsole.clear();
       EXPECT_EQ(manager().load(gameFile("readme.md").c_str()), nullptr);
-      ASSERT_EQ(consoleLines().size(), 1u);
-      EXPECT_EQ(consoleLines()[0],
+      ASSERT_EQ(mConsole.texts().size(), 1u);
+      EXPECT_EQ(mConsole.texts()[0],
                 "ResourceObject::construct: NULL resource create function for 'readme.md'.");
       ResourceObject* object = manager().find(gameFile("readme.md").c_str());
       EXPECT_EQ(object->mLockCount, 0);
@@ -166,12 +169,12 @@ namespace
    TEST_F(ResourceLoading, ACreateFunctionThatFailsLeavesNoInstanceAndNoLock)
    {
       manager().registerExtension(".txt", createNothing);
-      consoleLines().clear();
+      mConsole.clear();
       EXPECT_EQ(manager().load(gameFile("data/hello.txt").c_str()), nullptr);
       ResourceObject* object = manager().find(gameFile("data/hello.txt").c_str());
       EXPECT_EQ(object->mInstance, nullptr);
       EXPECT_EQ(object->mLockCount, 0);
-      EXPECT_TRUE(consoleLines().empty());
+      EXPECT_TRUE(mConsole.texts().empty());
    }
 
    TEST_F(ResourceLoading, AFileGoneFromDiskDoesNotLoad)
@@ -239,14 +242,14 @@ namespace
       EXPECT_EQ(manager().openStream(gameFile("data/none.txt").c_str()), nullptr);
 
       writeFile("game/data/hello.txt", "hello, longer");
-      consoleLines().clear();
+      mConsole.clear();
       manager().setFileAccessEcho(true);
       stream = manager().openStream(name.c_str());
       ASSERT_NE(stream, nullptr);
       manager().closeStream(stream);
       manager().setFileAccessEcho(false);
-      ASSERT_EQ(consoleLines().size(), 1u);
-      EXPECT_EQ(consoleLines()[0], "FILE ACCESS: " + path("game/data") + "/hello.txt");
+      ASSERT_EQ(mConsole.texts().size(), 1u);
+      EXPECT_EQ(mConsole.texts()[0], "FILE ACCESS: " + path("game/data") + "/hello.txt");
       EXPECT_EQ(manager().getSize(name.c_str()), 13u) << "opening updates the recorded size";
       EXPECT_EQ(manager().getSize(gameFile("data/none.txt").c_str()), 0u);
       EXPECT_STREQ(manager().getFilePath(name.c_str()), path("game/data").c_str());

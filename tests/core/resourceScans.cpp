@@ -1,4 +1,4 @@
-#include "resourceFolder.h"
+#include "support/resourceFolder.h"
 
 #include "console/console.h"
 

@@ -1,7 +1,7 @@
 #include "support/memoryStream.h"
 
 #include "core/fileStream.h"
-#include "platform/scratchFolder.h"
+#include "support/scratchFolder.h"
 
 #include <gtest/gtest.h>
 

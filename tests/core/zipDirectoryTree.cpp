@@ -1,6 +1,6 @@
 // The directory tree of an archive: paths, directories, shadowed and colliding names, and the
 // member names that are refused because they would lead outside the archive.
-#include "zipTestArchives.h"
+#include "support/zipTestArchives.h"
 
 #include "core/utility.h"
 #include "core/zip/centralDir.h"
@@ -121,7 +121,7 @@ namespace
       EXPECT_EQ(contentsOf("kept/a..b/c...txt"), "kept");
       EXPECT_EQ(mArchive.findEntry("a"), nullptr) << "a refused name makes no directories";
       EXPECT_EQ(mArchive.findEntry("etc"), nullptr);
-      EXPECT_EQ(consoleLines().size(), std::size(refused));
+      EXPECT_EQ(mConsole.texts().size(), std::size(refused));
       EXPECT_TRUE(
          printed("ZipArchive::insertEntry - <no filename>: Refused the member ../escape.txt, whose name "
                  "leads outside the archive."));

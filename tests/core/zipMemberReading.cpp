@@ -1,6 +1,6 @@
 // Members of archives made by Debian's zip: stored, deflated and with traditional encryption,
 // read back byte for byte whole, in pieces, after seeks and side by side.
-#include "zipTestArchives.h"
+#include "support/zipTestArchives.h"
 
 #include "core/zip/centralDir.h"
 #include "core/zip/zipArchive.h"
@@ -90,7 +90,7 @@ namespace
             EXPECT_EQ(readMember(name.c_str(), pieceSize), contents) << name << " in pieces of " << pieceSize;
          }
       }
-      EXPECT_TRUE(consoleLines().empty());
+      EXPECT_TRUE(mConsole.texts().empty());
    }
 
    TEST_P(ZipMemberReading, MembersKeepTheirNamesSizesAndMethods)
@@ -200,7 +200,7 @@ namespace
          EXPECT_NE(contents, sampleText(3000));
          archive.closeFile(stream);
       }
-      EXPECT_TRUE(consoleLines().empty());
+      EXPECT_TRUE(mConsole.texts().empty());
    }
 
    TEST_F(ZipPasswords, AWrongPasswordOnADeflatedMemberFailsCleanly)
@@ -227,7 +227,7 @@ namespace
       ASSERT_NE(stream, nullptr);
       readPieces(stream, 512);
       archive.closeFile(stream);
-      for (const std::string& line : consoleLines())
+      for (const std::string& line : mConsole.texts())
       {
          EXPECT_EQ(line.find("password"), std::string::npos) << line;
       }

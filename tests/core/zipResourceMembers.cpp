@@ -1,7 +1,7 @@
 // Archive members served through the resource manager, mounted the way a scan mounts an archive:
 // the archive file's object owns the archive, every member's object keeps its header.
-#include "resourceFolder.h"
-#include "zipTestArchives.h"
+#include "support/resourceFolder.h"
+#include "support/zipTestArchives.h"
 
 #include "core/zip/centralDir.h"
 #include "core/zip/zipArchive.h"

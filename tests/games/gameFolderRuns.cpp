@@ -3,8 +3,9 @@
 //
 // In expected.log the copy's full path is written "{game}", and the log's date line is left out
 // (its form is checked here). The log's CR LF line ends are compared as LF.
-// A folder "<name>.zip.d" inside a game is packed with /usr/bin/zip into the archive "<name>.zip"
-// of the copy before the run, so a game can ship scripts inside an archive.
+// A folder "<name>.zip.d" anywhere inside a game is packed with /usr/bin/zip into the archive
+// "<name>.zip" at the same place in the copy before the run, so a game can ship scripts and test
+// data inside archives.
 
 #include <gtest/gtest.h>
 
@@ -160,7 +161,8 @@ namespace
       return environment;
    }
 
-   class GameFolderRun : public testing::TestWithParam<std::string>
+   // A scratch root with the folders a game may touch, and a way to run a copy of a game in it.
+   class GameRun : public testing::Test
    {
    protected:
       void SetUp() override
@@ -184,13 +186,13 @@ namespace
       }
 
       // Copies the game without its expected log and packs its archive folders.
-      void copyGame(const fs::path& source, const fs::path& copy)
+      void copyGame(const fs::path& source, const fs::path& copy, bool top = true)
       {
          fs::create_directories(copy);
          for (const fs::directory_entry& entry : fs::directory_iterator(source))
          {
             const std::string name = entry.path().filename().string();
-            if (name == ExpectedLogName)
+            if (top && name == ExpectedLogName)
             {
                continue;
             }
@@ -198,9 +200,15 @@ namespace
                 name.ends_with(ArchiveFolderSuffix))
             {
                packArchive(entry.path(), copy / (name.substr(0, name.size() - 2)));
-               continue;
             }
-            fs::copy(entry.path(), copy / name, fs::copy_options::recursive);
+            else if (entry.is_directory())
+            {
+               copyGame(entry.path(), copy / name, false);
+            }
+            else
+            {
+               fs::copy(entry.path(), copy / name);
+            }
          }
       }
 
@@ -211,8 +219,34 @@ namespace
          ASSERT_EQ(zip.exitCode, 0) << "zip failed for " << folder << ": " << zip.err;
       }
 
+      // Runs the executable with "-project folder" from another folder, with the given environment.
+      ProgramRun runGame(const fs::path& folder, const std::vector<std::string>& environment)
+      {
+         const fs::path elsewhere = mRoot / "elsewhere";
+         fs::create_directories(elsewhere);
+         return runProgram({ORBRIX_EXECUTABLE, "-project", folder.string()}, elsewhere, environment, mRoot);
+      }
+
+      std::string describe(const ProgramRun& run) const
+      {
+         return "in " + mRoot.string() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
+      }
+
       fs::path mRoot;
    };
+
+   class GameFolderRun : public GameRun, public testing::WithParamInterface<std::string>
+   {
+   };
+
+   // The console log without its date line, with LF line ends.
+   std::string logLines(const fs::path& game)
+   {
+      std::string log = readFile(game / "console.log");
+      log.erase(0, log.find("\r\n") == std::string::npos ? 0 : log.find("\r\n") + 2);
+      replaceAll(log, "\r\n", "\n");
+      return log;
+   }
 }
 
 TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
@@ -224,12 +258,8 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    ASSERT_FALSE(HasFatalFailure());
 
    // Started from another folder, so the game is found only through "-project".
-   const fs::path elsewhere = mRoot / "elsewhere";
-   fs::create_directories(elsewhere);
-   const ProgramRun run =
-      runProgram({ORBRIX_EXECUTABLE, "-project", game.string()}, elsewhere, gameEnvironment(mRoot), mRoot);
-   const std::string context =
-      "game " + name + " in " + mRoot.string() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
+   const ProgramRun run = runGame(game, gameEnvironment(mRoot));
+   const std::string context = "game " + name + " " + describe(run);
    ASSERT_FALSE(run.timedOut) << "the game did not end on its own; " << context;
    EXPECT_EQ(run.exitCode, 0) << context;
 
@@ -249,3 +279,43 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
 
 INSTANTIATE_TEST_SUITE_P(Games, GameFolderRun, testing::ValuesIn(gameNames()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// The games below have no expected.log: each is run in a way of its own.
+
+TEST_F(GameRun, AGameKilledWhileTheLogIsKeptOpenLeavesItsLastLinesInTheLog)
+{
+   const fs::path game = mRoot / "game";
+   copyGame(fs::path(ORBRIX_GAMES_DIR) / "log_kept_open_until_killed", game);
+   const ProgramRun run = runGame(game, gameEnvironment(mRoot));
+   ASSERT_FALSE(run.timedOut) << describe(run);
+   EXPECT_NE(run.exitCode, 0) << describe(run);
+   // Whatever the end itself reports may follow.
+   const std::string lastLines = "the log is kept open\nthe last words before the end\n";
+   EXPECT_EQ(logLines(game).substr(0, lastLines.size()), lastLines) << describe(run);
+}
+
+TEST_F(GameRun, WithoutARuntimeDirectoryForItsLockTheGameStillRuns)
+{
+   const fs::path game = mRoot / "game";
+   copyGame(fs::path(ORBRIX_GAMES_DIR) / "quit_and_exit", game);
+   std::vector<std::string> environment = gameEnvironment(mRoot);
+   environment.push_back("XDG_RUNTIME_DIR=" + (mRoot / "missing").string());
+   const ProgramRun run = runGame(game, environment);
+   ASSERT_FALSE(run.timedOut) << describe(run);
+   EXPECT_EQ(run.exitCode, 0) << describe(run);
+   EXPECT_EQ(logLines(game), readFile(fs::path(ORBRIX_GAMES_DIR) / "quit_and_exit" / ExpectedLogName))
+      << describe(run);
+}
+
+TEST_F(GameRun, AGameFolderThatCannotBeEnteredIsNamedAndTheCurrentFoldersGameDoesNotRun)
+{
+   // The folder the executable starts in holds a game of its own.
+   copyGame(fs::path(ORBRIX_GAMES_DIR) / "quit_and_exit", mRoot / "elsewhere");
+   const fs::path missing = mRoot / "missing";
+   const ProgramRun run = runGame(missing, gameEnvironment(mRoot));
+   ASSERT_FALSE(run.timedOut) << describe(run);
+   EXPECT_NE(run.exitCode, 0) << describe(run);
+   EXPECT_NE(run.err.find("Cannot enter the game folder \"" + missing.string() + "\"."), std::string::npos)
+      << describe(run);
+   EXPECT_FALSE(fs::exists(mRoot / "elsewhere" / "console.log")) << describe(run);
+}

@@ -1,3 +1,5 @@
+#include "support/consoleCapture.h"
+
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "math/mAngAxis.h"
@@ -15,16 +17,6 @@
 
 namespace
 {
-   std::vector<std::string>* gPrinted = nullptr;
-
-   void capture(S32, const char* line)
-   {
-      if (gPrinted)
-      {
-         gPrinted->push_back(line);
-      }
-   }
-
    class MathConsoleTypes : public ::testing::Test
    {
    protected:
@@ -35,13 +27,9 @@ namespace
          {
             ConsoleBaseType::declareAll();
             ConsoleBaseType::initialize();
-            Con::addConsumer(capture);
             started = true;
          }
       }
-
-      void SetUp() override { gPrinted = &mPrinted; }
-      void TearDown() override { gPrinted = nullptr; }
 
       static void set(S32 type, void* storage, std::vector<const char*> argv)
       {
@@ -50,7 +38,7 @@ namespace
 
       static std::string get(S32 type, void* storage) { return Con::getData(type, storage, 0); }
 
-      std::vector<std::string> mPrinted;
+      ConsoleCapture mConsole;
    };
 
    struct Case
@@ -142,11 +130,11 @@ TEST_F(MathConsoleTypes, ValuesConvertBetweenTextAndFields)
       {
          set(*test.type, storage, {test.initial});
       }
-      mPrinted.clear();
+      mConsole.clear();
       set(*test.type, storage, test.argv);
       const char* name = ConsoleBaseType::getType(*test.type)->getTypeName();
       EXPECT_EQ(get(*test.type, storage), test.expected) << name << " with " << test.argv.size() << " texts";
-      EXPECT_EQ(mPrinted, test.printed ? std::vector<std::string>{test.printed} : std::vector<std::string>{})
+      EXPECT_EQ(mConsole.texts(), test.printed ? std::vector<std::string>{test.printed} : std::vector<std::string>{})
          << name;
    }
 }
@@ -173,7 +161,7 @@ TEST_F(MathConsoleTypes, APositionFillsTheTranslationColumn)
 
    set(TypeMatrixPosition, &matrix, {"1", "2", "3", "4", "5"});
    EXPECT_EQ(get(TypeMatrixPosition, &matrix), "4 0 0");
-   EXPECT_EQ(mPrinted,
+   EXPECT_EQ(mConsole.texts(),
              std::vector<std::string>{"Matrix position must be set as { x, y, z, w } or \"x y z w\""});
 }
 
@@ -205,7 +193,7 @@ TEST_F(MathConsoleTypes, ARotationFillsOnlyTheRotationBlock)
 
    // Two texts are refused, and the rotation becomes the identity.
    set(TypeMatrixRotation, &matrix, {"0", "1"});
-   EXPECT_EQ(mPrinted, std::vector<std::string>{
+   EXPECT_EQ(mConsole.texts(), std::vector<std::string>{
                           "Matrix rotation must be set as { x, y, z, angle } or \"x y z angle\""});
    EXPECT_EQ(matrix,
              []

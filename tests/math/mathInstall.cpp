@@ -1,4 +1,4 @@
-#include "platform/consoleLines.h"
+#include "support/consoleCapture.h"
 
 #include "core/stringTable.h"
 #include "host/hostProcessor.h"
@@ -45,6 +45,9 @@ namespace
    class MathInstall : public ::testing::Test
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          StringTable::create();
@@ -59,21 +62,21 @@ namespace
       }
 
       // The processor's time-stamp counter is left out, so identifying it takes no time.
-      static void identify(const char* vendor, U32 signature, U32 features)
+      void identify(const char* vendor, U32 signature, U32 features)
       {
          sVendor = vendor;
          sSignature = signature;
          sFeatures = features;
          Processor::init();
-         consoleLines().clear();
+         mConsole.clear();
       }
 
-      static std::vector<std::string> installNamed(std::initializer_list<const char*> names)
+      std::vector<std::string> installNamed(std::initializer_list<const char*> names)
       {
-         consoleLines().clear();
+         mConsole.clear();
          const std::vector<const char*> list(names);
          Math::installNamedExtensions(static_cast<S32>(list.size()), list.data());
-         return consoleLines();
+         return mConsole.texts();
       }
    };
 
@@ -81,7 +84,7 @@ namespace
    {
       identify("GenuineIntel", 0xF20, FPU | MMX | SSE);
       Math::install(0);
-      EXPECT_EQ(consoleLines(), installLines({"   Installing FPU extensions", "   Installing MMX extensions",
+      EXPECT_EQ(mConsole.texts(), installLines({"   Installing FPU extensions", "   Installing MMX extensions",
                                               "   Installing SSE extensions"}));
       EXPECT_EQ(MathRoutineTable.mulDivSigned, mulDivS32);
       EXPECT_EQ(MathRoutineTable.mulDivUnsigned, mulDivU32);

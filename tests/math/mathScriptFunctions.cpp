@@ -1,4 +1,4 @@
-#include "mathConsoleFixture.h"
+#include "support/mathConsoleFixture.h"
 
 #include "math/mSolver.h"
 #include "platform/platformString.h"

@@ -1,11 +1,11 @@
-#include "mathConsoleFixture.h"
+#include "support/mathConsoleFixture.h"
+#include "support/scratchHome.h"
 
 #include "core/fileStream.h"
 #include "math/mRandom.h"
 #include "platform/gameInterface.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 namespace
@@ -37,20 +37,17 @@ namespace
       void SetUp() override
       {
          RandomScriptFunctions::SetUp();
-         char pattern[] = "/tmp/orbrix-random-XXXXXX";
-         ASSERT_NE(mkdtemp(pattern), nullptr);
-         mFolder = pattern;
-         mJournal = mFolder + "/seed.jrn";
+         ASSERT_TRUE(mHome.enter("orbrix-random"));
+         mJournal = mHome.path("seed.jrn");
       }
 
       void TearDown() override
       {
          GameInterface::getJournalStream().close();
-         std::error_code ignored;
-         std::filesystem::remove_all(mFolder, ignored);
+         mHome.leave();
       }
 
-      std::string mFolder;
+      ScratchHome mHome;
       std::string mJournal;
    };
 }

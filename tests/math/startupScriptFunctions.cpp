@@ -1,4 +1,5 @@
-#include "mathConsoleFixture.h"
+#include "support/mathConsoleFixture.h"
+#include "support/scratchHome.h"
 
 #include "host/hostDisplayDevices.h"
 #include "host/hostProcessor.h"
@@ -36,7 +37,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
 {
    HostProcessor::setIdentificationSource(identifyMMXProcessor);
    Processor::init();
-   printed().clear();
+   mCapture.clear();
 
    EXPECT_EQ(call({"mathInit", "MMX", "SSE"}), "");
    const std::vector<std::string> mmxOnly = {"Math Init:", "   Installing Standard C extensions",
@@ -44,7 +45,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
                                              "   Installing MMX extensions", " "};
    EXPECT_EQ(printed(), mmxOnly);
 
-   printed().clear();
+   mCapture.clear();
    call({"mathInit", "foo", "DETECT"});
    const std::vector<std::string> detected = {"Error: MathInit(): ignoring unknown math extension 'foo'",
                                               "Math Init:",
@@ -55,7 +56,7 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
                                               " "};
    EXPECT_EQ(printed(), detected);
 
-   printed().clear();
+   mCapture.clear();
    call({"mathInit", "C", "C", "C", "C", "C", "C", "C", "C", "C", "C"});
    ASSERT_FALSE(printed().empty());
    EXPECT_EQ(printed().front(), "::mathInit - wrong number of arguments.");
@@ -63,9 +64,9 @@ TEST_F(StartupScriptFunctions, MathInitInstallsTheNamedExtensions)
 
 TEST_F(StartupScriptFunctions, InitDisplayDeviceInfoReportsThePrimaryAdapter)
 {
-   char pattern[] = "/tmp/orbrix-display-XXXXXX";
-   ASSERT_NE(mkdtemp(pattern), nullptr);
-   const std::string folder = pattern;
+   ScratchHome home;
+   ASSERT_TRUE(home.enter("orbrix-display"));
+   const std::string folder = home.mRoot;
    std::filesystem::create_directories(folder + "/card0/device");
    std::ofstream(folder + "/card0/device/vendor") << "0x10de\n";
    std::ofstream(folder + "/card0/device/device") << "0x1c82\n";
@@ -77,6 +78,5 @@ TEST_F(StartupScriptFunctions, InitDisplayDeviceInfoReportsThePrimaryAdapter)
    EXPECT_STREQ(Con::getVariable("$PCI_VEN"), "VEN_10DE");
    EXPECT_STREQ(Con::getVariable("$PCI_DEV"), "DEV_1C82");
 
-   std::error_code ignored;
-   std::filesystem::remove_all(folder, ignored);
+   home.leave();
 }

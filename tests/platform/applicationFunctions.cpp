@@ -1,4 +1,4 @@
-#include "gameLife.h"
+#include "support/gameLife.h"
 
 #include "core/resManager.h"
 #include "game/gameTime.h"
@@ -154,11 +154,13 @@ TEST_F(ApplicationFunctions, QuitMarksTheApplicationQuittingAndPostsTheQuitMessa
 TEST_F(ApplicationFunctions, QuitWithErrorMessageEndsTheProgramThroughAFatalAssertion)
 {
    const LifeRecord life = liveStarted([] { call({"quitWithErrorMessage", "The level file is damaged."}); });
-   EXPECT_FALSE(life.exited);
-   EXPECT_EQ(life.signal, SIGABRT);
-   EXPECT_NE(life.out.find("Fatal-ISV: ("), std::string::npos) << life.out;
-   EXPECT_NE(life.out.find("console/applicationFunctions.cpp @ "), std::string::npos) << life.out;
-   EXPECT_NE(life.out.find(") The level file is damaged.\n"), std::string::npos) << life.out;
+   ASSERT_TRUE(life.exited) << life.err;
+   EXPECT_EQ(life.exitCode, 1);
+   const std::vector<std::string> lines = life.only({"[console] Fatal-ISV: ("});
+   ASSERT_EQ(lines.size(), 1u);
+   EXPECT_NE(lines[0].find("console/applicationFunctions.cpp @ "), std::string::npos) << lines[0];
+   EXPECT_NE(lines[0].find(") The level file is damaged."), std::string::npos) << lines[0];
+   EXPECT_NE(life.err.find("): The level file is damaged.\n"), std::string::npos) << life.err;
 }
 
 TEST_F(ApplicationFunctions, WindowFlagsAndInputActivation)
@@ -184,10 +186,9 @@ TEST_F(ApplicationFunctions, WindowFlagsAndInputActivation)
                                               "Input::activate",
                                               "activateDirectInput() = ",
                                               "deactivateDirectInput() = ",
-                                              "Platform::setMouseLocked",
                                               "lockMouse(1) = "};
-   EXPECT_EQ(life.only({"getWindowFocus", "setLoadingFlag", "loading", "not loading", "Input::", "activate",
-                        "deactivate", "Platform::setMouseLocked", "lockMouse"}),
+   EXPECT_EQ(life.only({"getWindowFocus", "setLoadingFlag", "loading", "not loading", "Input::activate",
+                        "Input::deactivate", "activate", "deactivate", "lockMouse"}),
              expected);
 }
 

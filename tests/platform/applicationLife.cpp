@@ -1,4 +1,4 @@
-#include "gameLife.h"
+#include "support/gameLife.h"
 
 #include "core/resManager.h"
 #include "core/scratchAllocator.h"
@@ -32,8 +32,10 @@ namespace
    };
 
    const std::vector<std::string> ServiceCalls = {"Platform::",
+                                                  "Input::init",
+                                                  "Input::destroy",
+                                                  "Video::",
                                                   "Net::",
-                                                  "PlatformAssert::",
                                                   "TextureManager::",
                                                   "ResourceManager::",
                                                   "[console] Processor Init:",
@@ -84,21 +86,20 @@ TEST_F(ApplicationLife, LibrariesAndGameStartAndStopInTheirFixedOrder)
    const std::vector<std::string> expected = {
       "Platform::claimSingleInstance",
       "Net::init",
-      "PlatformAssert::create",
       "TextureManager::create | scratch",
       "[console] Processor Init:",
       "[console] Math Init:",
-      "Platform::init | scratch | resources | console",
+      "Input::init | scratch | resources | console",
       "registerMasterServerAddressVariable | scratch | resources | console",
       "ActionMap::createGlobalActionMap | scratch | resources | console",
       "[console] Initializing chunk mappings...",
       "FModManager::shutdown | scratch | resources | console",
       "RedBook::destroy | scratch | resources | console",
       "TextureManager::preDestroy | scratch | resources | console",
-      "Platform::shutdown | scratch | resources | console",
+      "Video::destroy | scratch | resources | console",
+      "Input::destroy | scratch | resources | console",
       "TextureManager::destroy | scratch | console",
       "Net::shutdown | console",
-      "PlatformAssert::destroy | console",
    };
    EXPECT_EQ(life.only(ServiceCalls), expected);
    EXPECT_TRUE(life.has("started | scratch | resources | console"));
@@ -155,12 +156,12 @@ TEST_F(ApplicationLife, WithoutAnEntryScriptTheTwoAlertsShowAndEverythingShutsDo
    ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
    EXPECT_EQ(life.err, "Error: Failed to open \"main.cs\".\n"
                        "Error: Failed to initialize game, shutting down.\n");
-   EXPECT_TRUE(life.has("main returned 0"));
+   EXPECT_TRUE(life.has("main returned 1"));
    EXPECT_FALSE(life.has("Con::evaluate"));
    EXPECT_FALSE(life.has("Net::process")) << "no main-loop pass runs";
    const std::vector<std::string> shutdown = {
-      "FModManager::shutdown",   "RedBook::destroy", "TextureManager::preDestroy", "Platform::shutdown",
-      "TextureManager::destroy", "Net::shutdown",    "PlatformAssert::destroy"};
+      "FModManager::shutdown", "RedBook::destroy", "TextureManager::preDestroy", "Video::destroy",
+      "Input::destroy",        "TextureManager::destroy", "Net::shutdown"};
    std::vector<std::string> calls = life.only(ServiceCalls);
    ASSERT_GE(calls.size(), shutdown.size());
    EXPECT_EQ(std::vector<std::string>(calls.end() - shutdown.size(), calls.end()), shutdown);
@@ -184,6 +185,23 @@ TEST_F(ApplicationLife, ASecondCopyEndsQuietlyBeforeAnythingStarts)
    EXPECT_TRUE(life.has("main returned 0"));
    EXPECT_TRUE(life.err.empty()) << life.err;
    EXPECT_TRUE(life.out.empty()) << life.out;
+}
+
+TEST_F(ApplicationLife, ALockThatCannotBeMadeLetsTheGameRunWithAWarning)
+{
+   setenv("XDG_RUNTIME_DIR", path("missing").c_str(), 1);
+   writeFile("main.cs", "echo(\"the game runs\"); quit();");
+   const LifeRecord life = live(
+      []
+      {
+         const char* argv[] = {"orbrix"};
+         observe("main returned " + std::to_string(Game->main(1, argv)));
+      });
+   ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
+   EXPECT_TRUE(life.has("[console] Platform::claimSingleInstance - cannot make the lock \"ZodIvozir\"; this "
+                        "copy runs without it."));
+   EXPECT_TRUE(life.has("[console] the game runs"));
+   EXPECT_TRUE(life.has("main returned 0"));
 }
 
 TEST_F(ApplicationLife, AFirstArgumentThatDoesNotOpenFallsBackToMainSilently)
@@ -249,21 +267,22 @@ TEST_F(ApplicationLife, ProjectArgumentEntersTheFolderBeforeTheResourcesAreMount
    EXPECT_TRUE(life.has("Game::argc=4"));
 }
 
-TEST_F(ApplicationLife, AProjectFolderThatDoesNotExistIsReported)
+TEST_F(ApplicationLife, AProjectFolderThatCannotBeEnteredIsNamedAndNoOtherGameRuns)
 {
-   writeFile("main.cs", "");
-   const LifeRecord life = live(
-      []
-      {
-         const char* argv[] = {"orbrix", "-project", "nowhere"};
-         Game->initialize(3, argv);
-         observe(std::string("current ") + Platform::getCurrentDirectory());
-         const std::string script = std::string(Platform::getCurrentDirectory()) + "/main.cs";
-         observe(gResourceManager->find(script.c_str()) ? "folder mounted" : "folder not mounted");
-         Game->shutdown();
-      });
-   ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
-   EXPECT_TRUE(life.has("[console] runEntryScript - cannot enter the project directory \"nowhere\"."));
-   EXPECT_TRUE(life.has("current " + mRoot));
-   EXPECT_TRUE(life.has("folder mounted"));
+   writeFile("main.cs", "echo(\"another game\");");
+   writeFile("main.txt", "a file is no folder");
+   for (const char* folder : {"nowhere", "main.txt"})
+   {
+      const LifeRecord life = live(
+         [folder]
+         {
+            const char* argv[] = {"orbrix", "-project", folder};
+            observe("main returned " + std::to_string(Game->main(3, argv)));
+         });
+      ASSERT_TRUE(life.exited) << "signal " << life.signal << "\n" << life.err << life.out;
+      EXPECT_EQ(life.err, std::string("Error: Cannot enter the game folder \"") + folder + "\".\n" +
+                             "Error: Failed to initialize game, shutting down.\n");
+      EXPECT_TRUE(life.has("main returned 1")) << folder;
+      EXPECT_FALSE(life.has("[console] another game")) << folder;
+   }
 }

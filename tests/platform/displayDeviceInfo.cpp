@@ -1,5 +1,5 @@
-#include "consoleLines.h"
-#include "scratchFolder.h"
+#include "support/consoleCapture.h"
+#include "support/scratchFolder.h"
 
 #include "console/console.h"
 #include "host/hostDisplayDevices.h"
@@ -13,13 +13,16 @@ namespace
    class DisplayDeviceInfo : public ScratchFolder
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          ScratchFolder::SetUp();
          mDeviceFolder = path("drm");
          std::filesystem::create_directories(mDeviceFolder);
          HostDisplayDevices::setDeviceFolder(mDeviceFolder.c_str());
-         consoleLines().clear();
+         mConsole.clear();
       }
 
       void TearDown() override
@@ -63,7 +66,7 @@ namespace
       addCard("card2", "0x1002\n", "0x67df\n", "0\n");
       std::filesystem::create_directories(path("drm/card1-HDMI-A-1"));
       Platform::initDisplayDeviceInfo();
-      EXPECT_EQ(consoleLines(), reportLines("VEN_10DE", "DEV_1C82"));
+      EXPECT_EQ(mConsole.texts(), reportLines("VEN_10DE", "DEV_1C82"));
       EXPECT_STREQ(Con::getVariable("$PCI_VEN"), "VEN_10DE");
       EXPECT_STREQ(Con::getVariable("$PCI_DEV"), "DEV_1C82");
    }
@@ -74,20 +77,20 @@ namespace
       addCard("card10", "0x1af4\n", "0x1050\n", "");
       addCard("card2", "0x1234\n", "0x1111\n", "");
       Platform::initDisplayDeviceInfo();
-      EXPECT_EQ(consoleLines(), reportLines("VEN_1AF4", "DEV_1050"));
+      EXPECT_EQ(mConsole.texts(), reportLines("VEN_1AF4", "DEV_1050"));
    }
 
    TEST_F(DisplayDeviceInfo, MissingIdsGiveTheDefaults)
    {
       addCard("card0", "", "", "1\n"); // an adapter the system gives no PCI ids for
       Platform::initDisplayDeviceInfo();
-      EXPECT_EQ(consoleLines(), reportLines("VEN_0000", "DEV_0000"));
+      EXPECT_EQ(mConsole.texts(), reportLines("VEN_0000", "DEV_0000"));
       EXPECT_STREQ(Con::getVariable("$PCI_VEN"), "VEN_0000");
 
-      consoleLines().clear();
+      mConsole.clear();
       std::filesystem::remove_all(path("drm"));
       Platform::initDisplayDeviceInfo();
-      EXPECT_EQ(consoleLines(), reportLines("VEN_0000", "DEV_0000"));
+      EXPECT_EQ(mConsole.texts(), reportLines("VEN_0000", "DEV_0000"));
       EXPECT_STREQ(Con::getVariable("$PCI_DEV"), "DEV_0000");
    }
 

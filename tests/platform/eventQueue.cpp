@@ -1,4 +1,4 @@
-#include "recordingGame.h"
+#include "support/recordingGame.h"
 
 #include "platform/platformTime.h"
 

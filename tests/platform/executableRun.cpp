@@ -1,4 +1,4 @@
-#include "scratchFolder.h"
+#include "support/scratchFolder.h"
 
 #include "host/hostInstanceLock.h"
 
@@ -92,10 +92,10 @@ namespace
    };
 }
 
-TEST_F(ExecutableRun, WithoutAnEntryScriptItShowsBothAlertsAndEnds)
+TEST_F(ExecutableRun, WithoutAnEntryScriptItShowsBothAlertsAndEndsWithAFailure)
 {
    const Run run = runExecutable();
-   EXPECT_EQ(run.exitCode, 0);
+   EXPECT_EQ(run.exitCode, 1);
    EXPECT_EQ(run.err, "Error: Failed to open \"main.cs\".\n"
                       "Error: Failed to initialize game, shutting down.\n");
    EXPECT_EQ(run.out, "");

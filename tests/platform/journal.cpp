@@ -1,5 +1,6 @@
-#include "recordingGame.h"
-#include "scratchFolder.h"
+#include "support/consoleCapture.h"
+#include "support/recordingGame.h"
+#include "support/scratchFolder.h"
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -11,16 +12,6 @@
 
 namespace
 {
-   std::vector<std::string>* gErrors = nullptr;
-
-   void captureErrors(S32 level, const char* line)
-   {
-      if (gErrors != nullptr && level == ConsoleLogEntry::Error)
-      {
-         gErrors->push_back(line);
-      }
-   }
-
    TimeEvent timeEvent(U32 elapsed)
    {
       TimeEvent event;
@@ -31,21 +22,8 @@ namespace
    class Journal : public ScratchFolder
    {
    protected:
-      void SetUp() override
-      {
-         ScratchFolder::SetUp();
-         static bool registered = false;
-         if (!registered)
-         {
-            Con::addConsumer(captureErrors);
-            registered = true;
-         }
-         gErrors = &errors;
-      }
-
       void TearDown() override
       {
-         gErrors = nullptr;
          GameInterface::getJournalStream().close();
          ScratchFolder::TearDown();
       }
@@ -62,7 +40,21 @@ namespace
          return steps;
       }
 
-      std::vector<std::string> errors;
+      // The console's error lines since the test began or the last clear.
+      std::vector<std::string> errors() const
+      {
+         std::vector<std::string> lines;
+         for (const CapturedLine& line : mConsole.lines())
+         {
+            if (line.level == ConsoleLogEntry::Error)
+            {
+               lines.push_back(line.text);
+            }
+         }
+         return lines;
+      }
+
+      ConsoleCapture mConsole;
    };
 }
 
@@ -113,7 +105,7 @@ TEST_F(Journal, ARecordedRunPlaysBackTheSameEventsAndValues)
    EXPECT_EQ(playback.handled, expected);
    EXPECT_EQ(playback.getJournalMode(), GameInterface::JournalOff);
    EXPECT_TRUE(playback.isRunning());
-   EXPECT_TRUE(errors.empty());
+   EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Journal, EachEventIsInTheFileAsSoonAsItIsPosted)
@@ -162,7 +154,7 @@ TEST_F(Journal, WithTheBreakFlagTheGameStopsAfterTheLastRecord)
    EXPECT_TRUE(game.isRunning());
    game.stepJournal();
    EXPECT_FALSE(game.isRunning());
-   EXPECT_TRUE(errors.empty());
+   EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(Journal, AJournalThatDoesNotOpenEndsPlaybackQuietly)
@@ -172,7 +164,7 @@ TEST_F(Journal, AJournalThatDoesNotOpenEndsPlaybackQuietly)
    game.stepJournal();
    EXPECT_EQ(game.getJournalMode(), GameInterface::JournalOff);
    EXPECT_TRUE(game.handled.empty());
-   EXPECT_TRUE(errors.empty());
+   EXPECT_TRUE(errors().empty());
 
    game.postEvent(timeEvent(4));
    game.processEvents();
@@ -210,15 +202,15 @@ TEST_F(Journal, ADamagedRecordEndsPlaybackWithAnError)
    for (const Case& c : cases)
    {
       SCOPED_TRACE(c.name);
-      errors.clear();
+      mConsole.clear();
       writeFile("bad.jrn", goodRecord + c.damage + (c.more ? goodRecord : ""));
       RecordingGame game;
       game.playJournal(path("bad.jrn").c_str(), false);
       EXPECT_EQ(playToTheEnd(game), 2u);
       EXPECT_EQ(game.elapsedTimes, std::vector<U32>{9});
       EXPECT_EQ(game.getJournalMode(), GameInterface::JournalOff);
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_NE(errors[0].find("at byte 8"), std::string::npos) << errors[0];
+      ASSERT_EQ(errors().size(), 1u);
+      EXPECT_NE(errors()[0].find("at byte 8"), std::string::npos) << errors()[0];
    }
 }
 
@@ -229,5 +221,5 @@ TEST_F(Journal, ARecordOfAnUnknownTypeIsSkipped)
    game.playJournal(path("odd.jrn").c_str(), false);
    playToTheEnd(game);
    EXPECT_EQ(game.elapsedTimes, std::vector<U32>{5});
-   EXPECT_TRUE(errors.empty());
+   EXPECT_TRUE(errors().empty());
 }

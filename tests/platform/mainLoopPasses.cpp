@@ -1,4 +1,4 @@
-#include "gameLife.h"
+#include "support/gameLife.h"
 
 #include "core/iTickable.h"
 #include "game/gameTime.h"
@@ -70,7 +70,7 @@ namespace
    };
 
    const std::vector<std::string> PassSteps = {"Net::process",
-                                               "Platform::process",
+                                               "Input::process",
                                                "NetInterface::processClient",
                                                "NetInterface::checkTimeouts",
                                                "FModManager::update",
@@ -120,12 +120,12 @@ TEST_F(MainLoopPasses, APassRunsTheJournalTheNetworkThePlatformTimeAndEventsThen
       return found;
    };
    EXPECT_EQ(steps("live pass", "replayed pass"),
-             (std::vector<std::string>{"Net::process", "Platform::process", "NetInterface::processClient",
+             (std::vector<std::string>{"Net::process", "Input::process", "NetInterface::processClient",
                                        "NetInterface::checkTimeouts", "FModManager::update"}));
    // The journal step dispatches the recorded console line, which waits for the next simulation
    // step: the live time event is dropped while the journal plays.
    EXPECT_EQ(steps("replayed pass", "end"),
-             (std::vector<std::string>{"Net::process", "Platform::process", "FModManager::update",
+             (std::vector<std::string>{"Net::process", "Input::process", "FModManager::update",
                                        "console call queued"}));
 }
 

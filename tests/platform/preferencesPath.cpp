@@ -1,5 +1,5 @@
-#include "consoleLines.h"
-#include "scratchFolder.h"
+#include "support/consoleCapture.h"
+#include "support/scratchFolder.h"
 
 #include "platform/platformFileSystem.h"
 #include "platform/platformPaths.h"
@@ -11,12 +11,15 @@ namespace
    class PreferencesPath : public ScratchFolder
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          ScratchFolder::SetUp();
          Con::setVariable("$Game::CompanyName", "");
          Con::setVariable("$Game::ProductName", "");
-         consoleLines().clear();
+         mConsole.clear();
       }
    };
 
@@ -30,7 +33,7 @@ namespace
       // The data home is made when missing; the company and product folders are not.
       EXPECT_TRUE(Platform::isDirectory((mRoot + "/data").c_str()));
       EXPECT_FALSE(Platform::isDirectory((mRoot + "/data/Quillmoor").c_str()));
-      EXPECT_TRUE(consoleLines().empty());
+      EXPECT_TRUE(mConsole.texts().empty());
    }
 
    TEST_F(PreferencesPath, CompanyAndProductFromTheirVariables)
@@ -65,10 +68,10 @@ namespace
       for (const char* name :
            {"../prefs.cs", "keys/../../x.cs", "./prefs.cs", "a/./b.cs", "~/prefs.cs", ".."})
       {
-         consoleLines().clear();
+         mConsole.clear();
          EXPECT_EQ(getPrefsPath(name), nullptr) << name;
-         ASSERT_EQ(consoleLines().size(), 1u) << name;
-         EXPECT_EQ(consoleLines()[0],
+         ASSERT_EQ(mConsole.texts().size(), 1u) << name;
+         EXPECT_EQ(mConsole.texts()[0],
                    "getPrefsPath - Filename (" + std::string(name) + ") cannot be relative.");
       }
       // Dots inside a name are fine.
@@ -80,6 +83,6 @@ namespace
    {
       const std::string longName(1024, 'n');
       EXPECT_EQ(getPrefsPath(longName.c_str()), nullptr);
-      EXPECT_EQ(consoleLines().size(), 1u);
+      EXPECT_EQ(mConsole.texts().size(), 1u);
    }
 }

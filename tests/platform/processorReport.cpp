@@ -1,4 +1,4 @@
-#include "consoleLines.h"
+#include "support/consoleCapture.h"
 
 #include "core/stringTable.h"
 #include "host/hostProcessor.h"
@@ -51,12 +51,15 @@ namespace
    class ProcessorReport : public ::testing::Test
    {
    protected:
+      // What the console prints during the test.
+      ConsoleCapture mConsole;
+
       void SetUp() override
       {
          StringTable::create();
          HostProcessor::setIdentificationSource(fakeIdentification);
          Processor::setTimedSecondSource(fakeSecond);
-         consoleLines().clear();
+         mConsole.clear();
       }
 
       void TearDown() override
@@ -66,13 +69,13 @@ namespace
          StringTable::destroy();
       }
 
-      static std::vector<std::string> report(const Identification& identification, U32 megahertz)
+      std::vector<std::string> report(const Identification& identification, U32 megahertz)
       {
          sIdentification = identification;
          sMeasuredMegahertz = megahertz;
-         consoleLines().clear();
+         mConsole.clear();
          Processor::init();
-         return consoleLines();
+         return mConsole.texts();
       }
    };
 
@@ -128,11 +131,11 @@ namespace
    {
       HostProcessor::setIdentificationSource(nullptr);
       sMeasuredMegahertz = 2000;
-      consoleLines().clear();
+      mConsole.clear();
       Processor::init();
       const ProcessorInfo& info = Processor::getInfo();
-      ASSERT_GE(consoleLines().size(), 3u);
-      EXPECT_EQ(consoleLines()[1].rfind(std::string("   ") + info.name + ", ", 0), 0u);
+      ASSERT_GE(mConsole.texts().size(), 3u);
+      EXPECT_EQ(mConsole.texts()[1].rfind(std::string("   ") + info.name + ", ", 0), 0u);
       EXPECT_TRUE(info.properties & ProcessorInfo::PropertyC);
 #if defined(__x86_64__)
       // Every 64-bit x86 processor has these.

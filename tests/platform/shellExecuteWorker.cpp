@@ -1,4 +1,4 @@
-#include "scratchFolder.h"
+#include "support/scratchFolder.h"
 
 #include "platform/threads/executeThread.h"
 

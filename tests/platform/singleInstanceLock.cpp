@@ -1,4 +1,4 @@
-#include "scratchFolder.h"
+#include "support/scratchFolder.h"
 
 #include "host/hostInstanceLock.h"
 
@@ -48,7 +48,7 @@ TEST_F(SingleInstanceLock, ASecondClaimInTheSameRuntimeDirectoryFailsUntilTheFir
    const S32 first = Host::claimInstanceLock("ZodIvozir");
    ASSERT_GE(first, 0);
    EXPECT_TRUE(std::filesystem::exists(path("run/ZodIvozir")));
-   EXPECT_EQ(Host::claimInstanceLock("ZodIvozir"), -1);
+   EXPECT_EQ(Host::claimInstanceLock("ZodIvozir"), Host::InstanceLockHeld);
 
    Host::releaseInstanceLock(first);
    const S32 again = Host::claimInstanceLock("ZodIvozir");
@@ -86,9 +86,9 @@ TEST_F(SingleInstanceLock, NamesThatAreNoPlainFileNameAreRefused)
 {
    for (const char* name : {"", ".", "..", "../escape", "a/b"})
    {
-      EXPECT_EQ(Host::claimInstanceLock(name), -1) << name;
+      EXPECT_EQ(Host::claimInstanceLock(name), Host::InstanceLockUnavailable) << name;
    }
-   EXPECT_EQ(Host::claimInstanceLock(nullptr), -1);
+   EXPECT_EQ(Host::claimInstanceLock(nullptr), Host::InstanceLockUnavailable);
    EXPECT_FALSE(std::filesystem::exists(path("escape")));
 }
 
@@ -96,6 +96,12 @@ TEST_F(SingleInstanceLock, ALinkPlantedUnderTheNameIsNotFollowed)
 {
    writeFile("target", "keep");
    std::filesystem::create_symlink(path("target"), path("run/ZodIvozir"));
-   EXPECT_EQ(Host::claimInstanceLock("ZodIvozir"), -1);
+   EXPECT_EQ(Host::claimInstanceLock("ZodIvozir"), Host::InstanceLockUnavailable);
    EXPECT_EQ(readFile("target"), "keep");
+}
+
+TEST_F(SingleInstanceLock, ARuntimeDirectoryThatDoesNotExistMakesNoLockAndNoClaimOfAnotherCopy)
+{
+   setenv("XDG_RUNTIME_DIR", path("missing").c_str(), 1);
+   EXPECT_EQ(Host::claimInstanceLock("ZodIvozir"), Host::InstanceLockUnavailable);
 }

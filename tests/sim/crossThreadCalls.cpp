@@ -1,4 +1,4 @@
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "sim/simEvent.h"
 

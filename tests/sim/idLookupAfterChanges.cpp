@@ -1,7 +1,7 @@
 // Looking an object up by its id again after the registry changed in between: a lookup that was
 // answered before must not be answered the same way once the object has gone or moved.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "platform/platformString.h"
 #include "sim/simIdDictionary.h"

@@ -1,7 +1,7 @@
 // The chain of script namespaces an object's methods are found through: its name, its script
 // "class", its "superclass", then its engine class.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "console/consoleRegistration.h"
 #include "sim/scriptGroup.h"

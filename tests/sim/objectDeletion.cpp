@@ -1,7 +1,7 @@
 // Deletion: notifications, self-clearing pointers, group ownership and deletions that callbacks
 // make while objects are being added or removed.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/simObjectPtr.h"
 #include "sim/simSet.h"

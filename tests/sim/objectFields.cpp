@@ -1,6 +1,6 @@
 // Static fields through their console types, dynamic fields, copying and the field methods.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "console/consoleObject.h"
 #include "console/consoleRegistration.h"
@@ -262,7 +262,7 @@ TEST_F(ObjectFields, DumpListsFieldsSortedAndEscapedThenMethods)
    holder->copyDynamicFieldsFrom(other);
    holder->setDataField(name("count"), nullptr, "5");
    holder->setDataField(name("label"), nullptr, "say \"hi\"");
-   printed().clear();
+   mCapture.clear();
    call(holder, {"dump"});
 
    const std::vector<std::string>& lines = printed();

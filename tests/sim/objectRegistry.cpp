@@ -1,6 +1,6 @@
 // Registration, ids, names and the lookups of the Sim manager.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/scriptObject.h"
 #include "sim/simDataBlock.h"

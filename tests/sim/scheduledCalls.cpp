@@ -1,4 +1,4 @@
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 namespace
 {
@@ -84,7 +84,7 @@ namespace
           "schedule(0, 0, \"FOO::BAR\", y);"
           "schedule(0, 0, \"Foo::nothing\", z);"
           "schedule(0, 0, \"NoSuchSpace::bar\", z);");
-      printed().clear();
+      mCapture.clear();
       Sim::advanceTime(0);
       EXPECT_EQ(variable("$bar"), "zy");
       EXPECT_TRUE(printed().empty());

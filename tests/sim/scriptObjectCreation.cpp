@@ -1,4 +1,4 @@
-#include "scriptSimTest.h"
+#include "support/scriptSimTest.h"
 
 #include "sim/simDataBlockGroup.h"
 
@@ -122,7 +122,7 @@ namespace
       };
       for (const FailureCase& c : cases)
       {
-         printed().clear();
+         mCapture.clear();
          run(c.script);
          EXPECT_EQ(variable("$r"), "0") << c.script;
          EXPECT_EQ(printed(), c.printed) << c.script;

@@ -1,6 +1,6 @@
 // Membership, order, ownership and lookups of sets and groups, and their script methods.
 
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/simSetIterator.h"
 

@@ -1,4 +1,5 @@
-#include "scriptSimTest.h"
+#include "support/scratchHome.h"
+#include "support/scriptSimTest.h"
 
 #include "sim/simEvent.h"
 
@@ -53,9 +54,9 @@ namespace
 
    TEST_F(ShellExecuteCalls, ArgumentsAndDirectoryReachTheProgram)
    {
-      char pattern[] = "/tmp/orbrix-shell-XXXXXX";
-      ASSERT_NE(mkdtemp(pattern), nullptr);
-      const std::string directory = pattern;
+      ScratchHome home;
+      ASSERT_TRUE(home.enter("orbrix-shell"));
+      const std::string directory = home.mRoot;
       const std::string script =
          "return shellExecute(\"/usr/bin/touch\", \"made \\\"two words\\\"\", \"" + directory + "\");";
       EXPECT_EQ(run(script.c_str()), "1");
@@ -63,7 +64,7 @@ namespace
       EXPECT_EQ(variable("$done"), "1");
       EXPECT_TRUE(std::filesystem::exists(directory + "/made"));
       EXPECT_TRUE(std::filesystem::exists(directory + "/two words"));
-      std::filesystem::remove_all(directory);
+      home.leave();
    }
 
    TEST_F(ShellExecuteCalls, AProgramThatCannotStartGivesFalseAndNoCallback)

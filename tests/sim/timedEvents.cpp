@@ -1,4 +1,4 @@
-#include "simTestFixture.h"
+#include "support/simTestFixture.h"
 
 #include "sim/scriptObject.h"
 #include "sim/simEvent.h"

@@ -3,6 +3,7 @@
 #include "core/littleEndian.h"
 #include "core/stream.h"
 #include "platform/platformMemory.h"
+#include "platform/platformString.h"
 
 Zip::CentralDir::CentralDir()
     : mVersionMadeBy(0), mDiskNumStart(0), mInternalFileAttributes(0), mExternalFileAttributes(0),
@@ -56,4 +57,36 @@ bool Zip::CentralDir::read(Stream* stream)
       mCompressMethod = Stored;
    }
    return true;
+}
+
+bool Zip::CentralDir::write(Stream* stream) const
+{
+   const char* name = getFileName();
+   const char* comment = getFileComment();
+   const U32 nameLength = static_cast<U32>(strLength(name));
+   const U32 commentLength = static_cast<U32>(strLength(comment));
+   if (nameLength > U16_MAX || commentLength > U16_MAX)
+   {
+      return false;
+   }
+   U8 record[RecordSize];
+   writeLittleEndianU32(record, Signature);
+   writeLittleEndianU16(record + 4, mVersionMadeBy);
+   writeLittleEndianU16(record + 6, mExtractVersion);
+   writeLittleEndianU16(record + 8, mFlags);
+   writeLittleEndianU16(record + 10, mCompressMethod);
+   writeLittleEndianU16(record + 12, mModTime);
+   writeLittleEndianU16(record + 14, mModDate);
+   writeLittleEndianU32(record + 16, mCRC32);
+   writeLittleEndianU32(record + 20, mCompressedSize);
+   writeLittleEndianU32(record + 24, mUncompressedSize);
+   writeLittleEndianU16(record + 28, static_cast<U16>(nameLength));
+   writeLittleEndianU16(record + 30, 0);
+   writeLittleEndianU16(record + 32, static_cast<U16>(commentLength));
+   writeLittleEndianU16(record + 34, mDiskNumStart);
+   writeLittleEndianU16(record + 36, mInternalFileAttributes);
+   writeLittleEndianU32(record + 38, mExternalFileAttributes);
+   writeLittleEndianU32(record + 42, mLocalHeadOffset);
+   return stream->write(RecordSize, record) && (nameLength == 0 || stream->write(nameLength, name)) &&
+          (commentLength == 0 || stream->write(commentLength, comment));
 }

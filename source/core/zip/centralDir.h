@@ -27,6 +27,8 @@ namespace Zip
       // Reads one record and leaves the stream after it. A member that claims a method but has
       // no bytes at all is read as stored.
       bool read(Stream* stream) override;
+      // Writes the record with its name and comment and no extra field.
+      bool write(Stream* stream) const override;
 
       const char* getFileComment() const { return mFileComment ? mFileComment : ""; }
 

@@ -22,6 +22,9 @@ namespace Zip
       // The stream that delivers the member's uncompressed bytes from source, which stands at
       // the first byte of the member's data; null when it cannot be made.
       virtual Stream* createReadStream(const CentralDir* header, Stream* source) = 0;
+      // The stream into which the member's uncompressed bytes are written, ending in destination;
+      // null when it cannot be made. A stream other than destination is deleted by the caller.
+      virtual Stream* createWriteStream(const CentralDir* header, Stream* destination) = 0;
 
       const char* getName() const { return mName; }
       S32 getMethod() const { return mMethod; }

@@ -2,6 +2,7 @@
 
 #include "core/zip/centralDir.h"
 #include "core/zip/zipSubRStream.h"
+#include "core/zip/zipSubWStream.h"
 
 Zip::CompressorDeflate::CompressorDeflate() : Compressor("Deflate", Deflated) {}
 
@@ -15,5 +16,16 @@ Stream* Zip::CompressorDeflate::createReadStream(const CentralDir* header, Strea
    }
    stream->setCompressedSize(getDataSize(header, source));
    stream->setUncompressedSize(header->mUncompressedSize);
+   return stream;
+}
+
+Stream* Zip::CompressorDeflate::createWriteStream(const CentralDir*, Stream* destination)
+{
+   ZipSubWStream* stream = new ZipSubWStream;
+   if (!stream->attachStream(destination))
+   {
+      delete stream;
+      return nullptr;
+   }
    return stream;
 }

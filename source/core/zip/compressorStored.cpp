@@ -16,3 +16,8 @@ Stream* Zip::CompressorStored::createReadStream(const CentralDir* header, Stream
    }
    return window;
 }
+
+Stream* Zip::CompressorStored::createWriteStream(const CentralDir*, Stream* destination)
+{
+   return destination;
+}

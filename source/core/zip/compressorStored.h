@@ -11,5 +11,6 @@ namespace Zip
       CompressorStored();
 
       Stream* createReadStream(const CentralDir* header, Stream* source) override;
+      Stream* createWriteStream(const CentralDir* header, Stream* destination) override;
    };
 }

@@ -69,3 +69,30 @@ bool Zip::EndOfCentralDir::read(Stream* stream)
    mCommentSize = commentSize;
    return true;
 }
+
+bool Zip::EndOfCentralDir::write(Stream* stream) const
+{
+   U8 record[RecordSize];
+   writeLittleEndianU32(record, Signature);
+   writeLittleEndianU16(record + 4, mDiskNum);
+   writeLittleEndianU16(record + 6, mStartCDDiskNum);
+   writeLittleEndianU16(record + 8, mNumEntriesInThisCD);
+   writeLittleEndianU16(record + 10, mTotalEntriesInCD);
+   writeLittleEndianU32(record + 12, mCDSize);
+   writeLittleEndianU32(record + 16, mCDOffset);
+   writeLittleEndianU16(record + 20, mCommentSize);
+   return stream->write(RecordSize, record) && (mCommentSize == 0 || stream->write(mCommentSize, mComment));
+}
+
+void Zip::EndOfCentralDir::reset()
+{
+   memFree(mComment);
+   mComment = nullptr;
+   mCommentSize = 0;
+   mDiskNum = 0;
+   mStartCDDiskNum = 0;
+   mNumEntriesInThisCD = 0;
+   mTotalEntriesInCD = 0;
+   mCDSize = 0;
+   mCDOffset = 0;
+}

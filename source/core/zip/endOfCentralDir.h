@@ -28,6 +28,9 @@ namespace Zip
       bool findInStream(Stream* stream);
       // Reads the record and its comment from where the stream stands.
       bool read(Stream* stream);
+      bool write(Stream* stream) const;
+      // Forgets what a record read before held: no entries, no comment.
+      void reset();
 
       // The comment as stored, terminated; it may hold zero bytes of its own (see mCommentSize).
       const char* getComment() const { return mComment ? mComment : ""; }

@@ -59,6 +59,29 @@ bool Zip::FileHeader::read(Stream* stream)
    return readText(stream, nameLength, mFileName) && readExtraFields(stream, extraLength);
 }
 
+bool Zip::FileHeader::write(Stream* stream) const
+{
+   const char* name = getFileName();
+   const U32 nameLength = static_cast<U32>(strLength(name));
+   if (nameLength > U16_MAX)
+   {
+      return false;
+   }
+   U8 record[RecordSize];
+   writeLittleEndianU32(record, Signature);
+   writeLittleEndianU16(record + 4, mExtractVersion);
+   writeLittleEndianU16(record + 6, mFlags);
+   writeLittleEndianU16(record + 8, mCompressMethod);
+   writeLittleEndianU16(record + 10, mModTime);
+   writeLittleEndianU16(record + 12, mModDate);
+   writeLittleEndianU32(record + 14, mCRC32);
+   writeLittleEndianU32(record + 18, mCompressedSize);
+   writeLittleEndianU32(record + 22, mUncompressedSize);
+   writeLittleEndianU16(record + 26, static_cast<U16>(nameLength));
+   writeLittleEndianU16(record + 28, 0);
+   return stream->write(RecordSize, record) && (nameLength == 0 || stream->write(nameLength, name));
+}
+
 bool Zip::FileHeader::readExtraFields(Stream* stream, U32 length)
 {
    freeExtraFields();

@@ -30,7 +30,9 @@ namespace Zip
 
       enum Flags
       {
-         Encrypted = BIT(0)
+         Encrypted = BIT(0),
+         // The CRC and sizes follow the data in a descriptor; the header's fields are zero.
+         DataDescriptor = BIT(3)
       };
 
       FileHeader();
@@ -42,6 +44,8 @@ namespace Zip
       // wrong signature, a short record, or an extra field that runs past its own length or past
       // the end of the stream.
       virtual bool read(Stream* stream);
+      // Writes the local header with its name and no extra field.
+      virtual bool write(Stream* stream) const;
 
       const char* getFileName() const { return mFileName ? mFileName : ""; }
       void setFileName(const char* name);

@@ -9,6 +9,7 @@
 #include "core/zip/compressor.h"
 #include "core/zip/zipCryptRStream.h"
 #include "core/zip/zipEntry.h"
+#include "core/zip/zipTempStream.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -17,11 +18,6 @@ namespace
    constexpr const char* VerboseVariable = "$Pref::Zip::Verbose";
    // The decryption password is configuration; unset, it is empty.
    constexpr const char* PasswordVariable = "$Pref::Zip::Password";
-
-   bool isVerbose()
-   {
-      return Con::getBoolVariable(VerboseVariable, false);
-   }
 
    // The member path in buffer, cut to fit, with every '\' turned into '/'.
    void copyPath(char* buffer, const char* path)
@@ -52,6 +48,11 @@ namespace
       }
       return false;
    }
+}
+
+bool Zip::ZipArchive::isVerbose()
+{
+   return Con::getBoolVariable(VerboseVariable, false);
 }
 
 Zip::ZipArchive::ZipArchive()
@@ -93,17 +94,24 @@ bool Zip::ZipArchive::openArchive(Stream* stream, File::AccessMode mode)
    }
    mStream = stream;
    mMode = mode;
-   switch (mode)
+   mEOCD.reset();
+   if (mode == File::Write || (mode == File::ReadWrite && stream->getStreamSize() == 0))
    {
-      case File::Read:
-         return readCentralDirectory();
-      case File::ReadWrite:
-         readCentralDirectory();
-         return true;
-      default:
-         resetTree();
-         return true;
+      resetTree();
+      return true;
    }
+   if (readCentralDirectory())
+   {
+      return true;
+   }
+   if (mode == File::ReadWrite)
+   {
+      // Writing it again would replace the members that could not be read with nothing.
+      Con::error("ZipArchive::openArchive - %s: The archive cannot be read, so it is not opened for writing.",
+                 getDisplayName());
+      discardArchive();
+   }
+   return false;
 }
 
 bool Zip::ZipArchive::openArchiveFile(const char* fileName, File::AccessMode mode)
@@ -116,20 +124,36 @@ bool Zip::ZipArchive::openArchiveFile(const char* fileName, File::AccessMode mod
    mDiskStream = new FileStream;
    if (!mDiskStream->open(fileName, mode))
    {
-      closeArchive();
+      discardArchive();
       return false;
    }
    setFileName(fileName);
    if (!openArchive(mDiskStream, mode))
    {
-      closeArchive();
+      discardArchive();
       return false;
    }
    return true;
 }
 
-void Zip::ZipArchive::closeArchive()
+bool Zip::ZipArchive::closeArchive()
 {
+   const bool written = !mStream || mMode == File::Read || rebuildZip();
+   if (!written)
+   {
+      Con::error("ZipArchive::closeArchive - %s: The archive could not be written.", getDisplayName());
+   }
+   discardArchive();
+   return written;
+}
+
+void Zip::ZipArchive::discardArchive()
+{
+   for (ZipTempStream* stream : mTempFiles)
+   {
+      delete stream;
+   }
+   mTempFiles.clear();
    delete mDiskStream;
    mDiskStream = nullptr;
    mStream = nullptr;
@@ -275,7 +299,38 @@ Stream* Zip::ZipArchive::openFile(const char* path, File::AccessMode mode)
       ZipEntry* entry = findEntry(path);
       return entry ? openFileForRead(&entry->mHeader) : nullptr;
    }
-   if (mode == File::ReadWrite && isVerbose())
+   if (mode == File::Write)
+   {
+      if (!mRoot)
+      {
+         return nullptr;
+      }
+      if (ZipEntry* entry = findEntry(path))
+      {
+         if (entry->mHeader.mInternalFlags & CentralDir::OpenForWrite)
+         {
+            if (isVerbose())
+            {
+               Con::error("ZipArchive::openFile - File %s is already open", path);
+            }
+            return nullptr;
+         }
+         if (entry->mIsDirectory || entry == mRoot)
+         {
+            Con::error("ZipArchive::openFile - %s: %s is a directory of the archive, not a file.",
+                       getDisplayName(), path);
+            return nullptr;
+         }
+         if (isBeingRead(entry))
+         {
+            Con::error("ZipArchive::openFile - %s: File %s is still being read.", getDisplayName(), path);
+            return nullptr;
+         }
+         removeEntry(entry);
+      }
+      return openFileForWrite(path, Compressor::findCompressor(Deflated));
+   }
+   if (isVerbose())
    {
       Con::error(
          "ZipArchive::openFile - Files within zips can only be opened as read or write, but not both at the "
@@ -292,6 +347,10 @@ Stream* Zip::ZipArchive::openFileForRead(const CentralDir* header)
       return nullptr;
    }
    const char* name = header->getFileName();
+   if (header->mInternalFlags & CentralDir::Dirty)
+   {
+      return openDirtyFileForRead(header);
+   }
 
    if (!mStream->setPosition(header->mLocalHeadOffset))
    {
@@ -377,5 +436,16 @@ void Zip::ZipArchive::closeFile(Stream* stream)
       stream = filter->getStream();
       filter->detachStream();
       delete filter;
+   }
+   if (ZipTempStream* temp = dynamic_cast<ZipTempStream*>(stream))
+   {
+      if (temp->getHeader()->mInternalFlags & CentralDir::OpenForWrite)
+      {
+         updateFile(temp);
+      }
+      else
+      {
+         temp->closeReading();
+      }
    }
 }

@@ -7,6 +7,10 @@
 //
 // Member streams are closed with closeFile, or by detaching and deleting their filters down to
 // the archive's stream; none may outlive its archive.
+//
+// Archives are never changed in place: a member written since opening waits, deflated, in a
+// temporary file, and closing the archive in Write or ReadWrite mode writes the whole file again
+// (in ReadWrite mode beside it, as "<name>.new", which then takes the archive's name).
 
 #include "core/tVector.h"
 #include "core/zip/endOfCentralDir.h"
@@ -19,6 +23,8 @@ class ZipEntry;
 namespace Zip
 {
    class CentralDir;
+   class Compressor;
+   class ZipTempStream;
 
    class ZipArchive
    {
@@ -32,19 +38,36 @@ namespace Zip
       ZipArchive& operator=(const ZipArchive&) = delete;
 
       // Read, Write or ReadWrite; the stream stays the caller's. Read fails when the directory
-      // cannot be read (keeping the entries read before the fault); ReadWrite then starts an
-      // empty archive instead.
+      // cannot be read (keeping the entries read before the fault). ReadWrite takes an empty
+      // stream as a new archive and refuses any other it cannot read, which is then left as it is.
       bool openArchive(Stream* stream, File::AccessMode mode);
-      // Opens the file with the same access mode; the archive is closed again when that fails.
+      // Opens the file with the same access mode; the archive is closed again, unwritten, when
+      // that fails.
       bool openArchiveFile(const char* fileName, File::AccessMode mode);
-      void closeArchive();
+      // Writes the archive file again in Write and ReadWrite modes, then closes the archive and
+      // deletes every temporary file. False, after a console error, when the file could not be
+      // written; in ReadWrite mode the archive file then still holds the old archive.
+      bool closeArchive();
 
-      // A stream of the member at path, or null. Only Read is offered by the reader.
+      // A stream of the member at path, or null. Read gives the member's bytes; Write gives a
+      // stream for the new contents of the member, replacing any member of that name, which is
+      // complete when closeFile closes the stream. Every member written is deflated.
       Stream* openFile(const char* path, File::AccessMode mode);
       // The read chain of one member, or null.
       Stream* openFileForRead(const CentralDir* header);
-      // Detaches and deletes the filters of a member stream, down to the archive's stream.
+      // Detaches and deletes the filters of a member stream, down to the archive's stream; a
+      // member being written is complete afterwards.
       void closeFile(Stream* stream);
+
+      // Leaves the member out when the archive is written again; false in Read mode or without
+      // such a member.
+      bool deleteFile(const char* path);
+      // Writes the member into the file, where the resource manager allows it. False when the
+      // member or the file cannot be opened, the copy fails or the bytes fail the member's CRC.
+      bool extractFile(const char* pathInZip, const char* fileName);
+      // Writes a file the resource manager knows into the archive as the member pathInZip; an
+      // existing member is replaced only when replace is true.
+      bool addFile(const char* pathInZip, const char* fileName, bool replace);
 
       // The entry of the file or directory at path ('\' counts as '/'), or null.
       ZipEntry* findEntry(const char* path) const;
@@ -59,6 +82,24 @@ namespace Zip
 
    private:
       bool readCentralDirectory();
+      Stream* openDirtyFileForRead(const CentralDir* header);
+      Stream* openFileForWrite(const char* path, Compressor* compressor);
+      // The member's stream was closed: it takes the temporary file's contents from now on.
+      void updateFile(ZipTempStream* stream);
+      // Takes the entry and every entry under it out of the archive, with their temporary files.
+      void removeEntry(ZipEntry* entry);
+      // Whether a reader still holds the temporary file of the entry or of an entry under it.
+      bool isBeingRead(const ZipEntry* entry) const;
+      static bool isUnder(const ZipEntry* entry, const ZipEntry* ancestor);
+      ZipTempStream* findTempStream(const CentralDir* header) const;
+      bool rebuildZip();
+      bool writeArchive(Stream* output);
+      bool copyFileToNewZip(CentralDir* header, Stream* output);
+      bool writeDirtyFileToNewZip(ZipTempStream* stream, Stream* output);
+      // Puts the rebuilt ".new" file in the archive's place.
+      bool replaceArchiveFile(const char* newName);
+      // Frees the archive without writing anything.
+      void discardArchive();
       // Places the entry in the tree under the path its header names, making the directories on
       // the way. False for a directory record (a name ending in '/') and for a refused name.
       bool insertEntry(ZipEntry* entry);
@@ -67,6 +108,8 @@ namespace Zip
       void setFileName(const char* fileName);
       // The archive's file name for messages.
       const char* getDisplayName() const;
+      // Whether the archive's own diagnostics are printed.
+      static bool isVerbose();
 
       Stream* mStream;
       FileStream* mDiskStream; // opened by the archive itself, else null
@@ -74,6 +117,9 @@ namespace Zip
       EndOfCentralDir mEOCD;
       ZipEntry* mRoot;
       Vector<ZipEntry*> mEntries;
+      // Members written since opening, in the order they were completed; a member still being
+      // written is at the end.
+      Vector<ZipTempStream*> mTempFiles;
       char* mFileName;
    };
 }

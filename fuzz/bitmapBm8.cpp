@@ -1,0 +1,7 @@
+// Image files are outside input. Input: the bytes of a file given to GBitmap::readBM8.
+#include "support/bitmapFuzzing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+   return fuzzBitmapReader(data, size, &GBitmap::readBM8);
+}

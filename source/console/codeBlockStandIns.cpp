@@ -1,8 +1,0 @@
-#include "console/codeBlockStandIns.h"
-
-void debuggerArmBreakpoints(CodeBlock*)
-{
-   // No debugger exists yet, so no breakpoint waits for a file.
-}
-
-void debuggerForgetCodeBlock(CodeBlock*) {}

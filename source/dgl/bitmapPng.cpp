@@ -1,0 +1,245 @@
+// PNG files through libpng. All of libpng's memory comes from the scratch allocator and goes
+// back in one step when the mark is restored, so decoding allocates nothing on the heap besides
+// the bitmap.
+#include "dgl/gBitmap.h"
+
+#include "console/console.h"
+#include "core/scratchAllocator.h"
+#include "core/stream.h"
+
+#include <png.h>
+#include <zlib.h>
+
+namespace
+{
+   constexpr U32 SignatureBytes = 8;
+   constexpr U32 MaxReadRows = 2048;
+   constexpr U32 MaxWriteRows = 4096;
+   constexpr dsize_t Alignment = 16;
+
+   // Aligned for any type. A request the scratch buffer cannot hold gets null, which libpng
+   // turns into an error that fails the read or write.
+   png_voidp scratchMalloc(png_structp, png_alloc_size_t size)
+   {
+      const U64 needed = static_cast<U64>(size) + Alignment + 8;
+      if (needed > ScratchAllocator::getSpaceLeft())
+      {
+         return nullptr;
+      }
+      const uintptr_t address = reinterpret_cast<uintptr_t>(ScratchAllocator::alloc(static_cast<U32>(size + Alignment)));
+      return reinterpret_cast<png_voidp>((address + Alignment - 1) & ~static_cast<uintptr_t>(Alignment - 1));
+   }
+
+   void scratchFree(png_structp, png_voidp) {}
+
+   // Never returns into libpng: the read or write that was running fails.
+   [[noreturn]] void reportError(png_structp png, png_const_charp message)
+   {
+      Con::error("Error reading PNG file:\n %s", message);
+      png_longjmp(png, 1);
+   }
+
+   void ignoreWarning(png_structp, png_const_charp) {}
+
+   void readFromStream(png_structp png, png_bytep data, png_size_t length)
+   {
+      Stream* stream = static_cast<Stream*>(png_get_io_ptr(png));
+      if (length > U32_MAX || !stream->read(static_cast<U32>(length), data))
+      {
+         png_error(png, "Read Error");
+      }
+   }
+
+   void writeToStream(png_structp png, png_bytep data, png_size_t length)
+   {
+      Stream* stream = static_cast<Stream*>(png_get_io_ptr(png));
+      if (length > U32_MAX || !stream->write(static_cast<U32>(length), data))
+      {
+         png_error(png, "Write Error");
+      }
+   }
+
+   void flushStream(png_structp) {}
+
+   // Sets the transformations for the file's colour type and returns the bitmap format they
+   // give.
+   GBitmap::BitmapFormat chooseFormat(png_structp png, png_infop info)
+   {
+      if (png_get_bit_depth(png, info) == 16)
+      {
+         png_set_strip_16(png);
+      }
+      const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+      if (transparency)
+      {
+         png_set_expand(png);
+      }
+      switch (png_get_color_type(png, info))
+      {
+         case PNG_COLOR_TYPE_GRAY:
+            png_set_expand(png);
+            if (transparency)
+            {
+               // Grey and its transparency make two channels, which only RGBA can hold.
+               png_set_gray_to_rgb(png);
+               return GBitmap::RGBA;
+            }
+            return GBitmap::Alpha;
+         case PNG_COLOR_TYPE_RGB:
+         case PNG_COLOR_TYPE_PALETTE:
+            png_set_expand(png);
+            return transparency ? GBitmap::RGBA : GBitmap::RGB;
+         case PNG_COLOR_TYPE_GRAY_ALPHA:
+            png_set_expand(png);
+            png_set_gray_to_rgb(png);
+            return GBitmap::RGBA;
+         case PNG_COLOR_TYPE_RGB_ALPHA:
+            png_set_expand(png);
+            return GBitmap::RGBA;
+         default:
+            return GBitmap::RGB;
+      }
+   }
+
+   // Everything that may meet a libpng error runs inside this frame, which holds nothing that
+   // needs destroying.
+   bool decode(png_structp png, png_infop info, png_infop endInfo, GBitmap& bitmap)
+   {
+      if (setjmp(png_jmpbuf(png)))
+      {
+         return false;
+      }
+      png_set_sig_bytes(png, SignatureBytes);
+      png_read_info(png, info);
+      const U32 width = png_get_image_width(png, info);
+      const U32 height = png_get_image_height(png, info);
+      if (height > MaxReadRows)
+      {
+         Con::error("Error, cannot load pngs taller than 2048 pixels!");
+         return false;
+      }
+      if (!GBitmap::isFileSizeAllowed(width, height))
+      {
+         Con::error("Error reading PNG file:\n image of %u x %u texels is too large", width, height);
+         return false;
+      }
+      const GBitmap::BitmapFormat format = chooseFormat(png, info);
+      png_read_update_info(png, info);
+      const U32 bytesPerTexel = GBitmap::bytesPerTexelOf(format);
+      if (png_get_channels(png, info) != bytesPerTexel ||
+          png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * bytesPerTexel)
+      {
+         Con::error("Error reading PNG file:\n unexpected row layout");
+         return false;
+      }
+
+      bitmap.allocate(format, width, height, false);
+      // The row table belongs to this image and goes back with the scratch mark.
+      png_bytepp rows = static_cast<png_bytepp>(png_malloc(png, height * sizeof(png_bytep)));
+      for (U32 y = 0; y < height; ++y)
+      {
+         rows[y] = bitmap.getAddress(0, y);
+      }
+      png_read_image(png, rows);
+      png_read_end(png, endInfo);
+      return true;
+   }
+
+   bool encode(png_structp png, png_infop info, const GBitmap& bitmap, S32 colorType)
+   {
+      if (setjmp(png_jmpbuf(png)))
+      {
+         return false;
+      }
+      png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
+      png_set_compression_window_bits(png, 15);
+      png_set_compression_level(png, 6);
+      png_set_filter(png, 0, PNG_ALL_FILTERS);
+      const U32 height = bitmap.getHeight();
+      png_set_IHDR(png, info, bitmap.getWidth(), height, 8, colorType, PNG_INTERLACE_NONE,
+                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      png_write_info(png, info);
+      png_bytepp rows = static_cast<png_bytepp>(png_malloc(png, height * sizeof(png_bytep)));
+      for (U32 y = 0; y < height; ++y)
+      {
+         rows[y] = const_cast<png_bytep>(bitmap.getAddress(0, y));
+      }
+      png_write_image(png, rows);
+      png_write_end(png, info);
+      return true;
+   }
+}
+
+bool GBitmap::readPNG(Stream& stream)
+{
+   U8 signature[SignatureBytes];
+   if (!stream.read(SignatureBytes, signature) || png_sig_cmp(signature, 0, SignatureBytes) != 0)
+   {
+      Con::error("Error reading PNG file:\n not a PNG file");
+      return false;
+   }
+
+   const ScratchMark mark;
+   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
+                                              nullptr, scratchMalloc, scratchFree);
+   if (png == nullptr)
+   {
+      Con::error("Error reading PNG file:\n out of memory");
+      return false;
+   }
+   png_infop info = png_create_info_struct(png);
+   png_infop endInfo = png_create_info_struct(png);
+   if (info == nullptr || endInfo == nullptr)
+   {
+      png_destroy_read_struct(&png, &info, &endInfo);
+      Con::error("Error reading PNG file:\n out of memory");
+      return false;
+   }
+   png_set_read_fn(png, &stream, readFromStream);
+
+   release();
+   const bool read = decode(png, info, endInfo, *this);
+   png_destroy_read_struct(&png, &info, &endInfo);
+   return read;
+}
+
+bool GBitmap::writePNG(Stream& stream) const
+{
+   S32 colorType;
+   switch (mFormat)
+   {
+      case RGB:
+         colorType = PNG_COLOR_TYPE_RGB;
+         break;
+      case RGBA:
+         colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+         break;
+      case Alpha:
+         colorType = PNG_COLOR_TYPE_GRAY;
+         break;
+      default:
+         return false;
+   }
+   if (mBits == nullptr || getHeight() >= MaxWriteRows)
+   {
+      return false;
+   }
+
+   const ScratchMark mark;
+   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
+                                               nullptr, scratchMalloc, scratchFree);
+   if (png == nullptr)
+   {
+      return false;
+   }
+   png_infop info = png_create_info_struct(png);
+   if (info == nullptr)
+   {
+      png_destroy_write_struct(&png, nullptr);
+      return false;
+   }
+   png_set_write_fn(png, &stream, writeToStream, flushStream);
+   const bool written = encode(png, info, *this, colorType);
+   png_destroy_write_struct(&png, &info);
+   return written;
+}

@@ -1,0 +1,128 @@
+#include "host/hostLibrary.h"
+
+#include "host/hostWGL.h"
+
+#include <cstring>
+#include <dlfcn.h>
+
+namespace
+{
+   // A library served by a test's exports; its address is the handle.
+   struct FakeLibrary
+   {
+      const char* name = nullptr;
+      HostLibrary::FakeExports exports = nullptr;
+   };
+
+   FakeLibrary sFakes[4];
+   void* sSystemGL = nullptr;
+
+   FakeLibrary* findFake(const char* name)
+   {
+      for (FakeLibrary& fake : sFakes)
+      {
+         if (fake.exports != nullptr && std::strcmp(fake.name, name) == 0)
+         {
+            return &fake;
+         }
+      }
+      return nullptr;
+   }
+
+   FakeLibrary* asFake(void* library)
+   {
+      for (FakeLibrary& fake : sFakes)
+      {
+         if (library == &fake)
+         {
+            return &fake;
+         }
+      }
+      return nullptr;
+   }
+
+   const char* systemFileName(const char* name)
+   {
+      if (std::strcmp(name, "opengl32") == 0)
+      {
+         return "libGL.so.1";
+      }
+      if (std::strcmp(name, "glu32") == 0)
+      {
+         return "libGLU.so.1";
+      }
+      return nullptr;
+   }
+}
+
+void* HostLibrary::load(const char* name)
+{
+   if (FakeLibrary* fake = findFake(name))
+   {
+      return fake;
+   }
+   const char* fileName = systemFileName(name);
+   if (fileName == nullptr)
+   {
+      return nullptr;
+   }
+   // Mesa's threads outlive its contexts: the library stays mapped after it is freed.
+   void* library = dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+   if (library != nullptr && std::strcmp(name, "opengl32") == 0)
+   {
+      sSystemGL = library;
+      HostWGL::useLibrary(library);
+   }
+   return library;
+}
+
+void* HostLibrary::find(void* library, const char* name)
+{
+   if (library == nullptr)
+   {
+      return nullptr;
+   }
+   if (FakeLibrary* fake = asFake(library))
+   {
+      return fake->exports != nullptr ? fake->exports(name) : nullptr;
+   }
+   if (library == sSystemGL)
+   {
+      if (void* wgl = HostWGL::find(name))
+      {
+         return wgl;
+      }
+   }
+   return dlsym(library, name);
+}
+
+void HostLibrary::free(void* library)
+{
+   if (library == nullptr || asFake(library) != nullptr)
+   {
+      return;
+   }
+   if (library == sSystemGL)
+   {
+      HostWGL::useLibrary(nullptr);
+      sSystemGL = nullptr;
+   }
+   dlclose(library);
+}
+
+void HostLibrary::setFakeLibrary(const char* name, FakeExports exports)
+{
+   FakeLibrary* slot = findFake(name);
+   for (FakeLibrary& fake : sFakes)
+   {
+      if (slot == nullptr && fake.exports == nullptr)
+      {
+         slot = &fake;
+      }
+   }
+   if (slot != nullptr)
+   {
+      slot->name = name;
+      slot->exports = exports;
+   }
+}

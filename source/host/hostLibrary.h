@@ -1,0 +1,18 @@
+#pragma once
+// Libraries loaded at run time by the names the engine knows them by. "opengl32" is the system
+// GL library and "glu32" its GLU companion; other names load nothing. The GL library answers the
+// WGL names from the host's WGL (host/hostWGL.h) before its own exports.
+
+namespace HostLibrary
+{
+   // nullptr when the library is unknown or does not load.
+   void* load(const char* name);
+   // The address of an exported name, nullptr when the library lacks it.
+   void* find(void* library, const char* name);
+   void free(void* library);
+
+   // For tests: the library of this name is served by exports instead of the system's; a null
+   // exports removes it again. Up to four names may be served at once; each must outlive its use.
+   typedef void* (*FakeExports)(const char* name);
+   void setFakeLibrary(const char* name, FakeExports exports);
+}

@@ -1,0 +1,5 @@
+#include "platform/inputManager.h"
+
+InputDevice::InputDevice() : mName() {}
+
+InputManager::InputManager() : mEnabled(false) {}

@@ -1,0 +1,42 @@
+#pragma once
+// The display device "OpenGL": renders through the system GL library, creates the main window,
+// its pixel format and rendering context, switches between windowed and full-screen modes and
+// keeps the desktop gamma ramp to put it back.
+
+#include "windows/winDisplayDevice.h"
+
+class OpenGLDevice : public WinDisplayDevice
+{
+public:
+   OpenGLDevice();
+
+   // Detection: a new device when an accelerated format exists, else nullptr.
+   static DisplayDevice* create();
+
+   void initDevice() override;
+   bool activate(U32 width, U32 height, U32 bpp, bool fullScreen) override;
+   void shutdown() override;
+   bool setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, bool forceIt = false,
+                      bool repaint = true) override;
+   void restoreDesktopMode() override;
+   void swapBuffers() override;
+   const char* getDriverInfo() override;
+   bool getGammaCorrection(F32& gamma) override;
+   bool setGammaCorrection(F32 gamma) override;
+   bool setVerticalSync(bool on) override;
+
+   // Asks the display, as a test only, whether it can take the mode.
+   static bool testDisplayMode(const Resolution& mode);
+   static void probeDisplayModes();
+   // 0 for an NT system of major version 4 or later, 1 for the 95 family, 2 for any other
+   // system, 3 when the version cannot be read.
+   static S32 getOSVersionClass();
+
+   // The one full-screen probe of the process has run.
+   static bool smFullScreenProbeDone;
+   static bool smHas16BitModes;
+   static bool smHas32BitModes;
+   static bool smCanSwitchBitDepth;
+   // An accelerated format was found and the desktop or the format has 16 colour bits.
+   static bool smAccelerated16Bit;
+};

@@ -1,0 +1,459 @@
+#include "support/consoleCapture.h"
+#include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
+
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "console/consoleTypes.h"
+#include "platform/platformString.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A small class tree: a base with every kind of field, a plain subclass, a network object
+// derived from the base and three network events of group 0.
+class ClassTestBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(ClassTestBase);
+   static void initPersistFields();
+
+   static bool setHalved(ConsoleObject* object, const char* data);
+   static const char* getTwice(ConsoleObject* object, const char* data);
+
+   S32 count = 0;
+   StringTableEntry names[3] = {nullptr, nullptr, nullptr};
+   S32 shape = 0;
+   S32 halved = 0;
+   F32 scale = 1.0f;
+};
+
+class ClassTestDerived : public ClassTestBase
+{
+   typedef ClassTestBase Parent;
+
+public:
+   ConsoleClass(ClassTestDerived);
+   static void initPersistFields();
+
+   bool visible = false;
+};
+
+class ClassTestNetObject : public ClassTestBase
+{
+   typedef ClassTestBase Parent;
+
+public:
+   ConsoleClass(ClassTestNetObject);
+};
+
+class ClassTestDataBlock : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(ClassTestDataBlock);
+};
+
+class ClassTestEventB : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(ClassTestEventB);
+};
+
+class ClassTestEventA : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(ClassTestEventA);
+};
+
+class ClassTestEventC : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(ClassTestEventC);
+};
+
+ImplementConsoleClass(ClassTestBase) ImplementConsoleClass(ClassTestDerived)
+   ImplementNetConsoleClass(ClassTestNetObject, 1, AbstractClassRep::NetClassTypeObject)
+      ImplementNetConsoleClass(ClassTestDataBlock, 1 | 2, AbstractClassRep::NetClassTypeDataBlock)
+         ImplementNetConsoleClass(ClassTestEventB, 1, AbstractClassRep::NetClassTypeEvent)
+            ImplementNetConsoleClass(ClassTestEventA, 1, AbstractClassRep::NetClassTypeEvent)
+               ImplementNetConsoleClass(ClassTestEventC, 1, AbstractClassRep::NetClassTypeEvent)
+
+                  namespace
+{
+   const EnumTable::Entry gShapeEntries[] = {{0, "Circle"}, {1, "Square"}};
+   const EnumTable gShapes = {2, gShapeEntries};
+
+   std::vector<std::string> gSetterCalls;
+}
+
+bool ClassTestBase::setHalved(ConsoleObject* object, const char* data)
+{
+   // Applies the value itself, so the field's type stores nothing.
+   gSetterCalls.push_back(data);
+   static_cast<ClassTestBase*>(object)->halved = strToInt(data) / 2;
+   return false;
+}
+
+const char* ClassTestBase::getTwice(ConsoleObject* object, const char* data)
+{
+   // The stored text may lie in the return buffer this result is about to take.
+   const std::string stored = data;
+   char* text = Con::allocReturnBuffer(32);
+   strFormat(text, 32, "%s/%d", stored.c_str(), static_cast<ClassTestBase*>(object)->halved * 2);
+   return text;
+}
+
+void ClassTestBase::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("Namespace Linking");
+   addField("count", TypeS32, Offset(count, ClassTestBase), 1, nullptr, "How many.");
+   addField("names", TypeString, Offset(names, ClassTestBase), 3);
+   endGroup("Namespace Linking");
+   addField("shape", TypeEnum, Offset(shape, ClassTestBase), 1, &gShapes);
+   addProtectedField("halved", TypeS32, Offset(halved, ClassTestBase), &setHalved, &getTwice);
+   addSingleProtectedField("scale", TypeF32, Offset(scale, ClassTestBase),
+                           &ConsoleObject::defaultProtectedSetter, &ConsoleObject::defaultProtectedGetter,
+                           "The scale.");
+   addDeprecatedField("oldCount");
+}
+
+void ClassTestDerived::initPersistFields()
+{
+   Parent::initPersistFields();
+   addSingleField("visible", TypeBool, Offset(visible, ClassTestDerived), "Shown or not.");
+}
+
+namespace
+{
+   typedef AbstractClassRep::Field Field;
+
+   class ClassRegistrationTest : public ConsoleStateTest
+   {
+   protected:
+      // Class records are listed once per process, before the console starts.
+      static void SetUpTestSuite()
+      {
+         ConsoleStateTest::SetUpTestSuite();
+         static bool declared = false;
+         if (!declared)
+         {
+            ConsoleDeclareClass(ClassTestBase);
+            ConsoleDeclareClass(ClassTestDerived);
+            ConsoleDeclareClass(ClassTestNetObject);
+            ConsoleDeclareClass(ClassTestDataBlock);
+            ConsoleDeclareClass(ClassTestEventB);
+            ConsoleDeclareClass(ClassTestEventA);
+            ConsoleDeclareClass(ClassTestEventC);
+            declared = true;
+         }
+         Con::init();
+      }
+
+      static const Field* field(AbstractClassRep* rep, const char* name)
+      {
+         return rep->findField(StringTable::insert(name));
+      }
+
+      static std::string enumerate(std::vector<const char*> args)
+      {
+         args.insert(args.begin(), "enumerateConsoleClasses");
+         return callNative(args);
+      }
+
+      static std::unique_ptr<ConsoleObject> take(ConsoleObject* object)
+      {
+         return std::unique_ptr<ConsoleObject>(object);
+      }
+
+      static const char* classOf(const std::unique_ptr<ConsoleObject>& object)
+      {
+         return object && object->getClassRep() ? object->getClassRep()->getClassName() : "<none>";
+      }
+   };
+}
+
+TEST_F(ClassRegistrationTest, TheClassListRunsNewestFirst)
+{
+   std::vector<std::string> ours;
+   for (AbstractClassRep* walk = AbstractClassRep::getClassList(); walk; walk = walk->getNextClass())
+   {
+      if (strCompareN(walk->getClassName(), "ClassTest", 9) == 0)
+      {
+         ours.push_back(walk->getClassName());
+      }
+   }
+   const std::vector<std::string> expected = {"ClassTestEventC",    "ClassTestEventA",    "ClassTestEventB",
+                                              "ClassTestDataBlock", "ClassTestNetObject", "ClassTestDerived",
+                                              "ClassTestBase"};
+   EXPECT_EQ(ours, expected);
+   EXPECT_TRUE(AbstractClassRep::isInitialized());
+}
+
+TEST_F(ClassRegistrationTest, ClassesAreFoundAndCreatedByExactName)
+{
+   AbstractClassRep* base = AbstractClassRep::findClassRep("ClassTestBase");
+   ASSERT_NE(base, nullptr);
+   EXPECT_EQ(base, ClassTestBase::getStaticClassRep());
+   EXPECT_EQ(AbstractClassRep::findClassRep("classtestbase"), nullptr);
+   EXPECT_EQ(AbstractClassRep::findClassRep("NoSuchClass"), nullptr);
+
+   auto derived = take(AbstractClassRep::createByName("ClassTestDerived"));
+   EXPECT_STREQ(classOf(derived), "ClassTestDerived");
+   EXPECT_NE(dynamic_cast<ClassTestDerived*>(derived.get()), nullptr);
+   EXPECT_EQ(AbstractClassRep::createByName("CLASSTESTDERIVED"), nullptr);
+   EXPECT_EQ(AbstractClassRep::createByName("NoSuchClass"), nullptr);
+
+   EXPECT_EQ(base->getParentClass(), nullptr);
+   EXPECT_EQ(ClassTestDerived::getStaticClassRep()->getParentClass(), base);
+   ConsoleObject plain;
+   EXPECT_EQ(plain.getClassRep(), nullptr);
+}
+
+TEST_F(ClassRegistrationTest, EachClassHasItsNamespaceUnderItsBaseClasses)
+{
+   AbstractClassRep* base = ClassTestBase::getStaticClassRep();
+   AbstractClassRep* derived = ClassTestDerived::getStaticClassRep();
+   ASSERT_NE(derived->getNameSpace(), nullptr);
+   EXPECT_EQ(derived->getNameSpace(), Con::lookupNamespace("ClassTestDerived"));
+   EXPECT_EQ(derived->getNameSpace()->getClassRep(), derived);
+   EXPECT_EQ(derived->getNameSpace()->getParent(), base->getNameSpace());
+   EXPECT_EQ(base->getNameSpace()->getParent(), nullptr);
+   EXPECT_EQ(ClassTestNetObject::getStaticClassRep()->getNameSpace()->getParent(), base->getNameSpace());
+}
+
+TEST_F(ClassRegistrationTest, FieldsKeepTheirRegistrationOrderWithTheBaseClassFirst)
+{
+   std::vector<std::string> names;
+   for (const Field& entry : ClassTestDerived::getStaticClassRep()->getFieldList())
+   {
+      names.push_back(entry.pFieldname);
+   }
+   const std::vector<std::string> expected = {"Namespace_Linking_begingroup",
+                                              "count",
+                                              "names",
+                                              "Namespace_Linking_endgroup",
+                                              "shape",
+                                              "halved",
+                                              "scale",
+                                              "oldCount",
+                                              "visible"};
+   EXPECT_EQ(names, expected);
+   EXPECT_EQ(ClassTestBase::getStaticClassRep()->getFieldList().size(), expected.size() - 1);
+   EXPECT_TRUE(ClassTestEventA::getStaticClassRep()->getFieldList().empty());
+
+   // Starting the classes again keeps every class's first list.
+   AbstractClassRep::initialize();
+   EXPECT_EQ(ClassTestDerived::getStaticClassRep()->getFieldList().size(), expected.size());
+}
+
+TEST_F(ClassRegistrationTest, FieldRecordsHoldTypeOffsetCountAndInternedTexts)
+{
+   AbstractClassRep* rep = ClassTestDerived::getStaticClassRep();
+
+   const Field* begin = field(rep, "Namespace_Linking_begingroup");
+   ASSERT_NE(begin, nullptr);
+   EXPECT_EQ(begin->type, AbstractClassRep::StartGroupFieldType);
+   EXPECT_STREQ(begin->pGroupname, "Namespace Linking");
+   EXPECT_EQ(begin->elementCount, 0u);
+   EXPECT_FALSE(begin->groupExpand);
+   const Field* end = field(rep, "Namespace_Linking_endgroup");
+   ASSERT_NE(end, nullptr);
+   EXPECT_EQ(end->type, AbstractClassRep::EndGroupFieldType);
+   EXPECT_STREQ(end->pGroupname, "Namespace Linking");
+
+   const Field* count = field(rep, "COUNT");
+   ASSERT_NE(count, nullptr);
+   EXPECT_EQ(count->pFieldname, StringTable::insert("count"));
+   EXPECT_EQ(count->type, TypeS32);
+   EXPECT_EQ(count->elementCount, 1u);
+   EXPECT_EQ(count->pGroupname, nullptr);
+   EXPECT_EQ(count->pFieldDocs, StringTable::insert("How many.", true));
+   ClassTestDerived object;
+   const U8* start = reinterpret_cast<const U8*>(static_cast<ConsoleObject*>(&object));
+   EXPECT_EQ(count->offset, U32(reinterpret_cast<const U8*>(&object.count) - start));
+
+   const Field* names = field(rep, "names");
+   ASSERT_NE(names, nullptr);
+   EXPECT_EQ(names->elementCount, 3u);
+   EXPECT_EQ(names->pFieldDocs, nullptr);
+
+   const Field* visible = field(rep, "visible");
+   ASSERT_NE(visible, nullptr);
+   EXPECT_EQ(visible->type, TypeBool);
+   EXPECT_STREQ(visible->pFieldDocs, "Shown or not.");
+
+   const Field* shape = field(rep, "shape");
+   ASSERT_NE(shape, nullptr);
+   EXPECT_EQ(shape->table, &gShapes);
+
+   const Field* old = field(rep, "oldCount");
+   ASSERT_NE(old, nullptr);
+   EXPECT_EQ(old->type, AbstractClassRep::DeprecatedFieldType);
+   EXPECT_EQ(old->elementCount, 0u);
+   EXPECT_EQ(old->pFieldDocs, nullptr);
+
+   EXPECT_EQ(field(rep, "noSuchField"), nullptr);
+   EXPECT_EQ(rep->findField(nullptr), nullptr);
+}
+
+TEST_F(ClassRegistrationTest, FieldsReadAndWriteTheirMembersThroughTheirTypes)
+{
+   AbstractClassRep* rep = ClassTestDerived::getStaticClassRep();
+   ClassTestDerived object;
+   U8* base = reinterpret_cast<U8*>(static_cast<ConsoleObject*>(&object));
+   auto write = [&](const char* name, S32 index, const char* value)
+   {
+      const Field* entry = field(rep, name);
+      Con::setData(entry->type, base + entry->offset, index, 1, &value, entry->table);
+   };
+   auto read = [&](const char* name, S32 index) -> std::string
+   {
+      const Field* entry = field(rep, name);
+      return Con::getData(entry->type, base + entry->offset, index, entry->table);
+   };
+
+   write("count", 0, "12");
+   EXPECT_EQ(object.count, 12);
+   write("names", 2, "last");
+   EXPECT_EQ(object.names[0], nullptr);
+   EXPECT_STREQ(object.names[2], "last");
+   EXPECT_EQ(read("names", 2), "last");
+   write("shape", 0, "square");
+   EXPECT_EQ(object.shape, 1);
+   EXPECT_EQ(read("shape", 0), "Square");
+   write("visible", 0, "true");
+   EXPECT_TRUE(object.visible);
+   EXPECT_EQ(read("count", 0), "12");
+}
+
+TEST_F(ClassRegistrationTest, ProtectedFieldsCarryTheirSetterAndGetter)
+{
+   AbstractClassRep* rep = ClassTestBase::getStaticClassRep();
+   ClassTestBase object;
+   const Field* halved = field(rep, "halved");
+   ASSERT_NE(halved, nullptr);
+   EXPECT_EQ(halved->elementCount, 1u);
+
+   // The object model's write: the setter first, the type only when it agrees.
+   gSetterCalls.clear();
+   const char* value = "10";
+   if (halved->setDataFn(&object, value))
+   {
+      Con::setData(halved->type, reinterpret_cast<U8*>(&object) + halved->offset, 0, 1, &value);
+   }
+   EXPECT_EQ(gSetterCalls, std::vector<std::string>{"10"});
+   EXPECT_EQ(object.halved, 5);
+   const std::string text = halved->getDataFn(&object, Con::getData(halved->type, &object.halved, 0));
+   EXPECT_EQ(text, "5/10");
+
+   // Ordinary fields and protected fields without a getter use the defaults.
+   const Field* count = field(rep, "count");
+   EXPECT_EQ(count->setDataFn, &ConsoleObject::defaultProtectedSetter);
+   EXPECT_EQ(count->getDataFn, &ConsoleObject::defaultProtectedGetter);
+   EXPECT_TRUE(count->setDataFn(&object, "anything"));
+   const char* same = "same";
+   EXPECT_EQ(count->getDataFn(&object, same), same);
+   EXPECT_EQ(field(rep, "scale")->getDataFn, &ConsoleObject::defaultProtectedGetter);
+}
+
+TEST_F(ClassRegistrationTest, NetworkClassesGetIdsInNameOrderPerGroupAndType)
+{
+   const U32 group0 = 0;
+   const U32 events = AbstractClassRep::NetClassTypeEvent;
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(group0, events), 3u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(group0, events), 2u);
+   EXPECT_EQ(ClassTestEventA::getStaticClassRep()->getClassId(0), 0);
+   EXPECT_EQ(ClassTestEventB::getStaticClassRep()->getClassId(0), 1);
+   EXPECT_EQ(ClassTestEventC::getStaticClassRep()->getClassId(0), 2);
+   EXPECT_EQ(ClassTestEventA::getStaticClassRep()->getClassId(1), -1);
+
+   // One class needs one bit; an empty table none.
+   const U32 dataBlocks = AbstractClassRep::NetClassTypeDataBlock;
+   AbstractClassRep* dataBlock = ClassTestDataBlock::getStaticClassRep();
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(1, dataBlocks), 1u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(1, dataBlocks), 1u);
+   EXPECT_EQ(dataBlock->getClassId(0), 0);
+   EXPECT_EQ(dataBlock->getClassId(1), 0);
+   EXPECT_EQ(dataBlock->getClassId(2), -1);
+   EXPECT_EQ(dataBlock->getClassId(AbstractClassRep::NetClassGroupsCount), -1);
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(3, events), 0u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(3, events), 0u);
+
+   // Plain classes travel nowhere.
+   AbstractClassRep* base = ClassTestBase::getStaticClassRep();
+   EXPECT_EQ(base->getClassType(), AbstractClassRep::NetClassTypeNone);
+   EXPECT_EQ(base->getClassGroupMask(), 0u);
+   EXPECT_EQ(base->getClassId(0), -1);
+}
+
+TEST_F(ClassRegistrationTest, CreationByIdChecksGroupTypeAndId)
+{
+   const U32 events = AbstractClassRep::NetClassTypeEvent;
+   EXPECT_STREQ(classOf(take(AbstractClassRep::createById(0, events, 1))), "ClassTestEventB");
+   EXPECT_STREQ(classOf(take(AbstractClassRep::createById(0, AbstractClassRep::NetClassTypeObject, 0))),
+                "ClassTestNetObject");
+
+   // Ids can come from peers: anything outside the tables creates nothing.
+   EXPECT_EQ(AbstractClassRep::createById(0, events, 3), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(0, events, 0xFFFFFFFFu), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(1, events, 0), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(AbstractClassRep::NetClassGroupsCount, events, 0), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(0, AbstractClassRep::NetClassTypesCount, 0), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(0, U32(-1), 0), nullptr);
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(AbstractClassRep::NetClassGroupsCount, events), 0u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(0, AbstractClassRep::NetClassTypesCount), 0u);
+}
+
+TEST_F(ClassRegistrationTest, EnumerationListsABaseClassAndItsDescendantsByTypeThenName)
+{
+   // The network object sorts after the plain classes although its name comes first.
+   EXPECT_EQ(enumerate({"ClassTestBase"}), "ClassTestBase\tClassTestDerived\tClassTestNetObject");
+   EXPECT_EQ(enumerate({"ClassTestDerived"}), "ClassTestDerived");
+   EXPECT_EQ(enumerate({"ClassTestEventA"}), "ClassTestEventA");
+   EXPECT_EQ(enumerate({"NoSuchClass"}), "");
+   EXPECT_EQ(enumerate({"classtestbase"}), "");
+
+   // Without a base every class is listed, sorted the same way.
+   const std::string all = enumerate({});
+   std::vector<AbstractClassRep*> listed;
+   size_t start = 0;
+   while (start <= all.size())
+   {
+      const size_t tab = all.find('\t', start);
+      const std::string name = all.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+      listed.push_back(AbstractClassRep::findClassRep(name.c_str()));
+      ASSERT_NE(listed.back(), nullptr) << name;
+      start = tab == std::string::npos ? all.size() + 1 : tab + 1;
+   }
+   U32 classCount = 0;
+   for (AbstractClassRep* walk = AbstractClassRep::getClassList(); walk; walk = walk->getNextClass())
+   {
+      classCount++;
+   }
+   EXPECT_EQ(listed.size(), classCount);
+   for (size_t i = 1; i < listed.size(); i++)
+   {
+      const bool ordered = listed[i - 1]->getClassType() < listed[i]->getClassType() ||
+                           (listed[i - 1]->getClassType() == listed[i]->getClassType() &&
+                            strCompare(listed[i - 1]->getClassName(), listed[i]->getClassName()) < 0);
+      EXPECT_TRUE(ordered) << listed[i - 1]->getClassName() << " before " << listed[i]->getClassName();
+   }
+
+   ConsoleCapture capture;
+   EXPECT_EQ(enumerate({"a", "b"}), "");
+   EXPECT_EQ(capture.texts(),
+             (std::vector<std::string>{"::enumerateConsoleClasses - wrong number of arguments.",
+                                       "usage: enumerateConsoleClasses(<\"base class\">);"}));
+}

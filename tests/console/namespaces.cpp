@@ -1,0 +1,325 @@
+#include "support/consoleCapture.h"
+#include "support/consoleStateFixture.h"
+
+#include "console/console.h"
+
+#include <string>
+
+namespace
+{
+   const char* whichBase(SimObject*, S32, const char**)
+   {
+      return "base";
+   }
+
+   const char* whichP1(SimObject*, S32, const char**)
+   {
+      return "p1";
+   }
+
+   const char* whichP2(SimObject*, S32, const char**)
+   {
+      return "p2";
+   }
+
+   const char* whichParent(SimObject*, S32, const char**)
+   {
+      return "parent";
+   }
+
+   const char* whichChild(SimObject*, S32, const char**)
+   {
+      return "child";
+   }
+
+   class NamespaceTest : public ConsoleStateTest
+   {
+   protected:
+      // Every test gets names of its own: namespaces live for the whole process.
+      StringTableEntry unique(const char* text)
+      {
+         const std::string full =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + text;
+         return name(full.c_str());
+      }
+
+      Namespace* ns(const char* text, const char* package = nullptr)
+      {
+         return Namespace::find(unique(text), package ? unique(package) : nullptr);
+      }
+
+      static std::string call(Namespace* from, StringTableEntry function)
+      {
+         Namespace::Member* member = from->lookup(function);
+         if (!member)
+         {
+            return "<none>";
+         }
+         const char* argv[] = {function};
+         return member->execute(&gEvalState, 1, argv);
+      }
+   };
+}
+
+TEST_F(NamespaceTest, FindCreatesOneNamespacePerNameAndPackage)
+{
+   Namespace* plain = ns("Thing");
+   EXPECT_EQ(ns("THING"), plain);
+   EXPECT_EQ(plain->getName(), unique("Thing"));
+   EXPECT_EQ(plain->getPackage(), nullptr);
+   Namespace* packaged = ns("Thing", "pkg");
+   EXPECT_NE(packaged, plain);
+   EXPECT_EQ(ns("thing", "PKG"), packaged);
+   EXPECT_EQ(Con::lookupNamespace(nullptr), Namespace::global());
+   EXPECT_EQ(Namespace::global()->getName(), nullptr);
+   EXPECT_EQ(Con::lookupNamespace(unique("Thing")), plain);
+}
+
+TEST_F(NamespaceTest, ChildFindsParentMethodsAndHidesThemWithItsOwn)
+{
+   Namespace* parent = ns("Parent");
+   Namespace* child = ns("Child");
+   StringTableEntry inherited = unique("inherited");
+   StringTableEntry overridden = unique("overridden");
+   parent->addCommand(inherited, whichParent, "", 0, 0);
+   parent->addCommand(overridden, whichParent, "", 0, 0);
+   EXPECT_EQ(call(child, inherited), "<none>");
+
+   ASSERT_TRUE(child->classLinkTo(parent));
+   EXPECT_EQ(call(child, inherited), "parent");
+   EXPECT_EQ(call(child, overridden), "parent");
+   child->addCommand(overridden, whichChild, "", 0, 0);
+   EXPECT_EQ(call(child, overridden), "child");
+   EXPECT_EQ(call(parent, overridden), "parent");
+   EXPECT_EQ(child->lookupRecursive(overridden), child->lookup(overridden));
+   EXPECT_EQ(child->lookup(unique("missing")), nullptr);
+}
+
+TEST_F(NamespaceTest, NamespaceWithoutMembersUsesItsParentsTable)
+{
+   Namespace* grandparent = ns("Grand");
+   Namespace* parent = ns("Middle");
+   Namespace* child = ns("Leaf");
+   ASSERT_TRUE(parent->classLinkTo(grandparent));
+   ASSERT_TRUE(child->classLinkTo(parent));
+   grandparent->addCommand(unique("far"), whichParent, "", 0, 0);
+   EXPECT_EQ(call(child, unique("far")), "parent");
+   EXPECT_EQ(child->lookup(unique("far")), parent->lookup(unique("far")));
+}
+
+TEST_F(NamespaceTest, ConflictingParentLinkIsRefused)
+{
+   Namespace* child = ns("Child");
+   Namespace* parentA = ns("A");
+   Namespace* parentB = ns("B");
+   ASSERT_TRUE(child->classLinkTo(parentA));
+
+   ConsoleCapture capture;
+   EXPECT_FALSE(child->classLinkTo(parentB));
+   EXPECT_EQ(child->getParent(), parentA);
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Child") + " from " + unique("A") + " to " + unique("B") + ".";
+   EXPECT_EQ(capture.lines(), (std::vector<CapturedLine>{{ConsoleLogEntry::Error, expected}}));
+}
+
+TEST_F(NamespaceTest, LinksThatCloseALoopAreRefused)
+{
+   ASSERT_TRUE(Con::linkNamespaces(unique("Top"), unique("Middle")));
+   ASSERT_TRUE(Con::linkNamespaces(unique("Middle"), unique("Bottom")));
+   ConsoleCapture capture;
+   EXPECT_FALSE(Con::linkNamespaces(unique("Bottom"), unique("Top")));
+   EXPECT_FALSE(Con::linkNamespaces(unique("Self"), unique("Self")));
+   EXPECT_EQ(ns("Top")->getParent(), nullptr);
+   EXPECT_EQ(ns("Self")->getParent(), nullptr);
+   const std::string expected = std::string("Error: cannot change namespace parent linkage of ") +
+                                unique("Top") + " from  to " + unique("Bottom") + ".";
+   ASSERT_EQ(capture.texts().size(), 2u);
+   EXPECT_EQ(capture.texts()[0], expected);
+   EXPECT_EQ(call(ns("Bottom"), unique("anything")), "<none>");
+}
+
+TEST_F(NamespaceTest, LinksAreCountedAndUnlinkedByCount)
+{
+   EXPECT_TRUE(Con::linkNamespaces(unique("Parent"), unique("Child")));
+   EXPECT_TRUE(Con::linkNamespaces(unique("Parent"), unique("Child")));
+   Namespace* child = ns("Child");
+   EXPECT_EQ(child->getLinkCount(), 2);
+
+   EXPECT_TRUE(Con::unlinkNamespaces(unique("Parent"), unique("Child")));
+   EXPECT_EQ(child->getParent(), ns("Parent"));
+   EXPECT_TRUE(Con::unlinkNamespaces(unique("Parent"), unique("Child")));
+   EXPECT_EQ(child->getParent(), nullptr);
+   EXPECT_EQ(child->getLinkCount(), 0);
+}
+
+TEST_F(NamespaceTest, UnlinkFromAnotherParentIsRefused)
+{
+   ASSERT_TRUE(Con::linkNamespaces(unique("Parent"), unique("Child")));
+   ConsoleCapture capture;
+   EXPECT_FALSE(Con::unlinkNamespaces(unique("Other"), unique("Child")));
+   EXPECT_EQ(ns("Child")->getParent(), ns("Parent"));
+   const std::string expected =
+      std::string("Namespace::unlinkClass - cannot unlink namespace parent linkage for ") + unique("Child") +
+      " for " + unique("Parent") + ".";
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{expected}));
+
+   // Unlinking what was never linked cannot drive the count below zero.
+   capture.clear();
+   EXPECT_FALSE(Con::unlinkNamespaces(unique("Parent"), unique("Lonely")));
+   EXPECT_EQ(ns("Lonely")->getLinkCount(), 0);
+   EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(NamespaceTest, ClassLinkNeedsBothNamespaces)
+{
+   EXPECT_FALSE(Con::classLinkNamespaces(nullptr, ns("Child")));
+   EXPECT_FALSE(Con::classLinkNamespaces(ns("Parent"), nullptr));
+   EXPECT_TRUE(Con::classLinkNamespaces(ns("Parent"), ns("Child")));
+   EXPECT_EQ(ns("Child")->getParent(), ns("Parent"));
+}
+
+TEST_F(NamespaceTest, MemberListHoldsTheNearestOfEachNameSortedIgnoringCase)
+{
+   Namespace* parent = ns("Parent");
+   Namespace* child = ns("Child");
+   child->classLinkTo(parent);
+   parent->addCommand(name("Bravo"), whichParent, "", 0, 0);
+   parent->addCommand(name("alpha"), whichParent, "", 0, 0);
+   child->addCommand(name("bravo"), whichChild, "", 0, 0);
+   child->addCommand(name("Charlie"), whichChild, "", 0, 0);
+
+   Vector<Namespace::Member*> members;
+   child->getMemberList(members);
+   ASSERT_EQ(members.size(), 3u);
+   EXPECT_STREQ(members[0]->mFunctionName, "alpha");
+   EXPECT_STREQ(members[1]->mFunctionName, "Bravo");
+   EXPECT_EQ(members[1]->mNamespace, child);
+   EXPECT_STREQ(members[2]->mFunctionName, "Charlie");
+}
+
+TEST_F(NamespaceTest, AddingAMemberReusesTheSlotOfTheSameName)
+{
+   Namespace* space = ns("Space");
+   space->addCommand(unique("f"), whichParent, "first", 1, 2);
+   Namespace::Member* first = space->lookup(unique("f"));
+   space->addCommand(unique("F"), whichChild, "second", 1, 4);
+   EXPECT_EQ(space->lookup(unique("f")), first);
+   EXPECT_EQ(call(space, unique("f")), "child");
+   EXPECT_STREQ(first->mUsage, "second");
+   EXPECT_EQ(first->mMinArgs, 1);
+   EXPECT_EQ(first->mMaxArgs, 4);
+   EXPECT_EQ(first->mNext, nullptr);
+}
+
+TEST_F(NamespaceTest, ScriptFunctionWithoutBodyReturnsEmptyText)
+{
+   Namespace* space = ns("Space");
+   space->addFunction(unique("declared"), nullptr, 0, nullptr);
+   Namespace::Member* member = space->lookup(unique("declared"));
+   ASSERT_NE(member, nullptr);
+   EXPECT_EQ(member->mType, Namespace::Member::ScriptFunctionType);
+   EXPECT_EQ(call(space, unique("declared")), "");
+}
+
+TEST_F(NamespaceTest, PackageReplacesAndRestoresDefinitions)
+{
+   Namespace* base = ns("Base");
+   StringTableEntry f = unique("f");
+   StringTableEntry g = unique("g");
+   base->addCommand(f, whichBase, "", 0, 0);
+   base->addCommand(g, whichBase, "", 0, 0);
+   ns("Base", "p1")->addCommand(f, whichP1, "", 0, 0);
+   StringTableEntry p1 = unique("p1");
+   EXPECT_TRUE(Namespace::isPackage(p1));
+   EXPECT_FALSE(Namespace::isPackage(unique("undeclared")));
+
+   Namespace::activatePackage(p1);
+   EXPECT_EQ(call(base, f), "p1");
+   EXPECT_EQ(call(base, g), "base");
+   // The replaced definition is reachable as the parent version.
+   EXPECT_EQ(base->getParent(), ns("Base", "p1"));
+   EXPECT_EQ(call(base->getParent(), f), "base");
+
+   Namespace::activatePackage(p1);
+   EXPECT_EQ(Namespace::getActivePackageCount(), 1u);
+   EXPECT_EQ(call(base, f), "p1");
+
+   Namespace::deactivatePackage(p1);
+   EXPECT_EQ(Namespace::getActivePackageCount(), 0u);
+   EXPECT_EQ(call(base, f), "base");
+   EXPECT_EQ(base->getParent(), nullptr);
+   EXPECT_EQ(ns("Base", "p1")->getParent(), nullptr);
+   EXPECT_EQ(base->lookup(f)->mNamespace, base);
+}
+
+TEST_F(NamespaceTest, PackagesStackAndDeactivateWithEverythingAfterThem)
+{
+   Namespace* base = ns("Base");
+   Namespace* parent = ns("Parent");
+   base->classLinkTo(parent);
+   StringTableEntry f = unique("f");
+   base->addCommand(f, whichBase, "", 0, 0);
+   parent->addCommand(unique("up"), whichParent, "", 0, 0);
+   ns("Base", "p1")->addCommand(f, whichP1, "", 0, 0);
+   ns("Base", "p2")->addCommand(f, whichP2, "", 0, 0);
+
+   Namespace::activatePackage(unique("p1"));
+   Namespace::activatePackage(unique("p2"));
+   EXPECT_EQ(call(base, f), "p2");
+   EXPECT_EQ(call(base, unique("up")), "parent");
+
+   Namespace::deactivatePackage(unique("p1"));
+   EXPECT_EQ(Namespace::getActivePackageCount(), 0u);
+   EXPECT_EQ(call(base, f), "base");
+   EXPECT_EQ(base->getParent(), parent);
+}
+
+TEST_F(NamespaceTest, NewClassLinksLandBelowPackageCopies)
+{
+   Namespace* base = ns("Base");
+   ns("Base", "p1")->addCommand(unique("f"), whichP1, "", 0, 0);
+   Namespace::activatePackage(unique("p1"));
+   ASSERT_TRUE(base->classLinkTo(ns("Parent")));
+   EXPECT_EQ(ns("Base", "p1")->getParent(), ns("Parent"));
+   Namespace::deactivatePackage(unique("p1"));
+   EXPECT_EQ(base->getParent(), ns("Parent"));
+}
+
+TEST_F(NamespaceTest, UnlinkAndRelinkBracketADeclaration)
+{
+   Namespace* base = ns("Base");
+   base->addCommand(unique("f"), whichBase, "", 0, 0);
+   ns("Base", "p1")->addCommand(unique("f"), whichP1, "", 0, 0);
+   Namespace::activatePackage(unique("p1"));
+   Namespace::activatePackage(unique("empty"));
+
+   Namespace::unlinkPackages();
+   EXPECT_EQ(Namespace::getActivePackageCount(), 0u);
+   base->addCommand(unique("f"), whichChild, "", 0, 0);
+   Namespace::relinkPackages();
+
+   EXPECT_EQ(Namespace::getActivePackageCount(), 2u);
+   EXPECT_EQ(Namespace::getActivePackage(1), unique("empty"));
+   EXPECT_EQ(call(base, unique("f")), "p1");
+   Namespace::deactivatePackage(unique("p1"));
+   EXPECT_EQ(call(base, unique("f")), "child");
+}
+
+TEST_F(NamespaceTest, ThePackageLimitIs512)
+{
+   for (S32 i = 0; i < Namespace::MaxActivePackages; i++)
+   {
+      Namespace::activatePackage(unique(("pkg" + std::to_string(i)).c_str()));
+   }
+   EXPECT_EQ(Namespace::getActivePackageCount(), 512u);
+
+   ConsoleCapture capture;
+   Namespace::activatePackage(unique("oneTooMany"));
+   const std::string expected =
+      std::string("ActivatePackage(") + unique("oneTooMany") + ") failed - Max package limit reached: 512";
+   EXPECT_EQ(capture.lines(), (std::vector<CapturedLine>{{ConsoleLogEntry::Normal, expected}}));
+   EXPECT_EQ(Namespace::getActivePackageCount(), 512u);
+
+   Namespace::deactivatePackage(unique("pkg0"));
+   EXPECT_EQ(Namespace::getActivePackageCount(), 0u);
+}

@@ -1,0 +1,275 @@
+#include "support/consoleCapture.h"
+
+#include "console/textStack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+   class TextStackTest : public ::testing::Test
+   {
+   protected:
+      void SetUp() override { gTextStack.init(); }
+
+      // Evaluates the arguments of a call as the interpreter does.
+      static void pushArgs(const std::vector<std::string>& args)
+      {
+         for (const std::string& arg : args)
+         {
+            gTextStack.setText(arg.c_str());
+            ASSERT_TRUE(gTextStack.appendChar('\0'));
+         }
+      }
+
+      static std::vector<std::string> argvOf(S32 argc, const char** argv)
+      {
+         return std::vector<std::string>(argv, argv + argc);
+      }
+   };
+}
+
+TEST_F(TextStackTest, CurrentTextTakesTextsAndNumbers)
+{
+   gTextStack.setText("hello");
+   EXPECT_STREQ(gTextStack.getText(), "hello");
+   EXPECT_EQ(gTextStack.getLength(), 5u);
+   gTextStack.setText(nullptr);
+   EXPECT_STREQ(gTextStack.getText(), "");
+   gTextStack.setInt(-42);
+   EXPECT_STREQ(gTextStack.getText(), "-42");
+   gTextStack.setFloat(0.5);
+   EXPECT_STREQ(gTextStack.getText(), "0.5");
+   EXPECT_EQ(gTextStack.getLength(), 3u);
+}
+
+TEST_F(TextStackTest, ACallSeesItsArgumentsAndLeavesTheStackWhereItStarted)
+{
+   gTextStack.setText("before");
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"one", "", "three"});
+
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("fn", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "one", "", "three"}));
+   EXPECT_EQ(gTextStack.getFrameCount(), 0u);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
+
+   // The result lands where the call started, in the area in front of the arguments.
+   gTextStack.setText("result");
+   EXPECT_STREQ(gTextStack.getText(), "result");
+}
+
+TEST_F(TextStackTest, NestedCallsKeepTheirOwnArguments)
+{
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"outer"});
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"inner1", "inner2"});
+
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("inner", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"inner", "inner1", "inner2"}));
+   gTextStack.setText("x");
+   ASSERT_TRUE(gTextStack.appendChar('\0'));
+   gTextStack.getArgcArgv("outer", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"outer", "outer", "x"}));
+}
+
+TEST_F(TextStackTest, ACallPassesAtMostTwentyArguments)
+{
+   ASSERT_TRUE(gTextStack.pushFrame());
+   std::vector<std::string> args;
+   for (int i = 0; i < 25; i++)
+   {
+      args.push_back(std::to_string(i));
+   }
+   pushArgs(args);
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("many", &argc, &argv, false);
+   EXPECT_EQ(argc, 21);
+   EXPECT_STREQ(argv[20], "19");
+   EXPECT_EQ(gTextStack.getFrameCount(), 1u);
+   EXPECT_TRUE(gTextStack.popFrame());
+}
+
+TEST_F(TextStackTest, WithoutAFrameOnlyTheNameIsPassed)
+{
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("alone", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), std::vector<std::string>{"alone"});
+}
+
+TEST_F(TextStackTest, AppendedPartsBecomeOneTextAndACutDropsTheLastPart)
+{
+   gTextStack.setText("ab");
+   ASSERT_TRUE(gTextStack.append());
+   gTextStack.setText("cd");
+   ASSERT_TRUE(gTextStack.appendChar('_'));
+   gTextStack.setText("ef");
+   ASSERT_TRUE(gTextStack.endAppend());
+   ASSERT_TRUE(gTextStack.endAppend());
+   EXPECT_STREQ(gTextStack.getText(), "abcd_ef");
+   EXPECT_EQ(gTextStack.getLength(), 7u);
+
+   gTextStack.setText("keep");
+   ASSERT_TRUE(gTextStack.append());
+   gTextStack.setText("drop");
+   ASSERT_TRUE(gTextStack.endAppendCut());
+   EXPECT_STREQ(gTextStack.getText(), "keep");
+}
+
+TEST_F(TextStackTest, CompareIgnoresCaseAndEndsTheText)
+{
+   const struct
+   {
+      const char* left;
+      const char* right;
+      bool equal;
+   } cases[] = {{"Hello", "hELLO", true}, {"abc", "abd", false}, {"", "", true}, {"a", "", false}};
+   for (const auto& c : cases)
+   {
+      gTextStack.setText(c.left);
+      ASSERT_TRUE(gTextStack.appendChar('\0'));
+      gTextStack.setText(c.right);
+      EXPECT_EQ(gTextStack.compare(), c.equal) << c.left << " / " << c.right;
+      EXPECT_STREQ(gTextStack.getText(), "");
+      EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
+   }
+}
+
+TEST_F(TextStackTest, SmallResultsUseTheCallAreaAndLargeOnesTheirOwnBuffer)
+{
+   gTextStack.setText("current");
+   char* small = Con::allocReturnBuffer(512);
+   EXPECT_EQ(small, gTextStack.getText());
+
+   char* large = Con::allocReturnBuffer(600);
+   EXPECT_NE(large, small);
+   memset(large, 'x', 599);
+   large[599] = '\0';
+   gTextStack.setText(large);
+   EXPECT_EQ(gTextStack.getLength(), 599u);
+
+   char* copy = Con::copyToReturnBuffer("copied text");
+   EXPECT_STREQ(copy, "copied text");
+}
+
+TEST_F(TextStackTest, NativeArgumentAreasFollowOneAnother)
+{
+   std::vector<char*> numbers;
+   for (int i = 0; i < 10; i++)
+   {
+      numbers.push_back(Con::getIntArg(i * 100));
+   }
+   for (int i = 0; i < 10; i++)
+   {
+      EXPECT_EQ(std::string(numbers[i]), std::to_string(i * 100));
+      if (i > 0)
+      {
+         EXPECT_EQ(numbers[i] - numbers[i - 1], 32);
+      }
+   }
+   char* floatArg = Con::getFloatArg(2.5);
+   EXPECT_STREQ(floatArg, "2.5");
+   char* area = Con::getArgBuffer();
+   EXPECT_EQ(area - floatArg, 32);
+   char* sized = Con::getArgBuffer(8);
+   EXPECT_EQ(sized - area, 512);
+   EXPECT_EQ(Con::getIntArg(7) - sized, 8);
+
+   gTextStack.resetArgBuffers();
+   EXPECT_EQ(Con::getIntArg(1), numbers[0]);
+}
+
+TEST_F(TextStackTest, GrowingKeepsEarlierArgumentsAndResultsReadable)
+{
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"first argument"});
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("fn", &argc, &argv, false);
+   const char* number = Con::getIntArg(12345);
+
+   // Ask for argument areas until the stack has had to move to a larger block.
+   const char* before = gTextStack.getText();
+   for (int i = 0; i < 1000 && gTextStack.getText() == before; i++)
+   {
+      Con::getArgBuffer(65536);
+   }
+   ASSERT_NE(gTextStack.getText(), before);
+
+   EXPECT_STREQ(argv[1], "first argument");
+   EXPECT_STREQ(number, "12345");
+   gTextStack.getArgcArgv("fn", &argc, &argv, true);
+   EXPECT_STREQ(argv[1], "first argument");
+}
+
+TEST_F(TextStackTest, TooManyNestedCallsFailWithAnErrorAndChangeNothing)
+{
+   for (U32 i = 0; i < TextStack::MaxFrames; i++)
+   {
+      ASSERT_TRUE(gTextStack.pushFrame());
+   }
+   ConsoleCapture capture;
+   EXPECT_FALSE(gTextStack.pushFrame());
+   EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxFrames);
+   ASSERT_EQ(capture.lines().size(), 1u);
+   EXPECT_EQ(capture.lines()[0],
+             (CapturedLine{ConsoleLogEntry::Error, "String stack overflow: more than " +
+                                                              std::to_string(TextStack::MaxFrames) +
+                                                              " calls are nested."}));
+
+   for (U32 i = 0; i < TextStack::MaxFrames; i++)
+   {
+      ASSERT_TRUE(gTextStack.popFrame());
+   }
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
+}
+
+TEST_F(TextStackTest, TooManyTextsBeingBuiltFailWithAnError)
+{
+   for (U32 i = 0; i < TextStack::MaxSavedStarts; i++)
+   {
+      gTextStack.setText("p");
+      ASSERT_TRUE(gTextStack.append());
+   }
+   ConsoleCapture capture;
+   EXPECT_FALSE(gTextStack.append());
+   EXPECT_FALSE(gTextStack.appendChar('x'));
+   EXPECT_FALSE(gTextStack.pushFrame());
+   EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
+   EXPECT_EQ(gTextStack.getFrameCount(), 0u);
+   EXPECT_EQ(capture.texts(),
+             std::vector<std::string>(3, "String stack overflow: more than " +
+                                          std::to_string(TextStack::MaxSavedStarts) +
+                                          " texts are being built at once."));
+
+   for (U32 i = 0; i < TextStack::MaxSavedStarts; i++)
+   {
+      ASSERT_TRUE(gTextStack.endAppend());
+   }
+   EXPECT_EQ(gTextStack.getLength(), TextStack::MaxSavedStarts);
+}
+
+TEST_F(TextStackTest, EndingWhatWasNeverStartedFailsWithAnError)
+{
+   ConsoleCapture capture;
+   EXPECT_FALSE(gTextStack.endAppend());
+   EXPECT_FALSE(gTextStack.endAppendCut());
+   EXPECT_FALSE(gTextStack.compare());
+   EXPECT_FALSE(gTextStack.popFrame());
+   EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                 "String stack underflow: no text is being built.",
+                                 "String stack underflow: no text is being built.",
+                                 "String stack underflow: no text is being built.",
+                                 "String stack underflow: no call frame is open.",
+                              }));
+}

@@ -1,0 +1,265 @@
+#include "support/consoleCapture.h"
+#include "support/consoleStateFixture.h"
+
+#include "console/console.h"
+#include "console/consoleTypes.h"
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+   class VariableTest : public ConsoleStateTest
+   {
+   protected:
+      void TearDown() override
+      {
+         Con::warnUndefinedVariables = false;
+         ConsoleStateTest::TearDown();
+      }
+
+      VariableEntry* global(const char* fullName) { return gEvalState.globalVars.add(name(fullName)); }
+   };
+}
+
+TEST_F(VariableTest, AccessorsAddTheDollarAndIgnoreCase)
+{
+   Con::setVariable("Game::Name", "Orbrix");
+   EXPECT_STREQ(Con::getVariable("$game::name"), "Orbrix");
+   EXPECT_NE(gEvalState.globalVars.lookup(name("$GAME::NAME")), nullptr);
+
+   Con::setVariable("$cleared", nullptr);
+   EXPECT_STREQ(Con::getVariable("cleared"), "");
+   EXPECT_NE(gEvalState.globalVars.lookup(name("$cleared")), nullptr);
+}
+
+TEST_F(VariableTest, TypedAccessorsWriteTextAndReadWithDefaults)
+{
+   Con::setBoolVariable("flag", true);
+   Con::setIntVariable("count", -12);
+   Con::setFloatVariable("ratio", 0.25f);
+   EXPECT_STREQ(Con::getVariable("flag"), "1");
+   EXPECT_STREQ(Con::getVariable("count"), "-12");
+   EXPECT_STREQ(Con::getVariable("ratio"), "0.25");
+   EXPECT_TRUE(Con::getBoolVariable("flag"));
+   EXPECT_EQ(Con::getIntVariable("count"), -12);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("ratio"), 0.25f);
+
+   // Missing or empty variables give the default; set ones are read as text.
+   EXPECT_TRUE(Con::getBoolVariable("missing", true));
+   EXPECT_EQ(Con::getIntVariable("missing", 7), 7);
+   EXPECT_FLOAT_EQ(Con::getFloatVariable("missing", 1.5f), 1.5f);
+   Con::setVariable("empty", "");
+   EXPECT_EQ(Con::getIntVariable("empty", 3), 3);
+   Con::setVariable("word", "TRUE");
+   EXPECT_TRUE(Con::getBoolVariable("word", false));
+   Con::setVariable("word", "yes");
+   EXPECT_FALSE(Con::getBoolVariable("word", true));
+}
+
+TEST_F(VariableTest, TextValuesKeepNumericFormsOfShortTexts)
+{
+   VariableEntry* entry = global("$v");
+   entry->setStringValue("12abc");
+   EXPECT_EQ(entry->getIntValue(), 12);
+   EXPECT_FLOAT_EQ(entry->getFloatValue(), 12.0f);
+   EXPECT_EQ(entry->getType(), VariableEntry::TypeInternalString);
+
+   const std::string longText = "5" + std::string(299, 'x');
+   entry->setStringValue(longText.c_str());
+   EXPECT_EQ(entry->getIntValue(), 0);
+   EXPECT_FLOAT_EQ(entry->getFloatValue(), 0.0f);
+   EXPECT_EQ(entry->getStringValue(), longText);
+
+   // The buffer shrinks its recorded length and grows again without losing text.
+   entry->setStringValue("short");
+   EXPECT_STREQ(entry->getStringValue(), "short");
+   entry->setStringValue(longText.c_str());
+   EXPECT_EQ(entry->getStringValue(), longText);
+
+   // A variable set from its own text, or from the end of it.
+   entry->setStringValue(entry->getStringValue());
+   EXPECT_EQ(entry->getStringValue(), longText);
+   entry->setStringValue(entry->getStringValue() + 295);
+   EXPECT_STREQ(entry->getStringValue(), "xxxxx");
+}
+
+TEST_F(VariableTest, IntegerAndFloatValueForms)
+{
+   VariableEntry* entry = global("$n");
+   entry->setStringValue("text first");
+   entry->setIntValue(-1);
+   EXPECT_EQ(entry->getType(), VariableEntry::TypeInternalInt);
+   EXPECT_FLOAT_EQ(entry->getFloatValue(), 4294967295.0f);
+   EXPECT_STREQ(entry->getStringValue(), "-1");
+
+   entry->setFloatValue(-2.75f);
+   EXPECT_EQ(entry->getType(), VariableEntry::TypeInternalFloat);
+   EXPECT_EQ(entry->getIntValue(), -2);
+   EXPECT_STREQ(entry->getStringValue(), "-2.75");
+
+   entry->setFloatValue(std::nanf(""));
+   EXPECT_EQ(entry->getIntValue(), S32_MIN);
+   entry->setFloatValue(1e20f);
+   EXPECT_EQ(entry->getIntValue(), S32_MIN);
+}
+
+TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
+{
+   VariableDictionary dictionary(&gEvalState, nullptr, nullptr);
+   std::vector<VariableEntry*> entries;
+   for (S32 i = 0; i < 31; i++)
+   {
+      entries.push_back(dictionary.add(name(("%grow" + std::to_string(i)).c_str())));
+      EXPECT_EQ(dictionary.getBucketCount(), i < 30 ? 15 : 59) << "after " << i + 1 << " additions";
+   }
+   EXPECT_EQ(dictionary.getEntryCount(), 31);
+   for (S32 i = 0; i < 31; i++)
+   {
+      EXPECT_EQ(dictionary.lookup(name(("%GROW" + std::to_string(i)).c_str())), entries[i]);
+   }
+   EXPECT_EQ(dictionary.add(name("%grow3")), entries[3]);
+   EXPECT_EQ(dictionary.getEntryCount(), 31);
+
+   dictionary.remove(entries[3]);
+   EXPECT_EQ(dictionary.lookup(name("%grow3")), nullptr);
+   EXPECT_EQ(dictionary.getEntryCount(), 30);
+
+   dictionary.reset();
+   EXPECT_EQ(dictionary.getBucketCount(), 15);
+   EXPECT_EQ(dictionary.getEntryCount(), 0);
+   EXPECT_EQ(dictionary.lookup(name("%grow0")), nullptr);
+   dictionary.setVariable(name("%again"), "1");
+   EXPECT_STREQ(dictionary.lookup(name("%again"))->getStringValue(), "1");
+}
+
+TEST_F(VariableTest, EmptyingATableFreesEveryEntryAtAnySize)
+{
+   // 15 buckets, 59 buckets, and more than a small table has.
+   for (const S32 count : {5, 31, 120})
+   {
+      VariableDictionary dictionary(&gEvalState, nullptr, nullptr);
+      for (S32 i = 0; i < count; i++)
+      {
+         dictionary.setVariable(name(("%empty" + std::to_string(i)).c_str()), "1");
+      }
+      dictionary.reset();
+      EXPECT_EQ(dictionary.getEntryCount(), 0) << count;
+      for (S32 i = 0; i < count; i++)
+      {
+         EXPECT_EQ(dictionary.lookup(name(("%empty" + std::to_string(i)).c_str())), nullptr)
+            << count << " " << i;
+      }
+      // Filled again after emptying, the table is emptied again.
+      dictionary.setVariable(name("%empty0"), "2");
+      dictionary.reset();
+      EXPECT_EQ(dictionary.lookup(name("%empty0")), nullptr) << count;
+   }
+}
+
+TEST_F(VariableTest, UndefinedVariablesWarnOnlyWhenAsked)
+{
+   ConsoleCapture capture;
+   EXPECT_STREQ(Con::getVariable("nowhere"), "");
+   EXPECT_TRUE(capture.lines().empty());
+
+   Con::warnUndefinedVariables = true;
+   EXPECT_STREQ(Con::getVariable("nowhere"), "");
+   ASSERT_EQ(capture.lines().size(), 1u);
+   EXPECT_EQ(capture.lines()[0],
+             (CapturedLine{ConsoleLogEntry::Warning, " *** Accessed undefined variable 'nowhere'"}));
+}
+
+TEST_F(VariableTest, LongNamesAreCutToTheNameBuffer)
+{
+   const std::string longName(5000, 'a');
+   Con::setVariable(longName.c_str(), "kept");
+   EXPECT_STREQ(Con::getVariable(longName.c_str()), "kept");
+   EXPECT_NE(gEvalState.globalVars.lookup(name(("$" + longName.substr(0, 4094)).c_str())), nullptr);
+}
+
+TEST_F(VariableTest, LocalVariablesNeedACallFrame)
+{
+   Con::setLocalVariable("x", "lost");
+   EXPECT_EQ(gEvalState.globalVars.lookup(name("%x")), nullptr);
+
+   gEvalState.pushFrame(name("outer"), nullptr);
+   gEvalState.pushFrame(name("inner"), nullptr);
+   Con::setLocalVariable("x", "inner value");
+   Con::setLocalVariable("%y", "also inner");
+   VariableDictionary* inner = gEvalState.getInnermostFrame();
+   EXPECT_STREQ(inner->lookup(name("%x"))->getStringValue(), "inner value");
+   EXPECT_STREQ(inner->lookup(name("%y"))->getStringValue(), "also inner");
+   EXPECT_EQ(gEvalState.stack[0]->lookup(name("%x")), nullptr);
+}
+
+TEST_F(VariableTest, FrameReferencesShareTheTableOfTheirFrame)
+{
+   gEvalState.pushFrame(name("caller"), nullptr);
+   gEvalState.pushFrame(name("callee"), nullptr);
+   gEvalState.stack[0]->setVariable(name("%shared"), "from caller");
+
+   gEvalState.pushFrameRef(0);
+   VariableDictionary* reference = gEvalState.getInnermostFrame();
+   EXPECT_FALSE(reference->ownsTable());
+   EXPECT_EQ(reference->getScopeName(), nullptr);
+   EXPECT_STREQ(reference->lookup(name("%shared"))->getStringValue(), "from caller");
+   reference->setVariable(name("%added"), "by reference");
+   gEvalState.popFrame();
+
+   EXPECT_STREQ(gEvalState.stack[0]->lookup(name("%added"))->getStringValue(), "by reference");
+   EXPECT_EQ(gEvalState.stack[1]->lookup(name("%added")), nullptr);
+}
+
+TEST_F(VariableTest, BoundVariablesConvertThroughTheirConsoleType)
+{
+   S32 number = 41;
+   F32 fraction = 0.5f;
+   bool enabled = true;
+   StringTableEntry text = nullptr;
+   EXPECT_TRUE(Con::addVariable("bound::number", TypeS32, &number));
+   EXPECT_TRUE(Con::addVariable("$bound::fraction", TypeF32, &fraction));
+   EXPECT_TRUE(Con::addVariable("bound::enabled", TypeBool, &enabled));
+   EXPECT_TRUE(Con::addVariable("bound::text", TypeString, &text));
+
+   // The native value stays until a script writes.
+   EXPECT_STREQ(Con::getVariable("bound::number"), "41");
+   EXPECT_STREQ(Con::getVariable("bound::fraction"), "0.5");
+   EXPECT_STREQ(Con::getVariable("bound::enabled"), "1");
+   EXPECT_STREQ(Con::getVariable("bound::text"), "");
+
+   Con::setVariable("bound::number", "17 apples");
+   Con::setFloatVariable("bound::fraction", 2.25f);
+   Con::setBoolVariable("bound::enabled", false);
+   Con::setVariable("bound::text", "hello");
+   EXPECT_EQ(number, 17);
+   EXPECT_FLOAT_EQ(fraction, 2.25f);
+   EXPECT_FALSE(enabled);
+   EXPECT_STREQ(text, "hello");
+
+   VariableEntry* entry = gEvalState.globalVars.lookup(name("$bound::number"));
+   entry->setIntValue(-3);
+   EXPECT_EQ(number, -3);
+   entry->setFloatValue(9.75f);
+   EXPECT_EQ(number, 9);
+   EXPECT_EQ(entry->getIntValue(), 9);
+   number = 100;
+   EXPECT_STREQ(Con::getVariable("bound::number"), "100");
+}
+
+TEST_F(VariableTest, BindingAnExistingVariableDropsItsText)
+{
+   Con::setVariable("pref::volume", "0.8");
+   F32 volume = 0.3f;
+   Con::addVariable("pref::volume", TypeF32, &volume);
+   EXPECT_STREQ(Con::getVariable("pref::volume"), "0.3");
+   EXPECT_FLOAT_EQ(volume, 0.3f);
+}
+
+TEST_F(VariableTest, ObjectPathsWithoutObjectsReadEmpty)
+{
+   EXPECT_STREQ(Con::getVariable("noSuchObject.field"), "");
+   // A "$" name with a dot is an ordinary global.
+   Con::setVariable("$a.b", "dotted");
+   EXPECT_STREQ(Con::getVariable("$a.b"), "dotted");
+}
