@@ -1,14 +1,11 @@
 // Chunk files are outside input. Input: the bytes of a chunk file. Loading must refuse anything
 // it cannot read without reading outside the file or leaving chunks behind, and a tree it does
 // load must save and load again.
+#include "support/fuzzEngine.h"
 #include "support/memoryStream.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
 #include "core/chunkFile.h"
 #include "core/resManager.h"
-#include "core/scratchAllocator.h"
-#include "core/stringTable.h"
 #include "sim/simManager.h"
 
 #include <cstdint>
@@ -25,22 +22,11 @@ namespace
          std::abort();
       }
    }
-
-   void start()
-   {
-      StringTable::create();
-      ConsoleBaseType::declareAll();
-      ScratchAllocator::create();
-      ResourceManager::create();
-      Con::init();
-      Sim::init();
-      ChunkFile::initChunkMappings();
-   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static const bool started = (start(), true);
+   static const bool started = (startFuzzEngine(), ChunkFile::initChunkMappings(), true);
    (void)started;
 
    MemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));

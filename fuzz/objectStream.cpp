@@ -1,12 +1,8 @@
 // Object streams are outside input (saved files, archives, downloads). Input: the bytes of an
 // object stream. A restore either fails or gives registered objects whose stream restores again.
+#include "support/fuzzEngine.h"
 #include "support/memoryStream.h"
 
-#include "console/console.h"
-#include "console/consoleTypes.h"
-#include "core/resManager.h"
-#include "core/scratchAllocator.h"
-#include "core/stringTable.h"
 #include "sim/simManager.h"
 #include "sim/simPersistence.h"
 #include "sim/simSet.h"
@@ -24,16 +20,6 @@ namespace
       {
          std::abort();
       }
-   }
-
-   void start()
-   {
-      StringTable::create();
-      ConsoleBaseType::declareAll();
-      ScratchAllocator::create();
-      ResourceManager::create();
-      Con::init();
-      Sim::init();
    }
 
    // The ids of the object and of every member below it; sets do not own their members.
@@ -65,7 +51,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static const bool started = (start(), true);
+   static const bool started = (startFuzzEngine(), true);
    (void)started;
 
    MemoryStream stream(std::string(reinterpret_cast<const char*>(data), size));

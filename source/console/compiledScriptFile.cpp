@@ -13,51 +13,6 @@ namespace
    // Words below this are stored as one byte; this byte announces a full 32-bit word.
    constexpr U8 WideWordMarker = 255;
 
-   // One letter per operand word:
-   //   N an identifier that must be there     I an identifier that may be 0
-   //   V any value                            J a jump target in the same code
-   //   E the end of a function body           P a parameter count, that many N words follow
-   //   F a float table index                  T a text table offset
-   //   G a tag's text offset (the tag is rewritten in place when it is first pushed)
-   //   B a byte                               K a call kind    M a method or parent call kind
-   // clang-format off
-   const char* const OperandLayouts[] = {
-      "NIIVEP", // OpDefineFunction
-      "IVVVJ",  // OpNewObject
-      "V",      // OpRegisterObject
-      "V",      // OpFinishObject
-      "J", "J", "J", "J", "J", "J", "J", // the jumps
-      "",                                // OpReturn
-      "", "", "", "", "", "",            // float comparisons
-      "", "", "", "", "", "", "", "", "", "", "", // integer operations
-      "", "", "", "", "",                // float operations
-      "N",      // OpFindVar
-      "N",      // OpFindOrCreateVar
-      "", "",   // by text
-      "", "", "", "", "", "", // variable loads and stores
-      "", "",   // OpSelectObject, OpSelectNewObject
-      "V",      // OpFindChild
-      "N",      // OpSelectField
-      "",       // OpSelectFieldIndex
-      "", "", "", "", "", "", // field loads and stores
-      "", "", "", "", "", "", "", "", "", // conversions
-      "V",      // OpPushInt
-      "F",      // OpPushFloat
-      "G",      // OpPushTag
-      "T",      // OpPushText
-      "T",      // OpDocText
-      "I",      // OpPushIdent
-      "NIK",    // OpCallUnresolved
-      "NIM",    // OpCall
-      "",       // OpTextAppend
-      "B",      // OpTextAppendChar
-      "", "", "", "", "", "", "", // text operations, arguments and frames
-   };
-   // clang-format on
-
-   static_assert(sizeof(OperandLayouts) / sizeof(OperandLayouts[0]) == OpBreakpoint,
-                 "every opcode that a file may hold has its operand layout");
-
    // Where OpDefineFunction keeps its parameter count and end position.
    constexpr U32 DefineEndOperand = 4;
    constexpr U32 DefineCountOperand = 5;
@@ -306,11 +261,11 @@ bool CompiledScriptFile::validate()
          code = 0;
       }
       const U32 op = mCode[ip];
-      if (op >= OpBreakpoint)
+      if (op >= StoredOpcodeCount)
       {
          return fail("invalid opcode %u at %u", op, ip);
       }
-      U32 next = ip + 1 + static_cast<U32>(strLength(OperandLayouts[op]));
+      U32 next = ip + 1 + static_cast<U32>(strLength(OpcodeLayouts[op]));
       if (next > codeSize)
       {
          return fail("the instruction at %u runs past the end of the code", ip);
@@ -361,7 +316,7 @@ bool CompiledScriptFile::validate()
       const bool inFunction = startCode[ip] != 1;
       const U32 textSize = inFunction ? mFunctionStrings.size() : mGlobalStrings.size();
       const U32 floatCount = inFunction ? mFunctionFloats.size() : mGlobalFloats.size();
-      const char* layout = OperandLayouts[mCode[ip]];
+      const char* layout = OpcodeLayouts[mCode[ip]];
       for (U32 i = 0; layout[i]; ++i)
       {
          const U32 position = ip + 1 + i;

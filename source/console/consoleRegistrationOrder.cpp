@@ -47,6 +47,8 @@ void registerGLDebugFunctions();
 void registerVideoFunctions();
 void registerCardProfileFunctions();
 void registerBitmapFunctions();
+void registerMaterialFunctions();
+void registerFontFunctions();
 void registerTextureManagerFunctions();
 void registerTextureFunctions();
 void registerMathFunctions();
@@ -141,6 +143,8 @@ void ConsoleRegistration::declareAll()
    ConsoleGroupBegin(OpenGLTex, "Functions controlling OpenGL parameters.");
    registerTextureFunctions();
    ConsoleGroupEnd(OpenGLTex);
+   registerMaterialFunctions();
+   registerFontFunctions();
    registerMathFunctions();
    registerRandomFunctions();
 

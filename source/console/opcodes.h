@@ -10,95 +10,132 @@
 // so a word is as wide as a pointer; compiled-script files store every word as 32 bits.
 typedef uintptr_t CodeWord;
 
+// The instruction set, one row per opcode: its name and its operand layout, one letter per
+// operand word:
+//   N an identifier that must be there     I an identifier that may be 0
+//   V any value                            S a signed 32-bit value
+//   J a jump target in the same code       E the end of a function body
+//   P a parameter count, that many N words follow
+//   F a float table index                  T a text table offset
+//   G a tag's text offset (the tag is rewritten in place when it is first pushed)
+//   B a byte                               K a call kind    M a method or parent call kind
+// The rows' order gives the opcode numbers that compiled-script files store.
+// clang-format off
+#define ORBRIX_STORED_OPCODES(X) \
+   X(DefineFunction, "NIIVEP") /* name, namespace, package (idents), has-body, end position, count, parameter idents */ \
+   X(NewObject, "IVVVJ") /* parent name (ident), datablock, internal name, message, failure position */ \
+   X(RegisterObject, "V") /* place at root */ \
+   X(FinishObject, "V") /* keep id */ \
+   X(JumpIfFloatZero, "J") \
+   X(JumpIfIntZero, "J") \
+   X(JumpIfFloatNonzero, "J") \
+   X(JumpIfIntNonzero, "J") \
+   X(JumpIfIntZeroKeep, "J") \
+   X(JumpIfIntNonzeroKeep, "J") \
+   X(Jump, "J") \
+   X(Return, "") \
+   X(FloatEqual, "") \
+   X(FloatGreater, "") \
+   X(FloatGreaterEqual, "") \
+   X(FloatLess, "") \
+   X(FloatLessEqual, "") \
+   X(FloatNotEqual, "") \
+   X(IntXor, "") \
+   X(IntMod, "") \
+   X(IntBitAnd, "") \
+   X(IntBitOr, "") \
+   X(IntNot, "") \
+   X(FloatNot, "") \
+   X(IntComplement, "") \
+   X(IntShiftRight, "") \
+   X(IntShiftLeft, "") \
+   X(IntLogicalAnd, "") \
+   X(IntLogicalOr, "") \
+   X(FloatAdd, "") \
+   X(FloatSub, "") \
+   X(FloatMul, "") \
+   X(FloatDiv, "") \
+   X(FloatNegate, "") \
+   X(FindVar, "N") /* variable name (ident) */ \
+   X(FindOrCreateVar, "N") /* variable name (ident) */ \
+   X(FindVarByText, "") \
+   X(FindOrCreateVarByText, "") \
+   X(LoadVarInt, "") \
+   X(LoadVarFloat, "") \
+   X(LoadVarText, "") \
+   X(StoreVarInt, "") \
+   X(StoreVarFloat, "") \
+   X(StoreVarText, "") \
+   X(SelectObject, "") \
+   X(SelectNewObject, "") \
+   X(FindChild, "V") /* recursive */ \
+   X(SelectField, "N") /* field name (ident) */ \
+   X(SelectFieldIndex, "") \
+   X(LoadFieldInt, "") \
+   X(LoadFieldFloat, "") \
+   X(LoadFieldText, "") \
+   X(StoreFieldInt, "") \
+   X(StoreFieldFloat, "") \
+   X(StoreFieldText, "") \
+   X(TextToInt, "") \
+   X(TextToFloat, "") \
+   X(DropText, "") \
+   X(FloatToInt, "") \
+   X(FloatToText, "") \
+   X(DropFloat, "") \
+   X(IntToFloat, "") \
+   X(IntToText, "") \
+   X(DropInt, "") \
+   X(PushInt, "S") /* 32-bit value */ \
+   X(PushFloat, "F") /* index into the float table in use */ \
+   X(PushTag, "G") /* byte offset into the text table in use */ \
+   X(PushText, "T") /* byte offset into the text table in use */ \
+   X(DocText, "T") /* byte offset into the text table in use */ \
+   X(PushIdent, "I") /* identifier (ident) */ \
+   X(CallUnresolved, "NIK") /* function name, namespace (idents), call kind */ \
+   X(Call, "NIM") /* function name, namespace (idents) or the resolved entry, call kind */ \
+   X(TextAppend, "") \
+   X(TextAppendChar, "B") /* separator byte */ \
+   X(TextAppendUnderscore, "") \
+   X(TextAppendNul, "") \
+   X(TextEndAppend, "") \
+   X(TextEndAppendCut, "") \
+   X(TextCompare, "") \
+   X(PushArg, "") \
+   X(PushCallFrame, "")
+
+// Opcodes that only loaded code holds, numbered after the stored ones; never stored in files.
+#define ORBRIX_PRIVATE_OPCODES(X) \
+   X(Breakpoint, "") /* written over an instruction by the debugger */
+// clang-format on
+
 enum Opcode : U32
 {
-   OpDefineFunction = 0, // name, namespace, package (idents), has-body, end position, count, parameter idents
-   OpNewObject = 1,      // parent name (ident), datablock, internal name, message, failure position
-   OpRegisterObject = 2, // place at root
-   OpFinishObject = 3,   // keep id
-   OpJumpIfFloatZero = 4,
-   OpJumpIfIntZero = 5,
-   OpJumpIfFloatNonzero = 6,
-   OpJumpIfIntNonzero = 7,
-   OpJumpIfIntZeroKeep = 8,
-   OpJumpIfIntNonzeroKeep = 9,
-   OpJump = 10,
-   OpReturn = 11,
-   OpFloatEqual = 12,
-   OpFloatGreater = 13,
-   OpFloatGreaterEqual = 14,
-   OpFloatLess = 15,
-   OpFloatLessEqual = 16,
-   OpFloatNotEqual = 17,
-   OpIntXor = 18,
-   OpIntMod = 19,
-   OpIntBitAnd = 20,
-   OpIntBitOr = 21,
-   OpIntNot = 22,
-   OpFloatNot = 23,
-   OpIntComplement = 24,
-   OpIntShiftRight = 25,
-   OpIntShiftLeft = 26,
-   OpIntLogicalAnd = 27,
-   OpIntLogicalOr = 28,
-   OpFloatAdd = 29,
-   OpFloatSub = 30,
-   OpFloatMul = 31,
-   OpFloatDiv = 32,
-   OpFloatNegate = 33,
-   OpFindVar = 34,         // variable name (ident)
-   OpFindOrCreateVar = 35, // variable name (ident)
-   OpFindVarByText = 36,
-   OpFindOrCreateVarByText = 37,
-   OpLoadVarInt = 38,
-   OpLoadVarFloat = 39,
-   OpLoadVarText = 40,
-   OpStoreVarInt = 41,
-   OpStoreVarFloat = 42,
-   OpStoreVarText = 43,
-   OpSelectObject = 44,
-   OpSelectNewObject = 45,
-   OpFindChild = 46,   // recursive
-   OpSelectField = 47, // field name (ident)
-   OpSelectFieldIndex = 48,
-   OpLoadFieldInt = 49,
-   OpLoadFieldFloat = 50,
-   OpLoadFieldText = 51,
-   OpStoreFieldInt = 52,
-   OpStoreFieldFloat = 53,
-   OpStoreFieldText = 54,
-   OpTextToInt = 55,
-   OpTextToFloat = 56,
-   OpDropText = 57,
-   OpFloatToInt = 58,
-   OpFloatToText = 59,
-   OpDropFloat = 60,
-   OpIntToFloat = 61,
-   OpIntToText = 62,
-   OpDropInt = 63,
-   OpPushInt = 64,        // 32-bit value
-   OpPushFloat = 65,      // index into the float table in use
-   OpPushTag = 66,        // byte offset into the text table in use
-   OpPushText = 67,       // byte offset into the text table in use
-   OpDocText = 68,        // byte offset into the text table in use
-   OpPushIdent = 69,      // identifier (ident)
-   OpCallUnresolved = 70, // function name, namespace (idents), call kind
-   OpCall = 71,           // function name, namespace (idents) or the resolved entry, call kind
-   OpTextAppend = 72,
-   OpTextAppendChar = 73, // separator byte
-   OpTextAppendUnderscore = 74,
-   OpTextAppendNul = 75,
-   OpTextEndAppend = 76,
-   OpTextEndAppendCut = 77,
-   OpTextCompare = 78,
-   OpPushArg = 79,
-   OpPushCallFrame = 80,
-   OpBreakpoint = 81, // written over an instruction by the debugger; never stored in files
+#define ORBRIX_OPCODE_ENUM(name, layout) Op##name,
+   ORBRIX_STORED_OPCODES(ORBRIX_OPCODE_ENUM) ORBRIX_PRIVATE_OPCODES(ORBRIX_OPCODE_ENUM)
+#undef ORBRIX_OPCODE_ENUM
 
    // Not an instruction: the compiler's "no conversion needed", and the opcode of a position
    // that has no line.
-   OpInvalid = 82
+   OpInvalid
 };
+
+// The opcodes a compiled-script file may hold are those below this.
+constexpr U32 StoredOpcodeCount = OpBreakpoint;
+
+#define ORBRIX_OPCODE_NAME(name, layout) #name,
+inline constexpr const char* OpcodeNames[] = {ORBRIX_STORED_OPCODES(ORBRIX_OPCODE_NAME)
+                                                 ORBRIX_PRIVATE_OPCODES(ORBRIX_OPCODE_NAME)};
+#undef ORBRIX_OPCODE_NAME
+
+#define ORBRIX_OPCODE_LAYOUT(name, layout) layout,
+inline constexpr const char* OpcodeLayouts[] = {ORBRIX_STORED_OPCODES(ORBRIX_OPCODE_LAYOUT)
+                                                   ORBRIX_PRIVATE_OPCODES(ORBRIX_OPCODE_LAYOUT)};
+#undef ORBRIX_OPCODE_LAYOUT
+
+static_assert(sizeof(OpcodeNames) / sizeof(OpcodeNames[0]) == OpInvalid);
+static_assert(OpDefineFunction == 0 && OpPushCallFrame == 80 && OpBreakpoint == 81,
+              "compiled-script files store these numbers");
 
 // Call kinds, the third operand of OpCallUnresolved and OpCall.
 enum CallKind : U32

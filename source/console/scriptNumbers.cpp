@@ -39,6 +39,234 @@ namespace
       *value = negative ? -magnitude : magnitude;
       return true;
    }
+
+   // True when the library reads no number at all from text: its first character can start
+   // none (a blank, sign, digit or point can) and it does not start with "inf" or "nan". Both
+   // readings are then 0, and most texts that are not numbers ("item5") are known at once.
+   bool startsWithoutNumber(const char* text)
+   {
+      const char c = *text;
+      if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == ' ' || (c >= '\t' && c <= '\r'))
+      {
+         return false;
+      }
+      return strCompareNoCaseN(text, "inf", 3) != 0 && strCompareNoCaseN(text, "nan", 3) != 0;
+   }
+
+   // Powers of ten that a double holds exactly.
+   constexpr F64 ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+   constexpr S32 LargestExactPower = 22;
+
+   // The value of text when it is nothing but an optional sign, at most ExactDigits significant
+   // decimal digits with an optional point, and an optional exponent that keeps the scale within
+   // the exact powers of ten ("1.23457e+06", "-0.25"). The digits and the power are both exact
+   // in a double, so one multiplication or division rounds as the library's reading does.
+   bool readShortDecimal(const char* text, F64* value)
+   {
+      const char* p = text;
+      const bool negative = *p == '-';
+      if (*p == '-' || *p == '+')
+      {
+         p++;
+      }
+      U64 digits = 0;
+      U32 significant = 0;
+      S32 scale = 0;
+      bool anyDigit = false;
+      bool afterPoint = false;
+      for (;; p++)
+      {
+         if (*p == '.' && !afterPoint)
+         {
+            afterPoint = true;
+            continue;
+         }
+         if (*p < '0' || *p > '9')
+         {
+            break;
+         }
+         anyDigit = true;
+         if (digits != 0 || *p != '0')
+         {
+            if (++significant > ExactDigits)
+            {
+               return false;
+            }
+            digits = digits * 10 + U64(*p - '0');
+         }
+         scale -= afterPoint ? 1 : 0;
+      }
+      if (!anyDigit)
+      {
+         return false;
+      }
+      if (*p == 'e' || *p == 'E')
+      {
+         p++;
+         const bool negativeExponent = *p == '-';
+         if (*p == '-' || *p == '+')
+         {
+            p++;
+         }
+         S32 exponent = 0;
+         U32 exponentDigits = 0;
+         for (; *p >= '0' && *p <= '9'; p++)
+         {
+            if (++exponentDigits > 3)
+            {
+               return false;
+            }
+            exponent = exponent * 10 + (*p - '0');
+         }
+         if (exponentDigits == 0)
+         {
+            return false;
+         }
+         scale += negativeExponent ? -exponent : exponent;
+      }
+      if (*p != '\0' || scale < -LargestExactPower || scale > LargestExactPower)
+      {
+         return false;
+      }
+      const F64 magnitude =
+         scale >= 0 ? F64(digits) * ExactPowersOfTen[scale] : F64(digits) / ExactPowersOfTen[-scale];
+      *value = negative ? -magnitude : magnitude;
+      return true;
+   }
+
+   constexpr U32 SignificantDigits = 6;
+   constexpr U64 SmallestSixDigits = 100000;
+   constexpr U64 BeyondSixDigits = 1000000;
+
+   unsigned __int128 powerOfTen(S32 exponent)
+   {
+      unsigned __int128 power = 1;
+      for (S32 i = 0; i < exponent; ++i)
+      {
+         power *= 10;
+      }
+      return power;
+   }
+
+   // The six significant digits that "%g" keeps of magnitude (rounded to nearest, ties to even,
+   // from the exact binary value) and the decimal exponent of the first. False outside
+   // [2^-16, 2^63), where the exact integer arithmetic below would not fit.
+   bool roundToSixDigits(F64 magnitude, U64* kept, S32* exponent)
+   {
+      if (!(magnitude >= 0x1p-16 && magnitude < 0x1p63))
+      {
+         return false;
+      }
+      int binaryExponent;
+      const U64 mantissa = U64(std::ldexp(std::frexp(magnitude, &binaryExponent), 53));
+      // magnitude = mantissa * 2^shift exactly.
+      const S32 shift = binaryExponent - 53;
+      // log10(2) from below: the estimate is the exponent or one above it.
+      S32 decimal = S32(std::floor((binaryExponent - 1) * 0.30102999566398119521));
+      for (;;)
+      {
+         // magnitude * 10^(5 - decimal) = numerator / denominator.
+         const S32 scale = S32(SignificantDigits) - 1 - decimal;
+         unsigned __int128 numerator = mantissa;
+         unsigned __int128 denominator = 1;
+         numerator *= scale > 0 ? powerOfTen(scale) : 1;
+         denominator *= scale < 0 ? powerOfTen(-scale) : 1;
+         numerator <<= shift > 0 ? shift : 0;
+         denominator <<= shift < 0 ? -shift : 0;
+         U64 whole = U64(numerator / denominator);
+         if (whole >= BeyondSixDigits)
+         {
+            decimal++;
+            continue;
+         }
+         if (whole < SmallestSixDigits)
+         {
+            decimal--;
+            continue;
+         }
+         const unsigned __int128 twiceRest = 2 * (numerator % denominator);
+         if (twiceRest > denominator || (twiceRest == denominator && (whole & 1) != 0))
+         {
+            whole++;
+         }
+         if (whole == BeyondSixDigits)
+         {
+            whole = SmallestSixDigits;
+            decimal++;
+         }
+         *kept = whole;
+         *exponent = decimal;
+         return true;
+      }
+   }
+
+   // "%g" of a value whose six digits and exponent roundToSixDigits gave.
+   U32 writeSixDigits(char* out, bool negative, U64 kept, S32 exponent)
+   {
+      char digits[SignificantDigits];
+      for (S32 i = S32(SignificantDigits) - 1; i >= 0; --i)
+      {
+         digits[i] = char('0' + kept % 10);
+         kept /= 10;
+      }
+      U32 count = SignificantDigits;
+      while (count > 1 && digits[count - 1] == '0')
+      {
+         count--;
+      }
+      char* p = out;
+      if (negative)
+      {
+         *p++ = '-';
+      }
+      if (exponent < -4 || exponent >= S32(SignificantDigits))
+      {
+         *p++ = digits[0];
+         if (count > 1)
+         {
+            *p++ = '.';
+            memCopy(p, digits + 1, count - 1);
+            p += count - 1;
+         }
+         *p++ = 'e';
+         *p++ = exponent < 0 ? '-' : '+';
+         const U32 size = U32(exponent < 0 ? -exponent : exponent);
+         if (size >= 100)
+         {
+            *p++ = char('0' + size / 100);
+         }
+         *p++ = char('0' + size / 10 % 10);
+         *p++ = char('0' + size % 10);
+      }
+      else if (exponent >= 0)
+      {
+         const U32 wholeDigits = U32(exponent) + 1;
+         for (U32 i = 0; i < wholeDigits; ++i)
+         {
+            *p++ = digits[i];
+         }
+         if (count > wholeDigits)
+         {
+            *p++ = '.';
+            memCopy(p, digits + wholeDigits, count - wholeDigits);
+            p += count - wholeDigits;
+         }
+      }
+      else
+      {
+         *p++ = '0';
+         *p++ = '.';
+         for (S32 i = -1; i > exponent; --i)
+         {
+            *p++ = '0';
+         }
+         memCopy(p, digits, count);
+         p += count;
+      }
+      *p = '\0';
+      return U32(p - out);
+   }
 }
 
 S32 ScriptNumbers::hexDigitsToS32(const char* digits, dsize_t count)
@@ -73,7 +301,12 @@ F64 ScriptNumbers::textToF64(const char* text)
       // "-0" is the negative zero, as the library reads it.
       return plain == 0 && *text == '-' ? -0.0 : F64(plain);
    }
-   return std::strtod(text, nullptr);
+   F64 value;
+   if (readShortDecimal(text, &value))
+   {
+      return value;
+   }
+   return startsWithoutNumber(text) ? 0.0 : std::strtod(text, nullptr);
 }
 
 S32 ScriptNumbers::textToS32(const char* text)
@@ -83,7 +316,7 @@ S32 ScriptNumbers::textToS32(const char* text)
    {
       return S32(plain);
    }
-   return strToInt(text);
+   return startsWithoutNumber(text) ? 0 : strToInt(text);
 }
 
 void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
@@ -96,7 +329,16 @@ void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
       *asInt = plain > S32_MAX ? S32_MAX : plain < S32_MIN ? S32_MIN : S32(plain);
       return;
    }
-   *asFloat = std::strtod(text, nullptr);
+   if (startsWithoutNumber(text))
+   {
+      *asFloat = 0.0;
+      *asInt = 0;
+      return;
+   }
+   if (!readShortDecimal(text, asFloat))
+   {
+      *asFloat = std::strtod(text, nullptr);
+   }
    *asInt = textToS32(text);
 }
 
@@ -116,6 +358,12 @@ U32 ScriptNumbers::formatF64(char* out, F64 value)
          return 2;
       }
       return formatS32(out, S32(value));
+   }
+   U64 kept;
+   S32 exponent;
+   if (roundToSixDigits(std::fabs(value), &kept, &exponent))
+   {
+      return writeSixDigits(out, value < 0, kept, exponent);
    }
    return U32(strFormat(out, NumberTextSize, "%g", value));
 }

@@ -32,7 +32,9 @@ public:
    // The next line without moving on, cut to fit buffer.
    void peekLine(char* buffer, U32 size) const;
    void writeLine(const char* text);
-   // The prefix (CR LF when there is none), then the object's script definition.
+   // The prefix (CR LF when there is none), then the object's script definition. The stream form
+   // every object has stays reachable beside it.
+   using SimObject::writeObject;
    void writeObject(SimObject* object, const char* prefix);
    void close();
 

@@ -1,11 +1,6 @@
 #include "core/resourceServiceStandIns.h"
 
-// Until the readers exist, no file of these types can be read.
-ResourceInstance* createFontResource(Stream&)
-{
-   return nullptr;
-}
-
+// Until the reader exists, no shape file can be read.
 ResourceInstance* createShapeResource(Stream&)
 {
    return nullptr;

@@ -3,6 +3,7 @@
 #include "core/resManager.h"
 #include "core/resourceServiceStandIns.h"
 #include "dgl/bitmapResources.h"
+#include "dgl/gFont.h"
 #include "platform/platformAssert.h"
 
 void registerResourceTypes()

@@ -18,11 +18,22 @@ namespace
    FT_Library sLibrary = nullptr;
    // Counts the contexts created, so that a face outliving its context is known.
    U32 sContext = 0;
+   // fontconfig reads its whole configuration when it starts, most of the time a game that draws
+   // no text takes to start, so it starts with the first face asked for.
+   bool sFontconfigStarted = false;
 
    // fontconfig's best match for the family, with its substitutions applied; the caller
    // destroys it.
    FcPattern* matchFont(const char* family)
    {
+      if (!sFontconfigStarted)
+      {
+         if (!FcInit())
+         {
+            return nullptr;
+         }
+         sFontconfigStarted = true;
+      }
       FcPattern* pattern = FcPatternCreate();
       if (pattern == nullptr)
       {
@@ -75,14 +86,9 @@ bool Host::createFontContext()
    {
       return true;
    }
-   if (!FcInit())
-   {
-      return false;
-   }
    if (FT_Init_FreeType(&sLibrary) != 0)
    {
       sLibrary = nullptr;
-      FcFini();
       return false;
    }
    sContext++;
@@ -95,7 +101,11 @@ void Host::destroyFontContext()
    {
       FT_Done_FreeType(sLibrary);
       sLibrary = nullptr;
+   }
+   if (sFontconfigStarted)
+   {
       FcFini();
+      sFontconfigStarted = false;
    }
 }
 

@@ -32,7 +32,7 @@ namespace
       *signature = eax & 0xFF0;
       *features = edx;
 
-      if (__get_cpuid_max(0x80000000u, nullptr) > 0x80000000u)
+      if (static_cast<U32>(__get_cpuid_max(0x80000000u, nullptr)) > 0x80000000u)
       {
          __cpuid(0x80000001u, eax, ebx, ecx, edx);
          *features |= edx & ThreeDNowBit;

@@ -134,3 +134,25 @@ enum KeyCode : U16
    SI_RPOV2 = 535,
    KEY_ANYKEY = 0xFFFE
 };
+
+// The bit a sided control, alt or shift key holds in the modifier mask while it is down; 0 for
+// every other key, the generic control, alt and shift among them.
+inline U8 modifierBitOf(U16 keyCode)
+{
+   switch (keyCode)
+   {
+      case KEY_LCONTROL:
+         return SI_LCTRL;
+      case KEY_RCONTROL:
+         return SI_RCTRL;
+      case KEY_LALT:
+         return SI_LALT;
+      case KEY_RALT:
+         return SI_RALT;
+      case KEY_LSHIFT:
+         return SI_LSHIFT;
+      case KEY_RSHIFT:
+         return SI_RSHIFT;
+   }
+   return 0;
+}

@@ -2,15 +2,15 @@
 
 #include "console/console.h"
 #include "dgl/bitmapRoutines.h"
+#include "host/hostClock.h"
 #include "host/hostProcessor.h"
 #include "math/mMathFn.h"
 #include "platform/platformString.h"
-#include "platform/platformTime.h"
 
 namespace
 {
    constexpr U32 UnknownSpeed = 200;
-   constexpr U32 TimedMilliseconds = 1000;
+   constexpr S64 TimedWindowMicroseconds = 2000;
 
    // Feature bits of the identification.
    constexpr U32 FeatureFPU = BIT(0);
@@ -117,18 +117,34 @@ namespace
       info.name = StringTable::insert(name.name);
    }
 
+   // Counts the cycles of a short window on the high-resolution counter and scales them to one
+   // second, so that start-up does not wait; without that counter the millisecond clock times
+   // a whole second.
    U64 countCyclesOfOneSecond()
    {
       if (sTimedSecondSource != nullptr)
       {
          return sTimedSecondSource();
       }
-      const U32 start = Platform::getRealMilliseconds();
-      const U64 startCycles = HostProcessor::readCycleCounter();
-      while (Platform::getRealMilliseconds() - start < TimedMilliseconds)
+      S64 frequency = HostClock::getCounterFrequency();
+      S64 (*readClock)() = HostClock::getCounter;
+      S64 window = frequency * TimedWindowMicroseconds / 1000000;
+      if (frequency <= 0 || window <= 0)
       {
+         frequency = 1000;
+         readClock = []() -> S64 { return static_cast<S64>(HostClock::getMonotonicMilliseconds()); };
+         window = 1000;
       }
-      return HostProcessor::readCycleCounter() - startCycles;
+      const S64 start = readClock();
+      const U64 startCycles = HostProcessor::readCycleCounter();
+      S64 elapsed = 0;
+      while (elapsed < window)
+      {
+         elapsed = readClock() - start;
+      }
+      const U64 cycles = HostProcessor::readCycleCounter() - startCycles;
+      return static_cast<U64>(static_cast<F64>(cycles) * static_cast<F64>(frequency) /
+                              static_cast<F64>(elapsed));
    }
 
    // Makes the measured speed the nearest multiple of 50, unless the nearest multiple of

@@ -79,6 +79,13 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    }
    if (*link)
    {
+      // A field rewritten in a loop keeps its buffer while the new text fits.
+      const dsize_t length = strLength(value);
+      if (length <= strLength((*link)->value))
+      {
+         memMove((*link)->value, value, length + 1);
+         return;
+      }
       char* copy = strDuplicate(value);
       memFree((*link)->value);
       (*link)->value = copy;

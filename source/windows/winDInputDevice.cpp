@@ -31,26 +31,6 @@ namespace
       return (offset + 3) & ~3u;
    }
 
-   U8 modifierBitOf(U16 keyCode)
-   {
-      switch (keyCode)
-      {
-         case KEY_LCONTROL:
-            return SI_LCTRL;
-         case KEY_RCONTROL:
-            return SI_RCTRL;
-         case KEY_LALT:
-            return SI_LALT;
-         case KEY_RALT:
-            return SI_RALT;
-         case KEY_LSHIFT:
-            return SI_LSHIFT;
-         case KEY_RSHIFT:
-            return SI_RSHIFT;
-      }
-      return 0;
-   }
-
    const char* acquireFailure(Host::InputResult result)
    {
       switch (result)

@@ -62,26 +62,6 @@ namespace
       Game->postEvent(event);
    }
 
-   U8 modifierBitOf(U16 keyCode)
-   {
-      switch (keyCode)
-      {
-         case KEY_LCONTROL:
-            return SI_LCTRL;
-         case KEY_RCONTROL:
-            return SI_RCTRL;
-         case KEY_LALT:
-            return SI_LALT;
-         case KEY_RALT:
-            return SI_RALT;
-         case KEY_LSHIFT:
-            return SI_LSHIFT;
-         case KEY_RSHIFT:
-            return SI_RSHIFT;
-      }
-      return 0;
-   }
-
    bool keyCodeComesFromVirtualKey(U32 virtualKey)
    {
       return (virtualKey >= 8 && virtualKey <= 18) || virtualKey == 27 || (virtualKey >= 32 && virtualKey <= 46) ||

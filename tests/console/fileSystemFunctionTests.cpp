@@ -3,6 +3,7 @@
 // only where writing is allowed, and file names taken apart.
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 
 #include "console/console.h"
 #include "core/crc.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -41,15 +43,7 @@ namespace
          ConsoleStateTest::TearDown();
       }
 
-      static std::string call(std::vector<const char*> argv)
-      {
-         Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(argv[0]));
-         if (!member)
-         {
-            return "<none>";
-         }
-         return member->execute(&gEvalState, S32(argv.size()), argv.data());
-      }
+      static std::string call(std::vector<const char*> argv) { return callNative(std::move(argv)); }
 
       void writeFile(const std::string& relative, const std::string& contents) const
       {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -211,5 +214,113 @@ TEST(ScriptNumbers, BothReadingsOfATextAtOnceMatchTheSeparateOnes)
          EXPECT_EQ(std::signbit(asFloat), std::signbit(expected)) << text;
       }
       EXPECT_EQ(asInt, ScriptNumbers::textToS32(text)) << text;
+   }
+}
+
+namespace
+{
+   // Checks one value's "%g" text against the library's, and that reading it back (and a longer
+   // text of the same value) gives the library's double, bit for bit.
+   ::testing::AssertionResult agreesWithTheLibrary(F64 value)
+   {
+      char expected[64];
+      std::snprintf(expected, sizeof(expected), "%g", value);
+      char out[ScriptNumbers::NumberTextSize];
+      const U32 length = ScriptNumbers::formatF64(out, value);
+      if (std::string(out) != expected || length != std::string(expected).size())
+      {
+         return ::testing::AssertionFailure()
+                << "%g of " << std::hexfloat << value << ": " << out << ", library " << expected;
+      }
+      char precise[64];
+      std::snprintf(precise, sizeof(precise), "%.15g", value);
+      for (const char* text : {static_cast<const char*>(expected), static_cast<const char*>(precise)})
+      {
+         const F64 read = ScriptNumbers::textToF64(text);
+         const F64 library = std::strtod(text, nullptr);
+         if (std::memcmp(&read, &library, sizeof(F64)) != 0 && !(std::isnan(read) && std::isnan(library)))
+         {
+            return ::testing::AssertionFailure()
+                   << "reading " << text << ": " << std::hexfloat << read << ", library " << library;
+         }
+      }
+      return ::testing::AssertionSuccess();
+   }
+}
+
+TEST(ScriptNumbers, NumberTextsAtTheEdgesOfTheirShortForms)
+{
+   const std::pair<F64, const char*> edges[] = {
+      {999999, "999999"},
+      {1000000, "1e+06"},
+      {1000005, "1e+06"},
+      {1000015, "1.00002e+06"},
+      {1234567, "1.23457e+06"},
+      {9007199254740992.0, "9.0072e+15"},
+      {-0.0, "-0"},
+      {999999.5, "1e+06"},
+      {123456.5, "123456"},
+      {0.000123456789, "0.000123457"},
+      {1e-5, "1e-05"},
+      {16777216, "1.67772e+07"},
+      {4294967295.0, "4.29497e+09"},
+      {std::nan(""), "nan"},
+      {-std::numeric_limits<F64>::infinity(), "-inf"},
+   };
+   for (const auto& [value, text] : edges)
+   {
+      char out[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(out, value);
+      EXPECT_STREQ(out, text);
+      EXPECT_TRUE(agreesWithTheLibrary(value));
+   }
+   EXPECT_EQ(ScriptNumbers::textToF64("1.23457e+06"), 1234570.0);
+   // Texts that start like no number, and those that only look as if they did not.
+   for (const char* text :
+        {"item5_6", "x1",  "_7",  "#3",   "",       "inf",    "Infinity", "-inf", "NaN", "nano",  "n1",
+         "i5",      "\t7", "\v8", "\r-2", "\n.5e1", " +0x1f", "0x10",     ".e1",  "-.5", "1e400", "5e-400"})
+   {
+      const F64 read = ScriptNumbers::textToF64(text);
+      const F64 library = std::strtod(text, nullptr);
+      EXPECT_TRUE(std::memcmp(&read, &library, sizeof(F64)) == 0 || (std::isnan(read) && std::isnan(library)))
+         << text;
+      const long integer = std::strtol(text, nullptr, 10);
+      EXPECT_EQ(ScriptNumbers::textToS32(text), integer > S32_MAX   ? S32_MAX
+                                                : integer < S32_MIN ? S32_MIN
+                                                                    : integer)
+         << text;
+   }
+   EXPECT_TRUE(std::signbit(ScriptNumbers::textToF64("-0.0")));
+}
+
+// A sample of every kind of value a script meets: whole numbers of every size, every float a
+// 32-bit variable can hold, and doubles of any bits.
+TEST(ScriptNumbers, NumberTextsAgreeWithTheLibraryOverASample)
+{
+   U64 state = 0x9e3779b97f4a7c15ull;
+   auto next = [&state]()
+   {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      return state;
+   };
+   constexpr int SampleSize = 30000;
+   for (int i = 0; i < SampleSize; ++i)
+   {
+      const U64 bits = next();
+      const F64 whole = F64(bits >> (11 + bits % 40));
+      ASSERT_TRUE(agreesWithTheLibrary(whole));
+      ASSERT_TRUE(agreesWithTheLibrary(-whole - 0.5));
+      U32 floatBits = U32(bits);
+      F32 single;
+      std::memcpy(&single, &floatBits, sizeof(single));
+      ASSERT_TRUE(agreesWithTheLibrary(F64(single)));
+      F64 any;
+      std::memcpy(&any, &bits, sizeof(any));
+      ASSERT_TRUE(agreesWithTheLibrary(any));
+      // Halfway cases: six digits and a five, at every scale.
+      const F64 tie = F64((bits % 900000 + 100000) * 10 + 5) * std::pow(10.0, S32(bits >> 60) - 8);
+      ASSERT_TRUE(agreesWithTheLibrary(tie));
    }
 }

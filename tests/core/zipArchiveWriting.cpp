@@ -6,6 +6,7 @@
 #include "support/zipTestArchives.h"
 
 #include "core/fileStream.h"
+#include "core/littleEndian.h"
 #include "core/zip/centralDir.h"
 #include "core/zip/zipArchive.h"
 #include "core/zip/zipEntry.h"
@@ -229,6 +230,77 @@ with open(sys.argv[1], 'wb') as file:
          ASSERT_TRUE(archive.openArchiveFile(archivePath().c_str(), File::Read));
          EXPECT_EQ(readMember(archive, test.members[0].c_str()), text);
          EXPECT_EQ(readMember(archive, "new.txt"), "added");
+         archive.closeArchive();
+      }
+   }
+
+   TEST_F(ZipArchiveWriting, SignaturesInsideMemberDataDoNotHideTheRewrittenArchive)
+   {
+      const std::string text = sampleText(3000);
+      writeFile("inner.txt", text);
+      writeFile("a.txt", "deleted on the way");
+      ASSERT_TRUE(runZip({"-X", path("inner.zip"), "inner.txt"}));
+      const std::string inner = readFile("inner.zip");
+      // The comment keeps the end record away from the last 22 bytes, so it has to be searched for.
+      const std::string comment = "an archive comment";
+      const auto withComment = [&](std::string bytes)
+      {
+         patchU16(bytes, bytes.size() - 2, static_cast<U16>(comment.size()));
+         return bytes + comment;
+      };
+      struct Case
+      {
+         const char* what;
+         std::function<std::string()> make;
+         const char* kept;
+         std::string contents;
+      };
+      const Case cases[] = {
+         // Its end record lies in the outer archive's data.
+         {"a stored archive as a member",
+          [&] {
+             return runZip({"-X", "-0", archivePath(), "inner.zip", "a.txt"})
+                       ? withComment(readFile("out.zip"))
+                       : "";
+          },
+          "inner.zip", inner},
+         // Its directory record claims the data run on to just before the end, so the copy carries the
+         // old end record into the new archive's data.
+         {"a directory size past the member's data",
+          [&]
+          {
+             std::string bytes = withComment(buildArchive({deflated("m.txt", text), stored("a.txt", "x")}));
+             const size_t endRecord = bytes.size() - comment.size() - 22;
+             const size_t directory =
+                readLittleEndianU32(reinterpret_cast<const U8*>(bytes.data()) + endRecord + 16);
+             const size_t dataStart = 30 + std::string("m.txt").size();
+             patchU32(bytes, directory + 20, static_cast<U32>(bytes.size() - 1 - dataStart));
+             return bytes;
+          },
+          "m.txt", text},
+      };
+      for (const Case& test : cases)
+      {
+         SCOPED_TRACE(test.what);
+         std::filesystem::remove(archivePath());
+         const std::string bytes = test.make();
+         ASSERT_FALSE(bytes.empty());
+         writeFile("out.zip", bytes);
+
+         Zip::ZipArchive archive;
+         ASSERT_TRUE(archive.openArchiveFile(archivePath().c_str(), File::ReadWrite));
+         EXPECT_TRUE(archive.deleteFile("a.txt"));
+         EXPECT_TRUE(writeMember(archive, "new.txt", "added"));
+         ASSERT_TRUE(archive.closeArchive());
+         std::string output;
+         EXPECT_TRUE(unzipAccepts(archivePath(), &output)) << output;
+
+         ASSERT_TRUE(archive.openArchiveFile(archivePath().c_str(), File::Read));
+         ASSERT_EQ(archive.getFileEntries().size(), 2u);
+         EXPECT_EQ(readMember(archive, test.kept), test.contents);
+         EXPECT_EQ(readMember(archive, "new.txt"), "added");
+         EXPECT_EQ(archive.findEntry("a.txt"), nullptr);
+         EXPECT_EQ(std::string(archive.getEndOfCentralDir().getComment()), comment);
          archive.closeArchive();
       }
    }

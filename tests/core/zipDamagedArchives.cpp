@@ -65,12 +65,36 @@ namespace
          << "the record starts more than 64 KiB before the end";
    }
 
-   TEST_F(ZipDamagedArchives, TheFirstSignatureOfTheSearchWindowIsTaken)
+   TEST_F(ZipDamagedArchives, TheEndRecordIsTheOneWhoseCommentEndsTheArchive)
    {
-      // An empty end record inside the member's data: the archive seems to hold nothing.
+      // An empty end record: taken for the real one, the archive would seem to hold nothing.
       const std::string lookalike = std::string("PK\x05\x06", 4) + std::string(30, '\0');
-      EXPECT_TRUE(open(buildArchive({stored("m.txt", lookalike)}, "a comment")));
-      EXPECT_TRUE(mArchive.getFileEntries().empty());
+      const std::string inner = buildArchive({stored("inner.txt", "inside")}, "inner comment");
+      struct Case
+      {
+         const char* what;
+         std::string bytes;
+         const char* member;
+         std::string contents;
+      };
+      const Case cases[] = {
+         {"a signature in a member's data", buildArchive({stored("m.txt", lookalike)}, "a comment"), "m.txt",
+          lookalike},
+         {"a stored archive as a member", buildArchive({stored("inner.zip", inner)}, "outer comment"),
+          "inner.zip", inner},
+         {"a signature in the comment", buildArchive({stored("m.txt", "contents")}, "see " + lookalike),
+          "m.txt", "contents"},
+         {"bytes after the end record", buildArchive({stored("m.txt", "contents")}, "a comment") + "trailing",
+          "m.txt", "contents"},
+      };
+      for (const Case& test : cases)
+      {
+         SCOPED_TRACE(test.what);
+         ASSERT_TRUE(open(test.bytes));
+         ASSERT_EQ(mArchive.getFileEntries().size(), 1u);
+         EXPECT_STREQ(mArchive.getFileEntries()[0]->mHeader.getFileName(), test.member);
+         EXPECT_EQ(readFirst(), std::make_pair(test.contents, true));
+      }
    }
 
    TEST_F(ZipDamagedArchives, AnEmptyStreamIsNoArchiveForReadingButAnEmptyOneForChanging)

@@ -1,4 +1,4 @@
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "core/resManager.h"
 #include "game/gameTime.h"
@@ -14,28 +14,9 @@
 
 namespace
 {
-   class ApplicationFunctions : public GameLifeTest
+   class ApplicationFunctions : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
-      // Lives a started game: the body runs between its start-up and its shutdown.
-      LifeRecord liveStarted(const std::function<void()>& body)
-      {
-         return live(
-            [&body]
-            {
-               const char* argv[] = {"orbrix"};
-               Game->initialize(1, argv);
-               body();
-               Game->shutdown();
-            });
-      }
-
       static void observeCall(std::vector<const char*> argv)
       {
          std::string line = argv[0];

@@ -1,31 +1,12 @@
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "platform/platformAssert.h"
 
 namespace
 {
-   class Assertions : public GameLifeTest
+   class Assertions : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
-      // Lives a started game: the body runs between its start-up and its shutdown.
-      LifeRecord liveStarted(const std::function<void()>& body)
-      {
-         return live(
-            [&body]
-            {
-               const char* argv[] = {"orbrix"};
-               Game->initialize(1, argv);
-               body();
-               Game->shutdown();
-            });
-      }
-
       static size_t count(const std::string& text, const std::string& piece)
       {
          size_t found = 0;

@@ -1,9 +1,10 @@
+#include "support/savedEnvironment.h"
+
 #include "host/hostAlert.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace
@@ -19,29 +20,17 @@ namespace
       {
          for (const char* name : {"ORBRIX_ALERT_ANSWER", "DISPLAY", "WAYLAND_DISPLAY"})
          {
-            const char* value = std::getenv(name);
-            mSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
+            mEnvironment.unset(name);
          }
       }
 
       void TearDown() override
       {
-         for (const auto& [name, value] : mSaved)
-         {
-            if (value)
-            {
-               setenv(name.c_str(), value->c_str(), 1);
-            }
-            else
-            {
-               unsetenv(name.c_str());
-            }
-         }
+         mEnvironment.restore();
       }
 
    private:
-      std::vector<std::pair<std::string, std::optional<std::string>>> mSaved;
+      SavedEnvironment mEnvironment;
    };
 }
 

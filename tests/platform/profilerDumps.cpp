@@ -1,4 +1,4 @@
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "core/resManager.h"
 #include "platform/profiler.h"
@@ -42,15 +42,9 @@ namespace
       end();
    }
 
-   class ProfilerDumps : public GameLifeTest
+   class ProfilerDumps : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
       // Lives a started game with the profiler on its stepped clock, enabled from the first pass.
       LifeRecord liveProfiled(const std::function<void()>& body)
       {

@@ -148,6 +148,23 @@ TEST_F(ObjectFields, DynamicFieldsLiveWhileTheyHaveAValue)
    EXPECT_EQ(call(object, {"getFieldValue", "foo"}), "");
 }
 
+TEST_F(ObjectFields, ADynamicFieldRewrittenShorterLongerOrFromItsOwnTextHoldsTheNewText)
+{
+   DynamicFieldDictionary fields;
+   const StringTableEntry slot = name("total");
+   const char* const values[] = {"123456", "7", "", "12", "longer than before", "x"};
+   for (const char* value : values)
+   {
+      fields.setFieldValue(slot, value);
+      EXPECT_STREQ(fields.getFieldValue(slot) ? fields.getFieldValue(slot) : "", value);
+   }
+   fields.setFieldValue(slot, "abcdef");
+   fields.setFieldValue(slot, fields.getFieldValue(slot) + 2);
+   EXPECT_STREQ(fields.getFieldValue(slot), "cdef");
+   fields.setFieldValue(slot, fields.getFieldValue(slot));
+   EXPECT_STREQ(fields.getFieldValue(slot), "cdef");
+}
+
 TEST_F(ObjectFields, AnIndexPastTheDynamicFieldsWarns)
 {
    SimObject* object = make<SimObject>();

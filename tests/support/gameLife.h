@@ -4,6 +4,7 @@
 // observations, into a trace that the parent reads back with the child's output and exit.
 
 #include "support/nativeCall.h"
+#include "support/savedEnvironment.h"
 #include "support/scratchFolder.h"
 
 #include "console/console.h"
@@ -21,7 +22,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -89,26 +89,12 @@ protected:
 
    void TearDown() override
    {
-      for (const auto& [name, value] : mSavedEnvironment)
-      {
-         if (value.has_value())
-         {
-            setenv(name.c_str(), value->c_str(), 1);
-         }
-         else
-         {
-            unsetenv(name.c_str());
-         }
-      }
+      mEnvironment.restore();
       ScratchFolder::TearDown();
    }
 
    // Keeps an environment variable's value, restored after the test.
-   void remember(const char* name)
-   {
-      const char* value = std::getenv(name);
-      mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-   }
+   void remember(const char* name) { mEnvironment.remember(name); }
 
    // Runs body in a child process with the trace listening; the child ends after it.
    LifeRecord live(const std::function<void()>& body)
@@ -178,5 +164,5 @@ protected:
 
 private:
    static inline int sTraceFile = -1;
-   std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
+   SavedEnvironment mEnvironment;
 };

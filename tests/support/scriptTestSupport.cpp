@@ -397,97 +397,6 @@ namespace
       }
       return out;
    }
-
-   struct OpcodeInfo
-   {
-      const char* name;
-      // One letter per operand: n a number, i an identifier.
-      const char* operands;
-   };
-
-   const OpcodeInfo OpcodeTable[] = {
-      {"DefineFunction", "iiinnn"},
-      {"NewObject", "innnn"},
-      {"RegisterObject", "n"},
-      {"FinishObject", "n"},
-      {"JumpIfFloatZero", "n"},
-      {"JumpIfIntZero", "n"},
-      {"JumpIfFloatNonzero", "n"},
-      {"JumpIfIntNonzero", "n"},
-      {"JumpIfIntZeroKeep", "n"},
-      {"JumpIfIntNonzeroKeep", "n"},
-      {"Jump", "n"},
-      {"Return", ""},
-      {"FloatEqual", ""},
-      {"FloatGreater", ""},
-      {"FloatGreaterEqual", ""},
-      {"FloatLess", ""},
-      {"FloatLessEqual", ""},
-      {"FloatNotEqual", ""},
-      {"IntXor", ""},
-      {"IntMod", ""},
-      {"IntBitAnd", ""},
-      {"IntBitOr", ""},
-      {"IntNot", ""},
-      {"FloatNot", ""},
-      {"IntComplement", ""},
-      {"IntShiftRight", ""},
-      {"IntShiftLeft", ""},
-      {"IntLogicalAnd", ""},
-      {"IntLogicalOr", ""},
-      {"FloatAdd", ""},
-      {"FloatSub", ""},
-      {"FloatMul", ""},
-      {"FloatDiv", ""},
-      {"FloatNegate", ""},
-      {"FindVar", "i"},
-      {"FindOrCreateVar", "i"},
-      {"FindVarByText", ""},
-      {"FindOrCreateVarByText", ""},
-      {"LoadVarInt", ""},
-      {"LoadVarFloat", ""},
-      {"LoadVarText", ""},
-      {"StoreVarInt", ""},
-      {"StoreVarFloat", ""},
-      {"StoreVarText", ""},
-      {"SelectObject", ""},
-      {"SelectNewObject", ""},
-      {"FindChild", "n"},
-      {"SelectField", "i"},
-      {"SelectFieldIndex", ""},
-      {"LoadFieldInt", ""},
-      {"LoadFieldFloat", ""},
-      {"LoadFieldText", ""},
-      {"StoreFieldInt", ""},
-      {"StoreFieldFloat", ""},
-      {"StoreFieldText", ""},
-      {"TextToInt", ""},
-      {"TextToFloat", ""},
-      {"DropText", ""},
-      {"FloatToInt", ""},
-      {"FloatToText", ""},
-      {"DropFloat", ""},
-      {"IntToFloat", ""},
-      {"IntToText", ""},
-      {"DropInt", ""},
-      {"PushInt", "s"},
-      {"PushFloat", "n"},
-      {"PushTag", "n"},
-      {"PushText", "n"},
-      {"DocText", "n"},
-      {"PushIdent", "i"},
-      {"CallUnresolved", "iin"},
-      {"Call", "iin"},
-      {"TextAppend", ""},
-      {"TextAppendChar", "n"},
-      {"TextAppendUnderscore", ""},
-      {"TextAppendNul", ""},
-      {"TextEndAppend", ""},
-      {"TextEndAppendCut", ""},
-      {"TextCompare", ""},
-      {"PushArg", ""},
-      {"PushCallFrame", ""},
-   };
 }
 
 std::string describeToken(const ScriptToken& token)
@@ -588,22 +497,21 @@ std::string disassemble(const std::vector<CodeWord>& code)
       {
          out += "; ";
       }
-      if (op >= sizeof(OpcodeTable) / sizeof(OpcodeTable[0]))
+      if (op >= OpInvalid)
       {
          out += "?" + std::to_string(op);
          continue;
       }
-      const OpcodeInfo& info = OpcodeTable[op];
-      out += info.name;
+      out += OpcodeNames[op];
       U32 parameterCount = 0;
-      for (const char* operand = info.operands; *operand && ip < code.size(); ++operand)
+      for (const char* operand = OpcodeLayouts[op]; *operand && ip < code.size(); ++operand)
       {
          const CodeWord word = code[ip++];
-         if (*operand == 'i')
+         if (*operand == 'N' || *operand == 'I')
          {
             out += " " + name(reinterpret_cast<const char*>(word));
          }
-         else if (*operand == 's')
+         else if (*operand == 'S')
          {
             out += " " + std::to_string(static_cast<S32>(static_cast<U32>(word)));
          }

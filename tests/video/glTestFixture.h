@@ -3,10 +3,9 @@
 // loaded, no capabilities and no debug mode at the start and end of every test.
 
 #include "support/consoleCapture.h"
+#include "support/nativeCall.h"
 
 #include "console/console.h"
-#include "console/namespace.h"
-#include "console/scriptEvalState.h"
 #include "core/stringTable.h"
 #include "windows/glCapabilities.h"
 #include "windows/glLoader.h"
@@ -70,17 +69,7 @@ protected:
       return std::ranges::count(lines(), line) > 0;
    }
 
-   // Calls a script function through its namespace entry, as a script call reaches it.
-   static std::string call(const std::vector<const char*>& arguments)
-   {
-      Namespace::Member* member = Namespace::global()->lookup(StringTable::insert(arguments[0]));
-      if (member == nullptr)
-      {
-         return "<none>";
-      }
-      std::vector<const char*> argv = arguments;
-      return member->execute(&gEvalState, S32(argv.size()), argv.data());
-   }
+   static std::string call(const std::vector<const char*>& arguments) { return callNative(arguments); }
 
    ConsoleCapture mCapture;
 };

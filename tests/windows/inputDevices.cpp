@@ -1,6 +1,6 @@
 #include "eventCapture.h"
 
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "host/hostDisplay.h"
 #include "platform/platform.h"
@@ -13,15 +13,9 @@
 
 namespace
 {
-   class InputDevices : public GameLifeTest
+   class InputDevices : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
       // Lives a started game that has a virtual joystick with two axes, two buttons and two
       // hats, attached before the devices are found.
       LifeRecord liveWithJoystick(const std::function<void(SDL_Joystick*)>& body)
@@ -253,11 +247,9 @@ TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
    {
       GTEST_SKIP() << "no display";
    }
-   const LifeRecord life = live(
+   const LifeRecord life = liveStarted(
       []
       {
-         const char* argv[] = {"orbrix"};
-         Game->initialize(1, argv);
          Host::acquireVideo();
          Con::evaluate("GlobalActionMap.bindCmd(keyboard, \"shift q\", \"echo(\\\"quit down\\\");\", "
                        "\"echo(\\\"quit up\\\");\");"
@@ -278,7 +270,6 @@ TEST_F(InputDevices, KeysPumpedFromTheWindowReachTheActionMaps)
          }
          Platform::process();
          Game->processEvents();
-         Game->shutdown();
       });
    ASSERT_TRUE(life.exited) << life.err;
    EXPECT_EQ(life.only({"[console] quit", "[console] a "}),

@@ -1,6 +1,6 @@
 #include "eventCapture.h"
 
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "host/hostDisplay.h"
 #include "host/hostMessages.h"
@@ -19,30 +19,21 @@
 
 namespace
 {
-   class MainWindow : public GameLifeTest
+   class MainWindow : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
       // Lives a started game whose canvas has opened the main window.
       LifeRecord liveWithWindow(const std::function<void()>& body)
       {
-         return live(
+         return liveStarted(
             [&body]
             {
-               const char* argv[] = {"orbrix"};
-               Game->initialize(1, argv);
                Platform::initWindow(Point2I(1024, 768), "Orbrix Window Test");
                observe(Host::hasWindow() ? "window open" : "no window");
                // The window's own first events (its focus and size) are taken before the test
                // pushes any.
                pass();
                body();
-               Game->shutdown();
             });
       }
 

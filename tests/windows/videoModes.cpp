@@ -1,4 +1,4 @@
-#include "support/gameLife.h"
+#include "support/startedGame.h"
 
 #include "host/hostWindow.h"
 #include "platform/platform.h"
@@ -30,25 +30,17 @@ namespace
       bool setVerticalSync(bool) override { return false; }
    };
 
-   class VideoModes : public GameLifeTest
+   class VideoModes : public StartedGameTest
    {
    protected:
-      void SetUp() override
-      {
-         GameLifeTest::SetUp();
-         writeFile("main.cs", "");
-      }
-
       // The display devices the preferences name are tried in order; only "Voodoo2" is installed
    // here, and it does not activate.
       LifeRecord chooseMode(const char* device, const char* fullScreen, const char* resolution,
                             const char* windowedRes)
       {
-         return live(
+         return liveStarted(
             [=]
             {
-               const char* argv[] = {"orbrix"};
-               Game->initialize(1, argv);
                Video::init();
                Video::installDevice(new ModeRecorder("Voodoo2"));
                Con::setVariable("$pref::Video::displayDevice", device);
@@ -56,7 +48,6 @@ namespace
                Con::setVariable("$pref::Video::resolution", resolution);
                Con::setVariable("$pref::Video::windowedRes", windowedRes);
                Platform::setVideoModeFromPreferences();
-               Game->shutdown();
             });
       }
 

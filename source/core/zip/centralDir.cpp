@@ -26,16 +26,9 @@ bool Zip::CentralDir::read(Stream* stream)
    }
    mHeaderSignature = Signature;
    mVersionMadeBy = readLittleEndianU16(record + 4);
-   mExtractVersion = readLittleEndianU16(record + 6);
-   mFlags = readLittleEndianU16(record + 8);
-   mCompressMethod = readLittleEndianU16(record + 10);
-   mModTime = readLittleEndianU16(record + 12);
-   mModDate = readLittleEndianU16(record + 14);
-   mCRC32 = readLittleEndianU32(record + 16);
-   mCompressedSize = readLittleEndianU32(record + 20);
-   mUncompressedSize = readLittleEndianU32(record + 24);
-   const U16 nameLength = readLittleEndianU16(record + 28);
-   const U16 extraLength = readLittleEndianU16(record + 30);
+   U16 nameLength = 0;
+   U16 extraLength = 0;
+   readSharedFields(record + 6, nameLength, extraLength);
    const U16 commentLength = readLittleEndianU16(record + 32);
    mDiskNumStart = readLittleEndianU16(record + 34);
    mInternalFileAttributes = readLittleEndianU16(record + 36);
@@ -72,16 +65,7 @@ bool Zip::CentralDir::write(Stream* stream) const
    U8 record[RecordSize];
    writeLittleEndianU32(record, Signature);
    writeLittleEndianU16(record + 4, mVersionMadeBy);
-   writeLittleEndianU16(record + 6, mExtractVersion);
-   writeLittleEndianU16(record + 8, mFlags);
-   writeLittleEndianU16(record + 10, mCompressMethod);
-   writeLittleEndianU16(record + 12, mModTime);
-   writeLittleEndianU16(record + 14, mModDate);
-   writeLittleEndianU32(record + 16, mCRC32);
-   writeLittleEndianU32(record + 20, mCompressedSize);
-   writeLittleEndianU32(record + 24, mUncompressedSize);
-   writeLittleEndianU16(record + 28, static_cast<U16>(nameLength));
-   writeLittleEndianU16(record + 30, 0);
+   writeSharedFields(record + 6, static_cast<U16>(nameLength));
    writeLittleEndianU16(record + 32, static_cast<U16>(commentLength));
    writeLittleEndianU16(record + 34, mDiskNumStart);
    writeLittleEndianU16(record + 36, mInternalFileAttributes);

@@ -16,6 +16,26 @@ Zip::EndOfCentralDir::~EndOfCentralDir()
    memFree(mComment);
 }
 
+namespace
+{
+   bool hasSignatureAt(Stream* stream, U32 position)
+   {
+      U32 signature = 0;
+      return stream->setPosition(position) && stream->readU32(&signature) &&
+             signature == Zip::EndOfCentralDir::Signature;
+   }
+
+   // The record whose comment ends exactly at the end of the stream.
+   bool endsStreamAt(Stream* stream, U32 position, U32 size)
+   {
+      U16 commentSize = 0;
+      return hasSignatureAt(stream, position) &&
+             stream->setPosition(position + Zip::EndOfCentralDir::RecordSize - 2) &&
+             stream->readU16(&commentSize) &&
+             position + Zip::EndOfCentralDir::RecordSize + commentSize == size;
+   }
+}
+
 bool Zip::EndOfCentralDir::findInStream(Stream* stream)
 {
    const U32 startPosition = stream->getPosition();
@@ -25,20 +45,28 @@ bool Zip::EndOfCentralDir::findInStream(Stream* stream)
       return false;
    }
 
-   U32 signature = 0;
    const U32 withoutComment = size - RecordSize;
-   if (stream->setPosition(withoutComment) && stream->readU32(&signature) && signature == Signature)
+   if (hasSignatureAt(stream, withoutComment))
    {
       return stream->setPosition(withoutComment);
    }
 
-   for (U32 position = size > SearchWindow ? size - SearchWindow : 0; position < size - 4; ++position)
+   // Member data hold the signature too (a stored archive, or bytes copied from an older archive
+   // when this one was written), and so may the comment: the record is the one whose comment ends
+   // the archive, and the nearest to the end wins.
+   const U32 windowStart = size > SearchWindow ? size - SearchWindow : 0;
+   for (U32 position = withoutComment; position-- > windowStart;)
    {
-      if (!stream->setPosition(position))
+      if (endsStreamAt(stream, position, size))
       {
-         break;
+         return stream->setPosition(position);
       }
-      if (stream->readU32(&signature) && signature == Signature)
+   }
+   // Bytes after the end record: the first signature of the window, as archives with trailing
+   // bytes have always been read.
+   for (U32 position = windowStart; position < size - 4; ++position)
+   {
+      if (hasSignatureAt(stream, position))
       {
          return stream->setPosition(position);
       }

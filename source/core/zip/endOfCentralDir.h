@@ -23,8 +23,9 @@ namespace Zip
       EndOfCentralDir& operator=(const EndOfCentralDir&) = delete;
 
       // Leaves the stream at the start of the record. A record without a comment is tried first;
-      // otherwise the search runs forward through the last 64 KiB and the first signature found
-      // is taken. On failure the stream goes back to where it stood.
+      // then, searching back through the last 64 KiB, the nearest record whose comment ends the
+      // stream; failing that, the first signature of that window. On failure the stream goes back
+      // to where it stood.
       bool findInStream(Stream* stream);
       // Reads the record and its comment from where the stream stands.
       bool read(Stream* stream);

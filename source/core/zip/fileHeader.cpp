@@ -46,16 +46,9 @@ bool Zip::FileHeader::read(Stream* stream)
       return false;
    }
    mHeaderSignature = Signature;
-   mExtractVersion = readLittleEndianU16(record + 4);
-   mFlags = readLittleEndianU16(record + 6);
-   mCompressMethod = readLittleEndianU16(record + 8);
-   mModTime = readLittleEndianU16(record + 10);
-   mModDate = readLittleEndianU16(record + 12);
-   mCRC32 = readLittleEndianU32(record + 14);
-   mCompressedSize = readLittleEndianU32(record + 18);
-   mUncompressedSize = readLittleEndianU32(record + 22);
-   const U16 nameLength = readLittleEndianU16(record + 26);
-   const U16 extraLength = readLittleEndianU16(record + 28);
+   U16 nameLength = 0;
+   U16 extraLength = 0;
+   readSharedFields(record + 4, nameLength, extraLength);
    return readText(stream, nameLength, mFileName) && readExtraFields(stream, extraLength);
 }
 
@@ -69,17 +62,36 @@ bool Zip::FileHeader::write(Stream* stream) const
    }
    U8 record[RecordSize];
    writeLittleEndianU32(record, Signature);
-   writeLittleEndianU16(record + 4, mExtractVersion);
-   writeLittleEndianU16(record + 6, mFlags);
-   writeLittleEndianU16(record + 8, mCompressMethod);
-   writeLittleEndianU16(record + 10, mModTime);
-   writeLittleEndianU16(record + 12, mModDate);
-   writeLittleEndianU32(record + 14, mCRC32);
-   writeLittleEndianU32(record + 18, mCompressedSize);
-   writeLittleEndianU32(record + 22, mUncompressedSize);
-   writeLittleEndianU16(record + 26, static_cast<U16>(nameLength));
-   writeLittleEndianU16(record + 28, 0);
+   writeSharedFields(record + 4, static_cast<U16>(nameLength));
    return stream->write(RecordSize, record) && (nameLength == 0 || stream->write(nameLength, name));
+}
+
+void Zip::FileHeader::readSharedFields(const U8* fields, U16& nameLength, U16& extraLength)
+{
+   mExtractVersion = readLittleEndianU16(fields);
+   mFlags = readLittleEndianU16(fields + 2);
+   mCompressMethod = readLittleEndianU16(fields + 4);
+   mModTime = readLittleEndianU16(fields + 6);
+   mModDate = readLittleEndianU16(fields + 8);
+   mCRC32 = readLittleEndianU32(fields + 10);
+   mCompressedSize = readLittleEndianU32(fields + 14);
+   mUncompressedSize = readLittleEndianU32(fields + 18);
+   nameLength = readLittleEndianU16(fields + 22);
+   extraLength = readLittleEndianU16(fields + 24);
+}
+
+void Zip::FileHeader::writeSharedFields(U8* fields, U16 nameLength) const
+{
+   writeLittleEndianU16(fields, mExtractVersion);
+   writeLittleEndianU16(fields + 2, mFlags);
+   writeLittleEndianU16(fields + 4, mCompressMethod);
+   writeLittleEndianU16(fields + 6, mModTime);
+   writeLittleEndianU16(fields + 8, mModDate);
+   writeLittleEndianU32(fields + 10, mCRC32);
+   writeLittleEndianU32(fields + 14, mCompressedSize);
+   writeLittleEndianU32(fields + 18, mUncompressedSize);
+   writeLittleEndianU16(fields + 22, nameLength);
+   writeLittleEndianU16(fields + 24, 0);
 }
 
 bool Zip::FileHeader::readExtraFields(Stream* stream, U32 length)

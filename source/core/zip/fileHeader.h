@@ -66,6 +66,13 @@ namespace Zip
       char* mFileName;
       Vector<ExtraField*> mExtraFields;
 
+   protected:
+      // Both records hold the same fields in the same order, from the version needed to extract
+      // to the extra field's length; only where they start differs.
+      void readSharedFields(const U8* fields, U16& nameLength, U16& extraLength);
+      // The extra field's length is written as 0.
+      void writeSharedFields(U8* fields, U16 nameLength) const;
+
    private:
       bool readExtraFields(Stream* stream, U32 length);
       void freeExtraFields();

@@ -1,0 +1,298 @@
+// Times script programs as a user meets them: the executable starts on a game folder whose
+// main.cs runs one program and quits, against lua5.4 running the same program; start-up and
+// shutdown count in both.
+//
+//    build/bench/bench_processes [runs] [program]
+//
+// Each program runs runs times (5 by default), the engine and Lua in turn, and the table shows
+// the best and the median wall-clock time of each, their ratios, and the peak memory (the
+// largest resident size of any run). A program argument runs only the programs whose name
+// contains it. The game folders and Lua files stay in bench-programs/ beside the benchmark, for
+// profiling one program at a time (callgrind, perf, strace).
+//
+// Build with -DCMAKE_BUILD_TYPE=Release. Each program logs one checksum in both languages, and
+// the two must agree. Counters stay below 2^24 and every number that becomes text below a
+// million, so that the programs measure speed rather than the value rules.
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+   namespace fs = std::filesystem;
+
+   struct Program
+   {
+      const char* name;
+      // Defines run(), whose result is the checksum.
+      const char* script;
+      // Prints the checksum.
+      const char* lua;
+   };
+
+   const Program Programs[] = {
+      {"start-up (quits at once)", "function run() { return 0; }", "print(0)"},
+      {"recursive calls (fib 27)",
+       "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"
+       "function run() { return fib(27); }",
+       "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+       "print(fib(27))"},
+      {"integer loop (3M)",
+       "function run() { %s = 0; for (%i = 0; %i < 3000000; %i++) { %s = (%s + (%i ^ 5) % 1000) % 100003; }"
+       "return %s; }",
+       "local s = 0 for i = 0, 2999999 do s = (s + (i ~ 5) % 1000) % 100003 end print(s)"},
+      {"float loop (3M)",
+       "function run() { %x = 0.0; for (%i = 0; %i < 3000000; %i++) { %x = %x * 0.5 + 1.25 + %i * 0.0; }"
+       "return mFloor(%x); }",
+       "local x = 0.0 for i = 0, 2999999 do x = x * 0.5 + 1.25 + i * 0.0 end print(math.floor(x))"},
+      {"string building (1M)",
+       "function run() { for (%i = 0; %i < 999999; %i++) { %t = \"item\" @ %i @ \"_\" @ %i + 1; }"
+       "return %t; }",
+       "local t for i = 0, 999998 do t = \"item\" .. i .. \"_\" .. i + 1 end print(t)"},
+      {"global arrays (500k)",
+       "function run() { for (%i = 0; %i < 500000; %i++) { $arr[%i] = %i * 2; } %s = 0;"
+       "for (%i = 0; %i < 500000; %i++) { %s = (%s + $arr[%i]) % 1000003; } return %s; }",
+       "arr = {} for i = 0, 499999 do arr[i] = i * 2 end local s = 0 "
+       "for i = 0, 499999 do s = (s + arr[i]) % 1000003 end print(s)"},
+      {"method calls (1M)",
+       "function Counter::step(%this, %i) { return (%i * 3 + %this.base) % 1000; }"
+       "function run() { %o = new ScriptObject(Counter) { base = 1; }; %s = 0;"
+       "for (%i = 0; %i < 1000000; %i++) { %s = (%s + %o.step(%i)) % 100003; } %o.delete(); return %s; }",
+       "local Counter = {} Counter.__index = Counter "
+       "function Counter:step(i) return (i * 3 + self.base) % 1000 end "
+       "local o = setmetatable({base = 1}, Counter) local s = 0 "
+       "for i = 0, 999999 do s = (s + o:step(i)) % 100003 end print(s)"},
+      {"field reads and writes (1M)",
+       "function run() { %o = new ScriptObject() { total = 0; }; for (%i = 0; %i < 1000000; %i++) {"
+       "%o.total = (%o.total + %i) % 1000; %o.last = %i % 7; } %s = %o.total + %o.last; %o.delete(); return "
+       "%s; }",
+       "local o = {total = 0} for i = 0, 999999 do o.total = (o.total + i) % 1000 o.last = i % 7 end "
+       "print(o.total + o.last)"},
+   };
+
+   struct Run
+   {
+      double seconds;
+      long peakKilobytes;
+   };
+
+   [[noreturn]] void fail(const std::string& message)
+   {
+      std::fprintf(stderr, "bench_processes: %s\n", message.c_str());
+      std::exit(1);
+   }
+
+   double now()
+   {
+      timespec time;
+      clock_gettime(CLOCK_MONOTONIC, &time);
+      return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+   }
+
+   // Runs the program with its output into outputFile and waits for it; the time runs from the
+   // spawn to the end of the wait, and the peak memory is the child's largest resident size.
+   Run runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                  const fs::path& outputFile)
+   {
+      std::vector<char*> argv;
+      for (const std::string& argument : arguments)
+      {
+         argv.push_back(const_cast<char*>(argument.c_str()));
+      }
+      argv.push_back(nullptr);
+      std::vector<char*> envp;
+      for (const std::string& entry : environment)
+      {
+         envp.push_back(const_cast<char*>(entry.c_str()));
+      }
+      envp.push_back(nullptr);
+
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      posix_spawn_file_actions_adddup2(&actions, 1, 2);
+      const double start = now();
+      pid_t child;
+      const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+      posix_spawn_file_actions_destroy(&actions);
+      if (spawned != 0)
+      {
+         fail(arguments[0] + " did not start: " + std::strerror(spawned));
+      }
+      int status = 0;
+      rusage usage{};
+      while (wait4(child, &status, 0, &usage) < 0)
+      {
+         if (errno != EINTR)
+         {
+            fail("wait4 failed");
+         }
+      }
+      const double elapsed = now() - start;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      {
+         fail(arguments[0] + " failed; its output is in " + outputFile.string());
+      }
+      return {elapsed, usage.ru_maxrss};
+   }
+
+   std::string readFile(const fs::path& path)
+   {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      return text.str();
+   }
+
+   void writeFile(const fs::path& path, const std::string& text)
+   {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+      if (!out)
+      {
+         fail("cannot write " + path.string());
+      }
+   }
+
+   // The checksum line of a console log: "result <value>".
+   std::string engineResult(const fs::path& game)
+   {
+      std::istringstream log(readFile(game / "console.log"));
+      std::string line;
+      while (std::getline(log, line))
+      {
+         if (!line.empty() && line.back() == '\r')
+         {
+            line.pop_back();
+         }
+         if (line.rfind("result ", 0) == 0)
+         {
+            return line.substr(7);
+         }
+      }
+      return "(none)";
+   }
+
+   std::string firstLine(const fs::path& file)
+   {
+      std::istringstream text(readFile(file));
+      std::string line;
+      std::getline(text, line);
+      return line;
+   }
+
+   std::string slug(const char* name)
+   {
+      std::string out;
+      for (const char* c = name; *c && *c != ' '; ++c)
+      {
+         out += *c;
+      }
+      return out;
+   }
+
+   double median(std::vector<double> values)
+   {
+      std::sort(values.begin(), values.end());
+      const size_t middle = values.size() / 2;
+      return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+   }
+
+   // This process's environment with the folders a game may write to moved under root.
+   std::vector<std::string> gameEnvironment(const fs::path& root)
+   {
+      std::vector<std::string> environment;
+      for (char** entry = environ; *entry; ++entry)
+      {
+         const std::string text = *entry;
+         if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0 &&
+             text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+         {
+            environment.push_back(text);
+         }
+      }
+      for (const char* folder : {"home", "data", "runtime"})
+      {
+         fs::create_directories(root / folder);
+      }
+      environment.push_back("HOME=" + (root / "home").string());
+      environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
+      environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
+      return environment;
+   }
+}
+
+int main(int argc, char** argv)
+{
+   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+   const char* only = argc > 2 ? argv[2] : "";
+   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-programs");
+   const std::vector<std::string> environment = gameEnvironment(root);
+
+   std::printf("%-30s %17s %17s %13s %15s\n", "", "engine s", "lua s", "ratio", "peak MB");
+   std::printf("%-30s %8s %8s %8s %8s %6s %6s %7s %7s\n", "program", "best", "median", "best", "median",
+               "best", "median", "engine", "lua");
+   bool agreed = true;
+   for (const Program& program : Programs)
+   {
+      if (!std::strstr(program.name, only))
+      {
+         continue;
+      }
+      const fs::path game = root / slug(program.name);
+      fs::create_directories(game);
+      writeFile(game / "main.cs",
+                std::string("setLogMode(2);\n") + program.script + "\necho(\"result \" @ run());\nquit();\n");
+      const fs::path lua = root / (slug(program.name) + ".lua");
+      writeFile(lua, std::string(program.lua) + "\n");
+
+      std::vector<double> engineTimes;
+      std::vector<double> luaTimes;
+      long enginePeak = 0;
+      long luaPeak = 0;
+      for (int i = 0; i < runs; ++i)
+      {
+         const Run engine = runProcess({ORBRIX_EXECUTABLE, "-project", game.string()}, environment,
+                                       root / "engine-output.txt");
+         const Run reference = runProcess({"lua5.4", lua.string()}, environment, root / "lua-output.txt");
+         engineTimes.push_back(engine.seconds);
+         luaTimes.push_back(reference.seconds);
+         enginePeak = std::max(enginePeak, engine.peakKilobytes);
+         luaPeak = std::max(luaPeak, reference.peakKilobytes);
+      }
+      const std::string engineChecksum = engineResult(game);
+      const std::string luaChecksum = firstLine(root / "lua-output.txt");
+      const double engineBest = *std::min_element(engineTimes.begin(), engineTimes.end());
+      const double luaBest = *std::min_element(luaTimes.begin(), luaTimes.end());
+      const double engineMedian = median(engineTimes);
+      const double luaMedian = median(luaTimes);
+      std::printf("%-30s %8.3f %8.3f %8.3f %8.3f %6.2f %6.2f %7.1f %7.1f%s\n", program.name, engineBest,
+                  engineMedian, luaBest, luaMedian, engineBest / luaBest, engineMedian / luaMedian,
+                  enginePeak / 1024.0, luaPeak / 1024.0,
+                  engineChecksum == luaChecksum ? "" : "  (results differ)");
+      std::fflush(stdout);
+      if (engineChecksum != luaChecksum)
+      {
+         std::printf("   engine %s, lua %s\n", engineChecksum.c_str(), luaChecksum.c_str());
+         agreed = false;
+      }
+   }
+   return agreed ? 0 : 1;
+}

@@ -1,0 +1,146 @@
+// The drawing library on a real window (Xvfb and Mesa in the tests): what it draws lands on the
+// pixels it names, and text in a real face stays inside the box its font measures.
+
+#include "video/glTestFixture.h"
+
+#include "support/scratchHome.h"
+
+#include "core/resManager.h"
+#include "core/resourceTypes.h"
+#include "core/scratchAllocator.h"
+#include "dgl/dgl.h"
+#include "dgl/gFont.h"
+#include "dgl/textureManager.h"
+#include "host/hostDisplay.h"
+#include "host/hostFont.h"
+#include "host/hostScreen.h"
+#include "platform/platformWindow.h"
+#include "platform/video.h"
+#include "windows/glFunctions.h"
+#include "windows/winPlatformState.h"
+
+#include <dlfcn.h>
+
+namespace
+{
+   // DejaVu Sans from fonts-dejavu-core, which fontconfig finds by its family name.
+   constexpr const char* PinnedFace = "DejaVu Sans";
+   constexpr S32 WindowHeight = 768;
+
+   class DrawingOnScreen : public GLTableTest, protected ScratchHome
+   {
+   protected:
+      // Mesa's software driver and the desktop bus library keep state for the life of the
+      // driver; the test program holds both, so the leak checker can still name them.
+      static void SetUpTestSuite()
+      {
+         GLTableTest::SetUpTestSuite();
+         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+      }
+
+      void SetUp() override
+      {
+         if (!Host::hasDisplay())
+         {
+            GTEST_SKIP() << "no display";
+         }
+         ASSERT_TRUE(enter("orbrix-drawing"));
+         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
+         Con::setVariable("$pref::Video::fullScreen", "0");
+         Con::setVariable("$pref::Video::displayDevice", "");
+         dgl::resetForTests();
+         Platform::getDesktopResolution();
+         Platform::initWindow(Point2I(1024, WindowHeight), "Orbrix test");
+         ASSERT_NE(winState.hGLRC, nullptr);
+         ScratchAllocator::create();
+         if (gResourceManager == nullptr)
+         {
+            ResourceManager::create();
+         }
+         registerResourceTypes();
+         TextureManager::create();
+         ASSERT_TRUE(Host::createFontContext());
+         mCreated = true;
+         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+         glClear(GL_COLOR_BUFFER_BIT);
+         dgl::setClipRect(RectI(0, 0, 1024, WindowHeight));
+      }
+
+      void TearDown() override
+      {
+         if (mCreated)
+         {
+            gResourceManager->purge();
+            Host::destroyFontContext();
+            TextureManager::destroy();
+            ScratchAllocator::destroy();
+            dgl::resetForTests();
+            Video::resetForTests();
+            HostScreen::get().destroyWindow(winState.appWindow);
+            winState.appWindow = nullptr;
+            Host::releaseVideo();
+            leave();
+         }
+         GLTableTest::TearDown();
+      }
+
+      // The red channels of the window's pixels from (x, y) on, rows from the top.
+      static std::vector<U8> readReds(S32 x, S32 y, S32 width, S32 height)
+      {
+         std::vector<U8> rgba(size_t(width) * height * 4);
+         glFinish();
+         glReadBuffer(GL_BACK);
+         glReadPixels(x, WindowHeight - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+         std::vector<U8> reds(size_t(width) * height);
+         for (S32 row = 0; row < height; row++)
+         {
+            for (S32 column = 0; column < width; column++)
+            {
+               reds[size_t(row) * width + column] = rgba[(size_t(height - 1 - row) * width + column) * 4];
+            }
+         }
+         return reds;
+      }
+
+      bool mCreated = false;
+   };
+
+   TEST_F(DrawingOnScreen, AOnePixelFillLightsThatPixelOnly)
+   {
+      dgl::drawRectFill(RectI(10, 10, 1, 1), ColorI(255, 0, 0, 255));
+      const std::vector<U8> reds = readReds(9, 9, 3, 3);
+      EXPECT_EQ(reds, (std::vector<U8>{0, 0, 0, 0, 255, 0, 0, 0, 0}));
+   }
+
+   TEST_F(DrawingOnScreen, TextInARealFaceStaysInsideItsMeasuredBox)
+   {
+      Resource<GFont> font = GFont::create(path("fonts").c_str(), PinnedFace, 24);
+      ASSERT_FALSE(font.isNull());
+      ASSERT_TRUE(font->hasPlatformFont());
+      const Point2I at(100, 100);
+      const S32 width = S32(font->getStrWidthPrecise("Hello"));
+      const S32 height = S32(font->getHeight());
+      ASSERT_GT(width, 0);
+      dgl::drawText(font.getPointer(), at, "Hello");
+
+      const S32 margin = 20;
+      const std::vector<U8> reds =
+         readReds(at.x - margin, at.y - margin, width + 2 * margin, height + 2 * margin);
+      U32 litInside = 0;
+      for (S32 row = 0; row < height + 2 * margin; row++)
+      {
+         for (S32 column = 0; column < width + 2 * margin; column++)
+         {
+            const S32 x = at.x - margin + column;
+            const S32 y = at.y - margin + row;
+            const bool inside = x >= at.x && x < at.x + width && y >= at.y && y < at.y + height;
+            const bool nearBox = x >= at.x - 1 && x <= at.x + width && y >= at.y - 1 && y <= at.y + height;
+            const U8 red = reds[size_t(row) * (width + 2 * margin) + column];
+            litInside += inside && red > 0 ? 1 : 0;
+            EXPECT_TRUE(nearBox || red == 0) << "lit at " << x << "," << y;
+         }
+      }
+      EXPECT_GT(litInside, 20u);
+   }
+}
