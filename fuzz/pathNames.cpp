@@ -37,8 +37,6 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-   static const bool created = (StringTable::create(), true);
-   (void)created;
    if (size == 0)
    {
       return 0;
@@ -56,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    char buffer[Platform::MaxPathLength];
    checkResolved(Platform::makeFullPath(path.c_str(), buffer, bufferSize, base.c_str()), buffer, bufferSize);
 
+   // Relative paths are interned; a table per input keeps a long run from growing it without end.
+   StringTable::create();
    char fullPath[Platform::MaxPathLength];
    char fullBase[Platform::MaxPathLength];
    if (Platform::makeFullPath(path.c_str(), fullPath, sizeof(fullPath), base.c_str()) != nullptr &&
@@ -68,5 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
          check(strCompare(back, fullPath) == 0);
       }
    }
+   StringTable::destroy();
    return 0;
 }
