@@ -354,7 +354,7 @@ void GuiControl::registerAccelerator()
    {
       return;
    }
-   // The canvas keeps the accelerator table; it takes entries once it is a control.
+   // The canvas keeps no accelerator table until it routes keys.
 }
 
 void GuiControl::acceleratorKeyPress(U32)

@@ -1,7 +1,9 @@
+#include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
 #include "console/consoleRegistration.h"
 
+void registerGuiCanvasMethods();
 void registerGuiControlMethods();
 void registerGuiTickCtrlMethods();
 
@@ -10,8 +12,10 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiControlProfile);
    ConsoleDeclareClass(GuiCursor);
    ConsoleDeclareClass(GuiControl);
+   ConsoleDeclareClass(GuiCanvas);
    ConsoleDeclareClass(GuiTickCtrl);
    ConsoleDeclareClass(GuiScriptNotifyCtrl);
    registerGuiControlMethods();
    registerGuiTickCtrlMethods();
+   registerGuiCanvasMethods();
 }
