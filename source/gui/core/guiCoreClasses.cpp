@@ -1,3 +1,4 @@
+#include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
@@ -5,6 +6,7 @@
 
 void registerGuiCanvasMethods();
 void registerGuiControlMethods();
+void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
 
 void registerGuiCoreClasses()
@@ -15,7 +17,9 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiCanvas);
    ConsoleDeclareClass(GuiTickCtrl);
    ConsoleDeclareClass(GuiScriptNotifyCtrl);
+   ConsoleDeclareClass(GuiTextCtrl);
    registerGuiControlMethods();
    registerGuiTickCtrlMethods();
    registerGuiCanvasMethods();
+   registerGuiTextCtrlMethods();
 }
