@@ -4,7 +4,10 @@
 #include "console/consoleRegistration.h"
 #include "dgl/dgl.h"
 #include "platform/platformInput.h"
+#include "platform/event.h"
+#include "platform/keyCodes.h"
 #include "platform/platformString.h"
+#include "platform/platformTime.h"
 #include "platform/platformWindow.h"
 #include "platform/profiler.h"
 #include "platform/serviceTrace.h"
@@ -15,6 +18,9 @@
 #include "windows/winCursorManager.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 ImplementConsoleClass(GuiCanvas);
@@ -47,6 +53,7 @@ namespace
 }
 
 GuiCanvas::GuiCanvas()
+   : mDoubleClickWidth(Input::getDoubleClickWidth()), mDoubleClickHeight(Input::getDoubleClickHeight())
 {
    mBounds = RectI(0, 0, 1024, 768);
    // Controls added to the canvas wake at once.
@@ -230,11 +237,9 @@ void GuiCanvas::setContentControl(GuiControl* control)
       tabable->becomeFirstResponder();
    }
    clearDirtyRegions();
-   for (const SimObjectPtr<GuiControl>& child : [this] {
-           std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot(*this);
-           std::reverse(topDown.begin(), topDown.end());
-           return topDown;
-        }())
+   std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot(*this);
+   std::reverse(topDown.begin(), topDown.end());
+   for (const SimObjectPtr<GuiControl>& child : topDown)
    {
       if (child.isNull())
       {
@@ -348,12 +353,344 @@ void GuiCanvas::popDialogLayer(S32 layer)
    }
 }
 
-bool GuiCanvas::processInputEvent(const InputEvent*)
+bool GuiCanvas::processInputEvent(const InputEvent* event)
 {
-   return false;
+   if (mFirstResponder && mFirstResponder->onInputEvent(*event))
+   {
+      return true;
+   }
+   if (event->deviceType != MouseDeviceType || !mCursorOn)
+   {
+      return false;
+   }
+   mLastEvent.modifier = event->modifier;
+   if (event->objType != SI_BUTTON)
+   {
+      return false;
+   }
+   mLastEvent.mousePoint = getCursorPosition();
+   mLastMouseDownPoint = mCursorPosition;
+   const bool make = event->action == SI_MAKE;
+   switch (event->objInst)
+   {
+   case KEY_BUTTON0:
+      processButton(make, mLeftLast, &GuiCanvas::dispatchMouseDown, &GuiCanvas::dispatchMouseUp);
+      return true;
+   case KEY_BUTTON0 + 1:
+      processButton(make, mRightLast, &GuiCanvas::dispatchRightMouseDown, &GuiCanvas::dispatchRightMouseUp);
+      return true;
+   case KEY_BUTTON0 + 2:
+      processButton(make, mMiddleLast, &GuiCanvas::dispatchMiddleMouseDown, &GuiCanvas::dispatchMiddleMouseUp);
+      return true;
+   default:
+      return false;
+   }
 }
 
-void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent*) {}
+void GuiCanvas::processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
+                              void (GuiCanvas::*up)(const GuiEventInfo&))
+{
+   if (!make)
+   {
+      (this->*up)(mLastEvent);
+      return;
+   }
+   const U32 now = Platform::getVirtualTime();
+   if (lastFlag)
+   {
+      // Unsigned difference: a clock that wrapped still measures the gap.
+      mClickCount = now - mLastMouseDownTime > mDoubleClickTime ? 1 : U8(mClickCount + 1);
+   }
+   else
+   {
+      lastFlag = true;
+      mClickCount = 1;
+   }
+   mLastMouseDownTime = now;
+   mLastEvent.mouseClickCount = mClickCount;
+   (this->*down)(mLastEvent);
+}
+
+void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
+{
+   if (!mCursorOn)
+   {
+      return;
+   }
+   mLastEvent.modifier = event->modifier;
+   mCursorPosition.x += (F32(event->xPos) - mCursorPosition.x) * mCursorMotionFactor;
+   mCursorPosition.y += (F32(event->yPos) - mCursorPosition.y) * mCursorMotionFactor;
+   if (!Con::getBoolVariable("$pref::Gui::noClampOrbrixCursorToWindow", true))
+   {
+      mCursorPosition.x = F32(std::clamp(S32(mCursorPosition.x), 0, mBounds.extent.x - 1));
+      mCursorPosition.y = F32(std::clamp(S32(mCursorPosition.y), 0, mBounds.extent.y - 1));
+   }
+   mLastEvent.mousePoint = getCursorPosition();
+   const S32 movedX = std::abs(S32(mCursorPosition.x) - S32(mLastMouseDownPoint.x));
+   const S32 movedY = std::abs(S32(mCursorPosition.y) - S32(mLastMouseDownPoint.y));
+   if (movedX > mDoubleClickWidth || movedY > mDoubleClickHeight)
+   {
+      mMiddleLast = false;
+      mRightLast = false;
+   }
+   if (mLeftDown)
+   {
+      dispatchMouseDragged(mLastEvent);
+   }
+   else if (mRightDown)
+   {
+      dispatchRightMouseDragged(mLastEvent);
+   }
+   else if (mMiddleDown)
+   {
+      dispatchMiddleMouseDragged(mLastEvent);
+   }
+   else
+   {
+      dispatchMouseMove(mLastEvent);
+   }
+}
+
+GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, MouseHandler handler, bool moving)
+{
+   std::vector<SimObjectPtr<GuiControl>> children = childSnapshot(*this);
+   for (auto child = children.rbegin(); child != children.rend(); ++child)
+   {
+      if (child->isNull() || (*child)->getGroup() != this)
+      {
+         continue;
+      }
+      SimObjectPtr<GuiControl> hit = (*child)->findHitControlAt(event.mousePoint, event.mousePoint, -1);
+      if (hit.isNull())
+      {
+         continue;
+      }
+      const bool modal = hit->getControlProfile() && hit->getControlProfile()->mModal;
+      if (!hit->isActive() && !modal)
+      {
+         continue;
+      }
+      if (hit == *child && hit->isContainer() && !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
+      {
+         continue;
+      }
+      const bool sceneWindow = std::strcmp(hit->getClassName(), "o2dSceneWindow") == 0;
+      if (!sceneWindow || modal)
+      {
+         hit->setMouseEventConsumed(true);
+      }
+      if (moving)
+      {
+         if (!mMouseOverControl.isNull())
+         {
+            mMouseOverControl->onMouseLeave(event);
+         }
+         mMouseOverControl = nullptr;
+         if (!hit.isNull())
+         {
+            hit->onMouseEnter(event);
+         }
+      }
+      if (!hit.isNull())
+      {
+         ((*hit).*handler)(event);
+      }
+      if (!hit.isNull() && hit->takeMouseEventConsumed())
+      {
+         return hit;
+      }
+   }
+   return nullptr;
+}
+
+void GuiCanvas::checkLockMouseMove(const GuiEventInfo& event)
+{
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit == mMouseOverControl)
+   {
+      return;
+   }
+   if (mMouseOverControl == mMouseLockedControl)
+   {
+      mMouseLockedControl->onMouseLeave(event);
+   }
+   else if (hit && hit == mMouseLockedControl)
+   {
+      hit->onMouseEnter(event);
+   }
+   mMouseOverControl = hit;
+}
+
+void GuiCanvas::dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool checkLock)
+{
+   if (!mMouseLockedControl.isNull())
+   {
+      if (checkLock)
+      {
+         checkLockMouseMove(event);
+      }
+      if (!mMouseLockedControl.isNull())
+      {
+         ((*mMouseLockedControl).*handler)(event);
+      }
+      return;
+   }
+   if (GuiControl* user = dispatchLayered(event, handler, handler == &GuiControl::onMouseMove))
+   {
+      mMouseOverControl = user;
+   }
+}
+
+void GuiCanvas::dispatchMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mLeftDown = true;
+   if (!mMouseLockedControl.isNull())
+   {
+      mMouseLockedControl->onMouseDown(event);
+   }
+   else
+   {
+      dispatchLayered(event, &GuiControl::onMouseDown, false);
+   }
+   if (!mMouseOverControl.isNull())
+   {
+      mMouseOverClicked = true;
+   }
+}
+
+void GuiCanvas::dispatchMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mLeftDown = false;
+   if (Con::isFunction("rootMouseClicked"))
+   {
+      char modifier[16];
+      char point[64];
+      char clicks[16];
+      std::snprintf(modifier, sizeof(modifier), "%d", event.modifier);
+      std::snprintf(point, sizeof(point), "%f %f", F32(event.mousePoint.x), F32(event.mousePoint.y));
+      std::snprintf(clicks, sizeof(clicks), "%d", event.mouseClickCount);
+      Con::callFunction(4, "rootMouseClicked", modifier, point, clicks);
+   }
+   dispatchTo(event, &GuiControl::onMouseUp, false);
+}
+
+void GuiCanvas::dispatchMouseMove(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseMove, true);
+}
+
+void GuiCanvas::dispatchMouseDragged(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseDragged, true);
+}
+
+void GuiCanvas::dispatchRightMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mRightDown = true;
+   dispatchTo(event, &GuiControl::onRightMouseDown, false);
+}
+
+void GuiCanvas::dispatchRightMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mRightDown = false;
+   dispatchTo(event, &GuiControl::onRightMouseUp, false);
+}
+
+void GuiCanvas::dispatchRightMouseDragged(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   dispatchTo(event, &GuiControl::onRightMouseDragged, true);
+}
+
+void GuiCanvas::dispatchMiddleMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mMiddleDown = true;
+   dispatchTo(event, &GuiControl::onMiddleMouseDown, false);
+}
+
+void GuiCanvas::dispatchMiddleMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mMiddleDown = false;
+   dispatchTo(event, &GuiControl::onMiddleMouseUp, false);
+}
+
+void GuiCanvas::dispatchMiddleMouseDragged(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   dispatchTo(event, &GuiControl::onMiddleMouseDragged, true);
+}
+
+void GuiCanvas::updateMouseControl(const GuiEventInfo& event)
+{
+   if (empty())
+   {
+      mMouseOverControl = nullptr;
+      return;
+   }
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit == mMouseOverControl)
+   {
+      return;
+   }
+   if (!mMouseOverControl.isNull())
+   {
+      mMouseOverControl->onMouseLeave(event);
+   }
+   mMouseOverControl = hit;
+   if (hit)
+   {
+      hit->onMouseEnter(event);
+   }
+}
+
+void GuiCanvas::refreshMouseControl()
+{
+   GuiEventInfo event;
+   event.mousePoint = getCursorPosition();
+   updateMouseControl(event);
+}
+
+void GuiCanvas::mouseLock(GuiControl* control)
+{
+   if (!mMouseLockedControl.isNull())
+   {
+      return;
+   }
+   mMouseLockedControl = control;
+   if (!mMouseOverControl.isNull() && mMouseOverControl != mMouseLockedControl)
+   {
+      GuiEventInfo event;
+      event.mousePoint = getCursorPosition();
+      mMouseOverControl->onMouseLeave(event);
+   }
+}
+
+void GuiCanvas::mouseUnlock(GuiControl* control)
+{
+   if (mMouseLockedControl.isNull() || mMouseLockedControl != control)
+   {
+      return;
+   }
+   GuiEventInfo event;
+   event.mousePoint = getCursorPosition();
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit != mMouseLockedControl)
+   {
+      mMouseOverControl = hit;
+      mMouseOverClicked = false;
+      if (!mMouseOverControl.isNull())
+      {
+         mMouseOverControl->onMouseEnter(event);
+      }
+   }
+   mMouseLockedControl = nullptr;
+}
 
 void GuiCanvas::endLevelSceneWindows()
 {
