@@ -160,6 +160,12 @@ void shutdownGame()
    }
    FModManager::getInstance()->shutdown();
    Con::callFunction(1, "onExit");
+   // The object tree is freed from its last group back, which can free profiles before the awake
+   // controls that hold them: the canvas and its tree go first.
+   if (Canvas != nullptr)
+   {
+      Canvas->deleteObject();
+   }
    Sim::shutdown();
 }
 

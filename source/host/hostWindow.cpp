@@ -160,6 +160,14 @@ void Host::setWindowRect(S32 x, S32 y, S32 width, S32 height)
    SDL_SetWindowSize(sWindow, width - frame.left - frame.right, height - frame.top - frame.bottom);
 }
 
+void Host::setWindowTitle(const char* title)
+{
+   if (sWindow != nullptr)
+   {
+      SDL_SetWindowTitle(sWindow, title);
+   }
+}
+
 void Host::minimizeWindow()
 {
    if (sWindow != nullptr)

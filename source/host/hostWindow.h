@@ -61,6 +61,8 @@ namespace Host
    // Places the whole window, frame included.
    void setWindowRect(S32 x, S32 y, S32 width, S32 height);
 
+   // UTF-8; nothing without a main window.
+   void setWindowTitle(const char* title);
    void minimizeWindow();
    void restoreWindow();
    // Brings the window to the front and gives it the input focus.

@@ -60,6 +60,8 @@ namespace Platform
    Point2I getWindowSize();
    void setWindowSize(U32 width, U32 height);
    const UTF16* getWindowTitle();
+   // Keeps the UTF-8 title as initWindow does and shows it on the window when there is one.
+   void setWindowTitle(const char* title);
 
    void minimizeWindow();
    void restoreWindow();

@@ -195,6 +195,15 @@ const UTF16* Platform::getWindowTitle()
    return sWindowTitle;
 }
 
+void Platform::setWindowTitle(const char* title)
+{
+   convertUTF8toUTF16(title, sWindowTitle, TitleUnits);
+   if (winState.windowExists)
+   {
+      Host::setWindowTitle(title);
+   }
+}
+
 void Platform::minimizeWindow()
 {
    Host::minimizeWindow();

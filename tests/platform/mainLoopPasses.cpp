@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
+#include "platform/serviceTrace.h"
 #include "sim/simEvent.h"
 #include "sim/simManager.h"
 
@@ -16,6 +17,16 @@
 
 namespace
 {
+   // Notes each frame the main loop asks for instead of drawing it.
+   class TracingCanvas : public GuiCanvas
+   {
+   public:
+      void renderFrame(bool preRenderOnly, bool) override
+      {
+         ServiceTrace::note(preRenderOnly ? "GuiCanvas::renderFrame preRenderOnly" : "GuiCanvas::renderFrame");
+      }
+   };
+
    class MainLoopPasses : public GameLifeTest
    {
    protected:
@@ -291,7 +302,7 @@ TEST_F(MainLoopPasses, FrameSkipDrawsEveryNthFrameInFullAndOnlyPreRendersTheOthe
       []
       {
          start();
-         GuiCanvas canvas;
+         TracingCanvas canvas;
          Canvas = &canvas;
          gFrameSkip = 3;
          for (int i = 0; i < 7; i++)

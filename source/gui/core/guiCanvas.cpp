@@ -1,32 +1,801 @@
 #include "gui/core/guiCanvas.h"
 
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "dgl/dgl.h"
+#include "platform/platformInput.h"
+#include "platform/event.h"
+#include "platform/keyCodes.h"
+#include "platform/platformString.h"
+#include "platform/platformTime.h"
+#include "platform/platformWindow.h"
+#include "platform/profiler.h"
 #include "platform/serviceTrace.h"
+#include "platform/video.h"
+#include "sim/simManager.h"
+#include "sim/simObjectPtr.h"
+#include "windows/glFunctions.h"
+#include "windows/winCursorManager.h"
 
-// Scripts cannot create a canvas yet, so Canvas stays nullptr and a canvas has nothing to draw
-// or to take.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+ImplementConsoleClass(GuiCanvas);
 
 GuiCanvas* Canvas = nullptr;
 
+namespace
+{
+   constexpr S32 ArrowCursor = 0;
+
+   // Script run by a child may delete any child, so walks hold self-clearing pointers.
+   std::vector<SimObjectPtr<GuiControl>> childSnapshot(const SimSet& set)
+   {
+      std::vector<SimObjectPtr<GuiControl>> children;
+      for (SimObject* object : set)
+      {
+         children.emplace_back(static_cast<GuiControl*>(object));
+      }
+      return children;
+   }
+
+   RectI enclosing(const RectI& a, const RectI& b)
+   {
+      const S32 left = std::min(a.point.x, b.point.x);
+      const S32 top = std::min(a.point.y, b.point.y);
+      const S32 right = std::max(a.point.x + a.extent.x, b.point.x + b.extent.x);
+      const S32 bottom = std::max(a.point.y + a.extent.y, b.point.y + b.extent.y);
+      return RectI(left, top, right - left, bottom - top);
+   }
+}
+
+GuiCanvas::GuiCanvas()
+   : mDoubleClickWidth(Input::getDoubleClickWidth()), mDoubleClickHeight(Input::getDoubleClickHeight())
+{
+   mBounds = RectI(0, 0, 1024, 768);
+   // Controls added to the canvas wake at once.
+   mAwake = true;
+}
+
+GuiCanvas::~GuiCanvas()
+{
+   // No child's teardown may reach a canvas that is half destroyed.
+   while (!empty())
+   {
+      last()->deleteObject();
+   }
+   if (Canvas == this)
+   {
+      Canvas = nullptr;
+   }
+}
+
+bool GuiCanvas::create(const char* title)
+{
+   if (Canvas != nullptr)
+   {
+      Con::error("CreateCanvas: canvas has already been instantiated");
+      return false;
+   }
+   Platform::initWindow(Point2I(1024, 768), title);
+   if (Video::getResolutionList() == nullptr)
+   {
+      return false;
+   }
+   GuiCanvas* canvas = new GuiCanvas();
+   if (!canvas->registerObjectNamed("Canvas"))
+   {
+      delete canvas;
+      return false;
+   }
+   Canvas = canvas;
+   return true;
+}
+
 void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 {
-   (void)bufferSwap;
-   ServiceTrace::note(preRenderOnly ? "GuiCanvas::renderFrame preRenderOnly" : "GuiCanvas::renderFrame");
+   PROFILE_START(CanvasPreRender);
+   glDrawBuffer(mRenderFront ? GL_FRONT : GL_BACK);
+   const Point2I windowSize = Platform::getWindowSize();
+   if (windowSize.x == 0 || windowSize.y == 0)
+   {
+      PROFILE_END();
+      return;
+   }
+   fitToScreen();
+   preRender();
+   PROFILE_END();
+   if (preRenderOnly)
+   {
+      return;
+   }
+
+   clearDirtyRegions();
+   PROFILE_START(CanvasRenderControls);
+   const Point2I cursorPoint(S32(mCursorPosition.x), S32(mCursorPosition.y));
+   RectI update;
+   mergeDirtyRegions(update);
+   if (update.intersect(RectI(Point2I(0, 0), windowSize)))
+   {
+      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+      {
+         if (child.isNull() || child->getGroup() != this)
+         {
+            continue;
+         }
+         dgl::setClipRect(update);
+         glDisable(GL_CULL_FACE);
+         dgl::setGlobalAlpha(1.0f);
+         child->onRender(child->getPosition(), update);
+      }
+      dgl::setGlobalAlpha(1.0f);
+      dgl::setClipRect(update);
+      // No cursor object draws yet: the cursor is always the plain marker.
+      if (mCursorOn && mShowCursor)
+      {
+         dgl::drawRectFill(RectI(cursorPoint, Point2I(2, 2)), ColorI(255, 0, 0, 255));
+      }
+   }
+   PROFILE_END();
+   if (bufferSwap)
+   {
+      swapBuffers();
+   }
+   PROFILE_START(glFinish);
+   glFinish();
+   PROFILE_END();
+}
+
+void GuiCanvas::paint()
+{
+   clearDirtyRegions();
+   renderFrame(false, true);
+}
+
+void GuiCanvas::fitToScreen()
+{
+   const Point2I windowSize = Platform::getWindowSize();
+   if (windowSize.x == 0 || windowSize.y == 0)
+   {
+      return;
+   }
+   mBounds = RectI(Point2I(0, 0), windowSize);
+   for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+   {
+      if (child.isNull() || child->getGroup() != this)
+      {
+         continue;
+      }
+      if (child->getPosition() != Point2I(0, 0) || child->getExtent() != windowSize)
+      {
+         child->resizeTo(Point2I(0, 0), windowSize);
+         clearDirtyRegions();
+      }
+   }
+}
+
+void GuiCanvas::markDirtyRegion(S32 x, S32 y, S32 width, S32 height)
+{
+   const RectI region(x, y, width, height);
+   mCurrentUpdateRect = mCurrentUpdateRect.extent.x == 0 ? region : enclosing(mCurrentUpdateRect, region);
+}
+
+void GuiCanvas::clearDirtyRegions()
+{
+   mOldUpdateRect = mBounds;
+   mPreviousUpdateRect = mBounds;
+   mCurrentUpdateRect = mBounds;
+}
+
+void GuiCanvas::mergeDirtyRegions(RectI& rect)
+{
+   rect = enclosing(enclosing(mOldUpdateRect, mPreviousUpdateRect), mCurrentUpdateRect);
+   mOldUpdateRect = mPreviousUpdateRect;
+   mPreviousUpdateRect = mCurrentUpdateRect;
+   mCurrentUpdateRect = RectI();
+}
+
+void GuiCanvas::swapBuffers()
+{
+   PROFILE_START(SwapBuffers);
+   if (!mRenderFront)
+   {
+      Video::swapBuffers();
+   }
+   PROFILE_END();
+}
+
+void GuiCanvas::setContentControl(GuiControl* control)
+{
+   if (!control || (!empty() && first() == control))
+   {
+      return;
+   }
+   for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+   {
+      if (!child.isNull() && child->getGroup() == this && !child->isCanvasLayer())
+      {
+         removeObject(child);
+         Sim::getGuiGroup()->addObject(child);
+      }
+   }
+   if (empty() || first() != control)
+   {
+      addObject(control);
+      if (size() > 1)
+      {
+         reOrder(control, at(1));
+      }
+   }
+   if (GuiControl* tabable = control->findFirstTabable())
+   {
+      tabable->becomeFirstResponder();
+   }
+   clearDirtyRegions();
+   std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot(*this);
+   std::reverse(topDown.begin(), topDown.end());
+   for (const SimObjectPtr<GuiControl>& child : topDown)
+   {
+      if (child.isNull())
+      {
+         continue;
+      }
+      child->registerAccelerators();
+      if (child.isNull() || (child->getControlProfile() && child->getControlProfile()->mModal) || child == first())
+      {
+         break;
+      }
+   }
+   refreshMouseControl();
+   fitToScreen();
+}
+
+GuiControl* GuiCanvas::getContentControl()
+{
+   return empty() ? nullptr : static_cast<GuiControl*>(first());
+}
+
+void GuiCanvas::pushDialogControl(GuiControl* control, S32 layer)
+{
+   control->setLayer(layer);
+   addObject(control);
+   for (SimObject* object : *this)
+   {
+      if (static_cast<GuiControl*>(object)->getLayer() > layer)
+      {
+         reOrder(control, object);
+         break;
+      }
+   }
+   SimObjectPtr<GuiControl> pushed = control;
+   control->onDialogPush();
+   if (!pushed.isNull())
+   {
+      if (GuiControl* tabable = pushed->findFirstTabable())
+      {
+         tabable->becomeFirstResponder();
+      }
+   }
+   clearDirtyRegions();
+   if (!empty())
+   {
+      static_cast<GuiControl*>(last())->registerAccelerators();
+   }
+   refreshMouseControl();
+   if (!pushed.isNull() && pushed->getControlProfile() && pushed->getControlProfile()->mModal)
+   {
+      Input::pushCursor(ArrowCursor);
+   }
+}
+
+void GuiCanvas::popDialogControl(GuiControl* control)
+{
+   if (empty())
+   {
+      return;
+   }
+   if (control)
+   {
+      if (control->getControlProfile() && control->getControlProfile()->mModal)
+      {
+         if (CursorManager* cursors = Input::getCursorManager())
+         {
+            cursors->popCursor();
+         }
+      }
+      if (control->getGroup() != this)
+      {
+         return;
+      }
+   }
+   else
+   {
+      control = static_cast<GuiControl*>(last());
+   }
+   SimObjectPtr<GuiControl> popped = control;
+   control->onDialogPop();
+   if (!popped.isNull() && popped->getGroup() == this)
+   {
+      removeObject(popped);
+      Sim::getGuiGroup()->addObject(popped);
+   }
+   if (empty())
+   {
+      setFirstResponderChild(nullptr);
+   }
+   else if (GuiControl* responder = static_cast<GuiControl*>(last())->getFirstResponder())
+   {
+      responder->becomeFirstResponder();
+   }
+   clearDirtyRegions();
+   if (!empty())
+   {
+      static_cast<GuiControl*>(last())->registerAccelerators();
+   }
+   refreshMouseControl();
+}
+
+void GuiCanvas::popDialogLayer(S32 layer)
+{
+   for (U32 index = size(); index-- > 0;)
+   {
+      GuiControl* child = static_cast<GuiControl*>(at(index));
+      if (child->getLayer() == layer)
+      {
+         popDialogControl(child);
+         return;
+      }
+   }
 }
 
 bool GuiCanvas::processInputEvent(const InputEvent* event)
 {
-   (void)event;
-   return false;
+   if (mFirstResponder && mFirstResponder->onInputEvent(*event))
+   {
+      return true;
+   }
+   if (event->deviceType != MouseDeviceType || !mCursorOn)
+   {
+      return false;
+   }
+   mLastEvent.modifier = event->modifier;
+   if (event->objType != SI_BUTTON)
+   {
+      return false;
+   }
+   mLastEvent.mousePoint = getCursorPosition();
+   mLastMouseDownPoint = mCursorPosition;
+   const bool make = event->action == SI_MAKE;
+   switch (event->objInst)
+   {
+   case KEY_BUTTON0:
+      processButton(make, mLeftLast, &GuiCanvas::dispatchMouseDown, &GuiCanvas::dispatchMouseUp);
+      return true;
+   case KEY_BUTTON0 + 1:
+      processButton(make, mRightLast, &GuiCanvas::dispatchRightMouseDown, &GuiCanvas::dispatchRightMouseUp);
+      return true;
+   case KEY_BUTTON0 + 2:
+      processButton(make, mMiddleLast, &GuiCanvas::dispatchMiddleMouseDown, &GuiCanvas::dispatchMiddleMouseUp);
+      return true;
+   default:
+      return false;
+   }
+}
+
+void GuiCanvas::processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
+                              void (GuiCanvas::*up)(const GuiEventInfo&))
+{
+   if (!make)
+   {
+      (this->*up)(mLastEvent);
+      return;
+   }
+   const U32 now = Platform::getVirtualTime();
+   if (lastFlag)
+   {
+      // Unsigned difference: a clock that wrapped still measures the gap.
+      mClickCount = now - mLastMouseDownTime > mDoubleClickTime ? 1 : U8(mClickCount + 1);
+   }
+   else
+   {
+      lastFlag = true;
+      mClickCount = 1;
+   }
+   mLastMouseDownTime = now;
+   mLastEvent.mouseClickCount = mClickCount;
+   (this->*down)(mLastEvent);
 }
 
 void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
 {
-   (void)event;
+   if (!mCursorOn)
+   {
+      return;
+   }
+   mLastEvent.modifier = event->modifier;
+   mCursorPosition.x += (F32(event->xPos) - mCursorPosition.x) * mCursorMotionFactor;
+   mCursorPosition.y += (F32(event->yPos) - mCursorPosition.y) * mCursorMotionFactor;
+   if (!Con::getBoolVariable("$pref::Gui::noClampOrbrixCursorToWindow", true))
+   {
+      mCursorPosition.x = F32(std::clamp(S32(mCursorPosition.x), 0, mBounds.extent.x - 1));
+      mCursorPosition.y = F32(std::clamp(S32(mCursorPosition.y), 0, mBounds.extent.y - 1));
+   }
+   mLastEvent.mousePoint = getCursorPosition();
+   const S32 movedX = std::abs(S32(mCursorPosition.x) - S32(mLastMouseDownPoint.x));
+   const S32 movedY = std::abs(S32(mCursorPosition.y) - S32(mLastMouseDownPoint.y));
+   if (movedX > mDoubleClickWidth || movedY > mDoubleClickHeight)
+   {
+      mMiddleLast = false;
+      mRightLast = false;
+   }
+   if (mLeftDown)
+   {
+      dispatchMouseDragged(mLastEvent);
+   }
+   else if (mRightDown)
+   {
+      dispatchRightMouseDragged(mLastEvent);
+   }
+   else if (mMiddleDown)
+   {
+      dispatchMiddleMouseDragged(mLastEvent);
+   }
+   else
+   {
+      dispatchMouseMove(mLastEvent);
+   }
 }
 
-void GuiCanvas::clearDirtyRegions() {}
+GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, MouseHandler handler, bool moving)
+{
+   std::vector<SimObjectPtr<GuiControl>> children = childSnapshot(*this);
+   for (auto child = children.rbegin(); child != children.rend(); ++child)
+   {
+      if (child->isNull() || (*child)->getGroup() != this)
+      {
+         continue;
+      }
+      SimObjectPtr<GuiControl> hit = (*child)->findHitControlAt(event.mousePoint, event.mousePoint, -1);
+      if (hit.isNull())
+      {
+         continue;
+      }
+      const bool modal = hit->getControlProfile() && hit->getControlProfile()->mModal;
+      if (!hit->isActive() && !modal)
+      {
+         continue;
+      }
+      if (hit == *child && hit->isContainer() && !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
+      {
+         continue;
+      }
+      const bool sceneWindow = std::strcmp(hit->getClassName(), "o2dSceneWindow") == 0;
+      if (!sceneWindow || modal)
+      {
+         hit->setMouseEventConsumed(true);
+      }
+      if (moving)
+      {
+         if (!mMouseOverControl.isNull())
+         {
+            mMouseOverControl->onMouseLeave(event);
+         }
+         mMouseOverControl = nullptr;
+         if (!hit.isNull())
+         {
+            hit->onMouseEnter(event);
+         }
+      }
+      if (!hit.isNull())
+      {
+         ((*hit).*handler)(event);
+      }
+      if (!hit.isNull() && hit->takeMouseEventConsumed())
+      {
+         return hit;
+      }
+   }
+   return nullptr;
+}
+
+void GuiCanvas::checkLockMouseMove(const GuiEventInfo& event)
+{
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit == mMouseOverControl)
+   {
+      return;
+   }
+   if (mMouseOverControl == mMouseLockedControl)
+   {
+      mMouseLockedControl->onMouseLeave(event);
+   }
+   else if (hit && hit == mMouseLockedControl)
+   {
+      hit->onMouseEnter(event);
+   }
+   mMouseOverControl = hit;
+}
+
+void GuiCanvas::dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool checkLock)
+{
+   if (!mMouseLockedControl.isNull())
+   {
+      if (checkLock)
+      {
+         checkLockMouseMove(event);
+      }
+      if (!mMouseLockedControl.isNull())
+      {
+         ((*mMouseLockedControl).*handler)(event);
+      }
+      return;
+   }
+   if (GuiControl* user = dispatchLayered(event, handler, handler == &GuiControl::onMouseMove))
+   {
+      mMouseOverControl = user;
+   }
+}
+
+void GuiCanvas::dispatchMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mLeftDown = true;
+   if (!mMouseLockedControl.isNull())
+   {
+      mMouseLockedControl->onMouseDown(event);
+   }
+   else
+   {
+      dispatchLayered(event, &GuiControl::onMouseDown, false);
+   }
+   if (!mMouseOverControl.isNull())
+   {
+      mMouseOverClicked = true;
+   }
+}
+
+void GuiCanvas::dispatchMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mLeftDown = false;
+   if (Con::isFunction("rootMouseClicked"))
+   {
+      char modifier[16];
+      char point[64];
+      char clicks[16];
+      std::snprintf(modifier, sizeof(modifier), "%d", event.modifier);
+      std::snprintf(point, sizeof(point), "%f %f", F32(event.mousePoint.x), F32(event.mousePoint.y));
+      std::snprintf(clicks, sizeof(clicks), "%d", event.mouseClickCount);
+      Con::callFunction(4, "rootMouseClicked", modifier, point, clicks);
+   }
+   dispatchTo(event, &GuiControl::onMouseUp, false);
+}
+
+void GuiCanvas::dispatchMouseMove(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseMove, true);
+}
+
+void GuiCanvas::dispatchMouseDragged(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseDragged, true);
+}
+
+void GuiCanvas::dispatchRightMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mRightDown = true;
+   dispatchTo(event, &GuiControl::onRightMouseDown, false);
+}
+
+void GuiCanvas::dispatchRightMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mRightDown = false;
+   dispatchTo(event, &GuiControl::onRightMouseUp, false);
+}
+
+void GuiCanvas::dispatchRightMouseDragged(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   dispatchTo(event, &GuiControl::onRightMouseDragged, true);
+}
+
+void GuiCanvas::dispatchMiddleMouseDown(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mMiddleDown = true;
+   dispatchTo(event, &GuiControl::onMiddleMouseDown, false);
+}
+
+void GuiCanvas::dispatchMiddleMouseUp(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   mMiddleDown = false;
+   dispatchTo(event, &GuiControl::onMiddleMouseUp, false);
+}
+
+void GuiCanvas::dispatchMiddleMouseDragged(const GuiEventInfo& event)
+{
+   mPreviousMouseTime = Platform::getVirtualTime();
+   dispatchTo(event, &GuiControl::onMiddleMouseDragged, true);
+}
+
+void GuiCanvas::updateMouseControl(const GuiEventInfo& event)
+{
+   if (empty())
+   {
+      mMouseOverControl = nullptr;
+      return;
+   }
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit == mMouseOverControl)
+   {
+      return;
+   }
+   if (!mMouseOverControl.isNull())
+   {
+      mMouseOverControl->onMouseLeave(event);
+   }
+   mMouseOverControl = hit;
+   if (hit)
+   {
+      hit->onMouseEnter(event);
+   }
+}
+
+void GuiCanvas::refreshMouseControl()
+{
+   GuiEventInfo event;
+   event.mousePoint = getCursorPosition();
+   updateMouseControl(event);
+}
+
+void GuiCanvas::mouseLock(GuiControl* control)
+{
+   if (!mMouseLockedControl.isNull())
+   {
+      return;
+   }
+   mMouseLockedControl = control;
+   if (!mMouseOverControl.isNull() && mMouseOverControl != mMouseLockedControl)
+   {
+      GuiEventInfo event;
+      event.mousePoint = getCursorPosition();
+      mMouseOverControl->onMouseLeave(event);
+   }
+}
+
+void GuiCanvas::mouseUnlock(GuiControl* control)
+{
+   if (mMouseLockedControl.isNull() || mMouseLockedControl != control)
+   {
+      return;
+   }
+   GuiEventInfo event;
+   event.mousePoint = getCursorPosition();
+   GuiControl* hit = findHitControlAt(event.mousePoint, event.mousePoint, -1);
+   if (hit != mMouseLockedControl)
+   {
+      mMouseOverControl = hit;
+      mMouseOverClicked = false;
+      if (!mMouseOverControl.isNull())
+      {
+         mMouseOverControl->onMouseEnter(event);
+      }
+   }
+   mMouseLockedControl = nullptr;
+}
 
 void GuiCanvas::endLevelSceneWindows()
 {
    ServiceTrace::note("GuiCanvas::endLevelSceneWindows");
+}
+
+namespace
+{
+   GuiControl* findControl(const char* handle)
+   {
+      return dynamic_cast<GuiControl*>(Sim::findObject(handle));
+   }
+}
+
+ConsoleMethod(GuiCanvas, getContent, S32, 2, 2, "() The content control's id, -1 without one.")
+{
+   GuiControl* content = object->getContentControl();
+   return content ? S32(content->getId()) : -1;
+}
+
+ConsoleMethod(GuiCanvas, setContent, void, 3, 3, "(ctrl) Sets the content control.")
+{
+   if (!argv[2][0])
+   {
+      return;
+   }
+   GuiControl* control = findControl(argv[2]);
+   if (!control)
+   {
+      Con::print("%s(): Invalid control: %s", argv[0], argv[2]);
+      return;
+   }
+   object->setContentControl(control);
+}
+
+ConsoleMethod(GuiCanvas, pushDialog, void, 3, 4, "(ctrl, [layer]) Pushes a dialog on a layer.")
+{
+   GuiControl* control = findControl(argv[2]);
+   if (!control)
+   {
+      Con::print("%s(): Invalid control: %s", argv[0], argv[2]);
+      return;
+   }
+   object->pushDialogControl(control, argc == 4 ? strToInt(argv[3]) : 0);
+}
+
+ConsoleMethod(GuiCanvas, popDialog, void, 2, 3, "([ctrl]) Pops a dialog, or the top one of layer 0.")
+{
+   if (argc == 3)
+   {
+      GuiControl* control = findControl(argv[2]);
+      if (!control)
+      {
+         Con::print("%s(): Invalid control: %s", argv[0], argv[2]);
+         return;
+      }
+      object->popDialogControl(control);
+      return;
+   }
+   object->popDialogLayer(0);
+}
+
+ConsoleMethod(GuiCanvas, popLayer, void, 2, 3, "([layer]) Pops the top dialog of a layer.")
+{
+   object->popDialogLayer(argc == 3 ? strToInt(argv[2]) : 0);
+}
+
+ConsoleMethod(GuiCanvas, renderFront, void, 3, 3, "(bool) Draws into the front buffer, without swapping.")
+{
+   object->setRenderFront(strToBool(argv[2]));
+}
+
+ConsoleMethod(GuiCanvas, repaint, void, 2, 2, "() Draws a whole frame now.")
+{
+   object->paint();
+}
+
+ConsoleMethod(GuiCanvas, reset, void, 2, 2, "() The next frame repaints everything.")
+{
+   object->clearDirtyRegions();
+}
+
+ConsoleFunction(createCanvas, bool, 2, 2, "(title) Opens the window and creates the canvas.")
+{
+   return GuiCanvas::create(argv[1]);
+}
+
+ConsoleFunction(setCanvasTitle, void, 2, 2, "(title) Sets the window's title.")
+{
+   if (argv[1][0])
+   {
+      Platform::setWindowTitle(argv[1]);
+   }
+}
+
+void registerGuiCanvasMethods()
+{
+   ConsoleDeclareMethod(GuiCanvas, getContent);
+   ConsoleDeclareMethod(GuiCanvas, setContent);
+   ConsoleDeclareMethod(GuiCanvas, pushDialog);
+   ConsoleDeclareMethod(GuiCanvas, popDialog);
+   ConsoleDeclareMethod(GuiCanvas, popLayer);
+   ConsoleDeclareMethod(GuiCanvas, renderFront);
+   ConsoleDeclareMethod(GuiCanvas, repaint);
+   ConsoleDeclareMethod(GuiCanvas, reset);
+   ConsoleDeclare(createCanvas);
+   ConsoleDeclare(setCanvasTitle);
 }

@@ -1,23 +1,130 @@
 #pragma once
-// The canvas: the root of everything drawn, which scripts create when the game opens its window.
+// The canvas: the root control bound to the game window. Its children are the screen's top-level
+// controls, the content first and the dialogs above it ordered by layer; it draws them every
+// frame and is reached through the process-wide pointer and the object name "Canvas".
+
+#include "gui/core/guiControl.h"
+#include "sim/simObjectPtr.h"
 
 struct InputEvent;
 struct MouseMoveEvent;
 
-class GuiCanvas
+class GuiCanvas : public GuiControl
 {
+   typedef GuiControl Parent;
+
 public:
-   // Draws every control (only the pre-render pass when preRenderOnly) and swaps buffers when
-   // bufferSwap is set.
-   void renderFrame(bool preRenderOnly, bool bufferSwap);
-   // True when the canvas consumed the event.
-   bool processInputEvent(const InputEvent* event);
-   void processMouseMoveEvent(const MouseMoveEvent* event);
+   ConsoleClass(GuiCanvas);
+
+   GuiCanvas();
+   ~GuiCanvas() override;
+
+   // Opens the window and makes the one canvas; false when a canvas exists already or no display
+   // device is current.
+   static bool create(const char* title);
+
+   // ---- Frame --------------------------------------------------------------------------------------
+   // Lays out and pre-renders the tree, then (unless preRenderOnly) clears and draws every child
+   // from the bottom up, and swaps buffers when bufferSwap is set. A zero-sized window draws
+   // nothing.
+   virtual void renderFrame(bool preRenderOnly, bool bufferSwap);
+   virtual void paint();
+   // Sizes the canvas and its children to the window.
+   void fitToScreen();
+   virtual void markDirtyRegion(S32 x, S32 y, S32 width, S32 height);
    // Makes the next frame repaint everything.
-   void clearDirtyRegions();
+   virtual void clearDirtyRegions();
+   // The union of the last three frames' update rectangles; the history moves on by one frame.
+   virtual void mergeDirtyRegions(RectI& rect);
+   virtual void swapBuffers();
+   virtual void setRenderFront(bool front) { mRenderFront = front; }
+
+   // ---- Content and dialogs ------------------------------------------------------------------------
+   // The control goes directly above the first child; other children that are not canvas layers go
+   // back to "GuiGroup".
+   virtual void setContentControl(GuiControl* control);
+   // The first child, null without children.
+   virtual GuiControl* getContentControl();
+   // Above every dialog of its layer and below those of higher layers.
+   virtual void pushDialogControl(GuiControl* control, S32 layer);
+   // Null pops the topmost child.
+   virtual void popDialogControl(GuiControl* control);
+   // The topmost child of that layer; nothing when no child has it.
+   virtual void popDialogLayer(S32 layer);
+
+   // ---- Input --------------------------------------------------------------------------------------
+   // True when the canvas consumed the event. Mouse buttons are counted and dispatched; keys,
+   // wheel and axis events are left to the action maps.
+   bool processInputEvent(const InputEvent* event);
+   // Moves the cursor and dispatches a move, or a drag while a button is down.
+   void processMouseMoveEvent(const MouseMoveEvent* event);
+   // Finds the control under the event's point; the old one hears it leave, the new one enter.
+   virtual void updateMouseControl(const GuiEventInfo& event);
+   // updateMouseControl at the cursor.
+   virtual void refreshMouseControl();
+   // While a control holds the lock, mouse events go to it alone.
+   void mouseLock(GuiControl* control);
+   void mouseUnlock(GuiControl* control);
+   GuiControl* getMouseOverControl() const { return mMouseOverControl; }
+   GuiControl* getMouseLockedControl() const { return mMouseLockedControl; }
+   bool isLeftMouseDown() const { return mLeftDown; }
+   bool isRightMouseDown() const { return mRightDown; }
+   void setCursorPositionDirect(const Point2F& position) { mCursorPosition = position; }
+   Point2I getCursorPosition() const { return Point2I(S32(mCursorPosition.x), S32(mCursorPosition.y)); }
+   void setDoubleClickTime(U32 milliseconds) { mDoubleClickTime = milliseconds; }
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
+
+private:
+   typedef void (GuiControl::*MouseHandler)(const GuiEventInfo&);
+
+   // Counts the click and dispatches a press or release of one button.
+   void processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
+                      void (GuiCanvas::*up)(const GuiEventInfo&));
+   // Offers the event to the children from the top down until one uses it; the one that used it,
+   // or null.
+   GuiControl* dispatchLayered(const GuiEventInfo& event, MouseHandler handler, bool moving);
+   void checkLockMouseMove(const GuiEventInfo& event);
+   // To the lock holder alone, else layered; the user becomes the mouse-over control.
+   void dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool checkLock);
+   void dispatchMouseDown(const GuiEventInfo& event);
+   void dispatchMouseUp(const GuiEventInfo& event);
+   void dispatchMouseMove(const GuiEventInfo& event);
+   void dispatchMouseDragged(const GuiEventInfo& event);
+   void dispatchRightMouseDown(const GuiEventInfo& event);
+   void dispatchRightMouseUp(const GuiEventInfo& event);
+   void dispatchRightMouseDragged(const GuiEventInfo& event);
+   void dispatchMiddleMouseDown(const GuiEventInfo& event);
+   void dispatchMiddleMouseUp(const GuiEventInfo& event);
+   void dispatchMiddleMouseDragged(const GuiEventInfo& event);
+
+   RectI mOldUpdateRect;
+   RectI mPreviousUpdateRect;
+   RectI mCurrentUpdateRect;
+   bool mCursorOn = true;
+   bool mShowCursor = true;
+   bool mRenderFront = false;
+   Point2F mCursorPosition = Point2F(0.0f, 0.0f);
+   F32 mCursorMotionFactor = 1.0f;
+   SimObjectPtr<GuiControl> mMouseOverControl;
+   SimObjectPtr<GuiControl> mMouseLockedControl;
+   bool mMouseOverClicked = false;
+   U32 mPreviousMouseTime = 0;
+   bool mLeftDown = false;
+   bool mRightDown = false;
+   bool mMiddleDown = false;
+   GuiEventInfo mLastEvent;
+   U8 mClickCount = 0;
+   U32 mLastMouseDownTime = 0;
+   bool mLeftLast = false;
+   bool mMiddleLast = false;
+   bool mRightLast = false;
+   Point2F mLastMouseDownPoint = Point2F(0.0f, 0.0f);
+   S32 mDoubleClickWidth;
+   S32 mDoubleClickHeight;
+   // The windowing library has no double-click time of its own.
+   U32 mDoubleClickTime = 500;
 };
 
-// The one canvas, nullptr until a script creates it.
+// The one canvas, null before createCanvas and after the canvas is destroyed.
 extern GuiCanvas* Canvas;

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
 #include "sim/langTable.h"
 #include "sim/simManager.h"
@@ -221,8 +222,12 @@ GuiControl* GuiControl::getParentControl() const
 
 GuiCanvas* GuiControl::getRootCanvas() const
 {
-   // The canvas is not yet a control, so no control has one at the top of its tree.
-   return nullptr;
+   const GuiControl* top = this;
+   while (GuiControl* parent = top->getParentControl())
+   {
+      top = parent;
+   }
+   return dynamic_cast<GuiCanvas*>(const_cast<GuiControl*>(top));
 }
 
 Point2I GuiControl::localToGlobalCoord(const Point2I& point) const
@@ -519,9 +524,13 @@ void GuiControl::setUpdate()
    setDirtyRegion(Point2I(0, 0), mBounds.extent);
 }
 
-void GuiControl::setDirtyRegion(const Point2I&, const Point2I&)
+void GuiControl::setDirtyRegion(const Point2I& position, const Point2I& extent)
 {
-   // Redraw requests go to the root canvas, which a control does not have yet.
+   if (GuiCanvas* canvas = getRootCanvas())
+   {
+      const Point2I global = localToGlobalCoord(position);
+      canvas->markDirtyRegion(global.x, global.y, extent.x, extent.y);
+   }
 }
 
 bool GuiControl::onWake()
@@ -537,7 +546,7 @@ bool GuiControl::onWake()
    }
    mAwake = true;
    GuiControl* parent = getParentControl();
-   if (parent)
+   if (parent && !dynamic_cast<GuiCanvas*>(parent))
    {
       mLayer = parent->mLayer;
    }

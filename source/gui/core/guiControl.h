@@ -60,6 +60,7 @@ public:
    bool isActive() const { return mActive; }
    bool isAwake() const { return mAwake; }
    bool isContainer() const { return mIsContainer; }
+   bool isCanvasLayer() const { return mCanvasLayer; }
    S32 getLayer() const { return mLayer; }
    void setLayer(S32 layer) { mLayer = layer; }
    bool getCanSave() const { return mCanSave; }

@@ -2,6 +2,7 @@
 
 #include "O2D/sceneStandIns.h"
 #include "console/console.h"
+#include "gui/core/guiCanvas.h"
 #include "platform/platformInput.h"
 #include "windows/winCursorManager.h"
 #include "sim/actionMap.h"
@@ -317,21 +318,41 @@ void GuiControl::clearFirstResponder()
 // tree has none of them.
 bool GuiControl::isFirstResponder()
 {
-   return false;
+   GuiCanvas* canvas = getRootCanvas();
+   return canvas && canvas->getFirstResponder() == this;
 }
 
 bool GuiControl::cursorInControl()
 {
-   return false;
+   GuiCanvas* canvas = getRootCanvas();
+   return canvas && RectI(localToGlobalCoord(Point2I(0, 0)), mBounds.extent).pointInRect(canvas->getCursorPosition());
 }
 
-void GuiControl::mouseLock() {}
-void GuiControl::mouseLockControl(GuiControl*) {}
-void GuiControl::mouseUnlock() {}
+void GuiControl::mouseLock()
+{
+   mouseLockControl(this);
+}
+
+void GuiControl::mouseLockControl(GuiControl* control)
+{
+   if (GuiCanvas* canvas = getRootCanvas())
+   {
+      canvas->mouseLock(control);
+   }
+}
+
+void GuiControl::mouseUnlock()
+{
+   if (GuiCanvas* canvas = getRootCanvas())
+   {
+      canvas->mouseUnlock(this);
+   }
+}
 
 bool GuiControl::isMouseLocked()
 {
-   return false;
+   GuiCanvas* canvas = getRootCanvas();
+   return canvas && canvas->getMouseLockedControl() == this;
 }
 
 void GuiControl::registerAccelerators()
@@ -354,7 +375,7 @@ void GuiControl::registerAccelerator()
    {
       return;
    }
-   // The canvas keeps the accelerator table; it takes entries once it is a control.
+   // The canvas keeps no accelerator table until it routes keys.
 }
 
 void GuiControl::acceleratorKeyPress(U32)

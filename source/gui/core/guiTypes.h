@@ -54,6 +54,7 @@ public:
    const TextureRef& getTexture() const { return mTextureHandle; }
    // Null until the first reference, or when the font could not be made.
    GFont* getFont() const { return mFont.getPointer(); }
+   const Resource<GFont>& getFontResource() const { return mFont; }
 
    bool mTabable = false;
    bool mCanKeyFocus = false;

@@ -1,0 +1,121 @@
+// The canvas on a real window (Xvfb and Mesa in the tests): createCanvas opens the window and
+// makes the one canvas, and a frame lands the content's fill and the cursor mark on its pixels.
+#include "support/scratchHome.h"
+#include "support/scriptSimTest.h"
+
+#include "core/unicode.h"
+#include "dgl/dgl.h"
+#include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
+#include "host/hostDisplay.h"
+#include "host/hostScreen.h"
+#include "platform/platformWindow.h"
+#include "platform/video.h"
+#include "windows/glCapabilities.h"
+#include "windows/glFunctions.h"
+#include "windows/glLoader.h"
+#include "windows/winPlatformState.h"
+
+#include <dlfcn.h>
+
+#include <array>
+
+namespace
+{
+   constexpr S32 WindowHeight = 768;
+
+   class CanvasWindow : public ScriptSimTest, protected ScratchHome
+   {
+   protected:
+      // Mesa's software driver and the desktop bus library keep state for the life of the
+      // driver; the test program holds both, so the leak checker can still name them.
+      static void SetUpTestSuite()
+      {
+         ScriptSimTest::SetUpTestSuite();
+         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+      }
+
+      void SetUp() override
+      {
+         if (!Host::hasDisplay())
+         {
+            GTEST_SKIP() << "no display";
+         }
+         ScriptSimTest::SetUp();
+         ASSERT_TRUE(enter("orbrix-canvas"));
+         mEntered = true;
+         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
+         Con::setVariable("$pref::Video::fullScreen", "0");
+         Con::setVariable("$pref::Video::displayDevice", "");
+         dgl::resetForTests();
+         Platform::getDesktopResolution();
+         TextureManager::create();
+      }
+
+      void TearDown() override
+      {
+         if (!mEntered)
+         {
+            return;
+         }
+         if (Canvas != nullptr)
+         {
+            Canvas->deleteObject();
+         }
+         ScriptSimTest::TearDown();
+         TextureManager::destroy();
+         dgl::resetForTests();
+         Video::resetForTests();
+         HostScreen::get().destroyWindow(winState.appWindow);
+         winState.appWindow = nullptr;
+         Host::releaseVideo();
+         Platform::setWindowSize(0, 0);
+         GLLoader::unload();
+         resetGLCapabilitiesForTests();
+         leave();
+      }
+
+      static std::array<U8, 4> backPixel(S32 x, S32 y)
+      {
+         std::array<U8, 4> rgba{};
+         glReadBuffer(GL_BACK);
+         glReadPixels(x, WindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+         return rgba;
+      }
+
+      bool mEntered = false;
+   };
+
+   TEST_F(CanvasWindow, CreateCanvasOpensTheWindowAndAFrameDrawsTheContentAndTheCursorMark)
+   {
+      ASSERT_EQ(run("return createCanvas(\"Orbrix canvas\");"), "1");
+      ASSERT_NE(Canvas, nullptr);
+      EXPECT_EQ(Sim::findObject("Canvas"), Canvas);
+      EXPECT_NE(winState.hGLRC, nullptr);
+
+      run("new GuiControlProfile(Green) { opaque = true; fillColor = \"0 200 0\"; };"
+          "new GuiControl(Content) { profile = Green; };"
+          "Canvas.setContent(Content);");
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{0, 200, 0, 255}));
+      EXPECT_EQ(backPixel(1, 1), (std::array<U8, 4>{255, 0, 0, 255}));
+      EXPECT_EQ(backPixel(2, 2), (std::array<U8, 4>{0, 200, 0, 255}));
+   }
+
+   TEST_F(CanvasWindow, ThereIsOneCanvasAndItsTitleCanChange)
+   {
+      ASSERT_EQ(run("return createCanvas(\"First\");"), "1");
+      GuiCanvas* first = Canvas;
+      ConsoleCapture capture;
+      EXPECT_EQ(run("return createCanvas(\"Second\");"), "0");
+      EXPECT_EQ(capture.texts(), std::vector<std::string>{"CreateCanvas: canvas has already been instantiated"});
+      EXPECT_EQ(Canvas, first);
+
+      run("setCanvasTitle(\"Renamed\"); setCanvasTitle(\"\");");
+      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(Platform::getWindowTitle())), u"Renamed");
+      Canvas->deleteObject();
+      EXPECT_EQ(Canvas, nullptr);
+   }
+}

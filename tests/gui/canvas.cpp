@@ -1,0 +1,178 @@
+// The canvas as the root control: a frame clears and draws its children bottom up, dialogs stand
+// in layer order above the content, and controls find the canvas at the top of their tree.
+#include "support/consoleCapture.h"
+#include "support/guiTestFixture.h"
+
+#include "gui/core/guiCanvas.h"
+#include "platform/platformWindow.h"
+
+namespace
+{
+   class CanvasTest : public GuiTest
+   {
+   protected:
+      void SetUp() override
+      {
+         GuiTest::SetUp();
+         Platform::setWindowSize(1024, 768);
+         mCanvas = new GuiCanvas();
+         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+         // Red channels tell the fills apart: content 1, dialog 2.
+         run("new GuiControlProfile(Opaque1) { opaque = true; fillColor = \"1 0 0\"; };"
+             "new GuiControlProfile(Opaque2) { opaque = true; fillColor = \"2 0 0\"; };");
+      }
+
+      void TearDown() override
+      {
+         // As the game's shutdown does: the canvas's tree goes while its profiles live.
+         mCanvas->deleteObject();
+         GuiTest::TearDown();
+         Platform::setWindowSize(0, 0);
+      }
+
+      static void makeControls(std::initializer_list<const char*> names, const char* profile = "Opaque1")
+      {
+         for (const char* controlName : names)
+         {
+            run(std::string("new GuiControl(") + controlName + ") { profile = " + profile + "; };");
+         }
+      }
+
+      std::vector<std::string> childNames() const
+      {
+         std::vector<std::string> names;
+         for (SimObject* child : *mCanvas)
+         {
+            names.push_back(child->getName() ? child->getName() : "");
+         }
+         return names;
+      }
+
+      static std::vector<std::vector<int>> fills()
+      {
+         std::vector<std::vector<int>> result;
+         for (const DrawnShape& shape : DrawingReader::shapesOf(DrawnShape::RectFill))
+         {
+            result.push_back({shape.corners[0], shape.corners[1], shape.corners[2], shape.corners[3],
+                              int(shape.color[0]), int(shape.color[1])});
+         }
+         return result;
+      }
+
+      GuiCanvas* mCanvas = nullptr;
+   };
+
+   TEST_F(CanvasTest, AFrameClearsThenDrawsTheContentAndDialogsFittedToTheWindowThenTheCursorMark)
+   {
+      makeControls({"Content"});
+      makeControls({"Dialog"}, "Opaque2");
+      run("Canvas.setContent(Content); Canvas.pushDialog(Dialog);");
+      Platform::setWindowSize(800, 600);
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+
+      EXPECT_EQ(mGL.callsTo("glDrawBuffer"), std::vector<std::string>{"glDrawBuffer(1029)"});
+      EXPECT_EQ(mGL.callsTo("glClearColor"), std::vector<std::string>{"glClearColor(0, 0, 0, 0)"});
+      const auto clear = std::find(mGL.calls.begin(), mGL.calls.end(), "glClear(16384)");
+      ASSERT_NE(clear, mGL.calls.end());
+      EXPECT_LT(clear - mGL.calls.begin(), std::find(mGL.calls.begin(), mGL.calls.end(), "glDisable(2884)") - mGL.calls.begin());
+      EXPECT_EQ(mGL.calls.back(), "glFinish()");
+      EXPECT_EQ(fills(), (std::vector<std::vector<int>>{{0, 0, 800, 600, 1, 0}, {0, 0, 800, 600, 2, 0}, {0, 0, 2, 2, 255, 0}}));
+      EXPECT_EQ(mCanvas->getBounds(), RectI(0, 0, 800, 600));
+   }
+
+   TEST_F(CanvasTest, PreRenderOnlyFramesAndZeroSizedWindowsDrawNothing)
+   {
+      makeControls({"Content"});
+      run("Canvas.setContent(Content);");
+      mGL.calls.clear();
+      mCanvas->renderFrame(true, true);
+      EXPECT_TRUE(mGL.callsTo("glClear").empty());
+      EXPECT_TRUE(mGL.callsTo("glFinish").empty());
+
+      Platform::setWindowSize(1024, 0);
+      mCanvas->renderFrame(false, true);
+      EXPECT_TRUE(mGL.callsTo("glClear").empty());
+      EXPECT_TRUE(fills().empty());
+   }
+
+   TEST_F(CanvasTest, RenderingToTheFrontBufferDrawsThere)
+   {
+      run("Canvas.renderFront(true);");
+      mGL.calls.clear();
+      run("Canvas.repaint();");
+      EXPECT_EQ(mGL.callsTo("glDrawBuffer"), std::vector<std::string>{"glDrawBuffer(1028)"});
+   }
+
+   TEST_F(CanvasTest, DialogsStandInLayerOrderAndPopByLayerOrHandle)
+   {
+      makeControls({"Content", "A", "B", "C"});
+      run("Canvas.setContent(Content); Canvas.pushDialog(A, 2); Canvas.pushDialog(B, 1); Canvas.pushDialog(C, 2);");
+      EXPECT_EQ(childNames(), (std::vector<std::string>{"Content", "B", "A", "C"}));
+      EXPECT_EQ(run("return Canvas.getContent();"), std::to_string(control("Content")->getId()));
+
+      run("Canvas.popLayer(5); Canvas.popDialog();");
+      EXPECT_EQ(childNames(), (std::vector<std::string>{"B", "A", "C"})) << "popDialog() pops the top of layer 0";
+      run("Canvas.popLayer(2);");
+      EXPECT_EQ(childNames(), (std::vector<std::string>{"B", "A"}));
+      run("Canvas.popDialog(B);");
+      EXPECT_EQ(childNames(), (std::vector<std::string>{"A"}));
+      EXPECT_EQ(control("B")->getGroup(), Sim::getGuiGroup());
+      EXPECT_FALSE(control("B")->isAwake());
+   }
+
+   TEST_F(CanvasTest, NewContentSendsEveryOtherChildBackToTheGuiGroup)
+   {
+      makeControls({"First", "Second", "Dialog"});
+      EXPECT_EQ(run("return Canvas.getContent();"), "-1");
+      run("Canvas.setContent(First); Canvas.pushDialog(Dialog, 1); Canvas.setContent(Second);");
+      EXPECT_EQ(childNames(), std::vector<std::string>{"Second"});
+      EXPECT_TRUE(control("Second")->isAwake());
+      EXPECT_EQ(control("First")->getGroup(), Sim::getGuiGroup());
+      EXPECT_EQ(control("Dialog")->getGroup(), Sim::getGuiGroup());
+      run("Canvas.setContent(\"\");");
+      EXPECT_EQ(childNames(), std::vector<std::string>{"Second"});
+   }
+
+   TEST_F(CanvasTest, UnknownControlsAreNamedInTheMethodsMessage)
+   {
+      ConsoleCapture capture;
+      run("Canvas.setContent(Nope); Canvas.pushDialog(Nope, 1); Canvas.popDialog(Nope);");
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"setContent(): Invalid control: Nope",
+                                                           "pushDialog(): Invalid control: Nope",
+                                                           "popDialog(): Invalid control: Nope"}));
+      EXPECT_TRUE(mCanvas->empty());
+   }
+
+   TEST_F(CanvasTest, ADialogThatDeletesItselfWhenPushedLeavesTheCanvasWhole)
+   {
+      makeControls({"Content", "Gone"});
+      run("function Gone::onDialogPush(%this) { %this.delete(); }"
+          "Canvas.setContent(Content); Canvas.pushDialog(Gone, 0);");
+      EXPECT_EQ(control("Gone"), nullptr);
+      EXPECT_EQ(childNames(), std::vector<std::string>{"Content"});
+      mCanvas->renderFrame(false, true);
+   }
+
+   TEST_F(CanvasTest, ControlsFindTheCanvasAtTheTopAndTheirRedrawRequestsReachIt)
+   {
+      makeControls({"Content", "Inner", "Outside"});
+      run("Content.add(Inner); Canvas.setContent(Content);");
+      EXPECT_EQ(control("Inner")->getRootCanvas(), mCanvas);
+      EXPECT_EQ(mCanvas->getRootCanvas(), mCanvas);
+      EXPECT_EQ(control("Outside")->getRootCanvas(), nullptr);
+
+      // The history holds empty rectangles at the origin after a merge.
+      RectI merged;
+      mCanvas->mergeDirtyRegions(merged);
+      mCanvas->mergeDirtyRegions(merged);
+      mCanvas->mergeDirtyRegions(merged);
+      control("Inner")->resizeTo(Point2I(10, 20), Point2I(30, 40));
+      control("Inner")->setUpdate();
+      mCanvas->markDirtyRegion(100, 100, 5, 5);
+      mCanvas->mergeDirtyRegions(merged);
+      EXPECT_EQ(merged, RectI(0, 0, 105, 105));
+      mCanvas->mergeDirtyRegions(merged);
+      EXPECT_EQ(merged, RectI(0, 0, 105, 105)) << "the previous frame's region stays for two more frames";
+   }
+}
