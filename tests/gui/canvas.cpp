@@ -4,10 +4,50 @@
 #include "support/guiTestFixture.h"
 
 #include "gui/core/guiCanvas.h"
+#include "host/hostClock.h"
+#include "platform/event.h"
 #include "platform/platformWindow.h"
+
 
 namespace
 {
+   U64& steppedNow()
+   {
+      static U64 now = 0;
+      return now;
+   }
+
+   // Notes where its tooltip is drawn, and can ask for the cursor to be hidden over it.
+   class Hoverer : public GuiControl
+   {
+   public:
+      Hoverer() { setActiveState(true); }
+
+      // It takes its class's name, which would make it a container that the mouse passes through.
+      bool onAdd() override
+      {
+         const bool added = GuiControl::onAdd();
+         mIsContainer = false;
+         return added;
+      }
+
+      bool renderTooltip(const Point2I& position, const char*) override
+      {
+         tips().push_back(std::string(getName()) + " " + std::to_string(position.x) + "," + std::to_string(position.y));
+         return true;
+      }
+
+      void getCursor(GuiCursor*&, bool& show, const GuiEventInfo&) override { show = !mHidesCursor; }
+
+      static std::vector<std::string>& tips()
+      {
+         static std::vector<std::string> lines;
+         return lines;
+      }
+
+      bool mHidesCursor = false;
+   };
+
    class CanvasTest : public GuiTest
    {
    protected:
@@ -174,5 +214,129 @@ namespace
       EXPECT_EQ(merged, RectI(0, 0, 105, 105));
       mCanvas->mergeDirtyRegions(merged);
       EXPECT_EQ(merged, RectI(0, 0, 105, 105)) << "the previous frame's region stays for two more frames";
+   }
+
+   class CanvasHover : public CanvasTest
+   {
+   protected:
+      void SetUp() override
+      {
+         CanvasTest::SetUp();
+         Hoverer::tips().clear();
+         steppedNow() = 100000;
+         HostClock::setMillisecondSource([]() -> U64 { return steppedNow(); });
+         run("new GuiControlProfile(Hit) { modal = true; };");
+      }
+
+      void TearDown() override
+      {
+         HostClock::setMillisecondSource(nullptr);
+         CanvasTest::TearDown();
+      }
+
+      Hoverer* hoverer(const char* hovererName, const RectI& bounds)
+      {
+         Hoverer* made = new Hoverer();
+         made->setControlProfile(control<GuiControlProfile>("Hit"));
+         made->assignName(hovererName);
+         EXPECT_TRUE(made->registerObject());
+         made->resizeTo(bounds.point, bounds.extent);
+         return made;
+      }
+
+      void moveTo(S32 x, S32 y)
+      {
+         MouseMoveEvent move;
+         move.xPos = x;
+         move.yPos = y;
+         mCanvas->processMouseMoveEvent(&move);
+      }
+
+      void frameAt(U64 now)
+      {
+         steppedNow() = now;
+         mCanvas->renderFrame(false, true);
+      }
+   };
+
+   TEST_F(CanvasHover, ATooltipShowsOnceTheHoverTimeHasPassedAndAtOnceOnTheNextControlAfterOneHid)
+   {
+      run("new GuiControl(Content);");
+      control("Content")->addObject(hoverer("Left", RectI(0, 0, 500, 768)));
+      control("Content")->addObject(hoverer("Right", RectI(500, 0, 524, 768)));
+      mCanvas->setContentControl(control("Content"));
+      moveTo(10, 10);
+      ASSERT_EQ(mCanvas->getMouseOverControl(), control("Left"));
+
+      frameAt(100000);
+      frameAt(100999);
+      EXPECT_TRUE(Hoverer::tips().empty());
+      frameAt(101000);
+      // The tooltip stays where it first showed while the cursor moves over the control.
+      moveTo(20, 30);
+      frameAt(101001);
+      EXPECT_EQ(Hoverer::tips(), (std::vector<std::string>{"Left 10,10", "Left 10,10"}));
+
+      Hoverer::tips().clear();
+      moveTo(510, 20);
+      ASSERT_EQ(mCanvas->getMouseOverControl(), control("Right"));
+      frameAt(101100);
+      EXPECT_TRUE(Hoverer::tips().empty());
+      frameAt(101200);
+      EXPECT_EQ(Hoverer::tips(), std::vector<std::string>{"Right 510,20"});
+
+      // Long after a tooltip hid, the next control waits the whole hover time again.
+      Hoverer::tips().clear();
+      moveTo(10, 10);
+      frameAt(200000);
+      moveTo(520, 20);
+      frameAt(300000);
+      frameAt(300999);
+      EXPECT_TRUE(Hoverer::tips().empty());
+      frameAt(301000);
+      EXPECT_EQ(Hoverer::tips(), std::vector<std::string>{"Right 520,20"});
+   }
+
+   TEST_F(CanvasHover, TheControlUnderTheMouseOrTheCanvasChoosesTheCursor)
+   {
+      Hoverer* content = hoverer("Left", RectI(0, 0, 1024, 768));
+      mCanvas->setContentControl(content);
+      moveTo(50, 60);
+      const auto marks = []
+      {
+         std::vector<std::vector<int>> result;
+         for (const DrawnShape& shape : DrawingReader::shapesOf(DrawnShape::RectFill))
+         {
+            if (shape.color[0] == 255)
+            {
+               result.push_back({shape.corners[0], shape.corners[1], shape.corners[2], shape.corners[3]});
+            }
+         }
+         return result;
+      };
+
+      content->mHidesCursor = true;
+      mCanvas->renderFrame(false, true);
+      EXPECT_TRUE(marks().empty());
+
+      content->mHidesCursor = false;
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{50, 60, 52, 62}}));
+
+      // A cursor object takes the marker's place.
+      {
+         ConsoleCapture console;
+         run("new GuiCursor(Pointer) { hotSpot = \"1 2\"; }; Canvas.setCursor(Pointer);");
+         EXPECT_TRUE(console.texts().empty());
+      }
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      EXPECT_TRUE(marks().empty());
+
+      run("Canvas.setCursor(\"\");");
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{50, 60, 52, 62}}));
    }
 }

@@ -1,5 +1,7 @@
-// Mouse input through the canvas: clicks are counted across presses, offered to the children from
-// the top down until one uses them, and go to the control holding the mouse lock alone.
+// Input through the canvas: clicks are counted across presses, offered to the children from the
+// top down until one uses them, and go to the control holding the mouse lock alone; keys go to the
+// focused control, Tab and the accelerators; the wheel and axes move and reach the controls.
+#include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
 #include "gui/core/guiCanvas.h"
@@ -10,10 +12,19 @@
 
 namespace
 {
+   constexpr U16 KeyB = KEY_A + 1;
+
    std::vector<std::string>& heard()
    {
       static std::vector<std::string> lines;
       return lines;
+   }
+
+   // The points of the moves heard, "x,y".
+   std::vector<std::string>& moved()
+   {
+      static std::vector<std::string> points;
+      return points;
    }
 
    // Notes the mouse events it hears as "<name> <event> <click count>".
@@ -45,6 +56,33 @@ namespace
       }
       void onRightMouseDown(const GuiEventInfo& event) override { note("right", event); }
       void onMouseDragged(const GuiEventInfo& event) override { note("drag", event); }
+      void onMouseMove(const GuiEventInfo& event) override
+      {
+         moved().push_back(std::to_string(event.mousePoint.x) + "," + std::to_string(event.mousePoint.y));
+      }
+      bool onMouseWheelUp(const GuiEventInfo& event) override
+      {
+         note("wheelup", event);
+         return true;
+      }
+      bool onMouseWheelDown(const GuiEventInfo& event) override
+      {
+         note("wheeldown", event);
+         return true;
+      }
+      bool onKeyDown(const GuiEventInfo& event) override
+      {
+         heard().push_back(std::string(getName()) + " key " + std::to_string(event.keyCode));
+         return event.keyCode == KEY_RETURN;
+      }
+      bool onKeyRepeat(const GuiEventInfo& event) override
+      {
+         heard().push_back(std::string(getName()) + " repeat " + std::to_string(event.keyCode));
+         return true;
+      }
+      void onLoseFirstResponder() override { heard().push_back(std::string(getName()) + " loses focus"); }
+      void acceleratorKeyPress(U32 index) override { heard().push_back(std::string(getName()) + " press " + std::to_string(index)); }
+      void acceleratorKeyRelease(U32 index) override { heard().push_back(std::string(getName()) + " release " + std::to_string(index)); }
 
    private:
       void note(const char* what, const GuiEventInfo& event)
@@ -62,6 +100,7 @@ namespace
       {
          GuiTest::SetUp();
          heard().clear();
+         moved().clear();
          Platform::setWindowSize(1024, 768);
          mCanvas = new GuiCanvas();
          ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
@@ -100,6 +139,27 @@ namespace
          event.objType = SI_BUTTON;
          event.objInst = instance;
          event.action = action;
+         return mCanvas->processInputEvent(&event);
+      }
+
+      bool key(U16 code, U8 action, U8 modifier = 0)
+      {
+         InputEvent event;
+         event.deviceType = KeyboardDeviceType;
+         event.objType = SI_KEY;
+         event.objInst = code;
+         event.action = action;
+         event.modifier = modifier;
+         return mCanvas->processInputEvent(&event);
+      }
+
+      bool axis(U16 type, F32 value)
+      {
+         InputEvent event;
+         event.deviceType = MouseDeviceType;
+         event.objType = type;
+         event.action = SI_MOVE;
+         event.fValue = value;
          return mCanvas->processInputEvent(&event);
       }
 
@@ -182,5 +242,128 @@ namespace
       key.action = SI_MAKE;
       EXPECT_FALSE(mCanvas->processInputEvent(&key));
       EXPECT_TRUE(heard().empty());
+   }
+
+   TEST_F(CanvasInput, KeysReachTheFocusThenTabThenTheAcceleratorsWithEitherSideOfAModifier)
+   {
+      run("new GuiControlProfile(Focus) { modal = true; canKeyFocus = true; tab = true; };"
+          "new GuiControl(Content);");
+      Listener* first = listener("First", RectI(0, 0, 10, 10));
+      Listener* second = listener("Second", RectI(20, 0, 10, 10));
+      for (Listener* field : {first, second})
+      {
+         field->setControlProfile(control<GuiControlProfile>("Focus"));
+         control("Content")->addObject(field);
+      }
+      run("First.accelerator = \"ctrl a\"; Second.accelerator = \"shift a\";");
+      mCanvas->setContentControl(control("Content"));
+      ASSERT_EQ(mCanvas->getFirstResponder(), first);
+
+      struct Case
+      {
+         U16 code;
+         U8 action;
+         U8 modifier;
+         bool consumed;
+         std::vector<std::string> heard;
+      };
+      const Case cases[] = {
+         // The focus sees the key first, and keeps the keys it uses.
+         {KEY_RETURN, SI_MAKE, 0, true, {"First key 3"}},
+         {KEY_A, SI_MAKE, SI_RCTRL, true, {"First key 33", "First press 0"}},
+         {KEY_A, SI_BREAK, SI_LCTRL, true, {"First release 0"}},
+         {KEY_A, SI_REPEAT, SI_LSHIFT, true, {"Second press 0"}},
+         {KEY_A, SI_MAKE, SI_LCTRL | SI_LSHIFT, false, {"First key 33"}},
+         {KEY_A, SI_MAKE, 0, false, {"First key 33"}},
+         {KEY_A, SI_BREAK, 0, false, {}},
+         // A repeat is always consumed: the focus hears the ones no accelerator takes.
+         {KeyB, SI_REPEAT, 0, true, {"First repeat 34"}},
+         {KEY_TAB, SI_MAKE, 0, true, {"First key 2", "First loses focus"}},
+         {KEY_TAB, SI_MAKE, SI_CTRL, false, {"Second key 2"}},
+         {KEY_TAB, SI_MAKE, SI_RSHIFT, true, {"Second key 2", "Second loses focus", "Second loses focus"}},
+      };
+      for (const Case& c : cases)
+      {
+         heard().clear();
+         EXPECT_EQ(key(c.code, c.action, c.modifier), c.consumed) << c.code << " " << int(c.action) << " " << int(c.modifier);
+         EXPECT_EQ(heard(), c.heard) << c.code << " " << int(c.action) << " " << int(c.modifier);
+      }
+      EXPECT_EQ(mCanvas->getFirstResponder(), first);
+
+      // A pushed dialog's accelerators replace the content's, and a deleted control's entry is gone.
+      Listener* dialog = listener("Dialog", RectI(0, 0, 1024, 768));
+      run("Dialog.accelerator = \"ctrl a\";");
+      mCanvas->pushDialogControl(dialog, 1);
+      heard().clear();
+      EXPECT_TRUE(key(KEY_A, SI_MAKE, SI_LCTRL));
+      dialog->deleteObject();
+      EXPECT_FALSE(key(KeyB, SI_BREAK, SI_LCTRL));
+      EXPECT_FALSE(key(KEY_A, SI_BREAK, SI_LCTRL));
+      EXPECT_EQ(heard(), (std::vector<std::string>{"First key 33", "Dialog press 0"}));
+   }
+
+   TEST_F(CanvasInput, TheWheelReachesTheControlUnderTheMouseAndTheActionMapsAndTheAxesMoveTheCursor)
+   {
+      mCanvas->setContentControl(listener("Bottom", RectI(0, 0, 1024, 768)));
+      moveTo(5, 5);
+      heard().clear();
+      EXPECT_FALSE(axis(SI_ZAXIS, 120.0f));
+      EXPECT_FALSE(axis(SI_ZAXIS, -120.0f));
+
+      EXPECT_TRUE(axis(SI_XAXIS, 10.7f));
+      EXPECT_TRUE(axis(SI_YAXIS, 0.4f));
+      EXPECT_TRUE(axis(SI_XAXIS, -100.0f));
+      EXPECT_TRUE(axis(SI_YAXIS, 5000.0f));
+      EXPECT_EQ(heard(), (std::vector<std::string>{"Bottom wheelup 0", "Bottom wheeldown 0"}));
+      EXPECT_EQ(moved(), (std::vector<std::string>{"5,5", "15,5", "0,5", "0,767"}));
+
+      // With the cursor off every mouse event goes on to the action maps.
+      run("Canvas.cursorOff();");
+      heard().clear();
+      EXPECT_FALSE(axis(SI_XAXIS, 10.0f));
+      EXPECT_FALSE(axis(SI_ZAXIS, 1.0f));
+      EXPECT_FALSE(button(KEY_BUTTON0, SI_MAKE));
+      EXPECT_TRUE(heard().empty());
+   }
+
+   TEST_F(CanvasInput, ScriptsTurnTheCursorOnAndOffMoveItAndTuneDoubleClicks)
+   {
+      mCanvas->setContentControl(listener("Bottom", RectI(0, 0, 1024, 768)));
+      run("Canvas.setCursorPos(12, 34);");
+      EXPECT_EQ(run("return Canvas.getCursorPos();"), "12 34");
+      run("Canvas.setCursorPos(\"56 78\");");
+      EXPECT_EQ(run("return Canvas.getCursorPos();"), "56 78");
+
+      moveTo(60, 80);
+      EXPECT_EQ(run("return Canvas.getMouseControl();"), run("return Bottom.getId();"));
+      EXPECT_EQ(run("return Canvas.isCursorOn();"), "1");
+      run("Canvas.cursorOff();");
+      EXPECT_EQ(run("return Canvas.isCursorOn();"), "0");
+      EXPECT_EQ(run("return Canvas.getMouseControl();"), "0");
+      run("Canvas.cursorOn();");
+
+      {
+         ConsoleCapture console;
+         run("Canvas.setCursor(Nope);");
+         EXPECT_EQ(console.texts(), std::vector<std::string>{"Nope is not a valid cursor."});
+      }
+
+      // A 100 ms delay and a buffer of 2.9 (2) pixels: the second click is late, the third too far.
+      run("Canvas.setDoubleClickDelay(100); Canvas.setDoubleClickMoveBuffer(2.9, 2.9);");
+      heard().clear();
+      const auto rightClick = [this]
+      {
+         button(KEY_BUTTON0 + 1, SI_MAKE);
+         button(KEY_BUTTON0 + 1, SI_BREAK);
+      };
+      rightClick();
+      Platform::advanceTime(101);
+      rightClick();
+      moveTo(62, 80);
+      Platform::advanceTime(50);
+      rightClick();
+      moveTo(65, 80);
+      rightClick();
+      EXPECT_EQ(heard(), (std::vector<std::string>{"Bottom right 1", "Bottom right 1", "Bottom right 2", "Bottom right 1"}));
    }
 }

@@ -5,6 +5,7 @@
 #include "dgl/dgl.h"
 #include "platform/platformInput.h"
 #include "platform/event.h"
+#include "platform/gameInterface.h"
 #include "platform/keyCodes.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 ImplementConsoleClass(GuiCanvas);
@@ -53,7 +55,8 @@ namespace
 }
 
 GuiCanvas::GuiCanvas()
-   : mDoubleClickWidth(Input::getDoubleClickWidth()), mDoubleClickHeight(Input::getDoubleClickHeight())
+   : mDoubleClickWidth(Input::getDoubleClickWidth()), mDoubleClickHeight(Input::getDoubleClickHeight()),
+     mHoverStartTime(Platform::getRealMilliseconds())
 {
    mBounds = RectI(0, 0, 1024, 768);
    // Controls added to the canvas wake at once.
@@ -115,6 +118,22 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 
    clearDirtyRegions();
    PROFILE_START(CanvasRenderControls);
+   GuiCursor* cursor = nullptr;
+   bool showCursor = true;
+   if (!mMouseLockedControl.isNull())
+   {
+      mMouseLockedControl->getCursor(cursor, showCursor, mLastEvent);
+   }
+   else if (!mMouseOverControl.isNull())
+   {
+      mMouseOverControl->getCursor(cursor, showCursor, mLastEvent);
+   }
+   if (!cursor)
+   {
+      cursor = mDefaultCursor;
+   }
+   // A control's getCursor may run script; the cursor it names may be gone by the time it draws.
+   const SimObjectPtr<GuiCursor> shownCursor = cursor;
    const Point2I cursorPoint(S32(mCursorPosition.x), S32(mCursorPosition.y));
    RectI update;
    mergeDirtyRegions(update);
@@ -134,11 +153,19 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
          child->onRender(child->getPosition(), update);
       }
       dgl::setGlobalAlpha(1.0f);
+      renderTooltip(cursorPoint);
       dgl::setClipRect(update);
-      // No cursor object draws yet: the cursor is always the plain marker.
-      if (mCursorOn && mShowCursor)
+      if (mCursorOn && mShowCursor && showCursor)
       {
-         dgl::drawRectFill(RectI(cursorPoint, Point2I(2, 2)), ColorI(255, 0, 0, 255));
+         if (shownCursor.isNull())
+         {
+            dgl::drawRectFill(RectI(cursorPoint, Point2I(2, 2)), ColorI(255, 0, 0, 255));
+         }
+         else
+         {
+            const Point2I hotSpot = shownCursor->getHotSpot();
+            shownCursor->render(Point2I(cursorPoint.x - hotSpot.x, cursorPoint.y - hotSpot.y));
+         }
       }
    }
    PROFILE_END();
@@ -149,6 +176,37 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
    PROFILE_START(glFinish);
    glFinish();
    PROFILE_END();
+}
+
+void GuiCanvas::renderTooltip(const Point2I& cursorPoint)
+{
+   if (mMouseOverControl.isNull())
+   {
+      return;
+   }
+   // Real time, unsigned differences: a wrapped clock still measures the gaps.
+   const U32 now = Platform::getRealMilliseconds();
+   if (mMouseOverControl != mHoverControl)
+   {
+      if (mTooltipShown)
+      {
+         mHoverLeaveTime = now;
+         mTooltipShown = false;
+      }
+      mHoverControl = mMouseOverControl;
+      mHoverStartTime = now;
+      return;
+   }
+   const U32 hoverTime = U32(mHoverControl->getTipHoverTime());
+   if (!mTooltipShown && now - mHoverStartTime < hoverTime && now - mHoverLeaveTime > hoverTime)
+   {
+      return;
+   }
+   if (!mTooltipShown)
+   {
+      mHoverPosition = cursorPoint;
+   }
+   mTooltipShown = mHoverControl->renderTooltip(mHoverPosition, nullptr);
 }
 
 void GuiCanvas::paint()
@@ -237,6 +295,7 @@ void GuiCanvas::setContentControl(GuiControl* control)
       tabable->becomeFirstResponder();
    }
    clearDirtyRegions();
+   clearAccelerators();
    std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot(*this);
    std::reverse(topDown.begin(), topDown.end());
    for (const SimObjectPtr<GuiControl>& child : topDown)
@@ -282,6 +341,7 @@ void GuiCanvas::pushDialogControl(GuiControl* control, S32 layer)
       }
    }
    clearDirtyRegions();
+   clearAccelerators();
    if (!empty())
    {
       static_cast<GuiControl*>(last())->registerAccelerators();
@@ -333,6 +393,7 @@ void GuiCanvas::popDialogControl(GuiControl* control)
       responder->becomeFirstResponder();
    }
    clearDirtyRegions();
+   clearAccelerators();
    if (!empty())
    {
       static_cast<GuiControl*>(last())->registerAccelerators();
@@ -359,13 +420,36 @@ bool GuiCanvas::processInputEvent(const InputEvent* event)
    {
       return true;
    }
+   if (event->deviceType == KeyboardDeviceType)
+   {
+      return processKeyEvent(event);
+   }
    if (event->deviceType != MouseDeviceType || !mCursorOn)
    {
       return false;
    }
    mLastEvent.modifier = event->modifier;
-   if (event->objType != SI_BUTTON)
+   switch (event->objType)
    {
+   case SI_XAXIS:
+      return processMouseAxis(event, mCursorPosition.x, mBounds.extent.x);
+   case SI_YAXIS:
+      return processMouseAxis(event, mCursorPosition.y, mBounds.extent.y);
+   case SI_ZAXIS:
+      mLastEvent.mousePoint = getCursorPosition();
+      if (event->fValue >= 0.0f)
+      {
+         dispatchMouseWheelUp(mLastEvent);
+      }
+      else
+      {
+         dispatchMouseWheelDown(mLastEvent);
+      }
+      // The action maps hear the wheel too.
+      return false;
+   case SI_BUTTON:
+      break;
+   default:
       return false;
    }
    mLastEvent.mousePoint = getCursorPosition();
@@ -385,6 +469,204 @@ bool GuiCanvas::processInputEvent(const InputEvent* event)
    default:
       return false;
    }
+}
+
+bool GuiCanvas::processKeyEvent(const InputEvent* event)
+{
+   mLastEvent.ascii = event->ascii;
+   mLastEvent.modifier = event->modifier;
+   mLastEvent.keyCode = U8(event->objInst);
+   // Accelerators name "shift", not the left or right key.
+   U32 modifier = event->modifier;
+   for (U32 pair : {U32(SI_SHIFT), U32(SI_CTRL), U32(SI_ALT)})
+   {
+      if (modifier & pair)
+      {
+         modifier |= pair;
+      }
+   }
+   switch (event->action)
+   {
+   case SI_MAKE:
+   {
+      if (mFirstResponder && mFirstResponder->onKeyDown(mLastEvent))
+      {
+         return true;
+      }
+      if (mCursorOn && event->objInst == KEY_TAB && !empty())
+      {
+         if (event->modifier & SI_SHIFT)
+         {
+            if (tabPrev())
+            {
+               return true;
+            }
+         }
+         else if (event->modifier == 0 && tabNext())
+         {
+            return true;
+         }
+      }
+      if (const AcceleratorEntry* entry = findAccelerator(event->objInst, modifier))
+      {
+         const AcceleratorEntry found = *entry;
+         found.control->acceleratorKeyPress(found.index);
+         return true;
+      }
+      return false;
+   }
+   case SI_BREAK:
+   {
+      if (mFirstResponder && mFirstResponder->onKeyUp(mLastEvent))
+      {
+         return true;
+      }
+      if (const AcceleratorEntry* entry = findAccelerator(event->objInst, modifier))
+      {
+         const AcceleratorEntry found = *entry;
+         found.control->acceleratorKeyRelease(found.index);
+         return true;
+      }
+      return false;
+   }
+   case SI_REPEAT:
+      if (const AcceleratorEntry* entry = findAccelerator(event->objInst, modifier))
+      {
+         const AcceleratorEntry found = *entry;
+         found.control->acceleratorKeyPress(found.index);
+      }
+      else if (mFirstResponder)
+      {
+         mFirstResponder->onKeyRepeat(mLastEvent);
+      }
+      return true;
+   default:
+      return false;
+   }
+}
+
+const GuiCanvas::AcceleratorEntry* GuiCanvas::findAccelerator(U32 keyCode, U32 modifier) const
+{
+   for (const AcceleratorEntry& entry : mAccelerators)
+   {
+      if (entry.keyCode == keyCode && entry.modifier == modifier && !entry.control.isNull())
+      {
+         return &entry;
+      }
+   }
+   return nullptr;
+}
+
+void GuiCanvas::addAcceleratorKey(GuiControl* control, U32 index, U32 keyCode, U32 modifier)
+{
+   if (!control || keyCode == 0)
+   {
+      return;
+   }
+   mAccelerators.push_back(AcceleratorEntry{control, index, keyCode, modifier});
+}
+
+bool GuiCanvas::processMouseAxis(const InputEvent* event, F32& coordinate, S32 limit)
+{
+   const S32 before = S32(coordinate);
+   const S32 after = std::clamp(S32(coordinate + mCursorMotionFactor * event->fValue), 0, limit - 1);
+   coordinate = F32(after);
+   if (after == before)
+   {
+      return true;
+   }
+   mLastEvent.mousePoint = getCursorPosition();
+   if (Game && Game->isJournalReading())
+   {
+      Input::setCursorPos(mLastEvent.mousePoint.x, mLastEvent.mousePoint.y);
+   }
+   dispatchMove();
+   return true;
+}
+
+void GuiCanvas::setFirstResponderChild(GuiControl* child)
+{
+   SimObjectPtr<GuiControl> old = mFirstResponder;
+   Parent::setFirstResponderChild(child);
+   if (!old.isNull() && old != mFirstResponder)
+   {
+      old->onLoseFirstResponder();
+   }
+}
+
+bool GuiCanvas::tabNext()
+{
+   if (empty())
+   {
+      return false;
+   }
+   GuiControl* top = static_cast<GuiControl*>(last());
+   GuiControl* next = top->findNextTabable(mFirstResponder, true);
+   if (!next)
+   {
+      next = top->findFirstTabable();
+   }
+   if (!next || next == mFirstResponder)
+   {
+      return false;
+   }
+   next->becomeFirstResponder();
+   return true;
+}
+
+bool GuiCanvas::tabPrev()
+{
+   if (empty())
+   {
+      return false;
+   }
+   GuiControl* top = static_cast<GuiControl*>(last());
+   GuiControl* prev = top->findPrevTabable(mFirstResponder, true);
+   if (!prev)
+   {
+      prev = top->findLastTabable(true);
+   }
+   if (!prev || prev == mFirstResponder)
+   {
+      return false;
+   }
+   SimObjectPtr<GuiControl> old = mFirstResponder;
+   prev->becomeFirstResponder();
+   if (!old.isNull())
+   {
+      old->onLoseFirstResponder();
+   }
+   return true;
+}
+
+void GuiCanvas::setCanvasCursor(GuiCursor* cursor)
+{
+   mDefaultCursor = cursor;
+   if (mShowCursor)
+   {
+      Input::showSystemCursor(false);
+   }
+}
+
+void GuiCanvas::setCursorEnabled(bool on)
+{
+   mCursorOn = on;
+   if (!on)
+   {
+      mMouseOverControl = nullptr;
+   }
+}
+
+void GuiCanvas::setCursorPosition(const Point2I& position)
+{
+   mCursorPosition = Point2F(F32(position.x), F32(position.y));
+   Input::setCursorPos(position.x, position.y);
+}
+
+void GuiCanvas::showPlatformCursor(bool show)
+{
+   mShowCursor = show;
+   Input::showSystemCursor(show);
 }
 
 void GuiCanvas::processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
@@ -433,6 +715,11 @@ void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
       mMiddleLast = false;
       mRightLast = false;
    }
+   dispatchMove();
+}
+
+void GuiCanvas::dispatchMove()
+{
    if (mLeftDown)
    {
       dispatchMouseDragged(mLastEvent);
@@ -451,7 +738,8 @@ void GuiCanvas::processMouseMoveEvent(const MouseMoveEvent* event)
    }
 }
 
-GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, MouseHandler handler, bool moving)
+template <typename Handler>
+GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, Handler handler, bool moving)
 {
    std::vector<SimObjectPtr<GuiControl>> children = childSnapshot(*this);
    for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -521,7 +809,8 @@ void GuiCanvas::checkLockMouseMove(const GuiEventInfo& event)
    mMouseOverControl = hit;
 }
 
-void GuiCanvas::dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool checkLock)
+template <typename Handler>
+void GuiCanvas::dispatchTo(const GuiEventInfo& event, Handler handler, bool checkLock)
 {
    if (!mMouseLockedControl.isNull())
    {
@@ -535,7 +824,12 @@ void GuiCanvas::dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool
       }
       return;
    }
-   if (GuiControl* user = dispatchLayered(event, handler, handler == &GuiControl::onMouseMove))
+   bool moving = false;
+   if constexpr (std::is_same_v<Handler, MouseHandler>)
+   {
+      moving = handler == &GuiControl::onMouseMove;
+   }
+   if (GuiControl* user = dispatchLayered(event, handler, moving))
    {
       mMouseOverControl = user;
    }
@@ -624,6 +918,16 @@ void GuiCanvas::dispatchMiddleMouseDragged(const GuiEventInfo& event)
 {
    mPreviousMouseTime = Platform::getVirtualTime();
    dispatchTo(event, &GuiControl::onMiddleMouseDragged, true);
+}
+
+void GuiCanvas::dispatchMouseWheelUp(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseWheelUp, false);
+}
+
+void GuiCanvas::dispatchMouseWheelDown(const GuiEventInfo& event)
+{
+   dispatchTo(event, &GuiControl::onMouseWheelDown, false);
 }
 
 void GuiCanvas::updateMouseControl(const GuiEventInfo& event)
@@ -763,6 +1067,85 @@ ConsoleMethod(GuiCanvas, renderFront, void, 3, 3, "(bool) Draws into the front b
    object->setRenderFront(strToBool(argv[2]));
 }
 
+ConsoleMethod(GuiCanvas, cursorOn, void, 2, 2, "() The canvas tracks and dispatches the mouse.")
+{
+   object->setCursorEnabled(true);
+}
+
+ConsoleMethod(GuiCanvas, cursorOff, void, 2, 2, "() The mouse is left to the action maps.")
+{
+   object->setCursorEnabled(false);
+}
+
+ConsoleMethod(GuiCanvas, setCursor, void, 3, 3, "(cursor) The default cursor; \"\" clears it.")
+{
+   if (!argv[2][0])
+   {
+      object->setCanvasCursor(nullptr);
+      return;
+   }
+   GuiCursor* cursor = dynamic_cast<GuiCursor*>(Sim::findObject(argv[2]));
+   if (!cursor)
+   {
+      Con::print("%s is not a valid cursor.", argv[2]);
+      return;
+   }
+   object->setCanvasCursor(cursor);
+}
+
+ConsoleMethod(GuiCanvas, showCursor, void, 2, 2, "() Shows the cursor.")
+{
+   object->showPlatformCursor(true);
+}
+
+ConsoleMethod(GuiCanvas, hideCursor, void, 2, 2, "() Hides the cursor.")
+{
+   object->showPlatformCursor(false);
+}
+
+ConsoleMethod(GuiCanvas, isCursorOn, bool, 2, 2, "() Whether the canvas tracks the mouse.")
+{
+   return object->isCursorEnabled();
+}
+
+ConsoleMethod(GuiCanvas, setDoubleClickDelay, void, 3, 3, "(ms) The longest gap between the clicks of a double click.")
+{
+   object->setDoubleClickTime(U32(strToInt(argv[2])));
+}
+
+ConsoleMethod(GuiCanvas, setDoubleClickMoveBuffer, void, 4, 4, "(width, height) How far the mouse may move between the clicks of a double click.")
+{
+   object->setDoubleClickMoveBuffer(S32(std::atof(argv[2])), S32(std::atof(argv[3])));
+}
+
+ConsoleMethod(GuiCanvas, getCursorPos, const char*, 2, 2, "() The cursor position as \"x y\".")
+{
+   const Point2I position = object->getCursorPosition();
+   char* buffer = Con::allocReturnBuffer(32);
+   std::snprintf(buffer, 32, "%d %d", position.x, position.y);
+   return buffer;
+}
+
+ConsoleMethod(GuiCanvas, setCursorPos, void, 3, 4, "(x, y) or (\"x y\") Moves the cursor.")
+{
+   Point2I position(0, 0);
+   if (argc == 4)
+   {
+      position = Point2I(strToInt(argv[2]), strToInt(argv[3]));
+   }
+   else
+   {
+      std::sscanf(argv[2], "%d %d", &position.x, &position.y);
+   }
+   object->setCursorPosition(position);
+}
+
+ConsoleMethod(GuiCanvas, getMouseControl, S32, 2, 2, "() The id of the control under the mouse, 0 without one.")
+{
+   GuiControl* control = object->getMouseOverControl();
+   return control ? S32(control->getId()) : 0;
+}
+
 ConsoleMethod(GuiCanvas, repaint, void, 2, 2, "() Draws a whole frame now.")
 {
    object->paint();
@@ -794,6 +1177,17 @@ void registerGuiCanvasMethods()
    ConsoleDeclareMethod(GuiCanvas, popDialog);
    ConsoleDeclareMethod(GuiCanvas, popLayer);
    ConsoleDeclareMethod(GuiCanvas, renderFront);
+   ConsoleDeclareMethod(GuiCanvas, cursorOn);
+   ConsoleDeclareMethod(GuiCanvas, cursorOff);
+   ConsoleDeclareMethod(GuiCanvas, setCursor);
+   ConsoleDeclareMethod(GuiCanvas, showCursor);
+   ConsoleDeclareMethod(GuiCanvas, hideCursor);
+   ConsoleDeclareMethod(GuiCanvas, isCursorOn);
+   ConsoleDeclareMethod(GuiCanvas, setDoubleClickDelay);
+   ConsoleDeclareMethod(GuiCanvas, setDoubleClickMoveBuffer);
+   ConsoleDeclareMethod(GuiCanvas, getCursorPos);
+   ConsoleDeclareMethod(GuiCanvas, setCursorPos);
+   ConsoleDeclareMethod(GuiCanvas, getMouseControl);
    ConsoleDeclareMethod(GuiCanvas, repaint);
    ConsoleDeclareMethod(GuiCanvas, reset);
    ConsoleDeclare(createCanvas);

@@ -6,6 +6,9 @@
 #include "gui/core/guiControl.h"
 #include "sim/simObjectPtr.h"
 
+#include <vector>
+
+class GuiCursor;
 struct InputEvent;
 struct MouseMoveEvent;
 
@@ -52,10 +55,30 @@ public:
    // The topmost child of that layer; nothing when no child has it.
    virtual void popDialogLayer(S32 layer);
 
+   // ---- Cursor -------------------------------------------------------------------------------------
+   // The cursor drawn when the control under the mouse names none; null draws the plain marker.
+   virtual void setCanvasCursor(GuiCursor* cursor);
+   GuiCursor* getCanvasCursor() const { return mDefaultCursor; }
+   virtual bool isCursorEnabled() { return mCursorOn; }
+   // Turning the cursor off forgets the control under it.
+   virtual void setCursorEnabled(bool on);
+   // Moves the platform cursor too.
+   virtual void setCursorPosition(const Point2I& position);
+   virtual void showPlatformCursor(bool show);
+   virtual bool isPlatformCursorShown() { return mShowCursor; }
+
    // ---- Input --------------------------------------------------------------------------------------
-   // True when the canvas consumed the event. Mouse buttons are counted and dispatched; keys,
-   // wheel and axis events are left to the action maps.
+   // True when the canvas consumed the event. Keys go to the first responder, Tab and the
+   // accelerators; mouse buttons are counted and dispatched; wheel events also reach the action
+   // maps.
    bool processInputEvent(const InputEvent* event);
+   // The old first responder hears that it lost the focus.
+   void setFirstResponderChild(GuiControl* child) override;
+   // Moves the focus within the topmost child; true when it moved.
+   bool tabNext();
+   bool tabPrev();
+   // Entries without a control or key are ignored; the first entry that matches a key wins.
+   void addAcceleratorKey(GuiControl* control, U32 index, U32 keyCode, U32 modifier);
    // Moves the cursor and dispatches a move, or a drag while a button is down.
    void processMouseMoveEvent(const MouseMoveEvent* event);
    // Finds the control under the event's point; the old one hears it leave, the new one enter.
@@ -72,21 +95,47 @@ public:
    void setCursorPositionDirect(const Point2F& position) { mCursorPosition = position; }
    Point2I getCursorPosition() const { return Point2I(S32(mCursorPosition.x), S32(mCursorPosition.y)); }
    void setDoubleClickTime(U32 milliseconds) { mDoubleClickTime = milliseconds; }
+   void setDoubleClickMoveBuffer(S32 width, S32 height)
+   {
+      mDoubleClickWidth = width;
+      mDoubleClickHeight = height;
+   }
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
 
 private:
    typedef void (GuiControl::*MouseHandler)(const GuiEventInfo&);
 
+   struct AcceleratorEntry
+   {
+      SimObjectPtr<GuiControl> control;
+      U32 index;
+      U32 keyCode;
+      U32 modifier;
+   };
+
+   bool processKeyEvent(const InputEvent* event);
+   bool processMouseAxis(const InputEvent* event, F32& coordinate, S32 limit);
+   // A drag while a button is down, else a move.
+   void dispatchMove();
+   // The first entry for the key and modifiers, or nullptr.
+   const AcceleratorEntry* findAccelerator(U32 keyCode, U32 modifier) const;
+   // Empties the table; the callers register what stays reachable.
+   void clearAccelerators() { mAccelerators.clear(); }
+   // Draws the tooltip of the control under the mouse once it has been hovered long enough.
+   void renderTooltip(const Point2I& cursorPoint);
+
    // Counts the click and dispatches a press or release of one button.
    void processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
                       void (GuiCanvas::*up)(const GuiEventInfo&));
    // Offers the event to the children from the top down until one uses it; the one that used it,
    // or null.
-   GuiControl* dispatchLayered(const GuiEventInfo& event, MouseHandler handler, bool moving);
+   template <typename Handler>
+   GuiControl* dispatchLayered(const GuiEventInfo& event, Handler handler, bool moving);
    void checkLockMouseMove(const GuiEventInfo& event);
    // To the lock holder alone, else layered; the user becomes the mouse-over control.
-   void dispatchTo(const GuiEventInfo& event, MouseHandler handler, bool checkLock);
+   template <typename Handler>
+   void dispatchTo(const GuiEventInfo& event, Handler handler, bool checkLock);
    void dispatchMouseDown(const GuiEventInfo& event);
    void dispatchMouseUp(const GuiEventInfo& event);
    void dispatchMouseMove(const GuiEventInfo& event);
@@ -97,6 +146,8 @@ private:
    void dispatchMiddleMouseDown(const GuiEventInfo& event);
    void dispatchMiddleMouseUp(const GuiEventInfo& event);
    void dispatchMiddleMouseDragged(const GuiEventInfo& event);
+   void dispatchMouseWheelUp(const GuiEventInfo& event);
+   void dispatchMouseWheelDown(const GuiEventInfo& event);
 
    RectI mOldUpdateRect;
    RectI mPreviousUpdateRect;
@@ -124,6 +175,13 @@ private:
    S32 mDoubleClickHeight;
    // The windowing library has no double-click time of its own.
    U32 mDoubleClickTime = 500;
+   SimObjectPtr<GuiCursor> mDefaultCursor;
+   std::vector<AcceleratorEntry> mAccelerators;
+   U32 mHoverStartTime;
+   SimObjectPtr<GuiControl> mHoverControl;
+   Point2I mHoverPosition = Point2I(0, 0);
+   bool mTooltipShown = false;
+   U32 mHoverLeaveTime = 0;
 };
 
 // The one canvas, null before createCanvas and after the canvas is destroyed.

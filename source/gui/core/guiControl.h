@@ -177,6 +177,7 @@ public:
    bool isFirstResponder();
    void clearFirstResponder();
    GuiControl* getFirstResponder() const { return mFirstResponder; }
+   S32 getTipHoverTime() const { return mTipHoverTime; }
    void registerAccelerator();
    // The Command or AltCommand script run with $ThisControl set to this control's id.
    const char* runCommand();

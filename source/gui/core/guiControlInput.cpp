@@ -371,11 +371,11 @@ void GuiControl::registerAccelerator()
       return;
    }
    EventDescriptor descriptor{};
-   if (!ActionMap::createEventDescriptor(mAcceleratorKey, &descriptor) || !getRootCanvas())
+   GuiCanvas* canvas = getRootCanvas();
+   if (canvas && ActionMap::createEventDescriptor(mAcceleratorKey, &descriptor))
    {
-      return;
+      canvas->addAcceleratorKey(this, 0, descriptor.eventCode, descriptor.flags);
    }
-   // The canvas keeps no accelerator table until it routes keys.
 }
 
 void GuiControl::acceleratorKeyPress(U32)
