@@ -165,4 +165,29 @@ namespace
       EXPECT_FALSE(std::filesystem::exists(path("elsewhere/screen.png")));
       gResourceManager->setWriteablePath("");
    }
+
+   TEST_F(CanvasWindow, TheCanvasStartsWithTheClearLayerUnderTheFourContentLayers)
+   {
+      run("new GuiControlProfile(GuiContentProfile) { opaque = true; };");
+      ASSERT_EQ(run("return createCanvas(\"Layers\");"), "1");
+      std::vector<std::string> children;
+      for (SimObject* child : *Canvas)
+      {
+         children.push_back(child->getName());
+      }
+      EXPECT_EQ(children, (std::vector<std::string>{"ZaredEvivuVazaz", "Background", "BackgroundGui", "Foreground", "HUD"}));
+      EXPECT_EQ(run("return Canvas.getAllLayers() @ \"|\" @ Canvas.getGuiLayers() @ \"|\" @ Canvas.getSceneLayers();"),
+                "Background BackgroundGui Foreground HUD|BackgroundGui HUD|Background Foreground");
+      EXPECT_EQ(run("return GuiContentProfile.opaque;"), "0");
+
+      // Each part keeps its low eight bits.
+      run("setClearLayerColor(300, 20, 30);");
+      auto* clear = dynamic_cast<GuiControl*>(Sim::findObject("ZaredEvivuVazaz"));
+      ASSERT_NE(clear, nullptr);
+      EXPECT_TRUE(clear->getControlProfile()->mOpaque);
+      EXPECT_EQ(clear->getControlProfile()->mFillColor, ColorI(44, 20, 30, 255));
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{44, 20, 30, 255}));
+   }
 }

@@ -6,8 +6,13 @@
 #include "gui/core/guiControl.h"
 #include "sim/simObjectPtr.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 struct InputEvent;
 struct MouseMoveEvent;
+class o2dSceneWindow;
 
 class GuiCanvas : public GuiControl
 {
@@ -72,11 +77,32 @@ public:
    void setCursorPositionDirect(const Point2F& position) { mCursorPosition = position; }
    Point2I getCursorPosition() const { return Point2I(S32(mCursorPosition.x), S32(mCursorPosition.y)); }
    void setDoubleClickTime(U32 milliseconds) { mDoubleClickTime = milliseconds; }
+
+   // ---- Layers -------------------------------------------------------------------------------------
+   // Adds a named layer on top, with a scene window when it is not a control layer; the window's
+   // id, else -1. Zero sizes take the default layer size.
+   S32 createContentLayer(const char* name, bool isGui, S32 width, S32 height);
+   // A registered scene window over a new scene graph, in no list yet; null for an empty name.
+   o2dSceneWindow* createSceneWindow(const char* name, S32 width, S32 height);
+   // The scene window leaves the list as it is destroyed.
+   void removeSceneWindow(o2dSceneWindow* window);
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
+   void setClearLayerColor(const ColorI& color);
+   // Names in creation order, one blank between them.
+   const char* getAllLayers() const { return mAllLayers.c_str(); }
+   const char* getGuiLayers() const { return mGuiLayers.c_str(); }
+   const char* getSceneLayers() const { return mSceneLayers.c_str(); }
 
 private:
    typedef void (GuiControl::*MouseHandler)(const GuiEventInfo&);
+
+   // The clear layer and the four standard content layers.
+   void createLayers();
+   // The layers' profiles belong to the canvas, which outlives every control using them.
+   GuiControlProfile* makeLayerProfile(const std::string& name, bool opaque);
+   GuiControl* makeLayer(const char* name, GuiControlProfile* profile);
+   void destroySceneWindows();
 
    // Counts the click and dispatches a press or release of one button.
    void processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
@@ -124,6 +150,12 @@ private:
    S32 mDoubleClickHeight;
    // The windowing library has no double-click time of its own.
    U32 mDoubleClickTime = 500;
+   std::vector<o2dSceneWindow*> mSceneWindows;
+   std::vector<std::unique_ptr<GuiControlProfile>> mLayerProfiles;
+   bool mShuttingDown = false;
+   std::string mAllLayers;
+   std::string mGuiLayers;
+   std::string mSceneLayers;
 };
 
 // The one canvas, null before createCanvas and after the canvas is destroyed.

@@ -61,6 +61,7 @@ public:
    bool isAwake() const { return mAwake; }
    bool isContainer() const { return mIsContainer; }
    bool isCanvasLayer() const { return mCanvasLayer; }
+   void setCanvasLayer() { mCanvasLayer = true; }
    S32 getLayer() const { return mLayer; }
    void setLayer(S32 layer) { mLayer = layer; }
    bool getCanSave() const { return mCanSave; }

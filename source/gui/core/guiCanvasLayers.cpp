@@ -1,0 +1,274 @@
+// The canvas's named layers: a clear layer at the bottom that fills the screen with one colour,
+// and content layers above it, each a container for controls or the holder of one scene window
+// with its own scene graph. Scripts make layers and read their names as text.
+
+#include "gui/core/guiCanvas.h"
+
+#include "O2D/sceneStandIns.h"
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "core/stringTable.h"
+#include "platform/platformString.h"
+#include "sim/simManager.h"
+#include "sim/simObjectPtr.h"
+
+#include <algorithm>
+
+namespace
+{
+   constexpr const char* ClearLayerName = "ZaredEvivuVazaz";
+
+   S32 gDefaultLayerWidth = 1024;
+   S32 gDefaultLayerHeight = 768;
+
+   void appendName(std::string& names, const char* name)
+   {
+      if (!names.empty())
+      {
+         names += ' ';
+      }
+      names += name;
+   }
+
+   // Content profiles would paint over the clear colour.
+   void makeContentProfilesClear()
+   {
+      for (const char* name : {"GuiBlackContentProfile", "GuiContentProfile"})
+      {
+         if (auto* profile = dynamic_cast<GuiControlProfile*>(Sim::findObject(name)))
+         {
+            profile->mOpaque = false;
+         }
+      }
+   }
+
+   void setUpLayerProfile(GuiControlProfile& profile, const std::string& name, bool opaque)
+   {
+      profile.assignName(name.c_str());
+      profile.mOpaque = opaque;
+      profile.mFillColor = ColorI(0, 0, 0, 255);
+      profile.mBorder = 0;
+      profile.mFontType = StringTable::insert("Arial");
+      profile.mFontSize = 14;
+      profile.mFontColor = ColorI(0, 0, 0, 255);
+      profile.mFontColorHL = ColorI(32, 100, 100, 255);
+      profile.mFontColorNA = ColorI(0, 0, 0, 255);
+      profile.mFontColorSEL = ColorI(200, 200, 200, 255);
+   }
+
+   void setField(SimObject& object, const char* field, const char* value)
+   {
+      object.setDataField(StringTable::insert(field), nullptr, value);
+   }
+}
+
+GuiControlProfile* GuiCanvas::makeLayerProfile(const std::string& name, bool opaque)
+{
+   mLayerProfiles.push_back(std::make_unique<GuiControlProfile>());
+   GuiControlProfile* profile = mLayerProfiles.back().get();
+   setUpLayerProfile(*profile, name, opaque);
+   return profile;
+}
+
+GuiControl* GuiCanvas::makeLayer(const char* name, GuiControlProfile* profile)
+{
+   GuiControl* layer = new GuiControl();
+   layer->assignName(name);
+   if (!layer->registerObject())
+   {
+      delete layer;
+      return nullptr;
+   }
+   layer->setActiveState(true);
+   layer->setCanvasLayer();
+   layer->setControlProfile(profile);
+   return layer;
+}
+
+void GuiCanvas::createLayers()
+{
+   if (GuiControl* clear = makeLayer(ClearLayerName, makeLayerProfile(std::string(ClearLayerName) + "Profile", true)))
+   {
+      addObject(clear);
+   }
+   createContentLayer("Background", false, gDefaultLayerWidth, gDefaultLayerHeight);
+   createContentLayer("BackgroundGui", true, gDefaultLayerWidth, gDefaultLayerHeight);
+   createContentLayer("Foreground", false, gDefaultLayerWidth, gDefaultLayerHeight);
+   createContentLayer("HUD", true, gDefaultLayerWidth, gDefaultLayerHeight);
+   setClearLayerColor(ColorI(0, 0, 0, 255));
+}
+
+void GuiCanvas::setClearLayerColor(const ColorI& color)
+{
+   if (auto* clear = dynamic_cast<GuiControl*>(findObject(ClearLayerName)))
+   {
+      if (GuiControlProfile* profile = clear->getControlProfile())
+      {
+         profile->mFillColor = color;
+      }
+   }
+   makeContentProfilesClear();
+}
+
+S32 GuiCanvas::createContentLayer(const char* name, bool isGui, S32 width, S32 height)
+{
+   if (name == nullptr || name[0] == '\0')
+   {
+      return -1;
+   }
+   width = width == 0 ? gDefaultLayerWidth : width;
+   height = height == 0 ? gDefaultLayerHeight : height;
+   GuiControl* layer = makeLayer(name, makeLayerProfile(std::string(name) + "Profile", false));
+   if (layer == nullptr)
+   {
+      return -1;
+   }
+   layer->resizeTo(Point2I(0, 0), Point2I(width, height));
+
+   S32 result = -1;
+   StringTableEntry layerName = StringTable::insert(name);
+   if (isGui)
+   {
+      appendName(mGuiLayers, layerName);
+   }
+   else if (o2dSceneWindow* window = createSceneWindow(name, width, height))
+   {
+      mSceneWindows.push_back(window);
+      layer->addObject(window);
+      result = S32(window->getId());
+      appendName(mSceneLayers, layerName);
+   }
+   addObject(layer);
+   appendName(mAllLayers, layerName);
+   return result;
+}
+
+o2dSceneWindow* GuiCanvas::createSceneWindow(const char* name, S32 width, S32 height)
+{
+   if (name == nullptr || name[0] == '\0')
+   {
+      return nullptr;
+   }
+   width = width == 0 ? gDefaultLayerWidth : width;
+   height = height == 0 ? gDefaultLayerHeight : height;
+
+   auto* graph = new o2dSceneGraph();
+   graph->assignName((std::string(name) + "SceneGraph").c_str());
+   if (!graph->registerObject())
+   {
+      delete graph;
+      return nullptr;
+   }
+   // Scripts reach the graph by name and may outlive its window; the simulation frees it.
+   Sim::getRootGroup()->addObject(graph);
+   char size[64];
+   strFormat(size, sizeof(size), "%d %d", width, height);
+   setField(*graph, "cameraPosition", "0 0");
+   setField(*graph, "cameraSize", size);
+
+   auto* window = new o2dSceneWindow();
+   window->setSceneGraph(graph);
+   const std::string windowName = std::string(name) + "SceneWindow";
+   GuiControlProfile* profile = makeLayerProfile(windowName + "Profile", false);
+   profile->mModal = true;
+   window->setControlProfile(profile);
+   setField(*window, "HorizSizing", "width");
+   setField(*window, "VertSizing", "height");
+   setField(*window, "isContainer", "0");
+   setField(*window, "hovertime", "1000");
+   window->resizeTo(Point2I(0, 0), Point2I(width, height));
+   window->setCanSaveFlag(true);
+   window->assignName(windowName.c_str());
+   if (!window->registerObject())
+   {
+      delete window;
+      return nullptr;
+   }
+   return window;
+}
+
+void GuiCanvas::endLevelSceneWindows()
+{
+   // A script's endLevel may delete windows, which takes them out of the list.
+   const std::vector<SimObjectPtr<o2dSceneWindow>> windows(mSceneWindows.begin(), mSceneWindows.end());
+   for (const SimObjectPtr<o2dSceneWindow>& window : windows)
+   {
+      if (window)
+      {
+         Con::callMethod(window, 1, "endLevel");
+      }
+   }
+}
+
+void GuiCanvas::removeSceneWindow(o2dSceneWindow* window)
+{
+   if (mShuttingDown)
+   {
+      return;
+   }
+   auto found = std::find(mSceneWindows.begin(), mSceneWindows.end(), window);
+   if (found != mSceneWindows.end())
+   {
+      mSceneWindows.erase(found);
+   }
+}
+
+void GuiCanvas::destroySceneWindows()
+{
+   mShuttingDown = true;
+   while (!mSceneWindows.empty())
+   {
+      o2dSceneWindow* window = mSceneWindows.back();
+      mSceneWindows.pop_back();
+      window->deleteObject();
+   }
+}
+
+ConsoleMethod(GuiCanvas, addContentLayer, S32, 4, 6,
+              "(name, bIsGui [, width [, height]]) Adds a layer on top; the id of a scene layer's window, "
+              "else -1.")
+{
+   const S32 width = argc > 4 ? strToInt(argv[4]) : 0;
+   const S32 height = argc > 5 ? strToInt(argv[5]) : 0;
+   return object->createContentLayer(argv[2], strToBool(argv[3]), width, height);
+}
+
+ConsoleMethod(GuiCanvas, getAllLayers, const char*, 2, 2, "() The content layers' names, bottom first.")
+{
+   return object->getAllLayers();
+}
+
+ConsoleMethod(GuiCanvas, getGuiLayers, const char*, 2, 2, "() The control layers' names, bottom first.")
+{
+   return object->getGuiLayers();
+}
+
+ConsoleMethod(GuiCanvas, getSceneLayers, const char*, 2, 2, "() The scene layers' names, bottom first.")
+{
+   return object->getSceneLayers();
+}
+
+ConsoleFunction(setDefaultLayerWidthHeight, void, 3, 3, "(width, height) The size of layers made from now on.")
+{
+   gDefaultLayerWidth = strToInt(argv[1]);
+   gDefaultLayerHeight = strToInt(argv[2]);
+}
+
+ConsoleFunction(setClearLayerColor, void, 4, 4, "(red, green, blue) The colour the screen is cleared to.")
+{
+   if (Canvas)
+   {
+      Canvas->setClearLayerColor(
+         ColorI(U8(strToInt(argv[1])), U8(strToInt(argv[2])), U8(strToInt(argv[3])), 255));
+   }
+}
+
+void registerGuiCanvasLayerMethods()
+{
+   ConsoleDeclareMethod(GuiCanvas, addContentLayer);
+   ConsoleDeclareMethod(GuiCanvas, getAllLayers);
+   ConsoleDeclareMethod(GuiCanvas, getGuiLayers);
+   ConsoleDeclareMethod(GuiCanvas, getSceneLayers);
+   ConsoleDeclare(setDefaultLayerWidthHeight);
+   ConsoleDeclare(setClearLayerColor);
+}

@@ -1,0 +1,100 @@
+// The canvas's content layers: control layers and scene layers stacked in creation order, their
+// names as text, and the scene windows the canvas keeps until it goes.
+#include "support/guiTestFixture.h"
+
+#include "O2D/sceneStandIns.h"
+#include "core/stringTable.h"
+#include "gui/core/guiCanvas.h"
+#include "platform/platformWindow.h"
+#include "sim/simManager.h"
+
+namespace
+{
+   class CanvasLayers : public GuiTest
+   {
+   protected:
+      void SetUp() override
+      {
+         GuiTest::SetUp();
+         Platform::setWindowSize(1024, 768);
+         mCanvas = new GuiCanvas();
+         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+         Canvas = mCanvas;
+      }
+
+      void TearDown() override
+      {
+         if (Canvas != nullptr)
+         {
+            Canvas->deleteObject();
+         }
+         run("setDefaultLayerWidthHeight(1024, 768);");
+         GuiTest::TearDown();
+         Platform::setWindowSize(0, 0);
+      }
+
+      static std::string field(const char* object, const char* name)
+      {
+         SimObject* found = Sim::findObject(object);
+         return found ? found->getDataField(StringTable::insert(name), nullptr) : "<none>";
+      }
+
+      GuiCanvas* mCanvas = nullptr;
+   };
+
+   TEST_F(CanvasLayers, ControlLayersAddOnlyTheirNamesAndSceneLayersAWindowOverTheirOwnGraph)
+   {
+      EXPECT_EQ(run("return Canvas.addContentLayer(\"M\", true);"), "-1");
+      const std::string window = run("return Canvas.addContentLayer(\"G\", false);");
+      EXPECT_EQ(run("return GSceneWindow.getId();"), window);
+      EXPECT_EQ(run("return Canvas.getAllLayers() @ \"|\" @ Canvas.getGuiLayers() @ \"|\" @ Canvas.getSceneLayers();"),
+                "M G|M|G");
+
+      auto* layer = dynamic_cast<GuiControl*>(Sim::findObject("G"));
+      ASSERT_NE(layer, nullptr);
+      EXPECT_TRUE(layer->isCanvasLayer());
+      EXPECT_TRUE(layer->isAwake());
+      EXPECT_EQ(mCanvas->last(), layer);
+      auto* sceneWindow = dynamic_cast<o2dSceneWindow*>(Sim::findObject("GSceneWindow"));
+      ASSERT_NE(sceneWindow, nullptr);
+      EXPECT_EQ(sceneWindow->getParentControl(), layer);
+      EXPECT_EQ(sceneWindow->getSceneGraph(), Sim::findObject("GSceneGraph"));
+      EXPECT_TRUE(sceneWindow->getControlProfile()->mModal);
+      EXPECT_EQ(field("GSceneGraph", "cameraSize"), "1024 768");
+      EXPECT_EQ(field("GSceneGraph", "cameraPosition"), "0 0");
+   }
+
+   TEST_F(CanvasLayers, SizesComeFromTheArgumentsOrTheDefaultAndEmptyNamesMakeNothing)
+   {
+      run("setDefaultLayerWidthHeight(640, 480);"
+          "Canvas.addContentLayer(\"Default\", false); Canvas.addContentLayer(\"Given\", false, 300, 200);");
+      EXPECT_EQ(field("DefaultSceneGraph", "cameraSize"), "640 480");
+      EXPECT_EQ(field("GivenSceneGraph", "cameraSize"), "300 200");
+      EXPECT_EQ(run("return GivenSceneWindow.getExtent();"), "300 200");
+      EXPECT_EQ(run("return Given.getExtent();"), "300 200");
+
+      EXPECT_EQ(run("return Canvas.addContentLayer(\"\", false);"), "-1");
+      EXPECT_EQ(run("return Canvas.getAllLayers();"), "Default Given");
+   }
+
+   TEST_F(CanvasLayers, ScenesEndTheirLevelsInOrderAndWindowsDeletedOnTheWayLeaveTheList)
+   {
+      run("$ended = \"\";"
+          "function o2dSceneWindow::endLevel(%this)"
+          "{ $ended = $ended @ %this.getName() @ \" \"; if (%this.getName() $= \"ASceneWindow\") BSceneWindow.delete(); }"
+          "Canvas.addContentLayer(\"A\", false); Canvas.addContentLayer(\"B\", false);"
+          "Canvas.addContentLayer(\"C\", false);");
+      mCanvas->endLevelSceneWindows();
+      EXPECT_EQ(variable("ended"), "ASceneWindow CSceneWindow ");
+      EXPECT_EQ(Sim::findObject("BSceneWindow"), nullptr);
+
+      run("$ended = \"\";");
+      mCanvas->endLevelSceneWindows();
+      EXPECT_EQ(variable("ended"), "ASceneWindow CSceneWindow ");
+
+      mCanvas->deleteObject();
+      EXPECT_EQ(Sim::findObject("ASceneWindow"), nullptr);
+      EXPECT_EQ(Sim::findObject("CSceneWindow"), nullptr);
+      EXPECT_NE(Sim::findObject("ASceneGraph"), nullptr);
+   }
+}
