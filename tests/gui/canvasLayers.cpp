@@ -1,5 +1,6 @@
 // The canvas's content layers: control layers and scene layers stacked in creation order, their
 // names as text, and the scene windows the canvas keeps until it goes.
+#include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
 #include "O2D/sceneStandIns.h"
@@ -96,5 +97,68 @@ namespace
       EXPECT_EQ(Sim::findObject("ASceneWindow"), nullptr);
       EXPECT_EQ(Sim::findObject("CSceneWindow"), nullptr);
       EXPECT_NE(Sim::findObject("ASceneGraph"), nullptr);
+   }
+
+   TEST_F(CanvasLayers, ControlsGoIntoLayersByNameAndLeaveThemAsleepOrDeleted)
+   {
+      run("Canvas.addContentLayer(\"Low\", true); Canvas.addContentLayer(\"High\", true);"
+          "new GuiControl(Panel); Canvas.addGui(Panel, \"Low\");");
+      auto* panel = dynamic_cast<GuiControl*>(Sim::findObject("Panel"));
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->getParentControl(), Sim::findObject("Low"));
+      EXPECT_TRUE(panel->isAwake());
+
+      // Moving to the layer it is in already leaves it where it stands among its siblings.
+      run("new GuiControl(Other); Canvas.addGui(Other, \"Low\"); Canvas.changeGuiLayer(Panel, \"Low\");");
+      EXPECT_EQ(run("return Low.getObject(0).getName();"), "Panel");
+      run("Canvas.changeGuiLayer(Panel, \"High\");");
+      EXPECT_EQ(panel->getParentControl(), Sim::findObject("High"));
+      EXPECT_EQ(run("return Low.getCount();"), "1");
+
+      run("Canvas.removeGui(Panel);");
+      EXPECT_EQ(Sim::findObject("Panel"), panel);
+      EXPECT_EQ(panel->getParentControl(), nullptr);
+      EXPECT_FALSE(panel->isAwake());
+      EXPECT_STREQ(panel->getLayerName(), "");
+
+      run("Canvas.addGui(Panel, \"High\"); Canvas.destroyGui(Panel);");
+      EXPECT_EQ(Sim::findObject("Panel"), nullptr);
+
+      run("new GuiControl(A); new GuiControl(B); new GuiControl(C);"
+          "Canvas.addGui(A, \"High\"); Canvas.addGui(B, \"High\"); Canvas.addGui(C, \"High\");"
+          "Canvas.destroyGuiByLayer(\"High\");");
+      EXPECT_EQ(run("return High.getCount();"), "0");
+      for (const char* name : {"A", "B", "C"})
+      {
+         EXPECT_EQ(Sim::findObject(name), nullptr) << name;
+      }
+   }
+
+   TEST_F(CanvasLayers, AnInsertedLayerIsDrawnBelowItsNeighbourButListedLast)
+   {
+      run("Canvas.addContentLayer(\"Back\", false); Canvas.addContentLayer(\"Front\", true);"
+          "Canvas.insertContentLayer(\"Middle\", true, \"Front\"); Canvas.insertContentLayer(\"Top\", true, \"Nowhere\");");
+      std::vector<std::string> order;
+      for (SimObject* child : *mCanvas)
+      {
+         order.push_back(child->getName());
+      }
+      EXPECT_EQ(order, (std::vector<std::string>{"Back", "Middle", "Front", "Top"}));
+      EXPECT_EQ(run("return Canvas.getAllLayers();"), "Back Front Middle Top");
+   }
+
+   TEST_F(CanvasLayers, ArgumentsThatNameNoControlAreReported)
+   {
+      run("new ScriptObject(NotAControl); new GuiControl(Loose);");
+      ConsoleCapture capture;
+      EXPECT_EQ(run("return Canvas.getGui(NotAControl);"), "0");
+      run("Canvas.addGui(Missing, \"HUD\"); Canvas.destroyGui(NotAControl);");
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"getGui(): Invalid control: NotAControl",
+                                                          "addGui(): Invalid control: Missing",
+                                                          "destroyGui(): Invalid control: NotAControl"}));
+      EXPECT_EQ(run("return Canvas.getGui(Loose);"), run("return Loose.getId();"));
+      // A layer that does not exist keeps nothing but the name.
+      run("Canvas.addGui(Loose, \"Nowhere\"); Canvas.destroyGui(Loose);");
+      EXPECT_NE(Sim::findObject("Loose"), nullptr);
    }
 }

@@ -89,6 +89,15 @@ public:
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
    void setClearLayerColor(const ColorI& color);
+   // The canvas child of that name, null when there is none.
+   GuiControl* findLayer(const char* name);
+   // The control remembers the layer and joins it when the layer exists.
+   void addGui(GuiControl* control, const char* layerName);
+   void changeGuiLayer(GuiControl* control, const char* layerName);
+   // The control leaves its layer, asleep and still registered; the layer it left, or null.
+   GuiControl* removeGui(GuiControl* control);
+   void destroyGui(GuiControl* control);
+   void destroyGuiByLayer(const char* layerName);
    // Names in creation order, one blank between them.
    const char* getAllLayers() const { return mAllLayers.c_str(); }
    const char* getGuiLayers() const { return mGuiLayers.c_str(); }

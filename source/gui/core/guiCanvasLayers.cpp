@@ -13,6 +13,7 @@
 #include "sim/simObjectPtr.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -187,6 +188,68 @@ o2dSceneWindow* GuiCanvas::createSceneWindow(const char* name, S32 width, S32 he
    return window;
 }
 
+GuiControl* GuiCanvas::findLayer(const char* name)
+{
+   return name && name[0] ? dynamic_cast<GuiControl*>(findObject(name)) : nullptr;
+}
+
+void GuiCanvas::addGui(GuiControl* control, const char* layerName)
+{
+   control->setLayerName(StringTable::insert(layerName));
+   if (GuiControl* layer = findLayer(layerName))
+   {
+      layer->addObject(control);
+   }
+}
+
+void GuiCanvas::changeGuiLayer(GuiControl* control, const char* layerName)
+{
+   if (std::strcmp(control->getLayerName(), layerName) == 0)
+   {
+      return;
+   }
+   if (GuiControl* layer = findLayer(control->getLayerName()))
+   {
+      layer->removeObject(control);
+   }
+   addGui(control, layerName);
+}
+
+GuiControl* GuiCanvas::removeGui(GuiControl* control)
+{
+   GuiControl* layer = findLayer(control->getLayerName());
+   control->setLayerName(StringTable::insert(""));
+   if (layer)
+   {
+      layer->removeObject(control);
+   }
+   return layer;
+}
+
+void GuiCanvas::destroyGui(GuiControl* control)
+{
+   if (removeGui(control))
+   {
+      control->deleteObject();
+   }
+}
+
+void GuiCanvas::destroyGuiByLayer(const char* layerName)
+{
+   GuiControl* layer = findLayer(layerName);
+   if (!layer)
+   {
+      return;
+   }
+   while (!layer->empty())
+   {
+      auto* child = static_cast<GuiControl*>(layer->first());
+      child->setLayerName(StringTable::insert(""));
+      layer->removeObject(child);
+      child->deleteObject();
+   }
+}
+
 void GuiCanvas::endLevelSceneWindows()
 {
    // A script's endLevel may delete windows, which takes them out of the list.
@@ -233,6 +296,74 @@ ConsoleMethod(GuiCanvas, addContentLayer, S32, 4, 6,
    return object->createContentLayer(argv[2], strToBool(argv[3]), width, height);
 }
 
+ConsoleMethod(GuiCanvas, insertContentLayer, void, 5, 7,
+              "(name, bIsGui, layer [, width [, height]]) Adds a layer drawn just below the named layer.")
+{
+   const S32 width = argc > 5 ? strToInt(argv[5]) : 0;
+   const S32 height = argc > 6 ? strToInt(argv[6]) : 0;
+   object->createContentLayer(argv[2], strToBool(argv[3]), width, height);
+   if (SimObject* layer = object->findLayer(argv[2]))
+   {
+      object->reOrder(layer, object->findLayer(argv[4]));
+   }
+}
+
+namespace
+{
+   GuiControl* findControlArgument(const char* method, const char* handle)
+   {
+      auto* control = dynamic_cast<GuiControl*>(Sim::findObject(handle));
+      if (!control)
+      {
+         Con::print("%s(): Invalid control: %s", method, handle);
+      }
+      return control;
+   }
+}
+
+ConsoleMethod(GuiCanvas, addGui, void, 4, 4, "(gui, layerName) Puts the control into the layer.")
+{
+   if (GuiControl* control = findControlArgument(argv[0], argv[2]))
+   {
+      object->addGui(control, argv[3]);
+   }
+}
+
+ConsoleMethod(GuiCanvas, changeGuiLayer, void, 4, 4, "(gui, layerName) Moves the control to another layer.")
+{
+   if (GuiControl* control = findControlArgument(argv[0], argv[2]))
+   {
+      object->changeGuiLayer(control, argv[3]);
+   }
+}
+
+ConsoleMethod(GuiCanvas, removeGui, void, 3, 3, "(gui) Takes the control out of its layer.")
+{
+   if (GuiControl* control = findControlArgument(argv[0], argv[2]))
+   {
+      object->removeGui(control);
+   }
+}
+
+ConsoleMethod(GuiCanvas, destroyGui, void, 3, 3, "(gui) Takes the control out of its layer and deletes it.")
+{
+   if (GuiControl* control = findControlArgument(argv[0], argv[2]))
+   {
+      object->destroyGui(control);
+   }
+}
+
+ConsoleMethod(GuiCanvas, destroyGuiByLayer, void, 3, 3, "(guiLayer) Deletes every control of the layer.")
+{
+   object->destroyGuiByLayer(argv[2]);
+}
+
+ConsoleMethod(GuiCanvas, getGui, S32, 3, 3, "(guiName) The control's id, 0 when there is none.")
+{
+   GuiControl* control = findControlArgument(argv[0], argv[2]);
+   return control ? S32(control->getId()) : 0;
+}
+
 ConsoleMethod(GuiCanvas, getAllLayers, const char*, 2, 2, "() The content layers' names, bottom first.")
 {
    return object->getAllLayers();
@@ -266,6 +397,13 @@ ConsoleFunction(setClearLayerColor, void, 4, 4, "(red, green, blue) The colour t
 void registerGuiCanvasLayerMethods()
 {
    ConsoleDeclareMethod(GuiCanvas, addContentLayer);
+   ConsoleDeclareMethod(GuiCanvas, insertContentLayer);
+   ConsoleDeclareMethod(GuiCanvas, addGui);
+   ConsoleDeclareMethod(GuiCanvas, changeGuiLayer);
+   ConsoleDeclareMethod(GuiCanvas, removeGui);
+   ConsoleDeclareMethod(GuiCanvas, destroyGui);
+   ConsoleDeclareMethod(GuiCanvas, destroyGuiByLayer);
+   ConsoleDeclareMethod(GuiCanvas, getGui);
    ConsoleDeclareMethod(GuiCanvas, getAllLayers);
    ConsoleDeclareMethod(GuiCanvas, getGuiLayers);
    ConsoleDeclareMethod(GuiCanvas, getSceneLayers);
