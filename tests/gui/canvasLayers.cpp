@@ -161,4 +161,33 @@ namespace
       run("Canvas.addGui(Loose, \"Nowhere\"); Canvas.destroyGui(Loose);");
       EXPECT_NE(Sim::findObject("Loose"), nullptr);
    }
+
+   TEST_F(CanvasLayers, TiledDialogsAreListedByNameEvenWithoutTheirLayer)
+   {
+      run("Canvas.addContentLayer(\"Menus\", true); new GuiControl(Button);");
+      ConsoleCapture capture;
+      run("Canvas.createDialog(\"Box\", \"Menus\", \"frameMap\", 10, 20, 300, 200);"
+          "Canvas.createDialog(\"Stray\", \"Nowhere\", \"frameMap\", 0, 0, 50, 50);");
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{
+                                    "GuiTiledDialog:: - o2dImageMapDatablock Datablock is invalid! (frameMap)",
+                                    "GuiTiledDialog:: - o2dImageMapDatablock Datablock is invalid! (frameMap)"}));
+      const std::string box = run("return Canvas.getDialog(\"Box\");");
+      EXPECT_EQ(box, run("return Box.getId();"));
+      EXPECT_EQ(run("return Box.getParent().getName() SPC Box.getPosition() SPC Box.getExtent();"), "Menus 10 20 300 200");
+      EXPECT_EQ(run("return Canvas.getDialog(\"Stray\") == Stray.getId();"), "1");
+      EXPECT_EQ(run("return Canvas.getDialog(\"None\");"), "0");
+
+      run("Canvas.addGuiToDialog(\"Box\", Button);");
+      EXPECT_EQ(run("return Button.getParent().getName();"), "Box");
+
+      // A dialog deleted behind the canvas's back is no longer found.
+      run("Stray.delete(); Canvas.destroyDialog(\"Box\");");
+      EXPECT_EQ(run("return Canvas.getDialog(\"Stray\") + Canvas.getDialog(\"Box\");"), "0");
+      EXPECT_EQ(Sim::findObject("Box"), nullptr);
+      EXPECT_EQ(Sim::findObject("Button"), nullptr);
+
+      run("Canvas.createDialog(\"Kept\", \"Menus\", \"frameMap\", 0, 0, 50, 50);");
+      mCanvas->deleteObject();
+      EXPECT_EQ(Sim::findObject("Kept"), nullptr);
+   }
 }

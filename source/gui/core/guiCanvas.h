@@ -13,6 +13,7 @@
 struct InputEvent;
 struct MouseMoveEvent;
 class o2dSceneWindow;
+class GuiTiledDialog;
 
 class GuiCanvas : public GuiControl
 {
@@ -98,6 +99,11 @@ public:
    GuiControl* removeGui(GuiControl* control);
    void destroyGui(GuiControl* control);
    void destroyGuiByLayer(const char* layerName);
+   // The dialog is listed even when the layer does not exist.
+   void createDialog(const char* dialogName, const char* layerName, const char* imageMap, const RectI& bounds);
+   // The first listed dialog of that name, null when none.
+   GuiTiledDialog* findDialog(const char* dialogName);
+   void destroyDialog(const char* dialogName);
    // Names in creation order, one blank between them.
    const char* getAllLayers() const { return mAllLayers.c_str(); }
    const char* getGuiLayers() const { return mGuiLayers.c_str(); }
@@ -111,6 +117,7 @@ private:
    // The layers' profiles belong to the canvas, which outlives every control using them.
    GuiControlProfile* makeLayerProfile(const std::string& name, bool opaque);
    GuiControl* makeLayer(const char* name, GuiControlProfile* profile);
+   // The dialogs, then the scene windows, before the children go.
    void destroySceneWindows();
 
    // Counts the click and dispatches a press or release of one button.
@@ -160,6 +167,8 @@ private:
    // The windowing library has no double-click time of its own.
    U32 mDoubleClickTime = 500;
    std::vector<o2dSceneWindow*> mSceneWindows;
+   // Scripts may delete a dialog without the canvas; its entry then reads null.
+   std::vector<SimObjectPtr<GuiControl>> mDialogs;
    std::vector<std::unique_ptr<GuiControlProfile>> mLayerProfiles;
    bool mShuttingDown = false;
    std::string mAllLayers;

@@ -6,6 +6,7 @@
 
 #include "O2D/sceneStandIns.h"
 #include "console/console.h"
+#include "game/gameStandIns.h"
 #include "console/consoleRegistration.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
@@ -276,8 +277,69 @@ void GuiCanvas::removeSceneWindow(o2dSceneWindow* window)
    }
 }
 
+void GuiCanvas::createDialog(const char* dialogName, const char* layerName, const char* imageMap,
+                             const RectI& bounds)
+{
+   auto* dialog = new GuiTiledDialog();
+   dialog->assignName(dialogName);
+   if (!dialog->registerObject())
+   {
+      delete dialog;
+      return;
+   }
+   if (GuiControl* layer = findLayer(layerName))
+   {
+      dialog->setLayerName(StringTable::insert(layerName));
+      layer->addObject(dialog);
+   }
+   if (GuiControlProfile* profile = dialog->getControlProfile())
+   {
+      profile->mBorder = 0;
+   }
+   dialog->setImageMap(imageMap);
+   dialog->moveTo(bounds.point);
+   dialog->setWidth(bounds.extent.x);
+   dialog->setHeight(bounds.extent.y);
+   mDialogs.push_back(dialog);
+}
+
+GuiTiledDialog* GuiCanvas::findDialog(const char* dialogName)
+{
+   for (const SimObjectPtr<GuiControl>& dialog : mDialogs)
+   {
+      if (dialog && dialog->getName() && std::strcmp(dialog->getName(), dialogName) == 0)
+      {
+         return static_cast<GuiTiledDialog*>(dialog.getObject());
+      }
+   }
+   return nullptr;
+}
+
+void GuiCanvas::destroyDialog(const char* dialogName)
+{
+   GuiTiledDialog* dialog = findDialog(dialogName);
+   if (!dialog)
+   {
+      return;
+   }
+   dialog->setLayerName(StringTable::insert(""));
+   mDialogs.erase(std::find_if(mDialogs.begin(), mDialogs.end(),
+                               [dialog](const SimObjectPtr<GuiControl>& entry) { return entry == dialog; }));
+   dialog->deleteObject();
+}
+
 void GuiCanvas::destroySceneWindows()
 {
+   while (!mDialogs.empty())
+   {
+      GuiControl* dialog = mDialogs.back();
+      mDialogs.pop_back();
+      if (dialog)
+      {
+         dialog->setLayerName(StringTable::insert(""));
+         dialog->deleteObject();
+      }
+   }
    mShuttingDown = true;
    while (!mSceneWindows.empty())
    {
@@ -319,6 +381,34 @@ namespace
       }
       return control;
    }
+}
+
+ConsoleMethod(GuiCanvas, createDialog, void, 9, 9,
+              "(dialogName, layerName, imageMap, x, y, width, height) Makes a tiled dialog on the layer.")
+{
+   object->createDialog(argv[2], argv[3], argv[4],
+                        RectI(strToInt(argv[5]), strToInt(argv[6]), strToInt(argv[7]), strToInt(argv[8])));
+}
+
+ConsoleMethod(GuiCanvas, getDialog, S32, 3, 3, "(dialogName) The dialog's id, 0 when there is none.")
+{
+   GuiTiledDialog* dialog = object->findDialog(argv[2]);
+   return dialog ? S32(dialog->getId()) : 0;
+}
+
+ConsoleMethod(GuiCanvas, addGuiToDialog, void, 4, 4, "(dialogName, gui) Puts the control into the dialog.")
+{
+   GuiControl* control = findControlArgument(argv[0], argv[3]);
+   GuiTiledDialog* dialog = object->findDialog(argv[2]);
+   if (control && dialog)
+   {
+      dialog->addObject(control);
+   }
+}
+
+ConsoleMethod(GuiCanvas, destroyDialog, void, 3, 3, "(dialogName) Deletes the dialog.")
+{
+   object->destroyDialog(argv[2]);
 }
 
 ConsoleMethod(GuiCanvas, addGui, void, 4, 4, "(gui, layerName) Puts the control into the layer.")
@@ -398,6 +488,10 @@ void registerGuiCanvasLayerMethods()
 {
    ConsoleDeclareMethod(GuiCanvas, addContentLayer);
    ConsoleDeclareMethod(GuiCanvas, insertContentLayer);
+   ConsoleDeclareMethod(GuiCanvas, createDialog);
+   ConsoleDeclareMethod(GuiCanvas, getDialog);
+   ConsoleDeclareMethod(GuiCanvas, addGuiToDialog);
+   ConsoleDeclareMethod(GuiCanvas, destroyDialog);
    ConsoleDeclareMethod(GuiCanvas, addGui);
    ConsoleDeclareMethod(GuiCanvas, changeGuiLayer);
    ConsoleDeclareMethod(GuiCanvas, removeGui);
