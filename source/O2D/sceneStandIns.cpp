@@ -1,10 +1,19 @@
 #include "O2D/sceneStandIns.h"
 
 #include "console/consoleRegistration.h"
+#include "gui/core/guiCanvas.h"
 
 ImplementConsoleClass(o2dSceneGraph);
 ImplementConsoleClass(o2dSceneObject);
 ImplementConsoleClass(o2dSceneWindow);
+
+o2dSceneWindow::~o2dSceneWindow()
+{
+   if (Canvas)
+   {
+      Canvas->removeSceneWindow(this);
+   }
+}
 
 void registerSceneStandInClasses()
 {

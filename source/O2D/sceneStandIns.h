@@ -38,6 +38,9 @@ class o2dSceneWindow : public GuiTickCtrl
 public:
    ConsoleClass(o2dSceneWindow);
 
+   // Leaves the canvas's list of scene windows.
+   ~o2dSceneWindow() override;
+
    virtual void setSceneGraph(o2dSceneGraph* graph) { mSceneGraph = graph; }
    o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
    bool isModal() const { return mModal; }

@@ -1,9 +1,13 @@
 // The canvas on a real window (Xvfb and Mesa in the tests): createCanvas opens the window and
-// makes the one canvas, and a frame lands the content's fill and the cursor mark on its pixels.
+// makes the one canvas, a frame lands the content's fill and the cursor mark on its pixels, and
+// screenShot saves the shown frame the right way up.
 #include "support/scratchHome.h"
 #include "support/scriptSimTest.h"
 
+#include "core/fileStream.h"
+#include "core/resManager.h"
 #include "core/unicode.h"
+#include "dgl/gBitmap.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
@@ -117,5 +121,73 @@ namespace
       EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(Platform::getWindowTitle())), u"Renamed");
       Canvas->deleteObject();
       EXPECT_EQ(Canvas, nullptr);
+   }
+
+   TEST_F(CanvasWindow, ScreenShotSavesTheShownFrameTopRowFirst)
+   {
+      ASSERT_EQ(run("return createCanvas(\"Shots\");"), "1");
+      run("new GuiControlProfile(Green) { opaque = true; fillColor = \"0 200 0\"; };"
+          "new GuiControl(Content) { profile = Green; };"
+          "Canvas.setContent(Content); Canvas.renderFront(true);");
+      Canvas->renderFrame(false, false);
+      glFinish();
+
+      run("screenShot(\"shots/screen.png\", \"PNG\"); screenShot(\"shots/screen.jpg\", \"JPEG\");");
+
+      FileStream png;
+      ASSERT_TRUE(png.open(path("shots/screen.png").c_str(), File::Read));
+      GBitmap shot;
+      ASSERT_TRUE(shot.readPNG(png));
+      ASSERT_EQ(shot.getWidth(), 1024u);
+      ASSERT_EQ(shot.getHeight(), 768u);
+      ColorI color;
+      // The cursor mark sits in the top-left corner of the screen, so it must open the image.
+      ASSERT_TRUE(shot.getColor(1, 1, color));
+      EXPECT_EQ(color, ColorI(255, 0, 0, 255));
+      ASSERT_TRUE(shot.getColor(1, 766, color));
+      EXPECT_EQ(color, ColorI(0, 200, 0, 255));
+      ASSERT_TRUE(shot.getColor(1023, 767, color));
+      EXPECT_EQ(color, ColorI(0, 200, 0, 255));
+
+      const std::string jpeg = readFile("shots/screen.jpg");
+      ASSERT_GE(jpeg.size(), 2u);
+      EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+   }
+
+   TEST_F(CanvasWindow, ScreenShotWritesOnlyWhereTheResourceManagerAllows)
+   {
+      ASSERT_EQ(run("return createCanvas(\"Shots\");"), "1");
+      gResourceManager->setWriteablePath(path("allowed").c_str());
+      ConsoleCapture capture;
+      run("screenShot(\"elsewhere/screen.png\", \"PNG\"); screenShot(\"bare.png\", \"PNG\");");
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Failed to open file 'elsewhere/screen.png'.",
+                                                          "Failed to open file 'bare.png'."}));
+      EXPECT_FALSE(std::filesystem::exists(path("elsewhere/screen.png")));
+      gResourceManager->setWriteablePath("");
+   }
+
+   TEST_F(CanvasWindow, TheCanvasStartsWithTheClearLayerUnderTheFourContentLayers)
+   {
+      run("new GuiControlProfile(GuiContentProfile) { opaque = true; };");
+      ASSERT_EQ(run("return createCanvas(\"Layers\");"), "1");
+      std::vector<std::string> children;
+      for (SimObject* child : *Canvas)
+      {
+         children.push_back(child->getName());
+      }
+      EXPECT_EQ(children, (std::vector<std::string>{"ZaredEvivuVazaz", "Background", "BackgroundGui", "Foreground", "HUD"}));
+      EXPECT_EQ(run("return Canvas.getAllLayers() @ \"|\" @ Canvas.getGuiLayers() @ \"|\" @ Canvas.getSceneLayers();"),
+                "Background BackgroundGui Foreground HUD|BackgroundGui HUD|Background Foreground");
+      EXPECT_EQ(run("return GuiContentProfile.opaque;"), "0");
+
+      // Each part keeps its low eight bits.
+      run("setClearLayerColor(300, 20, 30);");
+      auto* clear = dynamic_cast<GuiControl*>(Sim::findObject("ZaredEvivuVazaz"));
+      ASSERT_NE(clear, nullptr);
+      EXPECT_TRUE(clear->getControlProfile()->mOpaque);
+      EXPECT_EQ(clear->getControlProfile()->mFillColor, ColorI(44, 20, 30, 255));
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{44, 20, 30, 255}));
    }
 }

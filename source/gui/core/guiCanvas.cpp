@@ -11,7 +11,6 @@
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
 #include "platform/profiler.h"
-#include "platform/serviceTrace.h"
 #include "platform/video.h"
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
@@ -65,6 +64,7 @@ GuiCanvas::GuiCanvas()
 
 GuiCanvas::~GuiCanvas()
 {
+   destroySceneWindows();
    // No child's teardown may reach a canvas that is half destroyed.
    while (!empty())
    {
@@ -95,6 +95,7 @@ bool GuiCanvas::create(const char* title)
       return false;
    }
    Canvas = canvas;
+   canvas->createLayers();
    return true;
 }
 
@@ -994,11 +995,6 @@ void GuiCanvas::mouseUnlock(GuiControl* control)
       }
    }
    mMouseLockedControl = nullptr;
-}
-
-void GuiCanvas::endLevelSceneWindows()
-{
-   ServiceTrace::note("GuiCanvas::endLevelSceneWindows");
 }
 
 namespace

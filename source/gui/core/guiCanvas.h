@@ -6,11 +6,15 @@
 #include "gui/core/guiControl.h"
 #include "sim/simObjectPtr.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class GuiCursor;
 struct InputEvent;
 struct MouseMoveEvent;
+class o2dSceneWindow;
+class GuiTiledDialog;
 
 class GuiCanvas : public GuiControl
 {
@@ -100,8 +104,36 @@ public:
       mDoubleClickWidth = width;
       mDoubleClickHeight = height;
    }
+
+   // ---- Layers -------------------------------------------------------------------------------------
+   // Adds a named layer on top, with a scene window when it is not a control layer; the window's
+   // id, else -1. Zero sizes take the default layer size.
+   S32 createContentLayer(const char* name, bool isGui, S32 width, S32 height);
+   // A registered scene window over a new scene graph, in no list yet; null for an empty name.
+   o2dSceneWindow* createSceneWindow(const char* name, S32 width, S32 height);
+   // The scene window leaves the list as it is destroyed.
+   void removeSceneWindow(o2dSceneWindow* window);
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
+   void setClearLayerColor(const ColorI& color);
+   // The canvas child of that name, null when there is none.
+   GuiControl* findLayer(const char* name);
+   // The control remembers the layer and joins it when the layer exists.
+   void addGui(GuiControl* control, const char* layerName);
+   void changeGuiLayer(GuiControl* control, const char* layerName);
+   // The control leaves its layer, asleep and still registered; the layer it left, or null.
+   GuiControl* removeGui(GuiControl* control);
+   void destroyGui(GuiControl* control);
+   void destroyGuiByLayer(const char* layerName);
+   // The dialog is listed even when the layer does not exist.
+   void createDialog(const char* dialogName, const char* layerName, const char* imageMap, const RectI& bounds);
+   // The first listed dialog of that name, null when none.
+   GuiTiledDialog* findDialog(const char* dialogName);
+   void destroyDialog(const char* dialogName);
+   // Names in creation order, one blank between them.
+   const char* getAllLayers() const { return mAllLayers.c_str(); }
+   const char* getGuiLayers() const { return mGuiLayers.c_str(); }
+   const char* getSceneLayers() const { return mSceneLayers.c_str(); }
 
 private:
    typedef void (GuiControl::*MouseHandler)(const GuiEventInfo&);
@@ -124,6 +156,13 @@ private:
    void clearAccelerators() { mAccelerators.clear(); }
    // Draws the tooltip of the control under the mouse once it has been hovered long enough.
    void renderTooltip(const Point2I& cursorPoint);
+   // The clear layer and the four standard content layers.
+   void createLayers();
+   // The layers' profiles belong to the canvas, which outlives every control using them.
+   GuiControlProfile* makeLayerProfile(const std::string& name, bool opaque);
+   GuiControl* makeLayer(const char* name, GuiControlProfile* profile);
+   // The dialogs, then the scene windows, before the children go.
+   void destroySceneWindows();
 
    // Counts the click and dispatches a press or release of one button.
    void processButton(bool make, bool& lastFlag, void (GuiCanvas::*down)(const GuiEventInfo&),
@@ -182,6 +221,14 @@ private:
    Point2I mHoverPosition = Point2I(0, 0);
    bool mTooltipShown = false;
    U32 mHoverLeaveTime = 0;
+   std::vector<o2dSceneWindow*> mSceneWindows;
+   // Scripts may delete a dialog without the canvas; its entry then reads null.
+   std::vector<SimObjectPtr<GuiControl>> mDialogs;
+   std::vector<std::unique_ptr<GuiControlProfile>> mLayerProfiles;
+   bool mShuttingDown = false;
+   std::string mAllLayers;
+   std::string mGuiLayers;
+   std::string mSceneLayers;
 };
 
 // The one canvas, null before createCanvas and after the canvas is destroyed.

@@ -61,6 +61,10 @@ public:
    bool isAwake() const { return mAwake; }
    bool isContainer() const { return mIsContainer; }
    bool isCanvasLayer() const { return mCanvasLayer; }
+   void setCanvasLayer() { mCanvasLayer = true; }
+   // The canvas layer the control was put into by name.
+   StringTableEntry getLayerName() const { return mLayerName; }
+   void setLayerName(StringTableEntry name) { mLayerName = name; }
    S32 getLayer() const { return mLayer; }
    void setLayer(S32 layer) { mLayer = layer; }
    bool getCanSave() const { return mCanSave; }

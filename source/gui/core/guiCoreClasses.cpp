@@ -5,6 +5,7 @@
 #include "console/consoleRegistration.h"
 
 void registerGuiCanvasMethods();
+void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
@@ -21,5 +22,6 @@ void registerGuiCoreClasses()
    registerGuiControlMethods();
    registerGuiTickCtrlMethods();
    registerGuiCanvasMethods();
+   registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
 }
