@@ -8,6 +8,13 @@ ImplementConsoleClass(AudioProfile);
 
 S32 TypeAudioProfilePtr = -1;
 
+AudioHandle alxCreateSourceFromProfile(const AudioProfile*, const MatrixF*)
+{
+   return 0;
+}
+
+void alxPlayHandle(AudioHandle) {}
+
 namespace
 {
    class ConsoleTypeTypeAudioProfilePtr : public ConsoleBaseType

@@ -1,9 +1,11 @@
+#include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
 #include "console/consoleRegistration.h"
 
+void registerGuiButtonBaseCtrlMethods();
 void registerGuiCanvasMethods();
 void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
@@ -19,9 +21,12 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiTickCtrl);
    ConsoleDeclareClass(GuiScriptNotifyCtrl);
    ConsoleDeclareClass(GuiTextCtrl);
+   ConsoleDeclareClass(GuiButtonBaseCtrl);
+   ConsoleDeclareClass(GuiButtonCtrl);
    registerGuiControlMethods();
    registerGuiTickCtrlMethods();
    registerGuiCanvasMethods();
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
+   registerGuiButtonBaseCtrlMethods();
 }
