@@ -1,8 +1,7 @@
 // The drawing library on a real window (Xvfb and Mesa in the tests): what it draws lands on the
 // pixels it names, and text in a real face stays inside the box its font measures.
 
-#include "video/glTestFixture.h"
-
+#include "support/glWindowFixture.h"
 #include "support/scratchHome.h"
 
 #include "core/resManager.h"
@@ -13,13 +12,7 @@
 #include "dgl/textureManager.h"
 #include "host/hostDisplay.h"
 #include "host/hostFont.h"
-#include "host/hostScreen.h"
-#include "platform/platformWindow.h"
-#include "platform/video.h"
 #include "windows/glFunctions.h"
-#include "windows/winPlatformState.h"
-
-#include <dlfcn.h>
 
 namespace
 {
@@ -27,18 +20,9 @@ namespace
    constexpr const char* PinnedFace = "DejaVu Sans";
    constexpr S32 WindowHeight = 768;
 
-   class DrawingOnScreen : public GLTableTest, protected ScratchHome
+   class DrawingOnScreen : public GLWindowTest, protected ScratchHome
    {
    protected:
-      // Mesa's software driver and the desktop bus library keep state for the life of the
-      // driver; the test program holds both, so the leak checker can still name them.
-      static void SetUpTestSuite()
-      {
-         GLTableTest::SetUpTestSuite();
-         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-      }
-
       void SetUp() override
       {
          if (!Host::hasDisplay())
@@ -46,13 +30,8 @@ namespace
             GTEST_SKIP() << "no display";
          }
          ASSERT_TRUE(enter("orbrix-drawing"));
-         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-         Con::setVariable("$pref::Video::fullScreen", "0");
-         Con::setVariable("$pref::Video::displayDevice", "");
          dgl::resetForTests();
-         Platform::getDesktopResolution();
-         Platform::initWindow(Point2I(1024, WindowHeight), "Orbrix test");
-         ASSERT_NE(winState.hGLRC, nullptr);
+         ASSERT_NO_FATAL_FAILURE(openWindow());
          ScratchAllocator::create();
          if (gResourceManager == nullptr)
          {
@@ -76,10 +55,7 @@ namespace
             TextureManager::destroy();
             ScratchAllocator::destroy();
             dgl::resetForTests();
-            Video::resetForTests();
-            HostScreen::get().destroyWindow(winState.appWindow);
-            winState.appWindow = nullptr;
-            Host::releaseVideo();
+            closeWindow();
             leave();
          }
          GLTableTest::TearDown();

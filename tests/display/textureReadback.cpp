@@ -1,7 +1,6 @@
 // Textures in a real GL context (Xvfb and Mesa in the tests), read back from the texture and from
 // the frame they are drawn into.
-#include "video/glTestFixture.h"
-
+#include "support/glWindowFixture.h"
 #include "support/imageFiles.h"
 #include "support/memoryStream.h"
 
@@ -10,43 +9,22 @@
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
 #include "host/hostDisplay.h"
-#include "host/hostScreen.h"
-#include "platform/platformWindow.h"
-#include "platform/video.h"
 #include "windows/glFunctions.h"
-#include "windows/winPlatformState.h"
 
 #include <array>
-#include <dlfcn.h>
 
 namespace
 {
-   class TextureReadback : public GLTableTest
+   class TextureReadback : public GLWindowTest
    {
    protected:
-      // Mesa's software driver keeps state for drawn geometry for the life of the driver, and the
-      // desktop bus library keeps its connection; both are unloaded with the video layer, and
-      // the leak checker would report what they keep, from a module it can no longer name. The
-      // test program holds both for its whole life instead.
-      static void SetUpTestSuite()
-      {
-         GLTableTest::SetUpTestSuite();
-         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-      }
-
       void SetUp() override
       {
          if (!Host::hasDisplay())
          {
             GTEST_SKIP() << "no display";
          }
-         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-         Con::setVariable("$pref::Video::fullScreen", "0");
-         Con::setVariable("$pref::Video::displayDevice", "");
-         Platform::getDesktopResolution();
-         Platform::initWindow(Point2I(1024, 768), "Orbrix test");
-         ASSERT_NE(winState.hGLRC, nullptr);
+         ASSERT_NO_FATAL_FAILURE(openWindow());
          ScratchAllocator::create();
          TextureManager::create();
          mCreated = true;
@@ -60,10 +38,7 @@ namespace
             TextureManager::smForce16BitTexture = false;
             TextureManager::smMipReduction = 0;
             ScratchAllocator::destroy();
-            Video::resetForTests();
-            HostScreen::get().destroyWindow(winState.appWindow);
-            winState.appWindow = nullptr;
-            Host::releaseVideo();
+            closeWindow();
          }
          GLTableTest::TearDown();
       }

@@ -12,15 +12,12 @@
 
 namespace
 {
-   class Buttons : public GuiTest
+   class Buttons : public GuiCanvasTest
    {
    protected:
       void SetUp() override
       {
-         GuiTest::SetUp();
-         Platform::setWindowSize(1024, 768);
-         mCanvas = new GuiCanvas();
-         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+         GuiCanvasTest::SetUp();
          // Colours told apart by their red channel.
          run("new GuiControlProfile(ButtonProfile) { modal = true; canKeyFocus = true; tab = true; border = 1;"
              " fontType = \"Arial\"; fontSize = 12; fillColor = \"1 0 0\"; fillColorHL = \"2 0 0\";"
@@ -28,13 +25,6 @@ namespace
              " fontColorNA = \"7 0 0\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"
              "$command = \"\"; $click = \"\"; $right = \"\"; $heard = \"\"; $entered = \"\"; $toggled = \"\";");
-      }
-
-      void TearDown() override
-      {
-         mCanvas->deleteObject();
-         GuiTest::TearDown();
-         Platform::setWindowSize(0, 0);
       }
 
       // A push button at (100, 100), 140 x 30, in Content.
@@ -45,22 +35,9 @@ namespace
          return control<GuiButtonCtrl>("Button");
       }
 
-      void moveTo(S32 x, S32 y)
-      {
-         MouseMoveEvent move;
-         move.xPos = x;
-         move.yPos = y;
-         mCanvas->processMouseMoveEvent(&move);
-      }
-
       void mouse(U16 instance, U8 action)
       {
-         InputEvent event;
-         event.deviceType = MouseDeviceType;
-         event.objType = SI_BUTTON;
-         event.objInst = instance;
-         event.action = action;
-         mCanvas->processInputEvent(&event);
+         mouseButton(instance, action);
          Platform::advanceTime(1000);
       }
 
@@ -71,8 +48,6 @@ namespace
          event.modifier = modifier;
          return event;
       }
-
-      GuiCanvas* mCanvas = nullptr;
    };
 
    TEST_F(Buttons, APressActsOnlyWhenReleasedOverTheButtonEvenAfterLeavingAndComingBack)

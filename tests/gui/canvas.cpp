@@ -48,26 +48,15 @@ namespace
       bool mHidesCursor = false;
    };
 
-   class CanvasTest : public GuiTest
+   class CanvasTest : public GuiCanvasTest
    {
    protected:
       void SetUp() override
       {
-         GuiTest::SetUp();
-         Platform::setWindowSize(1024, 768);
-         mCanvas = new GuiCanvas();
-         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+         GuiCanvasTest::SetUp();
          // Red channels tell the fills apart: content 1, dialog 2.
          run("new GuiControlProfile(Opaque1) { opaque = true; fillColor = \"1 0 0\"; };"
              "new GuiControlProfile(Opaque2) { opaque = true; fillColor = \"2 0 0\"; };");
-      }
-
-      void TearDown() override
-      {
-         // As the game's shutdown does: the canvas's tree goes while its profiles live.
-         mCanvas->deleteObject();
-         GuiTest::TearDown();
-         Platform::setWindowSize(0, 0);
       }
 
       static void makeControls(std::initializer_list<const char*> names, const char* profile = "Opaque1")
@@ -98,8 +87,6 @@ namespace
          }
          return result;
       }
-
-      GuiCanvas* mCanvas = nullptr;
    };
 
    TEST_F(CanvasTest, AFrameClearsThenDrawsTheContentAndDialogsFittedToTheWindowThenTheCursorMark)
@@ -242,14 +229,6 @@ namespace
          EXPECT_TRUE(made->registerObject());
          made->resizeTo(bounds.point, bounds.extent);
          return made;
-      }
-
-      void moveTo(S32 x, S32 y)
-      {
-         MouseMoveEvent move;
-         move.xPos = x;
-         move.yPos = y;
-         mCanvas->processMouseMoveEvent(&move);
       }
 
       void frameAt(U64 now)

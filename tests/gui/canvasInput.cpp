@@ -93,25 +93,15 @@ namespace
       bool mLocks;
    };
 
-   class CanvasInput : public GuiTest
+   class CanvasInput : public GuiCanvasTest
    {
    protected:
       void SetUp() override
       {
-         GuiTest::SetUp();
+         GuiCanvasTest::SetUp();
          heard().clear();
          moved().clear();
-         Platform::setWindowSize(1024, 768);
-         mCanvas = new GuiCanvas();
-         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
          run("new GuiControlProfile(Plain) { modal = true; };");
-      }
-
-      void TearDown() override
-      {
-         mCanvas->deleteObject();
-         GuiTest::TearDown();
-         Platform::setWindowSize(0, 0);
       }
 
       Listener* listener(const char* listenerName, const RectI& bounds, bool locks = false)
@@ -122,24 +112,6 @@ namespace
          EXPECT_TRUE(made->registerObject());
          made->resizeTo(bounds.point, bounds.extent);
          return made;
-      }
-
-      void moveTo(S32 x, S32 y)
-      {
-         MouseMoveEvent move;
-         move.xPos = x;
-         move.yPos = y;
-         mCanvas->processMouseMoveEvent(&move);
-      }
-
-      bool button(U16 instance, U8 action)
-      {
-         InputEvent event;
-         event.deviceType = MouseDeviceType;
-         event.objType = SI_BUTTON;
-         event.objInst = instance;
-         event.action = action;
-         return mCanvas->processInputEvent(&event);
       }
 
       bool key(U16 code, U8 action, U8 modifier = 0)
@@ -166,11 +138,9 @@ namespace
       void click(S32 x, S32 y)
       {
          moveTo(x, y);
-         EXPECT_TRUE(button(KEY_BUTTON0, SI_MAKE));
-         EXPECT_TRUE(button(KEY_BUTTON0, SI_BREAK));
+         EXPECT_TRUE(mouseButton(KEY_BUTTON0, SI_MAKE));
+         EXPECT_TRUE(mouseButton(KEY_BUTTON0, SI_BREAK));
       }
-
-      GuiCanvas* mCanvas = nullptr;
    };
 
    TEST_F(CanvasInput, ClicksCountWithinTheTimeAndRightClicksRestartOutsideTheRectangle)
@@ -191,10 +161,10 @@ namespace
       heard().clear();
       Platform::advanceTime(1000);
       moveTo(50, 50);
-      button(KEY_BUTTON0 + 1, SI_MAKE);
-      button(KEY_BUTTON0 + 1, SI_BREAK);
+      mouseButton(KEY_BUTTON0 + 1, SI_MAKE);
+      mouseButton(KEY_BUTTON0 + 1, SI_BREAK);
       moveTo(60, 50);
-      button(KEY_BUTTON0 + 1, SI_MAKE);
+      mouseButton(KEY_BUTTON0 + 1, SI_MAKE);
       EXPECT_EQ(heard(), (std::vector<std::string>{"Panel right 1", "Panel right 1"}));
    }
 
@@ -217,11 +187,11 @@ namespace
       mCanvas->pushDialogControl(dialog, 1);
       dialog->resizeTo(Point2I(100, 100), Point2I(50, 50));
       moveTo(120, 120);
-      button(KEY_BUTTON0, SI_MAKE);
+      mouseButton(KEY_BUTTON0, SI_MAKE);
       EXPECT_TRUE(dialog->isMouseLocked());
       moveTo(10, 10);
       EXPECT_FALSE(dialog->cursorInControl());
-      button(KEY_BUTTON0, SI_BREAK);
+      mouseButton(KEY_BUTTON0, SI_BREAK);
       EXPECT_EQ(mCanvas->getMouseLockedControl(), nullptr);
       EXPECT_EQ(mCanvas->getMouseOverControl(), control("Bottom"));
       EXPECT_EQ(heard(), (std::vector<std::string>{"Holder down 1", "Holder drag 1", "Holder up 1"}));
@@ -232,8 +202,8 @@ namespace
       mCanvas->setContentControl(listener("Bottom", RectI(0, 0, 1024, 768)));
       run("function rootMouseClicked(%modifier, %point, %clicks) { $clicked = %modifier @ \"|\" @ %point @ \"|\" @ %clicks; }");
       moveTo(7, 9);
-      button(KEY_BUTTON0, SI_MAKE);
-      button(KEY_BUTTON0, SI_BREAK);
+      mouseButton(KEY_BUTTON0, SI_MAKE);
+      mouseButton(KEY_BUTTON0, SI_BREAK);
       EXPECT_EQ(variable("$clicked"), "0|7.000000 9.000000|1");
 
       heard().clear();
@@ -322,7 +292,7 @@ namespace
       heard().clear();
       EXPECT_FALSE(axis(SI_XAXIS, 10.0f));
       EXPECT_FALSE(axis(SI_ZAXIS, 1.0f));
-      EXPECT_FALSE(button(KEY_BUTTON0, SI_MAKE));
+      EXPECT_FALSE(mouseButton(KEY_BUTTON0, SI_MAKE));
       EXPECT_TRUE(heard().empty());
    }
 
@@ -353,8 +323,8 @@ namespace
       heard().clear();
       const auto rightClick = [this]
       {
-         button(KEY_BUTTON0 + 1, SI_MAKE);
-         button(KEY_BUTTON0 + 1, SI_BREAK);
+         mouseButton(KEY_BUTTON0 + 1, SI_MAKE);
+         mouseButton(KEY_BUTTON0 + 1, SI_BREAK);
       };
       rightClick();
       Platform::advanceTime(101);

@@ -10,15 +10,12 @@
 
 namespace
 {
-   class TextControl : public GuiTest
+   class TextControl : public GuiCanvasTest
    {
    protected:
       void SetUp() override
       {
-         GuiTest::SetUp();
-         Platform::setWindowSize(1024, 768);
-         mCanvas = new GuiCanvas();
-         ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+         GuiCanvasTest::SetUp();
          run("new GuiControlProfile(Label) { fontType = \"Arial\"; fontSize = 14; fontColor = \"0 0 255\"; };"
              "new GuiControlProfile(Sized : Label) { autoSizeWidth = true; autoSizeHeight = true; };"
              "new GuiControl(Content);"
@@ -27,10 +24,8 @@ namespace
 
       void TearDown() override
       {
-         mCanvas->deleteObject();
          StringManager::getInstance().clear();
-         GuiTest::TearDown();
-         Platform::setWindowSize(0, 0);
+         GuiCanvasTest::TearDown();
       }
 
       // Makes the text control, awake in the content.
@@ -55,8 +50,6 @@ namespace
          }
          return runs;
       }
-
-      GuiCanvas* mCanvas = nullptr;
    };
 
    TEST_F(TextControl, TextsKeepTheirFirst1024Characters)

@@ -13,7 +13,11 @@
 
 #include "dgl/gBitmap.h"
 #include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
 #include "gui/core/guiControl.h"
+#include "platform/event.h"
+#include "platform/keyCodes.h"
+#include "platform/platformWindow.h"
 
 #include <string>
 
@@ -68,4 +72,46 @@ protected:
 
    RecordingGL mGL;
    DrawingReader mReader;
+};
+
+// GuiTest with a 1024 x 768 window and a canvas named "Canvas" that takes the mouse's events.
+class GuiCanvasTest : public GuiTest
+{
+protected:
+   void SetUp() override
+   {
+      GuiTest::SetUp();
+      Platform::setWindowSize(1024, 768);
+      mCanvas = new GuiCanvas();
+      ASSERT_TRUE(mCanvas->registerObjectNamed("Canvas"));
+   }
+
+   void TearDown() override
+   {
+      // As the game's shutdown does: the canvas's tree goes while its profiles live.
+      mCanvas->deleteObject();
+      GuiTest::TearDown();
+      Platform::setWindowSize(0, 0);
+   }
+
+   void moveTo(S32 x, S32 y)
+   {
+      MouseMoveEvent move;
+      move.xPos = x;
+      move.yPos = y;
+      mCanvas->processMouseMoveEvent(&move);
+   }
+
+   // Whether the canvas took the press or release.
+   bool mouseButton(U16 instance, U8 action)
+   {
+      InputEvent event;
+      event.deviceType = MouseDeviceType;
+      event.objType = SI_BUTTON;
+      event.objInst = instance;
+      event.action = action;
+      return mCanvas->processInputEvent(&event);
+   }
+
+   GuiCanvas* mCanvas = nullptr;
 };
