@@ -166,6 +166,17 @@ namespace
          }
       }
    }
+
+   // Textures named ".pp" and bitmaps that ask for it keep their alpha for pixel-exact hit tests.
+   void buildWantedAlphaTable(TextureRecord* record, const GBitmap& bitmap)
+   {
+      const bool wanted = (record->name != nullptr && strFindSubstring(record->name, ".pp") != nullptr) ||
+                          bitmap.mAlphaTable;
+      if (wanted && bitmap.getFormat() == GBitmap::RGBA)
+      {
+         buildAlphaTable(record, bitmap);
+      }
+   }
 }
 
 void TextureManager::create()
@@ -397,34 +408,8 @@ TextureRecord* TextureManager::registerTexture(const char* name, GBitmap* bitmap
    }
 
    StringTableEntry entry = name != nullptr ? StringTable::insert(name) : nullptr;
-   TextureRecord* record = find(entry, kind, clamp);
-   if (record != nullptr)
-   {
-      if (record->bitmap != bitmap)
-      {
-         delete record->bitmap;
-      }
-      if (record->texGLName != 0)
-      {
-         deleteGLNames(1, &record->texGLName);
-         record->texGLName = 0;
-      }
-   }
-   else
-   {
-      record = new TextureRecord;
-      record->name = entry;
-      record->kind = kind;
-      linkRecord(record);
-   }
-
-   record->bitmap = bitmap;
-   record->bitmapWidth = bitmap->getWidth();
-   record->bitmapHeight = bitmap->getHeight();
-   record->texWidth = nextPowerOfTwo(record->bitmapWidth);
-   record->texHeight = nextPowerOfTwo(record->bitmapHeight);
+   TextureRecord* record = bindRecord(entry, bitmap, kind, clamp);
    record->holding = kind == HeldTexture;
-   record->clamp = clamp;
 
    if (bitmap->getFormat() != GBitmap::Palettized && buildsMipChain(kind))
    {
@@ -448,13 +433,7 @@ TextureRecord* TextureManager::registerTexture(const char* name, GBitmap* bitmap
       uploadTexture(bitmap, clamp, reduction, kind, record);
    }
 
-   if ((entry != nullptr && strFindSubstring(entry, ".pp") != nullptr) || bitmap->mAlphaTable)
-   {
-      if (bitmap->getFormat() == GBitmap::RGBA)
-      {
-         buildAlphaTable(record, *bitmap);
-      }
-   }
+   buildWantedAlphaTable(record, *bitmap);
 
    if (kind == BitmapKeepTexture || kind == BitmapNoDownloadTexture)
    {
@@ -472,7 +451,18 @@ TextureRecord* TextureManager::registerKeptTexture(const char* name, GBitmap* bi
 {
    AssertFatal(sCreated && bitmap != nullptr, "TextureManager::registerKeptTexture - no manager or no bitmap");
    StringTableEntry entry = name != nullptr ? StringTable::insert(name) : nullptr;
-   TextureRecord* record = find(entry, RegularTexture, clamp);
+   TextureRecord* record = bindRecord(entry, bitmap, RegularTexture, clamp);
+   record->downloadedWidth = record->texWidth;
+   record->downloadedHeight = record->texHeight;
+   record->holding = false;
+   uploadTexture(bitmap, clamp, 0, RegularTexture, record);
+   buildWantedAlphaTable(record, *bitmap);
+   return record;
+}
+
+TextureRecord* TextureManager::bindRecord(StringTableEntry name, GBitmap* bitmap, U32 kind, bool clamp)
+{
+   TextureRecord* record = find(name, kind, clamp);
    if (record != nullptr)
    {
       if (record->bitmap != bitmap)
@@ -488,8 +478,8 @@ TextureRecord* TextureManager::registerKeptTexture(const char* name, GBitmap* bi
    else
    {
       record = new TextureRecord;
-      record->name = entry;
-      record->kind = RegularTexture;
+      record->name = name;
+      record->kind = kind;
       linkRecord(record);
    }
    record->bitmap = bitmap;
@@ -497,18 +487,7 @@ TextureRecord* TextureManager::registerKeptTexture(const char* name, GBitmap* bi
    record->bitmapHeight = bitmap->getHeight();
    record->texWidth = nextPowerOfTwo(record->bitmapWidth);
    record->texHeight = nextPowerOfTwo(record->bitmapHeight);
-   record->downloadedWidth = record->texWidth;
-   record->downloadedHeight = record->texHeight;
-   record->holding = false;
    record->clamp = clamp;
-   uploadTexture(bitmap, clamp, 0, RegularTexture, record);
-   if ((entry != nullptr && strFindSubstring(entry, ".pp") != nullptr) || bitmap->mAlphaTable)
-   {
-      if (bitmap->getFormat() == GBitmap::RGBA)
-      {
-         buildAlphaTable(record, *bitmap);
-      }
-   }
    return record;
 }
 

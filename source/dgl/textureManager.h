@@ -207,6 +207,8 @@ private:
    friend class ChunkedTextureRef;
    friend class TextureRef;
 
+   // The record of (name, kind, clamp), made or emptied of its old bitmap and texture, holding bitmap.
+   static TextureRecord* bindRecord(StringTableEntry name, GBitmap* bitmap, U32 kind, bool clamp);
    static void linkRecord(TextureRecord* record);
    static void unlinkRecord(TextureRecord* record);
    static U32 bucketOf(StringTableEntry name);
