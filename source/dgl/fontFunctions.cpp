@@ -39,6 +39,24 @@ namespace
       return Resource<GFont>(gResourceManager->load(file.c_str()));
    }
 
+   // The cached font when it can make more glyphs; otherwise an empty resource, after saying why.
+   Resource<GFont> loadGrowableFont(const std::string& file, const char* caller)
+   {
+      Resource<GFont> font = loadCachedFont(file);
+      if (font.isNull())
+      {
+         Con::error(" o Couldn't load font : %s", file.c_str());
+         return font;
+      }
+      if (!font->hasPlatformFont())
+      {
+         Con::error("%s - font '%s' has no platform font! Cannot generate more characters.", caller,
+                    file.c_str());
+         return Resource<GFont>();
+      }
+      return font;
+   }
+
    // Makes the glyphs of rangeStart to rangeEnd - 1, warning with prefix for invalid ones.
    void populateRange(GFont& font, U32 rangeStart, U32 rangeEnd, const char* prefix)
    {
@@ -187,17 +205,9 @@ ConsoleFunction(populateAllFontCacheString, void, 2, 2,
    Con::print("Populating font cache with string '%s' (%d fonts found)", argv[1], S32(files.size()));
    for (const std::string& file : files)
    {
-      Resource<GFont> font = loadCachedFont(file);
+      Resource<GFont> font = loadGrowableFont(file, "populateAllFontCacheString");
       if (font.isNull())
       {
-         Con::error(" o Couldn't load font : %s", file.c_str());
-         continue;
-      }
-      if (!font->hasPlatformFont())
-      {
-         Con::error(
-            "populateAllFontCacheString - font '%s' has no platform font! Cannot generate more characters.",
-            file.c_str());
          continue;
       }
       font->getStrWidthPrecise(argv[1]);
@@ -221,17 +231,9 @@ ConsoleFunction(
               U32(rangeEnd), S32(files.size()));
    for (const std::string& file : files)
    {
-      Resource<GFont> font = loadCachedFont(file);
+      Resource<GFont> font = loadGrowableFont(file, "populateAllFontCacheRange");
       if (font.isNull())
       {
-         Con::error(" o Couldn't load font : %s", file.c_str());
-         continue;
-      }
-      if (!font->hasPlatformFont())
-      {
-         Con::error(
-            "populateAllFontCacheRange - font '%s' has no platform font! Cannot generate more characters.",
-            file.c_str());
          continue;
       }
       Con::print("   o Populating font '%s'", file.c_str());
