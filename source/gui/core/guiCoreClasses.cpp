@@ -1,4 +1,5 @@
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiScrollCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -11,6 +12,8 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+void registerGuiScrollCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -29,4 +32,7 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   ConsoleDeclareClass(GuiScrollCtrl);
+   registerGuiScrollCtrlMethods();
 }
