@@ -1,5 +1,7 @@
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
+#include "gui/controls/guiTabBookCtrl.h"
+#include "gui/controls/guiTabPageCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -14,6 +16,7 @@ void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
 
 void registerGuiScrollCtrlMethods();
+void registerGuiTabBookCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -34,5 +37,8 @@ void registerGuiCoreClasses()
    registerGuiButtonBaseCtrlMethods();
 
    ConsoleDeclareClass(GuiScrollCtrl);
+   ConsoleDeclareClass(GuiTabBookCtrl);
+   ConsoleDeclareClass(GuiTabPageCtrl);
    registerGuiScrollCtrlMethods();
+   registerGuiTabBookCtrlMethods();
 }
