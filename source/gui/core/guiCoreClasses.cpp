@@ -1,4 +1,5 @@
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiFormCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
 #include "gui/controls/guiTabBookCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
@@ -15,6 +16,7 @@ void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
 
+void registerGuiFormCtrlMethods();
 void registerGuiScrollCtrlMethods();
 void registerGuiTabBookCtrlMethods();
 
@@ -39,6 +41,8 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiScrollCtrl);
    ConsoleDeclareClass(GuiTabBookCtrl);
    ConsoleDeclareClass(GuiTabPageCtrl);
+   ConsoleDeclareClass(GuiFormCtrl);
    registerGuiScrollCtrlMethods();
    registerGuiTabBookCtrlMethods();
+   registerGuiFormCtrlMethods();
 }
