@@ -1,15 +1,32 @@
 #pragma once
 // The 2D scene as the GUI sees it before the scene layer exists: a scene graph holds nothing, a
 // scene object has no place, and a scene window is a ticking control that views no graph until
-// one is set and finds no objects under the mouse.
+// one is set and finds no objects under the mouse. A 2D datablock is valid once its owner says
+// it finished loading and checking.
 
 #include "gui/core/guiTickCtrl.h"
+#include "sim/simDataBlock.h"
 
 // The 2D layer's vector value.
 struct o2dVector
 {
    F32 x = 0.0f;
    F32 y = 0.0f;
+};
+
+class o2dBaseDatablock : public SimDataBlock
+{
+   typedef SimDataBlock Parent;
+
+public:
+   ConsoleClass(o2dBaseDatablock);
+
+   // False for null.
+   static bool isValid(const o2dBaseDatablock* datablock) { return datablock && datablock->mValid; }
+   void setIsValid(bool valid) { mValid = valid; }
+
+private:
+   bool mValid = false;
 };
 
 class o2dSceneGraph : public SimObject

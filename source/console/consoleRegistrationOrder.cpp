@@ -88,6 +88,8 @@ void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
 void registerSceneStandInClasses();
+void registerImageMapStandInClasses();
+void registerGuiControlStandInClasses();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -189,6 +191,8 @@ void ConsoleRegistration::declareAll()
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
    registerSceneStandInClasses();
+   registerImageMapStandInClasses();
+   registerGuiControlStandInClasses();
 }
 
 void ConsoleBaseType::declareAll()

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
 #include "sim/langTable.h"
@@ -162,6 +163,15 @@ void GuiControl::onRemove()
 
 void GuiControl::inspectPreApply()
 {
+   if (sGuiEditorActive && sActiveGuiEditor)
+   {
+      SimObjectPtr<GuiControl> self(this);
+      sActiveGuiEditor->controlInspectPreApply(this);
+      if (!self)
+      {
+         return;
+      }
+   }
    if (mAwake)
    {
       onSleep();
@@ -171,10 +181,15 @@ void GuiControl::inspectPreApply()
 
 void GuiControl::inspectPostApply()
 {
+   SimObjectPtr<GuiControl> self(this);
    if (mAwake)
    {
       mAwake = false;
       onWake();
+   }
+   if (self && sGuiEditorActive && sActiveGuiEditor)
+   {
+      Con::callMethod(sActiveGuiEditor, 2, "onControlInspectPostApply", getIdString());
    }
 }
 
