@@ -4,6 +4,7 @@
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
+#include "gui/controls/guiControlStandIns.h"
 #include "gui/controls/guiTabBookCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
 
@@ -181,6 +182,30 @@ namespace
       EXPECT_EQ(mBook->getHoverPage(), nullptr);
       EXPECT_EQ(mBook->findHitTab(Point2I(191, 23)), control("Page2"));
       EXPECT_EQ(mBook->findHitTab(Point2I(192, 10)), nullptr);
+   }
+
+   TEST_F(TabBook, InTheGuiEditorPressesSelectPagesAndTheEditorSelectsThem)
+   {
+      addPages(2);
+      GuiEventInfo event;
+      event.mousePoint = Point2I(10, 10);
+      EXPECT_TRUE(mBook->onMouseDownEditor(event, Point2I(0, 0))) << "without an editor too";
+      EXPECT_EQ(mBook->getActivePage(), control("Page0"));
+
+      run("new GuiEditCtrl(Editor); Content.add(Editor);");
+      GuiEditCtrl* editor = control<GuiEditCtrl>("Editor");
+      ASSERT_TRUE(sGuiEditorActive);
+      editor->setCurrentAddSet(mBook);
+      event.mousePoint = Point2I(70, 10);
+      EXPECT_TRUE(mBook->onMouseDownEditor(event, Point2I(0, 0)));
+      EXPECT_EQ(editor->getSelection(), control("Page1"));
+      event.mousePoint = Point2I(300, 100);
+      editor->setCurrentAddSet(nullptr);
+      EXPECT_FALSE(mBook->onMouseDownEditor(event, Point2I(0, 0)));
+      EXPECT_EQ(editor->getSelection(), control("Page1"));
+
+      EXPECT_FALSE(control("Page0")->onMouseDownEditor(event, Point2I(0, 0)));
+      EXPECT_EQ(editor->getSelection(), control("Page0"));
    }
 
    TEST_F(TabBook, APageThatGoesTakesItsTabAndTheFirstPageBecomesActive)

@@ -4,6 +4,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
+#include "gui/controls/guiControlStandIns.h"
 #include "gui/controls/guiTabPageCtrl.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "platform/platformString.h"
@@ -418,17 +419,37 @@ GuiTabPageCtrl* GuiTabBookCtrl::findHitTab(const Point2I& point) const
    return nullptr;
 }
 
-void GuiTabBookCtrl::onMouseDown(const GuiEventInfo& event)
+GuiTabPageCtrl* GuiTabBookCtrl::tabAt(const GuiEventInfo& event) const
 {
    const Point2I local = globalToLocalCoord(event.mousePoint);
-   if (!mTabRect.pointInRect(local))
-   {
-      return;
-   }
-   if (GuiTabPageCtrl* page = findHitTab(local))
+   return mTabRect.pointInRect(local) ? findHitTab(local) : nullptr;
+}
+
+void GuiTabBookCtrl::onMouseDown(const GuiEventInfo& event)
+{
+   if (GuiTabPageCtrl* page = tabAt(event))
    {
       selectPage(page);
    }
+}
+
+bool GuiTabBookCtrl::onMouseDownEditor(const GuiEventInfo& event, const Point2I&)
+{
+   SimObjectPtr<GuiTabBookCtrl> self = this;
+   GuiTabPageCtrl* page = tabAt(event);
+   if (page)
+   {
+      selectPage(page);
+      if (!self)
+      {
+         return true;
+      }
+   }
+   if (sGuiEditorActive && sActiveGuiEditor && sActiveGuiEditor->getCurrentAddSet() == this && mActivePage)
+   {
+      sActiveGuiEditor->setSelection(mActivePage);
+   }
+   return page != nullptr;
 }
 
 void GuiTabBookCtrl::onMouseMove(const GuiEventInfo& event)

@@ -41,6 +41,9 @@ public:
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseMove(const GuiEventInfo& event) override;
    void onMouseLeave(const GuiEventInfo& event) override;
+   // As a press, true when it selected a page; an editor adding into this book then selects the
+   // active page.
+   bool onMouseDownEditor(const GuiEventInfo& event, const Point2I& offset) override;
 
    // A new page named "TabBookPage<book id>_0", in the "GuiTabPageProfile" profile.
    void addNewPage();
@@ -81,6 +84,8 @@ private:
    // Takes the page's tab away; a first page becomes active when none is.
    void dropPage(GuiTabPageCtrl* page);
    void renderTab(const Point2I& offset, const TabHeaderInfo& tab);
+   // The page whose tab is under the event's point; null off the tab strip.
+   GuiTabPageCtrl* tabAt(const GuiEventInfo& event) const;
 
    RectI mPageRect = RectI(0, 0, 0, 0);
    RectI mTabRect = RectI(0, 0, 0, 0);

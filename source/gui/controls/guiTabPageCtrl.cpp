@@ -1,5 +1,7 @@
 #include "gui/controls/guiTabPageCtrl.h"
 
+#include "gui/controls/guiControlStandIns.h"
+
 ImplementConsoleClass(GuiTabPageCtrl);
 
 GuiTabPageCtrl::GuiTabPageCtrl()
@@ -32,6 +34,15 @@ void GuiTabPageCtrl::onMouseDown(const GuiEventInfo& event)
    {
       hit->onMouseDown(event);
    }
+}
+
+bool GuiTabPageCtrl::onMouseDownEditor(const GuiEventInfo&, const Point2I&)
+{
+   if (sGuiEditorActive && sActiveGuiEditor)
+   {
+      sActiveGuiEditor->setSelection(this);
+   }
+   return false;
 }
 
 GuiControl* GuiTabPageCtrl::findNextTabable(GuiControl* current, bool firstCall)

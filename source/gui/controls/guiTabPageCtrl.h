@@ -17,6 +17,8 @@ public:
    // The profile's fill and border, then the children; the title is the book's to draw.
    void onRender(const Point2I& offset, const RectI& updateRect) override;
    void onMouseDown(const GuiEventInfo& event) override;
+   // An active GUI editor selects the page; the press goes no further here.
+   bool onMouseDownEditor(const GuiEventInfo& event, const Point2I& offset) override;
    GuiControl* findPrevTabable(GuiControl* current, bool firstCall = true) override;
    GuiControl* findNextTabable(GuiControl* current, bool firstCall = true) override;
    // The book lays its tabs out again for the new title.
