@@ -4,6 +4,7 @@
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
+#include "gui/controls/guiControlStandIns.h"
 #include "gui/controls/guiFormCtrl.h"
 
 #include <string>
@@ -70,6 +71,52 @@ namespace
       run("Inner.add(new GuiControl(Body));");
       EXPECT_FALSE(control("Body")->getCanSave());
       EXPECT_EQ(run("return Form.getMenuID();"), "0");
+   }
+
+   TEST_F(FormControl, AMenuFormMakesItsMenuBarFirstAndKeepsItWhenTheFormGoes)
+   {
+      run("new GuiControlProfile(GuiFormMenuBarProfile);");
+      GuiFormCtrl* menuForm = form("hasMenu = true;");
+      ASSERT_EQ(menuForm->size(), 1u);
+      GuiControl* bar = static_cast<GuiControl*>(menuForm->at(0));
+      EXPECT_STREQ(bar->getClassName(), "GuiMenuBar");
+      EXPECT_EQ(run("return Form.getMenuID();"), std::to_string(bar->getId()));
+      EXPECT_EQ(bar->getExtent(), Point2I(16, 16));
+      EXPECT_EQ(bar->getControlProfile(), control<GuiControlProfile>("GuiFormMenuBarProfile"));
+      EXPECT_TRUE(dynamic_cast<GuiMenuBar*>(bar)->isProcessingTicks());
+
+      ConsoleCapture console;
+      run("Form.add(new GuiControl(Body)); Form.add(new GuiControl(Third));");
+      EXPECT_EQ(control("Body")->getParentControl(), control("Form"));
+      EXPECT_EQ(control("Third")->getParentControl(), control("Content"));
+      EXPECT_EQ(console.texts().size(), 1u);
+
+      const SimObjectId barId = bar->getId();
+      run("Form.delete();");
+      SimObject* kept = Sim::findObjectById(barId);
+      ASSERT_NE(kept, nullptr) << "the menu bar is not deleted with the form";
+      EXPECT_EQ(kept->getGroup(), nullptr);
+      kept->deleteObject();
+   }
+
+   TEST_F(FormControl, AFormWithOnlyItsMenuBarSaysNone)
+   {
+      GuiFormCtrl* menuForm = form("hasMenu = true;");
+      const std::size_t before = DrawingReader::shapes().size();
+      menuForm->onRender(Point2I(100, 100), menuForm->getBounds());
+      std::vector<DrawnShape> shapes = DrawingReader::shapes();
+      std::vector<std::size_t> glyphs;
+      for (std::size_t i = before; i < shapes.size(); ++i)
+      {
+         if (shapes[i].kind == DrawnShape::TextRun)
+         {
+            glyphs.push_back(shapes[i].glyphCount());
+         }
+      }
+      EXPECT_EQ(glyphs, (std::vector<std::size_t>{6, 6})) << "[none] in the body, [none] as the caption";
+      SimObjectId barId = static_cast<GuiControl*>(menuForm->at(0))->getId();
+      menuForm->deleteObject();
+      Sim::findObjectById(barId)->deleteObject();
    }
 
    TEST_F(FormControl, ALongCaptionShowsItsLongestPrefixThatFitsWithDotsUntilTheFormGrows)

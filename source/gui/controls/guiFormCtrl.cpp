@@ -5,6 +5,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
+#include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 
@@ -62,6 +63,35 @@ void GuiFormCtrl::initPersistFields()
    addField("Movable", TypeBool, Offset(mMovable, GuiFormCtrl));
    addField("HasMenu", TypeBool, Offset(mHasMenu, GuiFormCtrl));
    Parent::initPersistFields();
+}
+
+bool GuiFormCtrl::onAdd()
+{
+   if (!Parent::onAdd())
+   {
+      return false;
+   }
+   if (!mHasMenu || mMenuBar)
+   {
+      return true;
+   }
+   GuiMenuBar* bar = new GuiMenuBar();
+   setClassField(bar, "profile", "GuiFormMenuBarProfile");
+   setClassField(bar, "horizSizing", "right");
+   setClassField(bar, "vertSizing", "bottom");
+   setClassField(bar, "extent", "16 16");
+   setClassField(bar, "minExtent", "16 16");
+   setClassField(bar, "position", "0 0");
+   setClassField(bar, "class", "FormMenuBarClass");
+   if (!bar->registerObject())
+   {
+      delete bar;
+      return true;
+   }
+   bar->setProcessTicks(true);
+   mMenuBar = bar;
+   addObject(bar);
+   return true;
 }
 
 void GuiFormCtrl::onRemove()

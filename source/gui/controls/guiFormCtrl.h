@@ -18,6 +18,8 @@ public:
 
    GuiFormCtrl();
 
+   // Makes the menu bar when HasMenu is set; a bar that cannot be registered leaves no menu.
+   bool onAdd() override;
    // The menu bar leaves the form first: it outlives the form.
    void onRemove() override;
    // One content child (after the menu bar); another goes to the form's parent.
