@@ -1,6 +1,7 @@
 // Container controls from script without a window: a scroll control scrolled by its script
 // methods, a tab book selecting pages by index and name, moving a stray button into its active
-// page and naming the pages it makes, and a callback that deletes the book.
+// page and naming the pages it makes, a callback that deletes the book, and forms with and
+// without a menu bar taking one content child.
 setLogMode(2);
 
 function onExit()
@@ -49,4 +50,18 @@ function Book::onTabSelected(%this, %title)
 }
 Book.selectPage(1);
 echo("the book exists: " @ isObject(Book) @ ", its pages: " @ isObject(General) @ isObject(Video));
+new GuiControl(Desk) {
+   new GuiFormCtrl(Plain) { caption = "Tools"; };
+   new GuiFormCtrl(WithMenu) { hasMenu = true; };
+};
+echo("a plain form's menu: " @ Plain.getMenuID() @ ", the menu form's menu bar is its first member: " @ (WithMenu.getMenuID() == WithMenu.getObject(0).getId()));
+Plain.add(new GuiControl(PlainBody));
+Plain.add(new GuiControl(Extra));
+echo("the extra control went to " @ Extra.getGroup().getName());
+WithMenu.add(new GuiControl(MenuBody));
+echo("the menu form holds " @ WithMenu.getCount() @ " controls");
+%bar = WithMenu.getMenuID();
+WithMenu.delete();
+echo("its menu bar outlives it: " @ isObject(%bar) @ ", its body: " @ isObject(MenuBody));
+%bar.delete();
 quit();
