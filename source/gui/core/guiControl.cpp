@@ -225,7 +225,13 @@ void GuiControl::removeObject(SimObject* object)
    GuiControl* child = dynamic_cast<GuiControl*>(object);
    if (child && child->isAwake())
    {
+      SimObjectPtr<GuiControl> held = child;
       child->sleep();
+      // A sleep callback that deleted the child has taken it out already.
+      if (!held)
+      {
+         return;
+      }
    }
    Parent::removeObject(object);
 }
