@@ -68,6 +68,10 @@ namespace
       EXPECT_TRUE(control("Inner")->getCanSave());
       EXPECT_EQ(control("Second")->getParentControl(), control("Content"));
 
+      run("Form.add(Inner);");
+      EXPECT_EQ(control("Inner")->getParentControl(), control("Form")) << "adding a member again keeps it";
+      EXPECT_EQ(console.texts().size(), 1u);
+
       run("Inner.add(new GuiControl(Body));");
       EXPECT_FALSE(control("Body")->getCanSave());
       EXPECT_EQ(run("return Form.getMenuID();"), "0");

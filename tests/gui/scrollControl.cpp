@@ -309,6 +309,17 @@ namespace
       EXPECT_FALSE(inner->onMouseWheelDown(wheel));
    }
 
+   TEST_F(ScrollControl, AScrollControlDeletedByItsOwnWakeOrSleepCallbackIsLeftAlone)
+   {
+      run("function Scroll::onWake(%this) { %this.delete(); }");
+      scroll("", "50 50");
+      EXPECT_EQ(control("Scroll"), nullptr);
+      run("function Scroll::onWake(%this) {} function Scroll::onSleep(%this) { %this.delete(); }");
+      scroll("", "50 50");
+      run("Content.remove(Scroll);");
+      EXPECT_EQ(control("Scroll"), nullptr);
+   }
+
    class ScrollSkin : public ScrollControl
    {
    };

@@ -107,7 +107,7 @@ void GuiFormCtrl::onRemove()
 void GuiFormCtrl::addObject(SimObject* object)
 {
    const U32 members = mHasMenu ? 2 : 1;
-   if (size() >= members)
+   if (size() >= members && !isMember(object))
    {
       Con::warn("GuiFormCtrl::addObject - Forms may only have one *direct* child - Placing on Parent!");
       if (GuiControl* parent = getParentControl())
@@ -137,7 +137,9 @@ void GuiFormCtrl::setCaption(const char* caption)
 
 bool GuiFormCtrl::onWake()
 {
-   if (!Parent::onWake())
+   // The script's onWake may delete the form.
+   SimObjectPtr<GuiFormCtrl> self = this;
+   if (!Parent::onWake() || !self)
    {
       return false;
    }
@@ -165,8 +167,12 @@ bool GuiFormCtrl::onWake()
 
 void GuiFormCtrl::onSleep()
 {
+   SimObjectPtr<GuiFormCtrl> self = this;
    Parent::onSleep();
-   mFormFont = Resource<GFont>();
+   if (self)
+   {
+      mFormFont = Resource<GFont>();
+   }
 }
 
 bool GuiFormCtrl::hasCaptionSkin() const

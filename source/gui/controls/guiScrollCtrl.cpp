@@ -122,7 +122,9 @@ bool GuiScrollCtrl::hasSkin() const
 
 bool GuiScrollCtrl::onWake()
 {
-   if (!Parent::onWake())
+   // The script's onWake may delete the control.
+   SimObjectPtr<GuiScrollCtrl> self = this;
+   if (!Parent::onWake() || !self)
    {
       return false;
    }
@@ -150,8 +152,12 @@ bool GuiScrollCtrl::onWake()
 
 void GuiScrollCtrl::onSleep()
 {
+   SimObjectPtr<GuiScrollCtrl> self = this;
    Parent::onSleep();
-   mSkinTexture = TextureRef();
+   if (self)
+   {
+      mSkinTexture = TextureRef();
+   }
 }
 
 void GuiScrollCtrl::resizeTo(const Point2I& position, const Point2I& extent)

@@ -80,7 +80,9 @@ void GuiTabBookCtrl::initPersistFields()
 
 bool GuiTabBookCtrl::onWake()
 {
-   if (!Parent::onWake())
+   // The script's onWake may delete the book.
+   SimObjectPtr<GuiTabBookCtrl> self = this;
+   if (!Parent::onWake() || !self)
    {
       return false;
    }
@@ -147,8 +149,10 @@ void GuiTabBookCtrl::onChildRemoved(GuiControl* child)
 
 void GuiTabBookCtrl::removeObject(SimObject* object)
 {
+   // A page deleted by its sleep callback has left its tab already.
+   SimObjectPtr<GuiTabPageCtrl> page = dynamic_cast<GuiTabPageCtrl*>(object);
    Parent::removeObject(object);
-   if (GuiTabPageCtrl* page = dynamic_cast<GuiTabPageCtrl*>(object))
+   if (page)
    {
       dropPage(page);
    }
