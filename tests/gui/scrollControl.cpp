@@ -229,6 +229,15 @@ namespace
       EXPECT_EQ(position(), "0 266");
       release();
       EXPECT_FALSE(scrolled->isMouseLocked());
+      scrolled->deleteObject();
+
+      // The horizontal bar lies one pixel above the bottom edge.
+      scrolled = scroll("vScrollBar = alwaysOff;", "1000 100");
+      EXPECT_EQ(scrolled->getHTrackRect(), RectI(16, 183, 168, 16));
+      press(20, 190);
+      drag(65, 190);
+      EXPECT_EQ(position(), "266 0");
+      release();
    }
 
    TEST_F(ScrollControl, DraggingAThumbThatFillsItsTrackDoesNothing)
