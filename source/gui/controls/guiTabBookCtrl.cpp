@@ -388,8 +388,8 @@ void GuiTabBookCtrl::childResized(GuiControl* child)
 
 void GuiTabBookCtrl::setUpdate()
 {
+   // The base marks the whole book dirty.
    Parent::setUpdate();
-   setDirtyRegion(Point2I(0, 0), mBounds.extent);
    calculatePageTabs();
 }
 
