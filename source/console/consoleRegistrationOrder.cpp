@@ -87,6 +87,7 @@ void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
+void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
 
 void registerAudioDatablockTypes();
@@ -188,6 +189,7 @@ void ConsoleRegistration::declareAll()
    registerActionMapClass();
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
+   registerGuiEffectCanvas();
    registerSceneStandInClasses();
 }
 

@@ -57,12 +57,6 @@ namespace
       return screen().getSystemVersion(version) && version.nt && version.major == 5;
    }
 
-   bool profiledAlready(const char* vendor, const char* renderer)
-   {
-      return strCompare(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
-             strCompare(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
-   }
-
    // The "%d %d %d" of a preference; numbers it lacks keep the fallback's.
    Resolution readMode(const char* preference, const Resolution& fallback)
    {
@@ -298,7 +292,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
          }
          const char* vendor = glText(GL_VENDOR);
          const char* renderer = glText(GL_RENDERER);
-         if (!Con::getBoolVariable("$DisableSystemProfiling") && !profiledAlready(vendor, renderer))
+         if (!Con::getBoolVariable("$DisableSystemProfiling") && !isProfiledCard(vendor, renderer))
          {
             CardProfileManager::processProfiles(vendor, renderer);
             profiled = true;
@@ -314,22 +308,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
    mRestoreGamma = screen().getGammaRamp(winState.appDC, mOriginalRamp);
 
-   const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-   Con::print("OpenGL driver information:");
-   if (vendor != nullptr)
-   {
-      Con::print("  Vendor: %s", vendor);
-   }
-   if (renderer != nullptr)
-   {
-      Con::print("  Renderer: %s", renderer);
-   }
-   if (version != nullptr)
-   {
-      Con::print("  Version: %s", version);
-   }
+   printDriverInfo();
 
    if (reloadTextures)
    {
@@ -343,12 +322,12 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    GLLoader::initExtensions();
    Con::setVariable("$pref::Video::displayDevice", mDeviceName);
 
-   vendor = vendor != nullptr ? vendor : "";
-   renderer = renderer != nullptr ? renderer : "";
+   const char* vendor = glText(GL_VENDOR);
+   const char* renderer = glText(GL_RENDERER);
    bool reapply = true;
    if (!profiled)
    {
-      if (Con::getBoolVariable("$DisableSystemProfiling") || profiledAlready(vendor, renderer))
+      if (Con::getBoolVariable("$DisableSystemProfiling") || isProfiledCard(vendor, renderer))
       {
          reapply = false;
       }
@@ -669,7 +648,38 @@ void OpenGLDevice::swapBuffers()
    wglSwapBuffers(winState.appDC);
 }
 
+bool OpenGLDevice::isProfiledCard(const char* vendor, const char* renderer)
+{
+   return strCompare(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
+          strCompare(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
+}
+
+void OpenGLDevice::printDriverInfo()
+{
+   const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+   Con::print("OpenGL driver information:");
+   if (vendor != nullptr)
+   {
+      Con::print("  Vendor: %s", vendor);
+   }
+   if (renderer != nullptr)
+   {
+      Con::print("  Renderer: %s", renderer);
+   }
+   if (version != nullptr)
+   {
+      Con::print("  Version: %s", version);
+   }
+}
+
 const char* OpenGLDevice::getDriverInfo()
+{
+   return describeDriver();
+}
+
+const char* OpenGLDevice::describeDriver()
 {
    const char* vendor = glText(GL_VENDOR);
    const char* renderer = glText(GL_RENDERER);
@@ -682,6 +692,11 @@ const char* OpenGLDevice::getDriverInfo()
 }
 
 bool OpenGLDevice::getGammaCorrection(F32& gamma)
+{
+   return readGammaCorrection(gamma);
+}
+
+bool OpenGLDevice::readGammaCorrection(F32& gamma)
 {
    U16 ramp[HostScreen::RampEntries];
    if (!screen().getGammaRamp(winState.appDC, ramp))

@@ -28,6 +28,14 @@ public:
    // Asks the display, as a test only, whether it can take the mode.
    static bool testDisplayMode(const Resolution& mode);
    static void probeDisplayModes();
+   // Whether the card was profiled already: the vendor and renderer equal the profiled ones.
+   static bool isProfiledCard(const char* vendor, const char* renderer);
+   // "OpenGL driver information:" with the vendor, renderer and version the context names.
+   static void printDriverInfo();
+   // Vendor, renderer, version and extensions, separated by tabs.
+   static const char* describeDriver();
+   // The gamma the desktop ramp follows; false when the ramp cannot be read or tells nothing.
+   static bool readGammaCorrection(F32& gamma);
    // 0 for an NT system of major version 4 or later, 1 for the 95 family, 2 for any other
    // system, 3 when the version cannot be read.
    static S32 getOSVersionClass();
