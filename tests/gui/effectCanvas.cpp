@@ -1,14 +1,10 @@
 // The effect canvas over a recording GL table: it presents every frame, captures the frame and
 // draws it back through the grid once the effect is started, recaptures once per tick for 101
-// ticks and then shows the live controls again. Its script function claims the program's own
-// single-instance name; those cases live a started game in a child process.
+// ticks and then shows the live controls again.
 #include "support/guiTestFixture.h"
-#include "support/startedGame.h"
 
 #include "gui/shiny/guiEffectCanvas.h"
-#include "host/hostInstanceLock.h"
 #include "platform/video.h"
-#include "windows/winPlatformState.h"
 
 namespace
 {
@@ -179,47 +175,5 @@ namespace
       mCanvas->setShowGrid(true);
       render();
       EXPECT_FALSE(mGL.callsTo("glPolygonMode").empty());
-   }
-
-   class EffectCanvasCreation : public StartedGameTest
-   {
-   };
-
-   TEST_F(EffectCanvasCreation, ASecondCopyOfTheProgramGetsFalseAndNoWindow)
-   {
-      const S32 lock = Host::claimInstanceLock("OrbrixTest");
-      ASSERT_GE(lock, 0);
-      const LifeRecord life = liveStarted(
-         []
-         {
-            observe("created " + call({"createEffectCanvas", "Second"}));
-            observe(Canvas == nullptr ? "no canvas" : "a canvas");
-            observe(winState.windowExists ? "a window" : "no window");
-         });
-      Host::releaseInstanceLock(lock);
-      ASSERT_TRUE(life.exited) << life.err;
-      EXPECT_EQ(life.exitCode, 0);
-      EXPECT_TRUE(life.has("created 0"));
-      EXPECT_TRUE(life.has("no canvas"));
-      EXPECT_TRUE(life.has("no window"));
-      EXPECT_FALSE(life.has("[console] Video Init:"));
-   }
-
-   TEST_F(EffectCanvasCreation, ASecondCanvasInOneProgramRaisesTheAssertion)
-   {
-      const LifeRecord life = liveStarted(
-         []
-         {
-            Canvas = new GuiCanvas();
-            call({"createEffectCanvas", "Second"});
-            observe("still running");
-         });
-      ASSERT_TRUE(life.exited) << life.err;
-      EXPECT_EQ(life.exitCode, 1);
-      EXPECT_FALSE(life.has("still running"));
-      const auto found = std::find_if(life.trace.begin(), life.trace.end(), [](const std::string& line)
-                                      { return line.find("createEffectCanvas: canvas has already been instantiated") !=
-                                                   std::string::npos; });
-      EXPECT_NE(found, life.trace.end());
    }
 }

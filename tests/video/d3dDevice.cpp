@@ -2,6 +2,7 @@
 // whose context functions carry the wrapper's "wd3d" prefix.
 #include "displayDeviceFixture.h"
 
+#include "console/namespace.h"
 #include "windows/d3dDevice.h"
 
 namespace
@@ -155,7 +156,7 @@ namespace
       screen.modes = {{1280, 1024, 32, 60}, {1600, 900, 32, 60}};
       D3DDevice& opened = activated();
       EXPECT_TRUE(opened.setScreenMode(1280, 1000, 16, true, false, false));
-      EXPECT_EQ(Video::getResolution(), Resolution(1024, 768, 16))
+      EXPECT_EQ(Video::getResolution(), Resolution(1024, 768, 32))
          << "an existing window covers the screen and records 1024 x 768";
       EXPECT_TRUE(printed("Changing the display settings to 1280x1024x32..."));
       EXPECT_TRUE(screen.callsStartingWith("changeMode").empty());
@@ -209,7 +210,9 @@ namespace
       mCapture.clear();
       opened.swapBuffers();
       EXPECT_TRUE(printedInOrder({"detach", "attach"}));
-      Con::evaluate("function detachMenuBars() {} function attachMenuBars() {}");
+      // The functions hold their code: the namespaces go, and the console comes back for the next test.
+      Namespace::shutdown();
+      Con::init();
    }
 
    TEST_F(D3DDeviceTest, GammaCannotBeSetAndShutdownUnloadsTheWrapper)

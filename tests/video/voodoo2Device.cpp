@@ -195,7 +195,8 @@ namespace
       DisplayDevice* detected = Voodoo2Device::create();
       ASSERT_NE(detected, nullptr);
       EXPECT_STREQ(detected->getResolutionList(), "640 480 16");
-      EXPECT_EQ(glideCalls(), std::vector<std::string>{"grSstQueryBoards"});
+      EXPECT_EQ(glideCalls(), (std::vector<std::string>{"grSstQueryBoards", "grGlideInit", "grGlideShutdown"}))
+         << "only Glide 3 starts, to name the board";
       delete detected;
    }
 
