@@ -45,14 +45,6 @@ namespace
       return a > b ? a - b : b - a;
    }
 
-   void alertDisplayChange(HostScreen::ChangeResult result)
-   {
-      const char* text = result == HostScreen::Restart  ? "You must restart your machine to get the specified mode."
-                         : result == HostScreen::BadMode ? "The specified mode is not supported by this device."
-                                                         : "Hardware failed to switch to the specified mode.";
-      Platform::alertOK("Display Change Failed", text);
-   }
-
    void callIfDefined(const char* function)
    {
       if (Con::isFunction(function))
@@ -357,7 +349,7 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
             Con::setBoolVariable("$pref::Video::fullScreen", true);
             restoreDesktopMode();
             Con::error("D3DDevice::setScreenMode - ChangeDisplaySettings failed.");
-            alertDisplayChange(result);
+            OpenGLDevice::alertDisplayChangeFailed(result);
             return false;
          }
          Video::setFullScreenState(false);

@@ -461,18 +461,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
          Con::setBoolVariable("$pref::Video::fullScreen", false);
          restoreDesktopMode();
          Con::error("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
-         if (result == HostScreen::Restart)
-         {
-            alertDisplayChange("You must restart your machine to get the specified mode.");
-         }
-         else if (result == HostScreen::BadMode)
-         {
-            alertDisplayChange("The specified mode is not supported by this device.");
-         }
-         else
-         {
-            alertDisplayChange("Hardware failed to switch to the specified mode.");
-         }
+         alertDisplayChangeFailed(result);
          return false;
       }
       Video::setFullScreenState(true);
@@ -648,6 +637,13 @@ void OpenGLDevice::swapBuffers()
    wglSwapBuffers(winState.appDC);
 }
 
+void OpenGLDevice::alertDisplayChangeFailed(HostScreen::ChangeResult result)
+{
+   alertDisplayChange(result == HostScreen::Restart   ? "You must restart your machine to get the specified mode."
+                      : result == HostScreen::BadMode ? "The specified mode is not supported by this device."
+                                                      : "Hardware failed to switch to the specified mode.");
+}
+
 bool OpenGLDevice::isProfiledCard(const char* vendor, const char* renderer)
 {
    return strCompare(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
@@ -727,6 +723,12 @@ bool OpenGLDevice::readGammaCorrection(F32& gamma)
 bool OpenGLDevice::setGammaCorrection(F32 gamma)
 {
    U16 ramp[HostScreen::RampEntries];
+   buildGammaRamp(gamma, ramp);
+   return screen().setGammaRamp(winState.appDC, ramp);
+}
+
+void OpenGLDevice::buildGammaRamp(F32 gamma, U16* ramp)
+{
    for (U32 i = 0; i < 256; i++)
    {
       const U16 value = U16(65535.0f * mPowF(F32(i) / 256.0f, gamma));
@@ -734,7 +736,6 @@ bool OpenGLDevice::setGammaCorrection(F32 gamma)
       ramp[i + 256] = value;
       ramp[i + 512] = value;
    }
-   return screen().setGammaRamp(winState.appDC, ramp);
 }
 
 bool OpenGLDevice::setVerticalSync(bool on)

@@ -5,9 +5,7 @@
 #include "host/hostLibrary.h"
 #include "host/hostScreen.h"
 #include "host/hostWindow.h"
-#include "math/mMathFn.h"
 #include "platform/gameInterface.h"
-#include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "windows/glFunctions.h"
@@ -95,14 +93,6 @@ namespace
       const bool found = name != nullptr && strCompare(name, "Voodoo2") == 0;
       shutdown();
       return found;
-   }
-
-   void alertDisplayChange(HostScreen::ChangeResult result)
-   {
-      const char* text = result == HostScreen::Restart  ? "You must restart your machine to get the specified mode."
-                         : result == HostScreen::BadMode ? "The specified mode is not supported by this device."
-                                                         : "Hardware failed to switch to the specified mode.";
-      Platform::alertOK("Display Change Failed", text);
    }
 
    void raiseToAtLeastOne(const char* preference)
@@ -346,7 +336,7 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
    {
       screen().restoreDesktopMode();
       screen().destroyWindow(curtain);
-      alertDisplayChange(result);
+      OpenGLDevice::alertDisplayChangeFailed(result);
       return false;
    }
 
@@ -437,13 +427,7 @@ bool Voodoo2Device::getGammaCorrection(F32& gamma)
 bool Voodoo2Device::setGammaCorrection(F32 gamma)
 {
    U16 ramp[HostScreen::RampEntries];
-   for (U32 i = 0; i < 256; i++)
-   {
-      const U16 value = U16(65535.0f * mPowF(F32(i) / 256.0f, gamma));
-      ramp[i] = value;
-      ramp[i + 256] = value;
-      ramp[i + 512] = value;
-   }
+   OpenGLDevice::buildGammaRamp(gamma, ramp);
    return wglSetDeviceGammaRamp3DFX(winState.appDC, ramp) != 0;
 }
 
