@@ -108,43 +108,10 @@ DisplayDevice* D3DDevice::create()
 bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    bool reloadTextures = false;
-   if (winState.hGLRC != nullptr)
+   if (!replaceContextAndLibraries(WrapperLibrary, WrapperGLULibrary, reloadTextures))
    {
-      Con::print("Killing the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->releaseTextures();
-      }
-      Con::print("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-      {
-         return false;
-      }
-      Con::print("Deleting the rendering context ...");
-      if (!wglDeleteContext(winState.hGLRC))
-      {
-         return false;
-      }
-      winState.hGLRC = nullptr;
-      reloadTextures = true;
+      return false;
    }
-   if (winState.appWindow != nullptr)
-   {
-      if (winState.appDC != nullptr)
-      {
-         Con::print("Releasing the device context...");
-         screen().releaseDC(winState.appWindow, winState.appDC);
-         winState.appDC = nullptr;
-      }
-      Con::print("Destroying the window...");
-      screen().destroyWindow(winState.appWindow);
-      winState.appWindow = nullptr;
-   }
-   if (winState.hinstOpenGL != nullptr)
-   {
-      GLLoader::unload();
-   }
-   GLLoader::load(WrapperLibrary, WrapperGLULibrary);
 
    if (!setScreenMode(width, height, bpp, fullScreen || isFullScreenOnly(), true, false))
    {
