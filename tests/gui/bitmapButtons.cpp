@@ -249,4 +249,33 @@ namespace
       EXPECT_EQ(captions[0].vertices[0].x, unmoved[0].vertices[0].x + 3.0f);
       EXPECT_EQ(captions[0].vertices[0].y, unmoved[0].vertices[0].y + 2.0f);
    }
+
+   TEST_F(BitmapButtons, AfterTheInspectorAButtonWithoutExtentTakesTheSizeOfItsBitmap)
+   {
+      struct Case
+      {
+         const char* className;
+         const char* bitmapField;
+         const char* extent;
+      };
+      const Case cases[] = {
+         {"GuiBitmapButtonCtrl", "bitmap", "20 12"},
+         {"GuiIconButtonCtrl", "iconBitmap", "24 16"},
+         // Held at its minimum extent of 16 x 16.
+         {"GuiToolboxButtonCtrl", "normalBitmap", "20 16"},
+      };
+      for (const Case& each : cases)
+      {
+         // The last button to hold the texture took it away.
+         texture("sizedLook", 20, 12);
+         run(std::string("new ") + each.className + "(Sized) { " + each.bitmapField +
+             " = \"sizedLook\"; }; Content.add(Sized); Sized.extent = \"0 0\";");
+         control("Sized")->inspectPostApply();
+         EXPECT_EQ(run("return Sized.extent;"), each.extent) << each.className;
+         run("Sized.extent = \"30 30\";");
+         control("Sized")->inspectPostApply();
+         EXPECT_EQ(run("return Sized.extent;"), "30 30") << each.className;
+         run("Sized.delete();");
+      }
+   }
 }

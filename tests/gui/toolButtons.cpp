@@ -259,4 +259,39 @@ namespace
       border->onRender(border->getPosition(), border->getBounds());
       EXPECT_EQ(DrawingReader::shapes().size(), before);
    }
+
+   TEST_F(ToolButtons, AnIconButtonSkinDrawsNinePieceFramesForBorderMinusTwoAndThreePieceFramesOtherwise)
+   {
+      run("new GuiControlProfile(NineSkin) { modal = true; border = -2; };"
+          "new GuiControlProfile(ThreeSkin) { modal = true; border = 1; };");
+      keepSkin(control<GuiControlProfile>("NineSkin"), "nineSkin", 36);
+      keepSkin(control<GuiControlProfile>("ThreeSkin"), "threeSkin", 36);
+      for (const auto& [profile, pieces] : {std::pair<const char*, std::size_t>{"NineSkin", 9}, {"ThreeSkin", 3}})
+      {
+         auto* icon = button<GuiIconButtonCtrl>("GuiIconButtonCtrl", std::string("profile = ") + profile + ";");
+         // Every state draws its own frame: resting, hovered, pressed, then inactive.
+         std::vector<std::vector<float>> firstPieces;
+         auto frame = [&] {
+            const std::vector<DrawnShape> bitmaps = render(icon, DrawnShape::Bitmap);
+            EXPECT_EQ(bitmaps.size(), pieces) << profile;
+            firstPieces.push_back(bitmaps.empty() ? std::vector<float>{}
+                                                  : std::vector<float>{bitmaps[0].vertices[0].u, bitmaps[0].vertices[0].v});
+         };
+         frame();
+         moveTo(110, 110);
+         frame();
+         mouseButton(KEY_BUTTON0, SI_MAKE);
+         frame();
+         mouseButton(KEY_BUTTON0, SI_BREAK);
+         run("Button.setActive(false);");
+         moveTo(500, 500);
+         frame();
+         EXPECT_TRUE(render(icon, DrawnShape::RectFill).empty()) << profile;
+         for (std::size_t i = 1; i < firstPieces.size(); i++)
+         {
+            EXPECT_NE(firstPieces[i], firstPieces[i - 1]) << profile << " state " << i;
+         }
+         icon->deleteObject();
+      }
+   }
 }
