@@ -15,7 +15,8 @@ namespace
       {
          GuiCanvasTest::SetUp();
          gGL.glGenTextures = gGLSaved.glGenTextures = &generateNames;
-         run("new GuiControlProfile(ButtonProfile) { modal = true; border = 1; fontType = \"Arial\"; fontSize = 12;"
+         run("new GuiControlProfile(ButtonProfile) { modal = true; border = 1; fontType = \"Arial\"; "
+             "fontSize = 12;"
              " fillColor = \"1 0 0\"; fontColor = \"5 0 0\"; textOffset = \"3 2\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);");
       }
@@ -23,8 +24,9 @@ namespace
       // A bitmap button named Button at (100, 100) in Content, awake.
       GuiBitmapButtonCtrl* button(const std::string& fields, const char* className = "GuiBitmapButtonCtrl")
       {
-         run(std::string("new ") + className + "(Button) { profile = ButtonProfile; position = \"100 100\"; " +
-             fields + " }; Content.add(Button);");
+         run(std::string("new ") + className +
+             "(Button) { profile = ButtonProfile; position = \"100 100\"; " + fields +
+             " }; Content.add(Button);");
          return control<GuiBitmapButtonCtrl>("Button");
       }
 
@@ -97,8 +99,8 @@ namespace
       EXPECT_EQ(look(suffixed, GuiBitmapButtonCtrl::HighlightedLook), highlighted);
       EXPECT_EQ(look(suffixed, GuiBitmapButtonCtrl::DepressedLook), depressed);
       EXPECT_EQ(look(suffixed, GuiBitmapButtonCtrl::InactiveLook), normal);
-      EXPECT_EQ(capture.texts(),
-                (std::vector<std::string>{"Could not locate texture: suffixedLook", "Could not locate texture: suffixedLook_i"}));
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Could not locate texture: suffixedLook",
+                                                           "Could not locate texture: suffixedLook_i"}));
       suffixed->deleteObject();
 
       TextureRecord* plain = texture("singleLook", 4, 4);
@@ -108,9 +110,9 @@ namespace
       {
          EXPECT_EQ(look(single, GuiBitmapButtonCtrl::Look(which)), plain) << "look " << which;
       }
-      EXPECT_EQ(capture.texts(),
-                (std::vector<std::string>{"Could not locate texture: singleLook_h", "Could not locate texture: singleLook_d",
-                                          "Could not locate texture: singleLook_i"}));
+      EXPECT_EQ(capture.texts(), (std::vector<std::string>{"Could not locate texture: singleLook_h",
+                                                           "Could not locate texture: singleLook_d",
+                                                           "Could not locate texture: singleLook_i"}));
 
       // The depressed look falls back to the highlighted one before the normal one.
       TextureRecord* hover = texture("hoverLook_h", 4, 4);
@@ -139,7 +141,8 @@ namespace
       EXPECT_STREQ(asleep->getBitmap(), "wakeLook");
       asleep->deleteObject();
 
-      run("new GuiBitmapButtonCtrl(Emptied) { bitmap = \"suffixedLook\"; }; Content.add(Emptied); Emptied.setBitmap(\"\");");
+      run("new GuiBitmapButtonCtrl(Emptied) { bitmap = \"suffixedLook\"; }; Content.add(Emptied); "
+          "Emptied.setBitmap(\"\");");
       auto* emptied = control<GuiBitmapButtonCtrl>("Emptied");
       for (S32 which = 0; which < GuiBitmapButtonCtrl::LookCount; which++)
       {
@@ -155,10 +158,11 @@ namespace
       ConsoleCapture capture;
       named->setBitmap((longest + "y").c_str());
       ASSERT_EQ(capture.texts().size(), 1u);
-      EXPECT_EQ(capture.texts()[0].rfind("GuiBitmapButtonCtrl::setBitmap - the bitmap name is 1022 characters long, "
-                                         "more than 1021: xxx",
-                                         0),
-                0u)
+      EXPECT_EQ(
+         capture.texts()[0].rfind("GuiBitmapButtonCtrl::setBitmap - the bitmap name is 1022 characters long, "
+                                  "more than 1021: xxx",
+                                  0),
+         0u)
          << capture.texts()[0];
       EXPECT_FALSE(named->getLookTexture(GuiBitmapButtonCtrl::NormalLook));
       EXPECT_EQ(named->getBitmap(), StringTable::insert((longest + "y").c_str()));
@@ -166,7 +170,8 @@ namespace
       capture.clear();
       named->setBitmap(longest.c_str());
       ASSERT_FALSE(capture.texts().empty());
-      EXPECT_EQ(capture.texts()[0], "Could not locate texture: " + longest) << "a name that fits is looked for";
+      EXPECT_EQ(capture.texts()[0], "Could not locate texture: " + longest)
+         << "a name that fits is looked for";
    }
 
    TEST_F(BitmapButtons, PixelPerfectHitsFollowTheAlphaOfTheLookShownAndPassOutsideTheBitmap)
@@ -174,8 +179,10 @@ namespace
       texture("hitLook.pp", 4, 4, {Point2I(1, 1)});
       texture("hitLook.pp_h", 4, 4, {Point2I(2, 2)});
       button("bitmap = \"hitLook.pp\"; extent = \"6 6\";");
-      auto hit = [this](S32 x, S32 y) {
-         return run("return Content.findHitControl(" + std::to_string(x) + ", " + std::to_string(y) + ").getName();");
+      auto hit = [this](S32 x, S32 y)
+      {
+         return run("return Content.findHitControl(" + std::to_string(x) + ", " + std::to_string(y) +
+                    ").getName();");
       };
       EXPECT_EQ(hit(101, 101), "Button") << "pixel-perfect testing is off";
 
@@ -197,7 +204,8 @@ namespace
       TextureRecord* pressed = texture("drawnLook_d", 4, 4);
       TextureRecord* inactive = texture("drawnLook_i", 4, 4);
       GuiBitmapButtonCtrl* drawn = button("bitmap = \"drawnLook\"; text = \"Go\";");
-      auto drawnTexture = [&] {
+      auto drawnTexture = [&]
+      {
          const std::vector<DrawnShape> bitmaps = only(render(drawn), DrawnShape::Bitmap);
          EXPECT_EQ(bitmaps.size(), 1u);
          return bitmaps.empty() ? 0u : bitmaps[0].texture;
@@ -214,7 +222,8 @@ namespace
       mouseButton(KEY_BUTTON0, SI_BREAK);
       run("Button.setActive(false);");
       EXPECT_EQ(drawnTexture(), inactive->texGLName);
-      EXPECT_TRUE(only(render(drawn), DrawnShape::TextRun).empty()) << "the plain bitmap button has no caption";
+      EXPECT_TRUE(only(render(drawn), DrawnShape::TextRun).empty())
+         << "the plain bitmap button has no caption";
 
       run("Button.setBitmap(\"absentLook\");");
       const std::vector<DrawnShape> plain = render(drawn);
@@ -227,7 +236,8 @@ namespace
    TEST_F(BitmapButtons, TheTextVariantDrawsItsCaptionOverTheBitmapAtTheProfilesTextOffset)
    {
       texture("captionLook", 4, 4);
-      GuiBitmapButtonCtrl* drawn = button("bitmap = \"captionLook\"; text = \"Go\";", "GuiBitmapButtonTextCtrl");
+      GuiBitmapButtonCtrl* drawn =
+         button("bitmap = \"captionLook\"; text = \"Go\";", "GuiBitmapButtonTextCtrl");
       const std::vector<DrawnShape> resting = render(drawn);
       ASSERT_EQ(only(resting, DrawnShape::Bitmap).size(), 1u);
       const std::vector<DrawnShape> captions = only(resting, DrawnShape::TextRun);

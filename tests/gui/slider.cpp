@@ -25,7 +25,8 @@ namespace
       // over 100 pixels.
       GuiSliderCtrl* slider(const std::string& fields)
       {
-         run("new GuiSliderCtrl(Slider) { profile = SliderProfile; position = \"100 100\"; extent = \"110 20\";"
+         run("new GuiSliderCtrl(Slider) { profile = SliderProfile; position = \"100 100\"; extent = \"110 "
+             "20\";"
              " command = \"$command++;\"; altCommand = \"$alt++;\"; " +
              fields + " }; Content.add(Slider);");
          return control<GuiSliderCtrl>("Slider");
@@ -62,7 +63,8 @@ namespace
 
       // The segments, as (x1, y1, x2, y2), of one batch of lines: the slider draws its track and
       // marks in one batch per colour, before anything else.
-      static std::vector<std::array<int, 4>> segments(const std::vector<DrawnShape>& shapes, std::size_t batch = 0)
+      static std::vector<std::array<int, 4>> segments(const std::vector<DrawnShape>& shapes,
+                                                      std::size_t batch = 0)
       {
          std::vector<std::array<int, 4>> result;
          const std::vector<DrawnShape> lines = only(shapes, DrawnShape::Line);
@@ -73,7 +75,8 @@ namespace
          const std::vector<DrawnVertex>& points = lines[batch].vertices;
          for (std::size_t i = 0; i + 1 < points.size(); i += 2)
          {
-            result.push_back({int(points[i].x), int(points[i].y), int(points[i + 1].x), int(points[i + 1].y)});
+            result.push_back(
+               {int(points[i].x), int(points[i].y), int(points[i + 1].x), int(points[i + 1].y)});
          }
          return result;
       }

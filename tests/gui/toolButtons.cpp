@@ -18,7 +18,8 @@ namespace
          GuiCanvasTest::SetUp();
          gGL.glGenTextures = gGLSaved.glGenTextures = &generateNames;
          run("new GuiControlProfile(ButtonProfile) { modal = true; fontType = \"Arial\"; fontSize = 12;"
-             " fillColorNA = \"1 0 0\"; borderColorNA = \"2 0 0\"; fontColor = \"5 0 0\"; fontColorHL = \"6 0 0\";"
+             " fillColorNA = \"1 0 0\"; borderColorNA = \"2 0 0\"; fontColor = \"5 0 0\"; fontColorHL = \"6 "
+             "0 0\";"
              " fontColorNA = \"7 0 0\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);");
       }
@@ -27,8 +28,9 @@ namespace
       template<class T>
       T* button(const char* className, const std::string& fields)
       {
-         run(std::string("new ") + className + "(Button) { profile = ButtonProfile; position = \"100 100\"; " +
-             fields + " }; Content.add(Button);");
+         run(std::string("new ") + className +
+             "(Button) { profile = ButtonProfile; position = \"100 100\"; " + fields +
+             " }; Content.add(Button);");
          return control<T>("Button");
       }
 
@@ -76,7 +78,8 @@ namespace
    TEST_F(ToolButtons, TheIconCaptionStartsAfterTheIconAndItsMarginOnlyForRightAndCenter)
    {
       texture("iconLook", 10, 8);
-      auto* icon = button<GuiIconButtonCtrl>("GuiIconButtonCtrl", "iconBitmap = \"iconLook\"; text = \"Go\";");
+      auto* icon =
+         button<GuiIconButtonCtrl>("GuiIconButtonCtrl", "iconBitmap = \"iconLook\"; text = \"Go\";");
       ASSERT_TRUE(icon->getIconTexture());
       EXPECT_TRUE(render(icon, DrawnShape::TextRun).empty()) << "the default location Left places no caption";
 
@@ -91,7 +94,8 @@ namespace
       run("Button.iconLocation = \"Left\";");
       const std::vector<DrawnShape> beside = render(icon, DrawnShape::TextRun);
       ASSERT_EQ(beside.size(), 1u);
-      EXPECT_EQ(beside[0].vertices[0].x, 100 + 4 + 10 + 4 + glyphLeft) << "textMargin + icon width + margin.x";
+      EXPECT_EQ(beside[0].vertices[0].x, 100 + 4 + 10 + 4 + glyphLeft)
+         << "textMargin + icon width + margin.x";
       EXPECT_EQ(beside[0].vertices[0].y, 100 + 5 + glyphTop);
 
       run("Button.textMargin = 7; Button.buttonMargin = \"3 3\";");
@@ -99,7 +103,8 @@ namespace
 
       // "Go" is two glyphs of the test font: 9 + 8 pixels wide.
       run("Button.textLocation = \"Center\";");
-      EXPECT_EQ(render(icon, DrawnShape::TextRun)[0].vertices[0].x, 100 + 10 + (140 - 10 - 17) / 2 + glyphLeft);
+      EXPECT_EQ(render(icon, DrawnShape::TextRun)[0].vertices[0].x,
+                100 + 10 + (140 - 10 - 17) / 2 + glyphLeft);
 
       for (const char* silent : {"None", "Bottom", "Top", "Left"})
       {
@@ -130,8 +135,8 @@ namespace
       };
       for (const Case& each : cases)
       {
-         run(std::string("Button.iconLocation = \"") + each.location + "\"; Button.sizeIconToButton = " +
-             (each.sized ? "true;" : "false;"));
+         run(std::string("Button.iconLocation = \"") + each.location +
+             "\"; Button.sizeIconToButton = " + (each.sized ? "true;" : "false;"));
          const std::vector<DrawnShape> bitmaps = render(icon, DrawnShape::Bitmap);
          ASSERT_EQ(bitmaps.size(), 1u) << each.location;
          EXPECT_EQ(bitmaps[0].texture, iconTexture->texGLName);
@@ -163,7 +168,8 @@ namespace
       EXPECT_EQ(run("return Button.iconBitmap;"), "");
       ASSERT_EQ(capture.texts().size(), 1u);
       EXPECT_EQ(capture.texts()[0].rfind("GuiIconButtonCtrl::setBitmap - the full path of \"xxx", 0), 0u);
-      EXPECT_NE(capture.texts()[0].find("\" is longer than 511 bytes; the button has no icon."), std::string::npos);
+      EXPECT_NE(capture.texts()[0].find("\" is longer than 511 bytes; the button has no icon."),
+                std::string::npos);
 
       // A script that sets "Bitmap" makes a field of its own: the icon's field is iconBitmap.
       run("Button.Bitmap = \"other\";");
@@ -183,9 +189,11 @@ namespace
       TextureRecord* tool = texture("toolLook", 16, 10);
       TextureRecord* lowered = texture("loweredLook", 4, 4);
       TextureRecord* hover = texture("hoverLook", 4, 4);
-      run("Content.add(new GuiToolboxButtonCtrl(First) { profile = ButtonProfile; groupNum = 3; position = \"100 100\";"
+      run("Content.add(new GuiToolboxButtonCtrl(First) { profile = ButtonProfile; groupNum = 3; position = "
+          "\"100 100\";"
           "  normalBitmap = \"toolLook\"; loweredBitmap = \"loweredLook\"; hoverBitmap = \"hoverLook\"; });"
-          "Content.add(new GuiToolboxButtonCtrl(Second) { profile = ButtonProfile; groupNum = 3; position = \"200 100\";"
+          "Content.add(new GuiToolboxButtonCtrl(Second) { profile = ButtonProfile; groupNum = 3; position = "
+          "\"200 100\";"
           "  normalBitmap = \"toolLook\"; loweredBitmap = \"loweredLook\"; hoverBitmap = \"hoverLook\"; });");
       auto* first = control<GuiToolboxButtonCtrl>("First");
       auto* second = control<GuiToolboxButtonCtrl>("Second");
@@ -208,7 +216,8 @@ namespace
       EXPECT_EQ(render(first, DrawnShape::Bitmap)[0].texture, lowered->texGLName);
 
       moveTo(210, 110);
-      EXPECT_EQ(render(first, DrawnShape::Bitmap)[0].texture, lowered->texGLName) << "on, with the mouse away";
+      EXPECT_EQ(render(first, DrawnShape::Bitmap)[0].texture, lowered->texGLName)
+         << "on, with the mouse away";
       run("Second.performClick();");
       EXPECT_FALSE(first->isStateOn());
       EXPECT_TRUE(second->isStateOn());
@@ -266,16 +275,20 @@ namespace
           "new GuiControlProfile(ThreeSkin) { modal = true; border = 1; };");
       keepSkin(control<GuiControlProfile>("NineSkin"), "nineSkin", 36);
       keepSkin(control<GuiControlProfile>("ThreeSkin"), "threeSkin", 36);
-      for (const auto& [profile, pieces] : {std::pair<const char*, std::size_t>{"NineSkin", 9}, {"ThreeSkin", 3}})
+      for (const auto& [profile, pieces] :
+           {std::pair<const char*, std::size_t>{"NineSkin", 9}, {"ThreeSkin", 3}})
       {
-         auto* icon = button<GuiIconButtonCtrl>("GuiIconButtonCtrl", std::string("profile = ") + profile + ";");
+         auto* icon =
+            button<GuiIconButtonCtrl>("GuiIconButtonCtrl", std::string("profile = ") + profile + ";");
          // Every state draws its own frame: resting, hovered, pressed, then inactive.
          std::vector<std::vector<float>> firstPieces;
-         auto frame = [&] {
+         auto frame = [&]
+         {
             const std::vector<DrawnShape> bitmaps = render(icon, DrawnShape::Bitmap);
             EXPECT_EQ(bitmaps.size(), pieces) << profile;
-            firstPieces.push_back(bitmaps.empty() ? std::vector<float>{}
-                                                  : std::vector<float>{bitmaps[0].vertices[0].u, bitmaps[0].vertices[0].v});
+            firstPieces.push_back(
+               bitmaps.empty() ? std::vector<float>{}
+                               : std::vector<float>{bitmaps[0].vertices[0].u, bitmaps[0].vertices[0].v});
          };
          frame();
          moveTo(110, 110);

@@ -66,8 +66,9 @@ void GuiBitmapButtonCtrl::setBitmap(const char* name)
    {
       // The suffixes would not fit: the button draws without bitmaps rather than with files
       // found under a cut name.
-      Con::error("GuiBitmapButtonCtrl::setBitmap - the bitmap name is %u characters long, more than %u: %.64s...",
-                 length, MaxNameLength, name);
+      Con::error(
+         "GuiBitmapButtonCtrl::setBitmap - the bitmap name is %u characters long, more than %u: %.64s...",
+         length, MaxNameLength, name);
       releaseTextures();
    }
    else

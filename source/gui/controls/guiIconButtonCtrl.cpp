@@ -22,9 +22,9 @@ namespace
    const EnumTable iconLocationTable = {3, iconLocationEntries};
 
    const EnumTable::Entry textLocationEntries[] = {
-      {GuiIconButtonCtrl::TextNone, "None"},     {GuiIconButtonCtrl::TextBottom, "Bottom"},
-      {GuiIconButtonCtrl::TextRight, "Right"},   {GuiIconButtonCtrl::TextTop, "Top"},
-      {GuiIconButtonCtrl::TextLeft, "Left"},     {GuiIconButtonCtrl::TextCenter, "Center"},
+      {GuiIconButtonCtrl::TextNone, "None"},   {GuiIconButtonCtrl::TextBottom, "Bottom"},
+      {GuiIconButtonCtrl::TextRight, "Right"}, {GuiIconButtonCtrl::TextTop, "Top"},
+      {GuiIconButtonCtrl::TextLeft, "Left"},   {GuiIconButtonCtrl::TextCenter, "Center"},
    };
    const EnumTable textLocationTable = {6, textLocationEntries};
 
@@ -178,7 +178,8 @@ bool GuiIconButtonCtrl::renderIcon(const Point2I& offset)
    RectI iconRect;
    if (mSizeIconToButton)
    {
-      iconRect = RectI(offset.x + margin.x, offset.y + margin.y, extent.x - 2 * margin.x, extent.y - 2 * margin.y);
+      iconRect =
+         RectI(offset.x + margin.x, offset.y + margin.y, extent.x - 2 * margin.x, extent.y - 2 * margin.y);
    }
    else
    {
@@ -186,8 +187,8 @@ bool GuiIconButtonCtrl::renderIcon(const Point2I& offset)
       const S32 height = S32(mIconTexture->bitmapHeight);
       if (mIconLocation == IconRight)
       {
-         iconRect = RectI(offset.x + extent.x - width - margin.x, offset.y + extent.y - height - margin.y, width,
-                          height);
+         iconRect = RectI(offset.x + extent.x - width - margin.x, offset.y + extent.y - height - margin.y,
+                          width, height);
       }
       else
       {
@@ -235,9 +236,10 @@ ConsoleMethod(GuiIconButtonCtrl, setBitmap, void, 3, 3,
    char fullPath[GuiIconButtonCtrl::FullPathBufferSize];
    if (!Platform::makeFullPath(argv[2], fullPath, sizeof(fullPath)))
    {
-      Con::error("GuiIconButtonCtrl::setBitmap - the full path of \"%s\" is longer than %u bytes; the button has "
-                 "no icon.",
-                 argv[2], GuiIconButtonCtrl::FullPathBufferSize - 1);
+      Con::error(
+         "GuiIconButtonCtrl::setBitmap - the full path of \"%s\" is longer than %u bytes; the button has "
+         "no icon.",
+         argv[2], GuiIconButtonCtrl::FullPathBufferSize - 1);
    }
    object->setIconBitmap(fullPath);
 }

@@ -367,16 +367,18 @@ void GuiSliderCtrl::renderValueText(const Point2I& offset)
    dgl::drawText(font, Point2I(x, y), reinterpret_cast<const UTF8*>(text), mProfile->mFontColors);
 }
 
-ConsoleMethod(GuiSliderCtrl, getValue, F32, 2, 2,
-              "() Use the getValue method to get the current value of the slider.\n@return Returns current value "
-              "of control (position of slider)")
+ConsoleMethod(
+   GuiSliderCtrl, getValue, F32, 2, 2,
+   "() Use the getValue method to get the current value of the slider.\n@return Returns current value "
+   "of control (position of slider)")
 {
    return object->getValue();
 }
 
-ConsoleMethod(GuiSliderCtrl, setValue, void, 3, 3,
-              "(F32 newSliderValue) Use the setValue method to set the current value of the slider.\n@return No "
-              "Return.")
+ConsoleMethod(
+   GuiSliderCtrl, setValue, void, 3, 3,
+   "(F32 newSliderValue) Use the setValue method to set the current value of the slider.\n@return No "
+   "Return.")
 {
    object->setScriptValue(argv[2]);
 }

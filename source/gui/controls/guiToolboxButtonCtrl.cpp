@@ -125,23 +125,26 @@ void GuiToolboxButtonCtrl::onRender(const Point2I& offset, const RectI& updateRe
    renderChildControls(offset, updateRect);
 }
 
-ConsoleMethod(GuiToolboxButtonCtrl, setNormalBitmap, void, 3, 3,
-              "( filepath name ) Sets the bitmap that shows when the button is active@param name The path of the "
-              "desired bitmap file\n@return No Return Value.")
+ConsoleMethod(
+   GuiToolboxButtonCtrl, setNormalBitmap, void, 3, 3,
+   "( filepath name ) Sets the bitmap that shows when the button is active@param name The path of the "
+   "desired bitmap file\n@return No Return Value.")
 {
    object->setNormalBitmap(argv[2]);
 }
 
-ConsoleMethod(GuiToolboxButtonCtrl, setLoweredBitmap, void, 3, 3,
-              "( filepath name ) Sets the bitmap that shows when the button is disabled@param name The path of the "
-              "desired bitmap file\n@return No Return Value.")
+ConsoleMethod(
+   GuiToolboxButtonCtrl, setLoweredBitmap, void, 3, 3,
+   "( filepath name ) Sets the bitmap that shows when the button is disabled@param name The path of the "
+   "desired bitmap file\n@return No Return Value.")
 {
    object->setLoweredBitmap(argv[2]);
 }
 
-ConsoleMethod(GuiToolboxButtonCtrl, setHoverBitmap, void, 3, 3,
-              "( filepath name ) Sets the bitmap that shows when the button is disabled@param name The path of the "
-              "desired bitmap file\n@return No Return Value.")
+ConsoleMethod(
+   GuiToolboxButtonCtrl, setHoverBitmap, void, 3, 3,
+   "( filepath name ) Sets the bitmap that shows when the button is disabled@param name The path of the "
+   "desired bitmap file\n@return No Return Value.")
 {
    object->setHoverBitmap(argv[2]);
 }
