@@ -120,6 +120,8 @@ namespace
       run("Slider.setValue(-3);");
       EXPECT_EQ(run("return Slider.getValue();"), "0");
       EXPECT_EQ(variable("$alt"), "2");
+      run("Slider.setValue(1); Slider.setValue(\"nan\");");
+      EXPECT_EQ(run("return Slider.getValue();"), "0") << "what is not a number ends at the minimum";
       EXPECT_EQ(run("return Slider.getScriptValue();"), "") << "the slider reports no script value";
    }
 
