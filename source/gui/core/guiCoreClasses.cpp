@@ -3,6 +3,12 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
+#include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiBorderButtonCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiSliderCtrl.h"
+#include "gui/controls/guiToolboxButtonCtrl.h"
+
 #include "console/consoleRegistration.h"
 
 void registerGuiButtonBaseCtrlMethods();
@@ -11,6 +17,11 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+void registerGuiBitmapButtonCtrlMethods();
+void registerGuiIconButtonCtrlMethods();
+void registerGuiToolboxButtonCtrlMethods();
+void registerGuiSliderCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -29,4 +40,16 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   // Bitmap, icon, toolbox and border buttons, and the slider.
+   ConsoleDeclareClass(GuiBitmapButtonCtrl);
+   ConsoleDeclareClass(GuiBitmapButtonTextCtrl);
+   ConsoleDeclareClass(GuiIconButtonCtrl);
+   ConsoleDeclareClass(GuiToolboxButtonCtrl);
+   ConsoleDeclareClass(GuiBorderButtonCtrl);
+   ConsoleDeclareClass(GuiSliderCtrl);
+   registerGuiBitmapButtonCtrlMethods();
+   registerGuiIconButtonCtrlMethods();
+   registerGuiToolboxButtonCtrlMethods();
+   registerGuiSliderCtrlMethods();
 }
