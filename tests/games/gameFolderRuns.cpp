@@ -6,6 +6,14 @@
 // A folder "<name>.zip.d" anywhere inside a game is packed with /usr/bin/zip into the archive
 // "<name>.zip" at the same place in the copy before the run, so a game can ship scripts and test
 // data inside archives.
+//
+// A game with an expected.pixels file opens a window: it runs on an X display of its own (through
+// xvfb-run), and afterwards each line "<png file> <x> <y> <red> <green> <blue> <what it shows>"
+// must hold for the image the game saved (with screenShot) under that name.
+
+#include "core/fileStream.h"
+#include "core/scratchAllocator.h"
+#include "dgl/gBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
@@ -31,6 +40,7 @@ namespace
    namespace fs = std::filesystem;
 
    const char* const ExpectedLogName = "expected.log";
+   const char* const ExpectedPixelsName = "expected.pixels";
    const char* const ArchiveFolderSuffix = ".zip.d";
    // Far beyond what any game here needs, even under the sanitizers: only a game that never
    // quits reaches it.
@@ -192,7 +202,7 @@ namespace
          for (const fs::directory_entry& entry : fs::directory_iterator(source))
          {
             const std::string name = entry.path().filename().string();
-            if (top && name == ExpectedLogName)
+            if (top && (name == ExpectedLogName || name == ExpectedPixelsName))
             {
                continue;
             }
@@ -227,6 +237,25 @@ namespace
          return runProgram({ORBRIX_EXECUTABLE, "-project", folder.string()}, elsewhere, environment, mRoot);
       }
 
+      // As runGame, on a virtual X screen of its own, so its window meets no other test's input.
+      // Mesa's software driver goes with the window while keeping what it allocated for drawing,
+      // which the leak checker can then no longer name: such runs check no leaks.
+      ProgramRun runWindowedGame(const fs::path& folder, std::vector<std::string> environment)
+      {
+         const fs::path elsewhere = mRoot / "elsewhere";
+         fs::create_directories(elsewhere);
+         for (std::string& entry : environment)
+         {
+            if (entry.starts_with("ASAN_OPTIONS="))
+            {
+               entry += ":detect_leaks=0";
+            }
+         }
+         return runProgram({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", ORBRIX_EXECUTABLE,
+                            "-project", folder.string()},
+                           elsewhere, environment, mRoot);
+      }
+
       std::string describe(const ProgramRun& run) const
       {
          return "in " + mRoot.string() + "\nstdout:\n" + run.out + "\nstderr:\n" + run.err;
@@ -238,6 +267,42 @@ namespace
    class GameFolderRun : public GameRun, public testing::WithParamInterface<std::string>
    {
    };
+
+   // Checks every line of an expected.pixels file against the images in the game's copy.
+   void checkPixels(const fs::path& game, const fs::path& expectedPixels)
+   {
+      static const bool scratchReady = [] {
+         ScratchAllocator::create();
+         return true;
+      }();
+      ASSERT_TRUE(scratchReady);
+      std::ifstream lines(expectedPixels);
+      std::string line;
+      while (std::getline(lines, line))
+      {
+         if (line.empty() || line[0] == '#')
+         {
+            continue;
+         }
+         std::istringstream fields(line);
+         std::string image;
+         U32 x = 0;
+         U32 y = 0;
+         unsigned red = 0;
+         unsigned green = 0;
+         unsigned blue = 0;
+         ASSERT_TRUE(fields >> image >> x >> y >> red >> green >> blue) << "bad line: " << line;
+         FileStream stream;
+         GBitmap shot;
+         ASSERT_TRUE(stream.open((game / image).c_str(), File::Read) && shot.readPNG(stream))
+            << "no image " << image;
+         ColorI color;
+         ASSERT_TRUE(shot.getColor(x, y, color)) << line;
+         EXPECT_EQ((std::vector<unsigned>{color.red, color.green, color.blue}),
+                   (std::vector<unsigned>{red, green, blue}))
+            << line;
+      }
+   }
 
    // The console log without its date line, with LF line ends.
    std::string logLines(const fs::path& game)
@@ -258,7 +323,9 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    ASSERT_FALSE(HasFatalFailure());
 
    // Started from another folder, so the game is found only through "-project".
-   const ProgramRun run = runGame(game, gameEnvironment(mRoot));
+   const bool windowed = fs::exists(source / ExpectedPixelsName);
+   const ProgramRun run =
+      windowed ? runWindowedGame(game, gameEnvironment(mRoot)) : runGame(game, gameEnvironment(mRoot));
    const std::string context = "game " + name + " " + describe(run);
    ASSERT_FALSE(run.timedOut) << "the game did not end on its own; " << context;
    EXPECT_EQ(run.exitCode, 0) << context;
@@ -275,6 +342,10 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    replaceAll(log, "\r\n", "\n");
    replaceAll(log, game.string(), "{game}");
    EXPECT_EQ(log, readFile(source / ExpectedLogName)) << context;
+   if (windowed)
+   {
+      checkPixels(game, source / ExpectedPixelsName);
+   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameFolderRun, testing::ValuesIn(gameNames()),

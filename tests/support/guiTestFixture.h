@@ -71,6 +71,23 @@ protected:
       TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
    }
 
+   // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, kept
+   // under textureName and named by the profile; the profile must not be held by a control yet.
+   static void keepSkin(GuiControlProfile* profile, const char* textureName, U32 count)
+   {
+      std::vector<std::string> rows(4, std::string(count * 4 + 1, '#'));
+      for (U32 i = 0; i < count; ++i)
+      {
+         rows[1].replace(1 + i * 4, 3, "...");
+         rows[2].replace(1 + i * 4, 3, "...");
+      }
+      // Bands are found down the first column.
+      rows[1][0] = '.';
+      rows[2][0] = '.';
+      keepBitmap(textureName, rows);
+      profile->mBitmapName = StringTable::insert(textureName);
+   }
+
    RecordingGL mGL;
    DrawingReader mReader;
 };

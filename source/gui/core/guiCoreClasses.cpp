@@ -7,6 +7,12 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
+#include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiBorderButtonCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiSliderCtrl.h"
+#include "gui/controls/guiToolboxButtonCtrl.h"
+
 #include "console/consoleRegistration.h"
 
 void registerGuiButtonBaseCtrlMethods();
@@ -15,6 +21,11 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+void registerGuiBitmapButtonCtrlMethods();
+void registerGuiIconButtonCtrlMethods();
+void registerGuiToolboxButtonCtrlMethods();
+void registerGuiSliderCtrlMethods();
 
 void registerGuiFormCtrlMethods();
 void registerGuiScrollCtrlMethods();
@@ -38,6 +49,19 @@ void registerGuiCoreClasses()
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
 
+   // Bitmap, icon, toolbox and border buttons, and the slider.
+   ConsoleDeclareClass(GuiBitmapButtonCtrl);
+   ConsoleDeclareClass(GuiBitmapButtonTextCtrl);
+   ConsoleDeclareClass(GuiIconButtonCtrl);
+   ConsoleDeclareClass(GuiToolboxButtonCtrl);
+   ConsoleDeclareClass(GuiBorderButtonCtrl);
+   ConsoleDeclareClass(GuiSliderCtrl);
+   registerGuiBitmapButtonCtrlMethods();
+   registerGuiIconButtonCtrlMethods();
+   registerGuiToolboxButtonCtrlMethods();
+   registerGuiSliderCtrlMethods();
+
+   // Scroll control, tab book and form.
    ConsoleDeclareClass(GuiScrollCtrl);
    ConsoleDeclareClass(GuiTabBookCtrl);
    ConsoleDeclareClass(GuiTabPageCtrl);
