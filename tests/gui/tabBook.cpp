@@ -259,6 +259,30 @@ namespace
       EXPECT_EQ(page->findNextTabable(control("Content")), nullptr) << "not inside the page";
    }
 
+   TEST_F(TabBook, ASkinOfNinePiecesDrawsTheTabsAsThreePieceFramesAndFillsTheBackground)
+   {
+      run("new GuiControlProfile(SkinnedTabs : TabProfile);");
+      keepSkin(control<GuiControlProfile>("SkinnedTabs"), "tabSkin", 9);
+      run("Book.delete(); new GuiTabBookCtrl(Book) { profile = SkinnedTabs; }; Content.add(Book);");
+      mBook = control<GuiTabBookCtrl>("Book");
+      addPages(2);
+      const std::size_t before = DrawingReader::shapes().size();
+      mBook->onRender(Point2I(0, 0), mBook->getBounds());
+      std::vector<DrawnShape> drawn = DrawingReader::shapes();
+      std::size_t bitmaps = 0;
+      std::vector<unsigned> fills;
+      for (std::size_t i = before; i < drawn.size(); ++i)
+      {
+         bitmaps += drawn[i].kind == DrawnShape::Bitmap ? 1 : 0;
+         if (drawn[i].kind == DrawnShape::RectFill)
+         {
+            fills.push_back(drawn[i].color[0]);
+         }
+      }
+      EXPECT_EQ(bitmaps, 6u) << "three pieces a tab";
+      EXPECT_EQ(fills, std::vector<unsigned>{1}) << "the background only";
+   }
+
    TEST_F(TabBook, TabsAreFilledByStateWithTheirTitlesAcrossOrTurnedOnTheSides)
    {
       addPages(2);

@@ -115,7 +115,7 @@ S32 GuiScrollCtrl::borderThickness() const
 
 bool GuiScrollCtrl::hasSkin() const
 {
-   return mSkinRects && mSkinRects->size() >= SkinPieceCount && mSkinTexture;
+   return mSkinRects && mProfile && mProfile->hasBitmapArray(SkinPieceCount) && mSkinTexture;
 }
 
 // ---- Layout -------------------------------------------------------------------------------------

@@ -86,13 +86,7 @@ bool GuiTabBookCtrl::onWake()
    {
       return false;
    }
-   mHasBitmaps = false;
-   mBitmapBounds = nullptr;
-   if (mProfile)
-   {
-      mHasBitmaps = mProfile->createBitmapArray() > 0;
-      mBitmapBounds = &mProfile->getBitmapArrayRects();
-   }
+   mHasBitmaps = mProfile && mProfile->createBitmapArray() > 0;
    return true;
 }
 
@@ -479,8 +473,7 @@ void GuiTabBookCtrl::onRender(const Point2I& offset, const RectI& updateRect)
    ColorI saved;
    dgl::getBitmapModulation(&saved);
    dgl::clearBitmapModulation();
-   const U32 pieces = mHasBitmaps ? mBitmapBounds->size() : 0;
-   if (pieces >= BackgroundPieces)
+   if (mHasBitmaps && mProfile->hasBitmapArray(BackgroundPieces))
    {
       // Draws nothing unless the skin holds the whole nine-piece background.
       renderBitmapFrame9At(BackgroundFirstPiece, RectI(offset, mBounds.extent), mProfile);
@@ -507,8 +500,7 @@ void GuiTabBookCtrl::renderTab(const Point2I& offset, const TabHeaderInfo& tab)
    const RectI rect(offset.x + tab.tabRect.point.x, offset.y + tab.tabRect.point.y, tab.tabRect.extent.x,
                     tab.tabRect.extent.y);
    const bool vertical = isVertical();
-   const U32 pieces = mHasBitmaps ? mBitmapBounds->size() : 0;
-   if (pieces >= TabPieces)
+   if (mHasBitmaps && mProfile->hasBitmapArray(TabPieces))
    {
       S32 state = tab.page == mActivePage ? ActiveTabState : tab.page == mHoverTab ? HoverTabState : InactiveTabState;
       renderBitmapFrame3(vertical ? state + SideTabStates : state, rect, mProfile);

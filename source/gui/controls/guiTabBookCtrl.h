@@ -99,5 +99,4 @@ private:
    S32 mLastTabHeight = 24;
    S32 mTabMargin = 7;
    bool mHasBitmaps = false;
-   const Vector<RectI>* mBitmapBounds = nullptr;
 };
