@@ -238,8 +238,8 @@ namespace
       }
 
       // As runGame, on a virtual X screen of its own, so its window meets no other test's input.
-      // Mesa's software driver goes with the window while keeping what it allocated for drawing,
-      // which the leak checker can then no longer name: such runs check no leaks.
+      // Mesa's software driver is preloaded so it stays for the process's life: unloaded with the
+      // window, it would take away the names of what it keeps, and the leak checker would report it.
       ProgramRun runWindowedGame(const fs::path& folder, std::vector<std::string> environment)
       {
          const fs::path elsewhere = mRoot / "elsewhere";
@@ -248,9 +248,10 @@ namespace
          {
             if (entry.starts_with("ASAN_OPTIONS="))
             {
-               entry += ":detect_leaks=0";
+               entry += ":verify_asan_link_order=0";
             }
          }
+         environment.push_back("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
          return runProgram({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", ORBRIX_EXECUTABLE,
                             "-project", folder.string()},
                            elsewhere, environment, mRoot);
