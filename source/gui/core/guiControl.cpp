@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "O2D/sceneStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
 #include "sim/langTable.h"
@@ -92,7 +93,10 @@ GuiControl::GuiControl() : SimGroup()
    mPixelPerfect = smDefaultPixelPerfect;
 }
 
-GuiControl::~GuiControl() = default;
+GuiControl::~GuiControl()
+{
+   deleteOwnSceneWindow();
+}
 
 void GuiControl::initPersistFields()
 {
@@ -152,6 +156,7 @@ void GuiControl::onRemove()
    {
       Con::callMethod(this, 1, "onRemove");
    }
+   deleteOwnSceneWindow();
    clearFirstResponder();
    Parent::onRemove();
    if (GuiControl* parent = getParentControl())
