@@ -1,19 +1,26 @@
 // The canvas_window game on the test display, driven from outside through the X server the way a
 // player would: a click in the button logs "clicked", a press let go outside it does not, the
 // button's accelerator key does, and the screen shot the game takes shows the clear colour, the
-// button's fill, the text and the red cursor mark where the pointer was moved.
+// button's fill, the text and the red cursor mark where the pointer was moved. The game runs on an
+// X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
 #include "core/fileStream.h"
 #include "core/scratchAllocator.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
-#include "host/hostDisplay.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+extern char** environ;
 
 using namespace gameRun;
 
@@ -24,15 +31,73 @@ namespace
    const char* const WindowTitle = "Orbrix canvas window";
    const ColorI ClearColor(20, 40, 60, 255);
 
+   // A virtual X server started for the test and stopped with it.
+   class OwnDisplay
+   {
+   public:
+      ~OwnDisplay()
+      {
+         if (mPid > 0)
+         {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+         }
+      }
+
+      // False when no server could start; the server writes its display number once it is ready.
+      bool start()
+      {
+         int ready[2];
+         if (pipe(ready) != 0)
+         {
+            return false;
+         }
+         const std::string readyFd = std::to_string(ready[1]);
+         const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", nullptr};
+         posix_spawn_file_actions_t actions;
+         posix_spawn_file_actions_init(&actions);
+         posix_spawn_file_actions_addclose(&actions, ready[0]);
+         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+         const int started =
+            posix_spawn(&mPid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+         posix_spawn_file_actions_destroy(&actions);
+         close(ready[1]);
+         if (started != 0)
+         {
+            mPid = 0;
+            close(ready[0]);
+            return false;
+         }
+         std::string number;
+         char c = 0;
+         while (read(ready[0], &c, 1) == 1 && c != '\n')
+         {
+            number += c;
+         }
+         close(ready[0]);
+         mName = ":" + number;
+         return !number.empty();
+      }
+
+      const std::string& name() const { return mName; }
+
+   private:
+      pid_t mPid = 0;
+      std::string mName;
+   };
+
    class CanvasGame : public GameRun
    {
    protected:
       void SetUp() override
       {
-         if (!Host::hasDisplay())
+         if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
          {
-            GTEST_SKIP() << "no display";
+            GTEST_SKIP() << "no Xvfb or xdotool";
          }
+         ASSERT_TRUE(mDisplay.start());
          GameRun::SetUp();
          StringTable::create();
          ScratchAllocator::create();
@@ -56,9 +121,11 @@ namespace
       std::vector<std::string> environment() const
       {
          std::vector<std::string> environment = gameEnvironment(mRoot);
-         std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("ASAN_OPTIONS="); });
+         std::erase_if(environment, [](const std::string& entry)
+                       { return entry.starts_with("ASAN_OPTIONS=") || entry.starts_with("DISPLAY="); });
          const char* asan = std::getenv("ASAN_OPTIONS");
          environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") + ":detect_leaks=0");
+         environment.push_back("DISPLAY=" + mDisplay.name());
          return environment;
       }
 
@@ -81,9 +148,10 @@ namespace
          return false;
       }
 
-      static std::string windowId()
+      std::string windowId() const
       {
-         const std::string command = std::string("xdotool search --onlyvisible --name '^") + WindowTitle + "$'";
+         const std::string command =
+            "DISPLAY=" + mDisplay.name() + " xdotool search --onlyvisible --name '^" + WindowTitle + "$'";
          FILE* output = popen(command.c_str(), "r");
          char line[64] = {};
          const bool read = output != nullptr && std::fgets(line, sizeof(line), output) != nullptr;
@@ -99,12 +167,13 @@ namespace
          return id;
       }
 
-      static void xdotool(const std::string& arguments)
+      void xdotool(const std::string& arguments) const
       {
-         const std::string command = "xdotool " + arguments;
+         const std::string command = "DISPLAY=" + mDisplay.name() + " xdotool " + arguments;
          ASSERT_EQ(std::system(command.c_str()), 0) << command;
       }
 
+      OwnDisplay mDisplay;
       fs::path mGame;
    };
 
