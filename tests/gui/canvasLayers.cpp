@@ -142,8 +142,10 @@ namespace
    TEST_F(CanvasLayers, AControlsOwnSceneWindowEndsItsLevelAndGoesWithTheControl)
    {
       run("$ended = \"\";"
-          "function o2dSceneWindow::endLevel(%this) { $ended = $ended @ %this.getName() @ \" \"; }"
+          "function o2dSceneWindow::endLevel(%this)"
+          "{ $ended = $ended @ %this.getName() @ \" \"; if (%this.getName() $= \"FourSceneWindow\") %this.delete(); }"
           "Canvas.addContentLayer(\"Hud\", true);"
+          "Canvas.createSubWindow(\"Four\", \"Hud\", 0, 0, 10, 10);"
           "Canvas.createSubWindow(\"One\", \"Hud\", 0, 0, 10, 10);"
           "Canvas.createSubWindow(\"Two\", \"Hud\", 0, 0, 10, 10);"
           "Canvas.createSubWindow(\"Three\", \"Hud\", 0, 0, 10, 10);");
@@ -151,9 +153,14 @@ namespace
       EXPECT_EQ(variable("ended"), "OneSceneWindow ");
       EXPECT_EQ(Sim::findObject("OneSceneWindow"), nullptr);
 
+      // A window that deletes itself as its level ends is not deleted again.
+      run("$ended = \"\"; Four.delete();");
+      EXPECT_EQ(variable("ended"), "FourSceneWindow ");
+      EXPECT_EQ(Sim::findObject("Four"), nullptr);
+
       // A window a script deleted itself is simply gone when its control goes.
       run("TwoSceneWindow.delete(); Two.delete();");
-      EXPECT_EQ(variable("ended"), "OneSceneWindow ");
+      EXPECT_EQ(variable("ended"), "FourSceneWindow ");
 
       run("$ended = \"\";");
       mCanvas->endLevelSceneWindows();
