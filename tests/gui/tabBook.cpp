@@ -4,6 +4,7 @@
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
+#include "gui/controls/guiButtonBaseCtrl.h"
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/controls/guiTabBookCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
@@ -206,6 +207,20 @@ namespace
 
       EXPECT_FALSE(control("Page0")->onMouseDownEditor(event, Point2I(0, 0)));
       EXPECT_EQ(editor->getSelection(), control("Page0"));
+   }
+
+   TEST_F(TabBook, APressOnAPageGoesToTheControlUnderIt)
+   {
+      addPages(1);
+      run("Page0.add(new GuiButtonCtrl(Inside) { profile = TabProfile; position = \"10 10\"; });");
+      GuiEventInfo event;
+      event.mousePoint = Point2I(20, 44);
+      control("Page0")->onMouseDown(event);
+      EXPECT_TRUE(control<GuiButtonBaseCtrl>("Inside")->isDepressed());
+      control("Inside")->onMouseUp(event);
+      event.mousePoint = Point2I(300, 200);
+      control("Page0")->onMouseDown(event);
+      EXPECT_FALSE(control<GuiButtonBaseCtrl>("Inside")->isDepressed());
    }
 
    TEST_F(TabBook, APageThatGoesTakesItsTabAndTheFirstPageBecomesActive)
