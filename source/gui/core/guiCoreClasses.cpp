@@ -1,4 +1,8 @@
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiFormCtrl.h"
+#include "gui/controls/guiScrollCtrl.h"
+#include "gui/controls/guiTabBookCtrl.h"
+#include "gui/controls/guiTabPageCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -22,6 +26,10 @@ void registerGuiBitmapButtonCtrlMethods();
 void registerGuiIconButtonCtrlMethods();
 void registerGuiToolboxButtonCtrlMethods();
 void registerGuiSliderCtrlMethods();
+
+void registerGuiFormCtrlMethods();
+void registerGuiScrollCtrlMethods();
+void registerGuiTabBookCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -52,4 +60,13 @@ void registerGuiCoreClasses()
    registerGuiIconButtonCtrlMethods();
    registerGuiToolboxButtonCtrlMethods();
    registerGuiSliderCtrlMethods();
+
+   // Scroll control, tab book and form.
+   ConsoleDeclareClass(GuiScrollCtrl);
+   ConsoleDeclareClass(GuiTabBookCtrl);
+   ConsoleDeclareClass(GuiTabPageCtrl);
+   ConsoleDeclareClass(GuiFormCtrl);
+   registerGuiScrollCtrlMethods();
+   registerGuiTabBookCtrlMethods();
+   registerGuiFormCtrlMethods();
 }
