@@ -1,3 +1,6 @@
+#include "gui/controls/guiBackgroundCtrl.h"
+#include "gui/controls/guiBitmapBorderCtrl.h"
+#include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
@@ -5,6 +8,7 @@
 
 #include "console/consoleRegistration.h"
 
+void registerGuiBitmapCtrlMethods();
 void registerGuiButtonBaseCtrlMethods();
 void registerGuiCanvasMethods();
 void registerGuiCanvasLayerMethods();
@@ -29,4 +33,9 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   ConsoleDeclareClass(GuiBitmapCtrl);
+   ConsoleDeclareClass(GuiBitmapBorderCtrl);
+   ConsoleDeclareClass(GuiBackgroundCtrl);
+   registerGuiBitmapCtrlMethods();
 }
