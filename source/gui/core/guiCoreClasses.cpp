@@ -2,6 +2,7 @@
 #include "gui/controls/guiBitmapBorderCtrl.h"
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiCheckBoxCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -10,6 +11,7 @@
 
 void registerGuiBitmapCtrlMethods();
 void registerGuiButtonBaseCtrlMethods();
+void registerGuiCheckBoxCtrlMethods();
 void registerGuiCanvasMethods();
 void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
@@ -37,5 +39,8 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiBitmapCtrl);
    ConsoleDeclareClass(GuiBitmapBorderCtrl);
    ConsoleDeclareClass(GuiBackgroundCtrl);
+   ConsoleDeclareClass(GuiCheckBoxCtrl);
+   ConsoleDeclareClass(GuiRadioCtrl);
    registerGuiBitmapCtrlMethods();
+   registerGuiCheckBoxCtrlMethods();
 }
