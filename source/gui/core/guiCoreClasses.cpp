@@ -3,6 +3,7 @@
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
+#include "gui/controls/guiProgressCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -41,6 +42,7 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiBackgroundCtrl);
    ConsoleDeclareClass(GuiCheckBoxCtrl);
    ConsoleDeclareClass(GuiRadioCtrl);
+   ConsoleDeclareClass(GuiProgressCtrl);
    registerGuiBitmapCtrlMethods();
    registerGuiCheckBoxCtrlMethods();
 }
