@@ -87,6 +87,7 @@ void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
+void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -190,6 +191,7 @@ void ConsoleRegistration::declareAll()
    registerActionMapClass();
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
+   registerGuiEffectCanvas();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();

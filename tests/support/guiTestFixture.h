@@ -52,8 +52,9 @@ protected:
    }
 
    // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
-   // and "." (piece, white).
-   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
+   // and "." (piece, white). Only loads of the same kind find it.
+   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows,
+                          U32 kind = BitmapKeepTexture)
    {
       const U32 width = U32(rows[0].size());
       GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
@@ -67,7 +68,24 @@ protected:
             pixel[3] = 255;
          }
       }
-      TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+      TextureManager::registerTexture(textureName, bitmap, kind, false);
+   }
+
+   // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, kept
+   // under textureName and named by the profile; the profile must not be held by a control yet.
+   static void keepSkin(GuiControlProfile* profile, const char* textureName, U32 count)
+   {
+      std::vector<std::string> rows(4, std::string(count * 4 + 1, '#'));
+      for (U32 i = 0; i < count; ++i)
+      {
+         rows[1].replace(1 + i * 4, 3, "...");
+         rows[2].replace(1 + i * 4, 3, "...");
+      }
+      // Bands are found down the first column.
+      rows[1][0] = '.';
+      rows[2][0] = '.';
+      keepBitmap(textureName, rows);
+      profile->mBitmapName = StringTable::insert(textureName);
    }
 
    RecordingGL mGL;

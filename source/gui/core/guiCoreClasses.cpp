@@ -8,6 +8,12 @@
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
+#include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiBorderButtonCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiSliderCtrl.h"
+#include "gui/controls/guiToolboxButtonCtrl.h"
+
 #include "console/consoleRegistration.h"
 
 void registerGuiBitmapCtrlMethods();
@@ -18,6 +24,11 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+void registerGuiBitmapButtonCtrlMethods();
+void registerGuiIconButtonCtrlMethods();
+void registerGuiToolboxButtonCtrlMethods();
+void registerGuiSliderCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -37,6 +48,19 @@ void registerGuiCoreClasses()
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
 
+   // Bitmap, icon, toolbox and border buttons, and the slider.
+   ConsoleDeclareClass(GuiBitmapButtonCtrl);
+   ConsoleDeclareClass(GuiBitmapButtonTextCtrl);
+   ConsoleDeclareClass(GuiIconButtonCtrl);
+   ConsoleDeclareClass(GuiToolboxButtonCtrl);
+   ConsoleDeclareClass(GuiBorderButtonCtrl);
+   ConsoleDeclareClass(GuiSliderCtrl);
+   registerGuiBitmapButtonCtrlMethods();
+   registerGuiIconButtonCtrlMethods();
+   registerGuiToolboxButtonCtrlMethods();
+   registerGuiSliderCtrlMethods();
+
+   // Bitmap, bitmap border and background controls, check boxes and radios, and the progress bar.
    ConsoleDeclareClass(GuiBitmapCtrl);
    ConsoleDeclareClass(GuiBitmapBorderCtrl);
    ConsoleDeclareClass(GuiBackgroundCtrl);
