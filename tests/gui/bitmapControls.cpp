@@ -11,6 +11,11 @@
 
 namespace
 {
+   std::pair<float, float> topLeft(const std::array<float, 4>& box)
+   {
+      return {box[0], box[1]};
+   }
+
    class BitmapControls : public GuiCanvasTest
    {
    protected:
@@ -57,18 +62,6 @@ namespace
          }
          return result;
       }
-
-      static std::pair<float, float> topLeft(const DrawnShape& bitmap)
-      {
-         float x = bitmap.vertices[0].x;
-         float y = bitmap.vertices[0].y;
-         for (const DrawnVertex& vertex : bitmap.vertices)
-         {
-            x = std::min(x, vertex.x);
-            y = std::min(y, vertex.y);
-         }
-         return {x, y};
-      }
    };
 
    TEST_F(BitmapControls, TheStartPointIsCountedFromTheBitmapsCentreAndKeptWithin0To255)
@@ -105,9 +98,9 @@ namespace
       run("Picture.setValue(0, 0);");
       const std::vector<DrawnShape> bitmaps = only(render(picture), DrawnShape::Bitmap);
       ASSERT_EQ(bitmaps.size(), 6u);
-      EXPECT_EQ(topLeft(bitmaps[0]), std::make_pair(10.0f - 32.0f, 20.0f - 32.0f));
-      EXPECT_EQ(topLeft(bitmaps[2]), std::make_pair(10.0f - 32.0f + 128.0f, 20.0f - 32.0f));
-      EXPECT_EQ(topLeft(bitmaps[3]), std::make_pair(10.0f - 32.0f, 20.0f - 32.0f + 64.0f));
+      EXPECT_EQ(topLeft(bitmaps[0].box()), std::make_pair(10.0f - 32.0f, 20.0f - 32.0f));
+      EXPECT_EQ(topLeft(bitmaps[2].box()), std::make_pair(10.0f - 32.0f + 128.0f, 20.0f - 32.0f));
+      EXPECT_EQ(topLeft(bitmaps[3].box()), std::make_pair(10.0f - 32.0f, 20.0f - 32.0f + 64.0f));
    }
 
    TEST_F(BitmapControls, AStretchedBitmapCoversTheControlAndNeedsNoOutline)
@@ -116,16 +109,16 @@ namespace
       GuiBitmapCtrl* picture = bitmapCtrl("bitmap = \"tile\"; extent = \"100 50\";");
       const std::vector<DrawnShape> shapes = render(picture);
       ASSERT_EQ(only(shapes, DrawnShape::Bitmap).size(), 1u);
-      EXPECT_EQ(topLeft(only(shapes, DrawnShape::Bitmap)[0]), std::make_pair(10.0f, 20.0f));
+      EXPECT_EQ(topLeft(only(shapes, DrawnShape::Bitmap)[0].box()), std::make_pair(10.0f, 20.0f));
       EXPECT_TRUE(only(shapes, DrawnShape::RectOutline).empty());
    }
 
    TEST_F(BitmapControls, WithoutABitmapTheControlOutlinesItselfInTheBorderColour)
    {
       ConsoleCapture console;
-      GuiBitmapCtrl* picture = bitmapCtrl("bitmap = \"missing\"; extent = \"100 50\";");
+      GuiBitmapCtrl* picture = bitmapCtrl("bitmap = \"absentPicture\"; extent = \"100 50\";");
       // Once when the field is set, once when the control wakes.
-      EXPECT_EQ(console.texts(), std::vector<std::string>(2, "Could not locate texture: missing"));
+      EXPECT_EQ(console.texts(), std::vector<std::string>(2, "Could not locate texture: absentPicture"));
       const std::vector<DrawnShape> shapes = render(picture);
       EXPECT_TRUE(only(shapes, DrawnShape::Bitmap).empty());
       const std::vector<DrawnShape> outlines = only(shapes, DrawnShape::RectOutline);
@@ -151,21 +144,10 @@ namespace
    class BitmapBorder : public BitmapControls
    {
    protected:
-      // count pieces in one band, 3 x 3 texels after a separator column each; the band is found
-      // down the first column, which makes the first piece 4 texels wide.
       void skin(U32 count)
       {
-         std::string row(1 + count * 4, '#');
-         std::string piece = row;
-         for (U32 i = 0; i < count; ++i)
-         {
-            piece.replace(1 + i * 4, 3, "...");
-         }
-         piece[0] = '.';
-         keepBitmap("frame", {row, piece, piece, piece, row});
          run("new GuiControlProfile(Framed) { fontType = \"Arial\"; fontSize = 12; opaque = true; fillColor = \"40 50 60\"; };");
-         // The field would expand the name into a path; the texture is known by its bare name.
-         control<GuiControlProfile>("Framed")->mBitmapName = StringTable::insert("frame");
+         keepSkin(control<GuiControlProfile>("Framed"), "frame", count);
       }
    };
 
@@ -194,18 +176,17 @@ namespace
       ASSERT_EQ(shapes.size(), 1u + 1u + 8u);
       EXPECT_EQ(std::vector<unsigned>(shapes[0].color, shapes[0].color + 3), (std::vector<unsigned>{1, 2, 3}));
       EXPECT_EQ(shapes[1].kind, DrawnShape::RectFill);
-      EXPECT_EQ(std::vector<int>(shapes[1].corners, shapes[1].corners + 4), (std::vector<int>{103, 203, 147, 237}));
-      // The top edge: the piece at texel x 9 less one texel at each end, stretched between the corners.
+      // Inside the left and right edges (3 wide) and the top and bottom edges (2 high).
+      EXPECT_EQ(std::vector<int>(shapes[1].corners, shapes[1].corners + 4), (std::vector<int>{103, 202, 147, 238}));
+      // The top edge: the piece at texel x 9 less one texel at each end, stretched between the
+      // corners (the top-left one 4 wide).
       const DrawnShape& top = shapes[4];
-      EXPECT_EQ(topLeft(top), std::make_pair(104.0f, 200.0f));
-      float right = 0.0f;
+      EXPECT_EQ(top.box(), (std::array<float, 4>{104.0f, 200.0f, 147.0f, 202.0f}));
       float minU = 1.0f;
       for (const DrawnVertex& vertex : top.vertices)
       {
-         right = std::max(right, vertex.x);
          minU = std::min(minU, vertex.u);
       }
-      EXPECT_EQ(right, 147.0f);
       EXPECT_FLOAT_EQ(minU, 10.0f / 64.0f);
    }
 

@@ -14,14 +14,12 @@ namespace
       void SetUp() override
       {
          GuiCanvasTest::SetUp();
-         // Four pieces in one band: 4 texels wide (the band is found down the first column), then
-         // three of 3 texels, each after a separator column.
-         keepBitmap("checks", {"##################", ".....#...#...#...#", ".....#...#...#...#", "##################"});
          run("new GuiControlProfile(CheckProfile) { modal = true; fontType = \"Arial\"; fontSize = 12;"
              " fontColor = \"5 0 0\"; fontColorHL = \"6 0 0\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"
              "$heard = \"\";");
-         control<GuiControlProfile>("CheckProfile")->mBitmapName = StringTable::insert("checks");
+         // Pieces at texel x 0, 5, 9 and 13.
+         keepSkin(control<GuiControlProfile>("CheckProfile"), "checks", 4);
       }
 
       GuiCheckBoxCtrl* box(const std::string& fields = "", const char* className = "GuiCheckBoxCtrl")
@@ -87,17 +85,17 @@ namespace
       EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{0});
       moveTo(110, 110);
       mouseButton(KEY_BUTTON0, SI_MAKE);
-      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{10});
+      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{9});
       mouseButton(KEY_BUTTON0, SI_BREAK);
       Platform::advanceTime(1000);
       EXPECT_EQ(variable("$sound"), "1");
       EXPECT_EQ(run("return Box.getValue();"), "1");
       EXPECT_EQ(variable("$heard"), check->getIdString());
-      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{6});
+      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{5});
       click();
       EXPECT_EQ(variable("$sound"), "0");
       run("Box.setActive(false);");
-      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{10});
+      EXPECT_EQ(pictures(check, 32.0f), std::vector<int>{9});
    }
 
    TEST_F(CheckBoxes, WithTheInactiveStateAClickStepsFromOffToDisabledToOnAndBack)
