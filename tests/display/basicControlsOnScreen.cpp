@@ -1,7 +1,7 @@
-// Basic controls on a real canvas (Xvfb and Mesa in the tests), read back from a screenShot: a
-// stretched bitmap shows its corner texels at the control's corners, a check box shows the last
-// frame of a short image map for a later state, and a bound progress bar shows its share on the
-// next frame.
+// A check box on a real canvas (Xvfb and Mesa in the tests), read back from a screenShot: it shows
+// the last frame of a short image map for a later state. Image maps are made natively until they
+// can be read from files, so this cannot be a game folder yet (tests/games/gui_basic_controls
+// checks the other controls' pixels).
 #include "support/imageFiles.h"
 #include "support/scratchHome.h"
 #include "support/scriptSimTest.h"
@@ -59,7 +59,7 @@ namespace
          TextureManager::create();
          ASSERT_EQ(run("return createCanvas(\"Basic controls\");"), "1");
          run("new GuiControlProfile(Back) { opaque = true; fillColor = \"0 0 0\"; };"
-             "new GuiControlProfile(Plain) { fillColor = \"0 200 0\"; };"
+             "new GuiControlProfile(Plain) { };"
              "new GuiControl(Content) { profile = Back; extent = \"1024 768\"; };"
              "Canvas.setContent(Content); Canvas.renderFront(true);");
       }
@@ -117,19 +117,6 @@ namespace
       GBitmap mShot;
    };
 
-   TEST_F(BasicControlsOnScreen, AStretchedBitmapShowsItsCornerTexelsAtTheControlsCorners)
-   {
-      const std::string file = writePng("corners", 2, 2, std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\xFF\xFF\xFF", 12));
-      run("new GuiBitmapCtrl(Picture) { profile = Plain; position = \"100 100\"; extent = \"64 64\"; };"
-          "Content.add(Picture); Picture.setBitmap(\"" + file + "\"); ");
-      ASSERT_TRUE(shoot());
-      EXPECT_EQ(pixel(100, 100), ColorI(255, 0, 0, 255));
-      EXPECT_EQ(pixel(163, 100), ColorI(0, 255, 0, 255));
-      EXPECT_EQ(pixel(100, 163), ColorI(0, 0, 255, 255));
-      EXPECT_EQ(pixel(163, 163), ColorI(255, 255, 255, 255));
-      EXPECT_EQ(pixel(164, 164), ColorI(0, 0, 0, 255));
-   }
-
    TEST_F(BasicControlsOnScreen, ADisabledOnCheckBoxShowsTheLastFrameOfAFourFrameImageMap)
    {
       // Frames of 4 x 4 texels: red, green, blue, white.
@@ -159,18 +146,5 @@ namespace
       ASSERT_TRUE(shoot());
       EXPECT_EQ(pixel(201, 101), ColorI(255, 255, 255, 255));
       EXPECT_EQ(pixel(204, 101), ColorI(0, 0, 0, 255));
-   }
-
-   TEST_F(BasicControlsOnScreen, ABoundProgressBarShowsItsShareOnTheNextFrame)
-   {
-      run("$p = 0; new GuiProgressCtrl(Bar) { profile = Plain; position = \"300 300\"; extent = \"100 20\";"
-          " variable = \"$p\"; }; Content.add(Bar);");
-      ASSERT_TRUE(shoot());
-      EXPECT_EQ(pixel(310, 310), ColorI(0, 0, 0, 255));
-      run("$p = 0.5;");
-      ASSERT_TRUE(shoot());
-      EXPECT_EQ(pixel(300, 310), ColorI(0, 200, 0, 255));
-      EXPECT_EQ(pixel(349, 310), ColorI(0, 200, 0, 255));
-      EXPECT_EQ(pixel(350, 310), ColorI(0, 0, 0, 255));
    }
 }

@@ -1,12 +1,22 @@
-// Check boxes, radio controls, progress bars and bitmap controls from script without a window: the
-// extended check box steps through off, disabled and on and runs its command without
-// $ThisControl, a plain radio clears its group, a progress value is held within 0 and 1, and a
-// missing bitmap is reported by the texture manager.
-setLogMode(2);
-
+// Check boxes, radio controls, progress bars and bitmap controls on a real window: the extended
+// check box steps through off, disabled and on and runs its command without $ThisControl, a plain
+// radio clears its group, a progress value is held within 0 and 1, a missing bitmap is reported by
+// the texture manager, and one frame saved by screenShot, whose pixels the test runner compares
+// with expected.pixels, shows a stretched bitmap, a plain check box's picture and a bound progress
+// bar.
 function onExit()
 {
 }
+
+function resetCanvas()
+{
+}
+
+// The window's start-up reports this machine's driver: the log starts after it.
+$pref::Video::windowedRes = "1024 768 32";
+$pref::Video::fullScreen = false;
+createCanvas("Basic controls");
+setLogMode(2);
 
 new GuiCheckBoxCtrl(Sound) {
    useInactiveState = true;
@@ -43,18 +53,36 @@ Left.setStateOn(true);
 Right.performClick();
 echo("radios after clicking Right: " @ Left.getValue() @ Right.getValue());
 
-new GuiProgressCtrl(Bar);
+new GuiProgressCtrl(Values);
 function showProgress(%value)
 {
-   Bar.setValue(%value);
-   echo("progress " @ %value @ " reads " @ Bar.getValue());
+   Values.setValue(%value);
+   echo("progress " @ %value @ " reads " @ Values.getValue());
 }
 showProgress("1.5");
 showProgress("-2");
 showProgress("abc");
 showProgress("0.25");
 
-new GuiBitmapCtrl(Picture) { bitmap = "missing"; };
-Picture.setValue(-1, 0);
-echo("done");
+new GuiBitmapCtrl(Missing) { bitmap = "images/absent"; };
+
+new GuiControlProfile(BackProfile) { opaque = true; fillColor = "40 40 40"; };
+new GuiControlProfile(CheckProfile) { bitmap = "images/checks"; };
+new GuiControlProfile(BarProfile) { fillColor = "0 200 0"; };
+new GuiControl(Content) {
+   profile = BackProfile;
+   extent = "1024 768";
+   new GuiBitmapCtrl(Picture) { position = "100 100"; extent = "64 64"; bitmap = "images/corners"; };
+   new GuiCheckBoxCtrl(Plain) { profile = CheckProfile; position = "100 300"; };
+   new GuiProgressCtrl(Bar) { profile = BarProfile; position = "300 300"; extent = "100 20"; variable = "$p"; };
+};
+$p = 0;
+Canvas.setContent(Content);
+Plain.setStateOn(true);
+$p = 0.5;
+
+Canvas.renderFront(true);
+Canvas.repaint();
+screenShot("shots/frame.png", "PNG");
+echo("drawn");
 quit();
