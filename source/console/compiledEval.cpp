@@ -50,6 +50,12 @@ namespace
    U32 gIntTop = 0;
    U32 gFloatTop = 0;
 
+   // The local slots of the runs in the pre-decoded form (console/preDecodedCode.h), innermost
+   // last; a call whose slots would not fit runs the code instead.
+   constexpr U32 SlotStackSize = 65536;
+   VariableEntry* gSlots[SlotStackSize];
+   U32 gSlotTop = 0;
+
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
 
@@ -293,6 +299,12 @@ namespace
       bool noCalls;
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
+      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
+      // local slots while its dictionary has freed none.
+      CodeWord* sites = nullptr;
+      VariableEntry** slots = nullptr;
+      U32 slotCount = 0;
+      U64 slotRemovals = 0;
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
@@ -418,14 +430,20 @@ namespace
 
       void closeCallFrame() { checkText(gTextStack.popFrame()); }
 
-      // Runs in place for a variable that exists, as nearly all do.
-      void findVariable(StringTableEntry name, bool create)
+      // A variable lookup ends every object and field selection.
+      void clearSelection()
       {
          currentObject = nullptr;
          previousObject = nullptr;
          previousField = nullptr;
          pendingDoc = nullptr;
          pendingClass[0] = '\0';
+      }
+
+      // Runs in place for a variable that exists, as nearly all do.
+      void findVariable(StringTableEntry name, bool create)
+      {
+         clearSelection();
          VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
@@ -433,6 +451,35 @@ namespace
 
       // A variable no dictionary holds: created when asked for, else only reported.
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
+
+      // The pre-decoded lookups of the instruction at position, as findVariable with its name.
+      __attribute__((always_inline)) void findLocal(U32 position, bool create)
+      {
+         VariableEntry* cached = slots[sites[position]];
+         if (cached && frame->getRemovalCount() == slotRemovals)
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillSlot(position, create);
+      }
+
+      __attribute__((always_inline)) void findGlobal(U32 position, bool create)
+      {
+         const CodeWord* site = sites + position;
+         VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
+         if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillGlobalSite(position, create);
+      }
+
+      void fillSlot(U32 position, bool create);
+      void fillGlobalSite(U32 position, bool create);
       void loadVariableText();
       const char* readField();
       void storeField();
@@ -477,6 +524,24 @@ namespace
          Con::warn("Variable referenced before assignment: %s", name ? name : "");
       }
       return variable;
+   }
+
+   void Run::fillSlot(U32 position, bool create)
+   {
+      if (frame->getRemovalCount() != slotRemovals)
+      {
+         memSet(slots, 0, slotCount * sizeof(VariableEntry*));
+         slotRemovals = frame->getRemovalCount();
+      }
+      findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
+      slots[sites[position]] = gEvalState.currentVariable;
+   }
+
+   void Run::fillGlobalSite(U32 position, bool create)
+   {
+      findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
+      sites[position] = reinterpret_cast<CodeWord>(gEvalState.currentVariable);
+      sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
    }
 
    void Run::loadVariableText()
@@ -686,7 +751,7 @@ namespace
    {
       // A tag is registered once: the site becomes a plain text push of the rewritten entry.
       const CodeWord offset = operand();
-      code[opcodeIp] = OpPushText;
+      block->rewriteCode(opcodeIp, OpPushText);
       constexpr U32 TagEntrySize = 7;
       constexpr U32 LargestTagId = 99999;
       if (offset + TagEntrySize <= textSize && texts[offset] != 1)
@@ -812,8 +877,9 @@ namespace
    void Run::call(U32 opcodeIp)
    {
       const StringTableEntry name = identOperand();
-      CodeWord& namespaceWord = code[ip++];
-      CodeWord& kindWord = code[ip++];
+      const U32 namespacePosition = ip++;
+      const CodeWord namespaceWord = code[namespacePosition];
+      const CodeWord kindWord = code[ip++];
       const CodeWord kind = kindWord & ~ResolvedCall;
 
       if (VariableDictionary* frame = gEvalState.getInnermostFrame())
@@ -867,9 +933,9 @@ namespace
             closeCallFrame();
             return;
          }
-         namespaceWord = reinterpret_cast<CodeWord>(member);
-         kindWord = CallPlain | ResolvedCall;
-         code[opcodeIp] = OpCall;
+         block->rewriteCode(namespacePosition, reinterpret_cast<CodeWord>(member));
+         block->rewriteCode(namespacePosition + 1, CallPlain | ResolvedCall);
+         block->rewriteCode(opcodeIp, OpCall);
       }
 
       SimObject* previousThis = gEvalState.thisObject;
@@ -922,6 +988,7 @@ namespace
       CodeBlock* callerBlock;
       U32 callerIp;
       VariableEntry* currentVariable;
+      U32 slotTop;
    };
 }
 
@@ -953,7 +1020,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    RunScope scope{
       this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
-      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
+      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable, gSlotTop};
    gTextStack.resetArgBuffers();
 
    Run run;
@@ -1008,6 +1075,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          scriptDebuggerFrameEnter(this);
          scope.debuggerNotified = true;
+      }
+      // Tracing and the debugger watch the code itself.
+      CodeWord* decoded = gEvalState.traceOn || scope.debuggerNotified || run.ip >= mCodeSize ? nullptr
+                                                                                              : getDecodedCode();
+      const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
+      if (decoded && slotCount <= SlotStackSize - gSlotTop)
+      {
+         run.code = decoded;
+         run.sites = getSiteWords();
+         run.slots = gSlots + gSlotTop;
+         run.slotCount = slotCount;
+         run.slotRemovals = gEvalState.getInnermostFrame()->getRemovalCount();
+         memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
+         gSlotTop += slotCount;
       }
    }
    else
@@ -1435,6 +1516,72 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.checkText(gTextStack.pushFrame());
       NEXT_INSTRUCTION();
 
+      // ---- The pre-decoded form: a cached lookup, then the instruction it covers ----
+   doFindLocal:
+      run.findLocal(run.opIp, false);
+      pc++;
+      NEXT_INSTRUCTION();
+   doFindOrCreateLocal:
+      run.findLocal(run.opIp, true);
+      pc++;
+      NEXT_INSTRUCTION();
+   doLoadLocalInt:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarInt;
+   doLoadLocalFloat:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarFloat;
+   doLoadLocalText:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarText;
+   doStoreLocalInt:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarInt;
+   doStoreLocalFloat:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarFloat;
+   doStoreLocalText:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarText;
+   doFindGlobal:
+      run.findGlobal(run.opIp, false);
+      pc++;
+      NEXT_INSTRUCTION();
+   doFindOrCreateGlobal:
+      run.findGlobal(run.opIp, true);
+      pc++;
+      NEXT_INSTRUCTION();
+   doLoadGlobalInt:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarInt;
+   doLoadGlobalFloat:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarFloat;
+   doLoadGlobalText:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarText;
+   doStoreGlobalInt:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarInt;
+   doStoreGlobalFloat:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarFloat;
+   doStoreGlobalText:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarText;
+
       // ---- The debugger ----
    doBreakpoint:
    {
@@ -1468,6 +1615,7 @@ finished:
    }
    gIntTop = scope.intTop;
    gFloatTop = scope.floatTop;
+   gSlotTop = scope.slotTop;
    const char* result = gTextStack.getText();
 
    if (scope.debuggerNotified)

@@ -237,6 +237,8 @@ namespace
 
    class GameFolderRun : public GameRun, public testing::WithParamInterface<std::string>
    {
+   protected:
+      void expectTheExpectedLog(const std::vector<std::string>& environment);
    };
 
    // The console log without its date line, with LF line ends.
@@ -249,7 +251,8 @@ namespace
    }
 }
 
-TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
+// Runs the game of the test's parameter with the environment and compares its log with expected.log.
+void GameFolderRun::expectTheExpectedLog(const std::vector<std::string>& environment)
 {
    const std::string name = GetParam();
    const fs::path source = fs::path(ORBRIX_GAMES_DIR) / name;
@@ -258,7 +261,7 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    ASSERT_FALSE(HasFatalFailure());
 
    // Started from another folder, so the game is found only through "-project".
-   const ProgramRun run = runGame(game, gameEnvironment(mRoot));
+   const ProgramRun run = runGame(game, environment);
    const std::string context = "game " + name + " " + describe(run);
    ASSERT_FALSE(run.timedOut) << "the game did not end on its own; " << context;
    EXPECT_EQ(run.exitCode, 0) << context;
@@ -275,6 +278,20 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    replaceAll(log, "\r\n", "\n");
    replaceAll(log, game.string(), "{game}");
    EXPECT_EQ(log, readFile(source / ExpectedLogName)) << context;
+}
+
+TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
+{
+   expectTheExpectedLog(gameEnvironment(mRoot));
+}
+
+// The interpreter's pre-decoded form must change nothing a game can see: with it forced off the
+// log is byte for byte the one the game writes with it.
+TEST_P(GameFolderRun, WritesTheSameConsoleLogWithThePreDecodedFormOff)
+{
+   std::vector<std::string> environment = gameEnvironment(mRoot);
+   environment.push_back("ORBRIX_PREDECODED=off");
+   expectTheExpectedLog(environment);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameFolderRun, testing::ValuesIn(gameNames()),
