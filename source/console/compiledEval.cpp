@@ -1056,29 +1056,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
-      for (S32 i = 0; i < bound; i++)
-      {
-         const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
-         if (!parameter)
-         {
-            continue;
-         }
-         VariableEntry* variable = parameter[0] == '$' ? gEvalState.globalVars.add(parameter)
-                                                       : gEvalState.getInnermostFrame()->add(parameter);
-         variable->setStringValue(argv[i + 1]);
-      }
-      run.texts = mFunctionStrings;
-      run.textSize = mFunctionStringsSize;
-      run.floats = mFunctionFloats;
-      run.floatCount = mFunctionFloatCount;
-      if (isScriptDebuggerRunning())
-      {
-         scriptDebuggerFrameEnter(this);
-         scope.debuggerNotified = true;
-      }
       // Tracing and the debugger watch the code itself.
-      CodeWord* decoded = gEvalState.traceOn || scope.debuggerNotified || run.ip >= mCodeSize ? nullptr
-                                                                                              : getDecodedCode();
+      CodeWord* decoded = gEvalState.traceOn || isScriptDebuggerRunning() || run.ip >= mCodeSize
+                             ? nullptr
+                             : getDecodedCode();
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
       if (decoded && slotCount <= SlotStackSize - gSlotTop)
       {
@@ -1089,6 +1070,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.slotRemovals = gEvalState.getInnermostFrame()->getRemovalCount();
          memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
          gSlotTop += slotCount;
+      }
+      for (S32 i = 0; i < bound; i++)
+      {
+         const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
+         if (!parameter)
+         {
+            continue;
+         }
+         const bool global = parameter[0] == '$';
+         VariableEntry* variable = global ? gEvalState.globalVars.add(parameter)
+                                          : gEvalState.getInnermostFrame()->add(parameter);
+         variable->setStringValue(argv[i + 1]);
+         if (run.slots && !global)
+         {
+            run.slots[run.sites[ip + 6 + i]] = variable;
+         }
+      }
+      run.texts = mFunctionStrings;
+      run.textSize = mFunctionStringsSize;
+      run.floats = mFunctionFloats;
+      run.floatCount = mFunctionFloatCount;
+      if (isScriptDebuggerRunning())
+      {
+         scriptDebuggerFrameEnter(this);
+         scope.debuggerNotified = true;
       }
    }
    else

@@ -139,6 +139,15 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          functionStart = ip + 1;
          functionEnd = U32(end);
          slots.clear();
+         // A call binds the parameters before the body runs, and fills their slots at once.
+         for (U32 parameter = ip + 7; parameter < next; ++parameter)
+         {
+            const StringTableEntry name = reinterpret_cast<StringTableEntry>(code[parameter]);
+            if (name && name[0] != '$')
+            {
+               sites[parameter] = slots.slotOf(name);
+            }
+         }
       }
       if (next > codeSize)
       {

@@ -65,6 +65,15 @@ TEST_F(PreDecodedFormTest, EvalAndExecSeeAndMakeTheLocalsOfTheFunctionThatCallsT
    EXPECT_EQ(lines, (std::vector<std::string>{"42", "01", "8 21"}));
 }
 
+TEST_F(PreDecodedFormTest, ParametersAreTheBodysLocalsFromItsFirstInstruction)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function params(%a, %b, %a) { echo(%a SPC %b); eval(\"%b = 9;\"); echo(%b); %a++; echo(%a); }"
+      "function globalParam($gp, %x) { echo($gp SPC %x); $gp = %x; }"
+      "params(1, 2, 3); params(5); globalParam(4, 6); echo($gp);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "9", "4", "5 ", "9", "6", "4 6", "6"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
 {
    Con::warnUndefinedVariables = true;
