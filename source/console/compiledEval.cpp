@@ -7,12 +7,14 @@
 // run in progress unwinds to the outermost one, which clears the stop, and the engine goes on.
 
 #include "console/codeBlock.h"
+#include "console/componentFields.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
 #include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptTrace.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
@@ -40,9 +42,7 @@ namespace
 
    constexpr U32 FieldIndexSize = 512;
    constexpr U32 PreviousFieldIndexSize = 256;
-   constexpr U32 ComponentTextSize = 1024;
    constexpr U32 ClassNameSize = 128;
-   constexpr U32 TraceLineSize = 4096;
 
    // Slot 0 is never used: a top of 0 is an empty stack.
    S64 gIntStack[NumericStackSize];
@@ -100,7 +100,7 @@ namespace
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
-   char gComponent[ComponentTextSize];
+   char gComponent[ComponentFields::TextSize];
 
    // The instruction that made the latest call, named when the callee cannot be entered.
    CodeBlock* gCallerBlock = nullptr;
@@ -122,162 +122,6 @@ namespace
    const char* callerLocation()
    {
       return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
-   }
-
-   // Field names x, y and z address the first three blank-separated words of a value.
-   bool isComponentField(StringTableEntry field, U32* word)
-   {
-      if (!field || field[0] == '\0' || field[1] != '\0')
-      {
-         return false;
-      }
-      switch (field[0])
-      {
-         case 'x':
-         case 'X':
-            *word = 0;
-            return true;
-         case 'y':
-         case 'Y':
-            *word = 1;
-            return true;
-         case 'z':
-         case 'Z':
-            *word = 2;
-            return true;
-         default:
-            return false;
-      }
-   }
-
-   // Steps over word words of value; the number of words that were missing goes to missing.
-   const char* skipWords(const char* value, U32 word, U32* missing)
-   {
-      *missing = 0;
-      for (U32 i = 0; i < word; i++)
-      {
-         while (*value && *value != ' ')
-         {
-            value++;
-         }
-         if (*value)
-         {
-            value++;
-         }
-         else
-         {
-            (*missing)++;
-         }
-      }
-      return value;
-   }
-
-   // The word-th word of value into out (ComponentTextSize bytes); empty when there is none or
-   // it does not fit.
-   void readComponent(const char* value, U32 word, char* out)
-   {
-      out[0] = '\0';
-      U32 missing;
-      const char* start = skipWords(value, word, &missing);
-      if (missing)
-      {
-         return;
-      }
-      const char* end = strFindChar(start, ' ');
-      const dsize_t length = end ? dsize_t(end - start) : strLength(start);
-      if (length < ComponentTextSize)
-      {
-         memCopy(out, start, length);
-         out[length] = '\0';
-      }
-   }
-
-   // value with its word-th word replaced by text, a blank added for each missing word, into
-   // out (ComponentTextSize bytes); false when the result does not fit.
-   bool writeComponent(const char* value, U32 word, const char* text, char* out)
-   {
-      U32 missing;
-      const char* oldWord = skipWords(value, word, &missing);
-      const char* rest = strFindChar(oldWord, ' ');
-      const dsize_t headLength = dsize_t(oldWord - value);
-      const dsize_t textLength = strLength(text);
-      const dsize_t restLength = rest ? strLength(rest) : 0;
-      if (headLength + missing + textLength + restLength >= ComponentTextSize)
-      {
-         return false;
-      }
-      char* at = out;
-      memCopy(at, value, headLength);
-      at += headLength;
-      memSet(at, ' ', missing);
-      at += missing;
-      memCopy(at, text, textLength);
-      at += textLength;
-      memCopy(at, rest ? rest : "", restLength);
-      at[restLength] = '\0';
-      return true;
-   }
-
-   void appendTo(char* line, const char* a, const char* b = "", const char* c = "")
-   {
-      const dsize_t used = strLength(line);
-      strJoin(line + used, TraceLineSize - used, a, b, c, nullptr);
-   }
-
-   // "[package]namespace::function" as tracing prints it.
-   void appendCallName(char* line, StringTableEntry package, Namespace* ns, StringTableEntry functionName)
-   {
-      if (package)
-      {
-         appendTo(line, "[", package, "]");
-      }
-      if (ns && ns->getName())
-      {
-         appendTo(line, ns->getName(), "::");
-      }
-      appendTo(line, functionName ? functionName : "");
-   }
-
-   // The tracing and warning helpers own large line buffers: kept out of line, so that the frames
-   // of the runs that call them stay small and deep script recursion fits the native stack.
-   __attribute__((noinline, cold)) void traceEntering(StringTableEntry package, Namespace* ns, StringTableEntry functionName, S32 argCount,
-                      const char** argv)
-   {
-      char line[TraceLineSize] = "Entering ";
-      appendCallName(line, package, ns, functionName);
-      appendTo(line, "(");
-      for (S32 i = 0; i < argCount; i++)
-      {
-         appendTo(line, i ? ", " : "", argv[i + 1]);
-      }
-      appendTo(line, ")");
-      Con::print("%s", line);
-   }
-
-   __attribute__((noinline, cold)) void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
-                     const char* result)
-   {
-      char line[TraceLineSize] = "Leaving ";
-      appendCallName(line, package, ns, functionName);
-      appendTo(line, "() - return ", result);
-      Con::print("%s", line);
-   }
-
-   // With an object, the namespaces its methods were looked up in follow.
-   __attribute__((noinline, cold)) void warnUnknownCommand(const char* location, StringTableEntry name,
-                                                           SimObject* object)
-   {
-      Con::warn("%s: Unknown command %s.", location, name);
-      if (object)
-      {
-         char chain[TraceLineSize] = "";
-         for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
-         {
-            appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
-         }
-         const char* objectName = object->getName();
-         Con::warn("  Object %s(%u) %s", objectName ? objectName : "", object->getId(), chain);
-      }
    }
 
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
@@ -578,7 +422,7 @@ namespace
          return value ? value : "";
       }
       U32 word;
-      if (!isComponentField(currentField, &word))
+      if (!ComponentFields::isComponentField(currentField, &word))
       {
          return "";
       }
@@ -592,7 +436,7 @@ namespace
       {
          value = gTextStack.getText();
       }
-      readComponent(value ? value : "", word, gComponent);
+      ComponentFields::readComponent(value ? value : "", word, gComponent);
       return gComponent;
    }
 
@@ -605,18 +449,18 @@ namespace
          return;
       }
       U32 word;
-      if (isComponentField(currentField, &word))
+      if (ComponentFields::isComponentField(currentField, &word))
       {
          // Reading a variable's number form writes on the string stack, so the new word is
          // copied off it first.
-         static char newWord[ComponentTextSize];
-         static char composed[ComponentTextSize];
+         static char newWord[ComponentFields::TextSize];
+         static char composed[ComponentFields::TextSize];
          const char* text = gTextStack.getText();
          const dsize_t length = strLength(text);
-         if (length >= ComponentTextSize)
+         if (length >= ComponentFields::TextSize)
          {
             Con::error("%s: A component of %u characters or more cannot be stored.", location(),
-                       ComponentTextSize);
+                       ComponentFields::TextSize);
          }
          else
          {
@@ -627,11 +471,11 @@ namespace
             const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
                                 : variable ? variable->getStringValue()
                                            : "";
-            if (!writeComponent(value ? value : "", word, newWord, composed))
+            if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
             {
                // The old value stays rather than being replaced by a cut one.
                Con::error("%s: A value of %u characters or more cannot be stored.", location(),
-                          ComponentTextSize);
+                          ComponentFields::TextSize);
             }
             else if (toField)
             {
@@ -948,7 +792,7 @@ namespace
       {
          if (!noCalls && !routedToComponents)
          {
-            warnUnknownCommand(location(), name, object);
+            ScriptTrace::warnUnknownCommand(location(), name, object);
          }
          closeCallFrame();
       }
@@ -1052,7 +896,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       if (gEvalState.traceOn)
       {
-         traceEntering(packageName, thisNamespace, functionName, bound, argv);
+         ScriptTrace::traceEntering(packageName, thisNamespace, functionName, bound, argv);
       }
       gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
@@ -1636,7 +1480,7 @@ finished:
    gEvalState.currentVariable = scope.currentVariable;
    if (scope.isCall && gEvalState.traceOn)
    {
-      traceLeaving(packageName, thisNamespace, functionName, result);
+      ScriptTrace::traceLeaving(packageName, thisNamespace, functionName, result);
    }
    if (!scope.isCall)
    {

@@ -85,8 +85,8 @@ void PreDecoding::setEnabled(bool enabled)
    gEnabled = enabled ? 1 : 2;
 }
 
-bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
-                            CodeWord* decoded, CodeWord* sites)
+bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
+                            U32 lineRecordCount, CodeWord* decoded, CodeWord* sites)
 {
    memCopy(decoded, code, codeSize * sizeof(CodeWord));
    memSet(sites, 0, codeSize * sizeof(CodeWord));

@@ -46,7 +46,8 @@ TEST_F(PreDecodedFormTest, CountersAndNumberFormsKeepTheirValueRules)
    const std::vector<std::string> lines = printedBothWays(
       "function counter() { for (%i = 16777214; %i < 16777220; %i++) { %n++; if (%n > 10) break; }"
       "  echo(%i SPC %n); }"
-      "function minusOne() { %m = ~0; %x = %m | 0; %f = %m * 1; $g = ~0; echo(%x SPC %f SPC ($g + 0) SPC $g); }"
+      "function minusOne() { %m = ~0; %x = %m | 0; %f = %m * 1; $g = ~0; echo(%x SPC %f SPC ($g + 0) SPC "
+      "$g); }"
       "function callee(%v) { echo(\"got \" @ %v); return %v; }"
       "function bigArgument() { %n = 1234567; echo(callee(%n + 1)); %a = 999999; echo(callee(%a + 1)); }"
       "counter(); minusOne(); bigArgument();");
@@ -83,9 +84,10 @@ TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
       "fill(); readBack(); $aOther = 7; deleteVariables(\"$a*\"); readBack(); fill(); readBack();");
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: ";
-   EXPECT_EQ(lines, (std::vector<std::string>{missing + "$aTotal", missing + "$aOther", "0,2,3,", missing + "$a0",
-                                              missing + "$a2", missing + "$aTotal", missing + "$aOther", ",,,",
-                                              missing + "$aTotal", missing + "$aOther", "0,2,3,"}));
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{missing + "$aTotal", missing + "$aOther", "0,2,3,", missing + "$a0",
+                                       missing + "$a2", missing + "$aTotal", missing + "$aOther", ",,,",
+                                       missing + "$aTotal", missing + "$aOther", "0,2,3,"}));
 }
 
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
@@ -94,10 +96,10 @@ TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
       "function twice(%x) { %y = %x * 2; return %y; }"
       "function outer() { %s = 0; for (%i = 0; %i < 2; %i++) { %s = %s + twice(%i); } return %s; }"
       "trace(true); outer(); trace(false);");
-   EXPECT_EQ(lines, (std::vector<std::string>{"Console trace is on.", "Entering outer()", "   Entering twice(0)",
-                                              "   Leaving twice() - return 0", "   Entering twice(1)",
-                                              "   Leaving twice() - return 2", "Leaving outer() - return 2",
-                                              "Console trace is off."}));
+   EXPECT_EQ(lines, (std::vector<std::string>{"Console trace is on.", "Entering outer()",
+                                              "   Entering twice(0)", "   Leaving twice() - return 0",
+                                              "   Entering twice(1)", "   Leaving twice() - return 2",
+                                              "Leaving outer() - return 2", "Console trace is off."}));
 }
 
 TEST_F(PreDecodedFormTest, ABreakpointDropsTheFormAndLaterRunsUseTheCode)
