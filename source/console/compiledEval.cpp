@@ -324,6 +324,21 @@ namespace
 
       void fillSlot(U32 position, bool create);
       void fillGlobalSite(U32 position, bool create);
+
+      // The variable found last, updated by the float constant of the PushFloat at head as the
+      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
+      void updateFloat(U32 head)
+      {
+         const CodeWord index = code[head + 1];
+         const F64 constant = index < floatCount ? floats[index] : 0;
+         VariableEntry* variable = gEvalState.currentVariable;
+         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
+         if (variable)
+         {
+            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+         }
+      }
       void loadVariableText();
       const char* readField();
       void storeField();
@@ -1431,6 +1446,99 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findGlobal(run.opIp, true);
       pc += 2;
       goto doStoreVarText;
+
+      // Stores whose value is dropped, updates by a constant and comparisons that jump: where a
+      // stack would overflow or underflow, the instructions they cover run one by one instead.
+   doStoreLocalIntDrop:
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp, true);
+      goto storeIntDrop;
+   doStoreGlobalIntDrop:
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp, true);
+   storeIntDrop:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(gIntStack[gIntTop]));
+      }
+      gIntTop--;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   doStoreLocalFloatDrop:
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp, true);
+      goto storeFloatDrop;
+   doStoreGlobalFloatDrop:
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp, true);
+   storeFloatDrop:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(gFloatStack[gFloatTop]));
+      }
+      gFloatTop--;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   doUpdateLocalFloat:
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp + 2, true);
+      run.updateFloat(run.opIp);
+      pc += 7;
+      NEXT_INSTRUCTION();
+   doUpdateGlobalFloat:
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp + 2, true);
+      run.updateFloat(run.opIp);
+      pc += 7;
+      NEXT_INSTRUCTION();
+
+#define ORBRIX_COMPARE_AND_JUMP(comparison, test)                                                           \
+   doFloat##comparison##JumpIfZero:                                                                         \
+   doFloat##comparison##JumpIfNonzero:                                                                      \
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize)                                                  \
+      {                                                                                                      \
+         goto coveredInstructions;                                                                           \
+      }                                                                                                      \
+      gFloatTop -= 2;                                                                                        \
+      if ((gFloatStack[gFloatTop + 2] test gFloatStack[gFloatTop + 1]) == (op == OpFloat##comparison##JumpIfNonzero)) \
+      {                                                                                                      \
+         pc = U32(code[pc + 1]);                                                                             \
+      }                                                                                                      \
+      else                                                                                                   \
+      {                                                                                                      \
+         pc += 2;                                                                                            \
+      }                                                                                                      \
+      NEXT_INSTRUCTION();
+      ORBRIX_COMPARE_AND_JUMP(Equal, ==)
+      ORBRIX_COMPARE_AND_JUMP(Greater, >)
+      ORBRIX_COMPARE_AND_JUMP(GreaterEqual, >=)
+      ORBRIX_COMPARE_AND_JUMP(Less, <)
+      ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
+      ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
+#undef ORBRIX_COMPARE_AND_JUMP
+
+   coveredInstructions:
+      // The stored opcode at the head, with the words after it, which the copy keeps.
+      pc = run.opIp + 1;
+      DISPATCH(mCode[run.opIp]);
 
       // ---- The debugger ----
    doBreakpoint:

@@ -126,7 +126,27 @@ typedef uintptr_t CodeWord;
    X(LoadGlobalText, "NO") \
    X(StoreGlobalInt, "NO") /* FindOrCreateVar of a global name, StoreVarInt */ \
    X(StoreGlobalFloat, "NO") \
-   X(StoreGlobalText, "NO")
+   X(StoreGlobalText, "NO") \
+   X(StoreLocalIntDrop, "NOO") /* FindOrCreateVar of a local name, StoreVarInt, DropInt */ \
+   X(StoreLocalFloatDrop, "NOO") \
+   X(StoreGlobalIntDrop, "NOO") \
+   X(StoreGlobalFloatDrop, "NOO") \
+   /* PushFloat, FindOrCreateVar of a local name, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat, DropFloat */ \
+   X(UpdateLocalFloat, "FONOOOO") \
+   X(UpdateGlobalFloat, "FONOOOO") \
+   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero */ \
+   X(FloatEqualJumpIfZero, "OJ") \
+   X(FloatEqualJumpIfNonzero, "OJ") \
+   X(FloatGreaterJumpIfZero, "OJ") \
+   X(FloatGreaterJumpIfNonzero, "OJ") \
+   X(FloatGreaterEqualJumpIfZero, "OJ") \
+   X(FloatGreaterEqualJumpIfNonzero, "OJ") \
+   X(FloatLessJumpIfZero, "OJ") \
+   X(FloatLessJumpIfNonzero, "OJ") \
+   X(FloatLessEqualJumpIfZero, "OJ") \
+   X(FloatLessEqualJumpIfNonzero, "OJ") \
+   X(FloatNotEqualJumpIfZero, "OJ") \
+   X(FloatNotEqualJumpIfNonzero, "OJ")
 // clang-format on
 
 enum Opcode : U32

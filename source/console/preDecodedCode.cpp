@@ -12,6 +12,12 @@ static_assert(OpLoadVarFloat == OpLoadVarInt + 1 && OpLoadVarText == OpLoadVarIn
 static_assert(OpLoadLocalFloat == OpLoadLocalInt + 1 && OpLoadLocalText == OpLoadLocalInt + 2 &&
               OpStoreLocalInt == OpLoadLocalInt + 3 && OpStoreLocalFloat == OpLoadLocalInt + 4 &&
               OpStoreLocalText == OpLoadLocalInt + 5);
+static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFloatEqual + 2 &&
+              OpFloatLess == OpFloatEqual + 3 && OpFloatLessEqual == OpFloatEqual + 4 &&
+              OpFloatNotEqual == OpFloatEqual + 5);
+static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
+              OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
+              OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
 static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
               OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
               OpStoreGlobalText == OpLoadGlobalInt + 5);
@@ -44,30 +50,143 @@ namespace
       Vector<StringTableEntry> mNames;
    };
 
-   // The private instruction for a variable lookup at ip, covering the load or store after it
-   // unless that one starts a line (where a breakpoint may stand) or is of another kind.
-   Opcode variableInstruction(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, U32 ip,
-                              bool global, bool* fused)
+   // Rewrites the instructions of one function body into the copy.
+   class Translator
    {
-      const bool create = code[ip] == OpFindOrCreateVar;
-      const U32 next = ip + 2;
-      *fused = false;
-      if (next < codeSize && !lineStarts[next])
+   public:
+      Translator(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, CodeWord* decoded,
+                 CodeWord* sites, SlotNames& slots)
+          : mCode(code), mCodeSize(codeSize), mLineStarts(lineStarts), mDecoded(decoded), mSites(sites),
+            mSlots(slots)
       {
-         const CodeWord following = code[next];
-         const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
-         if (following >= first && following < first + 3)
+      }
+
+      // Translates the instruction at ip, whose own words end at next; the end of the words the
+      // private instruction covers, or next when it stays as it is.
+      U32 translate(U32 ip, U32 next)
+      {
+         switch (mCode[ip])
          {
-            *fused = true;
-            return Opcode((global ? OpLoadGlobalInt : OpLoadLocalInt) + (following - OpLoadVarInt));
+            case OpFindVar:
+            case OpFindOrCreateVar:
+               return variableLookup(ip, next);
+            case OpPushFloat:
+               return update(ip, next);
+            case OpFloatEqual:
+            case OpFloatGreater:
+            case OpFloatGreaterEqual:
+            case OpFloatLess:
+            case OpFloatLessEqual:
+            case OpFloatNotEqual:
+               return comparison(ip, next);
+            default:
+               return next;
          }
       }
-      if (global)
+
+   private:
+      // Whether the instruction at position is opcode and may be covered: no line starts there,
+      // so no breakpoint can stand in the middle of a private instruction.
+      bool covers(U32 position, CodeWord opcode) const
       {
-         return create ? OpFindOrCreateGlobal : OpFindGlobal;
+         return position < mCodeSize && !mLineStarts[position] && mCode[position] == opcode;
       }
-      return create ? OpFindOrCreateLocal : OpFindLocal;
-   }
+
+      StringTableEntry nameAt(U32 position) const
+      {
+         return reinterpret_cast<StringTableEntry>(mCode[position]);
+      }
+
+      // The lookup's cache words: a local's slot; a global's two words start out empty.
+      void useSite(U32 lookup, StringTableEntry name)
+      {
+         if (name[0] != '$')
+         {
+            mSites[lookup] = mSlots.slotOf(name);
+         }
+      }
+
+      U32 variableLookup(U32 ip, U32 next)
+      {
+         const StringTableEntry name = nameAt(ip + 1);
+         if (!name)
+         {
+            return next;
+         }
+         const bool global = name[0] == '$';
+         const bool create = mCode[ip] == OpFindOrCreateVar;
+         useSite(ip, name);
+         if (create && covers(next, OpStoreVarInt) && covers(next + 1, OpDropInt))
+         {
+            mDecoded[ip] = global ? OpStoreGlobalIntDrop : OpStoreLocalIntDrop;
+            return next + 2;
+         }
+         if (create && covers(next, OpStoreVarFloat) && covers(next + 1, OpDropFloat))
+         {
+            mDecoded[ip] = global ? OpStoreGlobalFloatDrop : OpStoreLocalFloatDrop;
+            return next + 2;
+         }
+         const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
+         for (CodeWord covered = first; covered < first + 3; ++covered)
+         {
+            if (covers(next, covered))
+            {
+               mDecoded[ip] = Opcode((global ? OpLoadGlobalInt : OpLoadLocalInt) + (covered - OpLoadVarInt));
+               return next + 1;
+            }
+         }
+         if (global)
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobal : OpFindGlobal;
+         }
+         else
+         {
+            mDecoded[ip] = create ? OpFindOrCreateLocal : OpFindLocal;
+         }
+         return next;
+      }
+
+      // %x++, %x--, %x += constant and %x -= constant.
+      U32 update(U32 ip, U32 next)
+      {
+         const U32 lookup = next;
+         if (!covers(lookup, OpFindOrCreateVar) || lookup + 1 >= mCodeSize || !nameAt(lookup + 1) ||
+             !covers(lookup + 2, OpLoadVarFloat) ||
+             !(covers(lookup + 3, OpFloatAdd) || covers(lookup + 3, OpFloatSub)) ||
+             !covers(lookup + 4, OpStoreVarFloat) || !covers(lookup + 5, OpDropFloat))
+         {
+            return next;
+         }
+         const StringTableEntry name = nameAt(lookup + 1);
+         useSite(lookup, name);
+         mDecoded[ip] = name[0] == '$' ? OpUpdateGlobalFloat : OpUpdateLocalFloat;
+         return lookup + 6;
+      }
+
+      U32 comparison(U32 ip, U32 next)
+      {
+         // The private opcodes follow the comparisons' order, each with its two jumps.
+         const U32 pair = 2 * U32(mCode[ip] - OpFloatEqual);
+         if (covers(next, OpJumpIfIntZero) && next + 1 < mCodeSize)
+         {
+            mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair);
+            return next + 2;
+         }
+         if (covers(next, OpJumpIfIntNonzero) && next + 1 < mCodeSize)
+         {
+            mDecoded[ip] = Opcode(OpFloatEqualJumpIfNonzero + pair);
+            return next + 2;
+         }
+         return next;
+      }
+
+      const CodeWord* mCode;
+      U32 mCodeSize;
+      const Vector<U8>& mLineStarts;
+      CodeWord* mDecoded;
+      CodeWord* mSites;
+      SlotNames& mSlots;
+   };
 }
 
 bool PreDecoding::isEnabled()
@@ -103,6 +222,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
    }
 
    SlotNames slots;
+   Translator translator(code, codeSize, lineStarts, decoded, sites, slots);
    // The function body being walked: its name operand's position and its end; 0 outside one.
    U32 functionStart = 0;
    U32 functionEnd = 0;
@@ -153,19 +273,9 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
       {
          return false;
       }
-      const StringTableEntry name = op == OpFindVar || op == OpFindOrCreateVar
-                                       ? reinterpret_cast<StringTableEntry>(code[ip + 1])
-                                       : nullptr;
-      if (functionEnd != 0 && name)
+      if (functionEnd != 0)
       {
-         const bool global = name[0] == '$';
-         bool fused;
-         decoded[ip] = variableInstruction(code, codeSize, lineStarts, ip, global, &fused);
-         if (!global)
-         {
-            sites[ip] = slots.slotOf(name);
-         }
-         next += fused ? 1 : 0;
+         next = translator.translate(ip, U32(next));
       }
       ip = U32(next);
    }

@@ -75,6 +75,42 @@ TEST_F(PreDecodedFormTest, ParametersAreTheBodysLocalsFromItsFirstInstruction)
    EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "9", "4", "5 ", "9", "6", "4 6", "6"}));
 }
 
+TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsTheyCover)
+{
+   // The stacks are shared by all runs: a call at the left end of a long chain runs with the
+   // chain's operands still waiting. bumped's %i++ needs two float places, compared's test one
+   // integer place; one operand fewer and it fits.
+   Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
+                 "function compared(%a, %b) { if (%a < %b) return 1; return 2; }",
+                 nullptr);
+   struct Case
+   {
+      const char* call;
+      const char* separator;
+      U32 waiting;
+      const char* printed;
+   };
+   const Case cases[] = {
+      {"bumped()", " + ", 65533, "65534"},
+      {"bumped()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"compared(1, 2)", " | ", 65534, "1"},
+      {"compared(1, 2)", " | ", 65535,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+   };
+   for (const Case& c : cases)
+   {
+      std::string chain = std::string("function chained() { return ") + c.call;
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         chain += c.separator;
+         chain += "1";
+      }
+      EXPECT_EQ(printedBothWays(chain + "; } echo(chained());"), (std::vector<std::string>{c.printed}))
+         << c.call << " " << c.waiting;
+   }
+}
+
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
 {
    Con::warnUndefinedVariables = true;
