@@ -126,6 +126,25 @@ TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
                                        missing + "$aTotal", missing + "$aOther", "0,2,3,"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
+{
+   // The site binds at its first call, made from the copy; tracing then runs the stored code,
+   // which must call what the copy's site calls.
+   const std::vector<std::string> lines =
+      printedBothWays("function callee() { return \"first\"; }"
+                      "function caller() { return callee(); }"
+                      "echo(caller());"
+                      "function callee() { return \"second\"; }"
+                      "package Wrapped { function callee() { return \"packaged \" @ Parent::callee(); } };"
+                      "activatePackage(Wrapped); echo(caller()); trace(true); echo(caller()); trace(false);"
+                      "deactivatePackage(Wrapped); echo(caller());");
+   // The bound site sees the redefinition, which reuses the member, and not the package's copy.
+   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "Console trace is on.", "Entering caller()",
+                                              "   Entering callee()", "   Leaving callee() - return second",
+                                              "Leaving caller() - return second", "second",
+                                              "Console trace is off.", "second"}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
