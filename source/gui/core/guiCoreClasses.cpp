@@ -1,4 +1,10 @@
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiControlArrayControl.h"
+#include "gui/controls/guiDynamicCtrlArrayControl.h"
+#include "gui/controls/guiPaneControl.h"
+#include "gui/controls/guiRolloutCtrl.h"
+#include "gui/controls/guiStackControl.h"
+#include "gui/controls/guiWindowCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -11,6 +17,10 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+void registerGuiStackControlMethods();
+void registerGuiDynamicCtrlArrayControlMethods();
+void registerGuiRolloutCtrlMethods();
+void registerGuiPaneControlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -29,4 +39,16 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   // Stacks, arrays, rollouts, panes and windows.
+   ConsoleDeclareClass(GuiStackControl);
+   ConsoleDeclareClass(GuiControlArrayControl);
+   ConsoleDeclareClass(GuiDynamicCtrlArrayControl);
+   ConsoleDeclareClass(GuiRolloutCtrl);
+   ConsoleDeclareClass(GuiPaneControl);
+   ConsoleDeclareClass(GuiWindowCtrl);
+   registerGuiStackControlMethods();
+   registerGuiDynamicCtrlArrayControlMethods();
+   registerGuiRolloutCtrlMethods();
+   registerGuiPaneControlMethods();
 }

@@ -1,0 +1,6 @@
+#include "gui/controls/guiScrollStandIns.h"
+
+bool scrollRectIntoViewOf(GuiControl*, const RectI&)
+{
+   return false;
+}
