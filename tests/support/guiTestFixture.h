@@ -6,6 +6,7 @@
 #include "support/drawingReader.h"
 #include "support/fakePlatformFont.h"
 #include "support/recordingGL.h"
+#include "support/skinBitmap.h"
 #include "support/scriptSimTest.h"
 
 #include "core/resourceTypes.h"
@@ -55,19 +56,7 @@ protected:
    // and "." (piece, white).
    static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
    {
-      const U32 width = U32(rows[0].size());
-      GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
-      for (U32 y = 0; y < rows.size(); ++y)
-      {
-         for (U32 x = 0; x < width; ++x)
-         {
-            U8* pixel = bitmap->getAddress(x, y);
-            const U8 value = rows[y][x] == '#' ? 0 : 255;
-            pixel[0] = pixel[1] = pixel[2] = value;
-            pixel[3] = 255;
-         }
-      }
-      TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+      keepRowsBitmap(textureName, rows);
    }
 
    RecordingGL mGL;

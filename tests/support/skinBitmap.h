@@ -1,13 +1,34 @@
 #pragma once
-// Rows for GuiTest::keepBitmap that a profile cuts into skin pieces of the given sizes, in order:
-// one band of pieces side by side, each one separator column apart, under a separator row.
+// Skin bitmaps for control tests: rows of "#" (separator, black) and "." (piece, white) kept by
+// the texture manager, and the rows a profile cuts into pieces of given sizes.
 
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 #include "math/mPoint.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+// An RGBA bitmap kept by the texture manager under textureName.
+inline void keepRowsBitmap(const char* textureName, const std::vector<std::string>& rows)
+{
+   const U32 width = U32(rows[0].size());
+   GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
+   for (U32 y = 0; y < rows.size(); ++y)
+   {
+      for (U32 x = 0; x < width; ++x)
+      {
+         U8* pixel = bitmap->getAddress(x, y);
+         const U8 value = rows[y][x] == '#' ? 0 : 255;
+         pixel[0] = pixel[1] = pixel[2] = value;
+         pixel[3] = 255;
+      }
+   }
+   TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+}
+
+// One band of pieces side by side, each one separator column apart, under a separator row.
 inline std::vector<std::string> skinRows(const std::vector<Point2I>& pieces)
 {
    S32 width = 0;
