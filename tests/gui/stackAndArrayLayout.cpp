@@ -14,13 +14,7 @@ namespace
    class StackAndArrayLayout : public GuiTest
    {
    protected:
-      // "x y w h" of a control.
-      static std::string bounds(const char* objectName)
-      {
-         const RectI& r = control(objectName)->getBounds();
-         return std::to_string(r.point.x) + " " + std::to_string(r.point.y) + " " + std::to_string(r.extent.x) + " " +
-                std::to_string(r.extent.y);
-      }
+      static std::string bounds(const char* objectName) { return boundsText(control(objectName)); }
 
       // Children 20, 30 and 10 high.
       static void threeChildren(const char* stackType, const std::string& fields)

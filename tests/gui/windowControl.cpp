@@ -51,13 +51,6 @@ namespace
          return control<GuiWindowCtrl>(name);
       }
 
-      static std::string bounds(const GuiControl* c)
-      {
-         const RectI& r = c->getBounds();
-         return std::to_string(r.point.x) + " " + std::to_string(r.point.y) + " " + std::to_string(r.extent.x) + " " +
-                std::to_string(r.extent.y);
-      }
-
       void click(S32 x, S32 y)
       {
          moveTo(x, y);
@@ -74,7 +67,7 @@ namespace
          for (const Point2I& point : to)
          {
             moveTo(point.x, point.y);
-            seen->push_back(bounds(watched));
+            seen->push_back(boundsText(watched));
          }
          mouseButton(KEY_BUTTON0, SI_BREAK);
          Platform::advanceTime(1000);
@@ -162,34 +155,34 @@ namespace
       {
          clickButton(w, w->getMinimizeRect());
       }
-      EXPECT_EQ(bounds(first), "2 456 98 20");
-      EXPECT_EQ(bounds(second), "102 456 98 20");
-      EXPECT_EQ(bounds(third), "202 456 98 20");
+      EXPECT_EQ(boundsText(first), "2 456 98 20");
+      EXPECT_EQ(boundsText(second), "102 456 98 20");
+      EXPECT_EQ(boundsText(third), "202 456 98 20");
       EXPECT_EQ(third->findHitControlAt(Point2I(50, 10), Point2I(0, 0), -1), third) << "a minimized window keeps clicks";
 
       run("Desk.resize(0, 0, 500, 480);");
       clickButton(third, third->getMinimizeRect());
-      EXPECT_EQ(bounds(third), "300 0 200 100") << "moved inside the narrower parent";
+      EXPECT_EQ(boundsText(third), "300 0 200 100") << "moved inside the narrower parent";
       clickButton(second, second->getMinimizeRect());
       clickButton(third, third->getMinimizeRect());
-      EXPECT_EQ(bounds(third), "102 456 98 20") << "the lowest free slot";
+      EXPECT_EQ(boundsText(third), "102 456 98 20") << "the lowest free slot";
    }
 
    TEST_F(WindowControl, MaximizeThenMinimizeThenRestoreReturnsTheBoundsFromBeforeMaximizing)
    {
       GuiWindowCtrl* w = window("Win");
       clickButton(w, w->getMaximizeRect());
-      EXPECT_EQ(bounds(w), "0 0 640 480");
+      EXPECT_EQ(boundsText(w), "0 0 640 480");
       EXPECT_TRUE(w->isMaximized());
       clickButton(w, w->getMinimizeRect());
-      EXPECT_EQ(bounds(w), "2 456 98 20");
+      EXPECT_EQ(boundsText(w), "2 456 98 20");
       EXPECT_FALSE(w->isMaximized());
       clickButton(w, w->getMinimizeRect());
-      EXPECT_EQ(bounds(w), "100 100 200 100");
+      EXPECT_EQ(boundsText(w), "100 100 200 100");
 
       clickButton(w, w->getMaximizeRect());
       clickButton(w, w->getMaximizeRect());
-      EXPECT_EQ(bounds(w), "100 100 200 100");
+      EXPECT_EQ(boundsText(w), "100 100 200 100");
 
       // Released away from the button: only the pressed state goes.
       const Point2I press = buttonPoint(w, w->getMaximizeRect());
@@ -197,7 +190,7 @@ namespace
       mouseButton(KEY_BUTTON0, SI_MAKE);
       moveTo(press.x, press.y + 40);
       mouseButton(KEY_BUTTON0, SI_BREAK);
-      EXPECT_EQ(bounds(w), "100 100 200 100");
+      EXPECT_EQ(boundsText(w), "100 100 200 100");
    }
 
    TEST_F(WindowControl, MinimizeSlotsPastTheMaskSetNoBitAndShareTheLastSlot)
@@ -222,12 +215,12 @@ namespace
       {
          minimize(i);
       }
-      EXPECT_EQ(bounds(windows[31]), "702 390 98 20");
+      EXPECT_EQ(boundsText(windows[31]), "702 390 98 20");
       // Eight columns: the shared last slot starts the fifth row.
-      EXPECT_EQ(bounds(windows[32]), "2 368 98 20");
+      EXPECT_EQ(boundsText(windows[32]), "2 368 98 20");
       run("Desk.bringToFront(W32);");
       minimize(33);
-      EXPECT_EQ(bounds(windows[33]), "702 390 98 20") << "slot 32 among the first members takes no bit";
+      EXPECT_EQ(boundsText(windows[33]), "702 390 98 20") << "slot 32 among the first members takes no bit";
    }
 
    TEST_F(WindowControl, TheCloseButtonRunsItsCommandWhichMayDeleteTheWindowAndWithoutItThePlaceMoves)

@@ -52,6 +52,14 @@ protected:
       return dynamic_cast<T*>(Sim::findObject(objectName));
    }
 
+   // "x y width height" of a control's bounds.
+   static std::string boundsText(const GuiControl* c)
+   {
+      const RectI& r = c->getBounds();
+      return std::to_string(r.point.x) + " " + std::to_string(r.point.y) + " " + std::to_string(r.extent.x) + " " +
+             std::to_string(r.extent.y);
+   }
+
    // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
    // and "." (piece, white).
    static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)

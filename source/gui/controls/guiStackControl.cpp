@@ -194,7 +194,7 @@ bool GuiStackControl::stackBottomToTop()
    S32 bottom = 0;
    for (const SimObjectPtr<GuiControl>& child : children)
    {
-      if (child->isVisible())
+      if (child && child->isVisible())
       {
          bottom += child->getExtent().y;
       }
