@@ -319,6 +319,8 @@ void GuiWindowCtrl::onMouseUp(const GuiEventInfo& event)
       return;
    }
    const Point2I local = globalToLocalCoord(event.mousePoint);
+   // A resize may reach script in the parent, which may delete the window.
+   SimObjectPtr<GuiWindowCtrl> self = this;
    if (closing && mCloseRect.pointInRect(local))
    {
       // The command may delete the window or its parent: nothing is touched after it.
@@ -329,7 +331,10 @@ void GuiWindowCtrl::onMouseUp(const GuiEventInfo& event)
       if (mMaximized)
       {
          restore(parent);
-         mMaximized = false;
+         if (self)
+         {
+            mMaximized = false;
+         }
          return;
       }
       if (mMinimized)
@@ -340,7 +345,6 @@ void GuiWindowCtrl::onMouseUp(const GuiEventInfo& event)
       {
          mRestoreBounds = mBounds;
       }
-      SimObjectPtr<GuiWindowCtrl> self = this;
       resizeTo(Point2I(0, 0), parent->getExtent());
       if (self)
       {
@@ -352,7 +356,10 @@ void GuiWindowCtrl::onMouseUp(const GuiEventInfo& event)
       if (mMinimized)
       {
          restore(parent);
-         mMinimized = false;
+         if (self)
+         {
+            mMinimized = false;
+         }
       }
       else
       {
