@@ -61,10 +61,11 @@ protected:
    }
 
    // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
-   // and "." (piece, white).
-   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
+   // and "." (piece, white). Only loads of the same kind find it.
+   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows,
+                          U32 kind = BitmapKeepTexture)
    {
-      keepRowsBitmap(textureName, rows);
+      keepRowsBitmap(textureName, rows, kind);
    }
 
    RecordingGL mGL;

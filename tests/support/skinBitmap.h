@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-// An RGBA bitmap kept by the texture manager under textureName.
-inline void keepRowsBitmap(const char* textureName, const std::vector<std::string>& rows)
+// An RGBA bitmap kept by the texture manager under textureName; only loads of the same kind find
+// it.
+inline void keepRowsBitmap(const char* textureName, const std::vector<std::string>& rows,
+                           U32 kind = BitmapKeepTexture)
 {
    const U32 width = U32(rows[0].size());
    GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
@@ -25,7 +27,7 @@ inline void keepRowsBitmap(const char* textureName, const std::vector<std::strin
          pixel[3] = 255;
       }
    }
-   TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+   TextureManager::registerTexture(textureName, bitmap, kind, false);
 }
 
 // One band of pieces side by side, each one separator column apart, under a separator row.
