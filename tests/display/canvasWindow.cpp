@@ -1,7 +1,10 @@
 // The canvas on a real window (Xvfb and Mesa in the tests): createCanvas opens the window and
 // makes the one canvas, a frame lands the content's fill and the cursor mark on its pixels, and
 // screenShot saves the shown frame the right way up.
+#include "support/canvasMouse.h"
 #include "support/canvasWindowFixture.h"
+#include "support/fakePlatformFont.h"
+#include "support/skinBitmap.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -110,5 +113,44 @@ namespace
       Canvas->renderFrame(false, false);
       glFinish();
       EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{44, 20, 30, 255}));
+   }
+
+   TEST_F(CanvasWindow, AWindowControlDrawsItsSkinAndATitleDraggedWithTheMouseMovesItOnScreen)
+   {
+      ASSERT_EQ(run("return createCanvas(\"Windows\");"), "1");
+      GFont::setPlatformFontSource(&FakePlatformFont::make);
+      // White pieces: twelve buttons, six title pieces, the edges and the bottom.
+      std::vector<Point2I> pieces(12, Point2I(16, 16));
+      pieces.insert(pieces.end(), 6, Point2I(6, 20));
+      pieces.insert(pieces.end(), 5, Point2I(4, 4));
+      keepRowsBitmap("windowSkin", skinRows(pieces));
+      run("new GuiControlProfile(Blue) { opaque = true; fillColor = \"0 0 200\"; };"
+          "new GuiControlProfile(WindowSkin) { modal = true; bitmap = \"windowSkin\"; fontType = \"Arial\";"
+          " fontSize = 12; fillColor = \"0 200 0\"; };"
+          "new GuiControl(Content) { profile = Blue; };"
+          "new GuiWindowCtrl(Win) { profile = WindowSkin; position = \"100 100\"; extent = \"200 100\"; };"
+          "Content.add(Win); Canvas.setContent(Content);");
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(backPixel(150, 110), (std::array<U8, 4>{255, 255, 255, 255})) << "the title bar";
+      EXPECT_EQ(backPixel(150, 150), (std::array<U8, 4>{0, 200, 0, 255})) << "the inside";
+      EXPECT_EQ(backPixel(150, 198), (std::array<U8, 4>{255, 255, 255, 255})) << "the bottom edge";
+      EXPECT_EQ(backPixel(320, 150), (std::array<U8, 4>{0, 0, 200, 255}));
+
+      moveCanvasMouse(Canvas, 150, 110);
+      pressCanvasMouse(Canvas, KEY_BUTTON0, SI_MAKE);
+      moveCanvasMouse(Canvas, 450, 310);
+      pressCanvasMouse(Canvas, KEY_BUTTON0, SI_BREAK);
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(run("return Win.position;"), "400 300");
+      EXPECT_EQ(backPixel(150, 150), (std::array<U8, 4>{0, 0, 200, 255})) << "gone from its old place";
+      EXPECT_EQ(backPixel(480, 310), (std::array<U8, 4>{255, 255, 255, 255})) << "the title bar, beside the cursor";
+      EXPECT_EQ(backPixel(450, 350), (std::array<U8, 4>{0, 200, 0, 255}));
+      // Fonts go before the texture manager, so first everything that holds them.
+      Canvas->deleteObject();
+      run("WindowSkin.delete();");
+      gResourceManager->purge();
+      GFont::setPlatformFontSource(nullptr);
    }
 }

@@ -325,8 +325,8 @@ namespace
       moveTo(50, 60);
       // Cursors load their bitmaps as plain bitmap textures: a texture kept under the name as
       // another kind is not theirs, and such a cursor draws nothing.
-      keepBitmap("arrow", {"........", "........", "........", "........"}, BitmapTexture);
-      keepBitmap("kept", {"........"});
+      keepRowsBitmap("arrow", {"........", "........", "........", "........"}, BitmapTexture);
+      keepRowsBitmap("kept", {"........"});
       ConsoleCapture console;
       run("new GuiCursor(Arrow) { bitmapName = \"arrow\"; hotSpot = \"3 1\"; renderOffset = \"0.5 0.25\"; };"
           "new GuiCursor(Kept) { bitmapName = \"kept\"; };"

@@ -40,7 +40,7 @@ namespace
       // A map named CheckFrames over the page "frames" with count frames of 2 x 2 texels side by side.
       o2dImageMapDatablock* frames(U32 count)
       {
-         keepBitmap("frames", {std::string(count * 2, '.'), std::string(count * 2, '.')});
+         keepRowsBitmap("frames", {std::string(count * 2, '.'), std::string(count * 2, '.')});
          o2dImageMapDatablock* map = new o2dImageMapDatablock();
          map->addPage("frames");
          for (U32 i = 0; i < count; ++i)

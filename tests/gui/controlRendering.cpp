@@ -51,7 +51,7 @@ namespace
          }
          rows[1][0] = '.';
          rows[2][0] = '.';
-         keepBitmap(textureName, rows);
+         keepRowsBitmap(textureName, rows);
          GuiControlProfile* profile = make<GuiControlProfile>();
          profile->mBitmapName = StringTable::insert(textureName);
          profile->mFontType = StringTable::insert("Arial");

@@ -14,7 +14,7 @@ namespace
       // A valid map named Map over the page "page" with three frames.
       o2dImageMapDatablock* imageMap()
       {
-         keepBitmap("page", {"....", "...."});
+         keepRowsBitmap("page", {"....", "...."});
          o2dImageMapDatablock* map = new o2dImageMapDatablock();
          map->addPage("page");
          map->addFrame(0, RectI(0, 0, 1, 2));

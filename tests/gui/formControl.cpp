@@ -27,7 +27,7 @@ namespace
                rows[row].replace(x, width, std::string(width, '.'));
             }
          }
-         keepBitmap("formSkin", rows);
+         keepRowsBitmap("formSkin", rows);
          run("new GuiControlProfile(FormProfile) { modal = true; fontType = \"Arial\"; fontSize = 12;"
              " fontColor = \"5 0 0\"; fontColorHL = \"6 0 0\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"

@@ -23,7 +23,7 @@ namespace
 
    TEST_F(Profiles, ABitmapArrayCutsIntoPiecesBetweenSeparatorLines)
    {
-      keepBitmap("arr", {"#####", "..#..", "..#..", "..#.."});
+      keepRowsBitmap("arr", {"#####", "..#..", "..#..", "..#.."});
       GuiControlProfile* profile = arrayProfile("arr");
       profile->incRefCount();
       const Vector<RectI>& rects = profile->getBitmapArrayRects();
@@ -42,7 +42,7 @@ namespace
 
    TEST_F(Profiles, PiecesTakeTheirHeightFromTheirOwnFirstColumn)
    {
-      keepBitmap("bands", {"######", ".#.#.#", ".#.###", ".#####", "######", "...###", "######"});
+      keepRowsBitmap("bands", {"######", ".#.#.#", ".#.###", ".#####", "######", "...###", "######"});
       GuiControlProfile* profile = arrayProfile("bands");
       profile->incRefCount();
       const Vector<RectI>& rects = profile->getBitmapArrayRects();
@@ -56,7 +56,7 @@ namespace
 
    TEST_F(Profiles, AFirstColumnOfSeparatorsGivesNoPieces)
    {
-      keepBitmap("blank", {"#...", "#...", "#..."});
+      keepRowsBitmap("blank", {"#...", "#...", "#..."});
       GuiControlProfile* profile = arrayProfile("blank");
       profile->incRefCount();
       EXPECT_EQ(profile->getBitmapArrayRects().size(), 0u);
@@ -116,7 +116,7 @@ namespace
 
    TEST_F(Profiles, TwoAwakeControlsShareOneLoadOfTheProfile)
    {
-      keepBitmap("skin", {"###", "#.#", "###"});
+      keepRowsBitmap("skin", {"###", "#.#", "###"});
       run("new GuiControlProfile(Shared) { bitmap = \"skin\"; fontType = \"SharedFace\"; fontSize = 12; };"
           "new GuiControl(Top) { profile = Shared; new GuiControl(A) { profile = Shared; };"
           " new GuiControl(B) { profile = Shared; }; };");

@@ -68,7 +68,7 @@ namespace
             }
          }
          const std::string texture = std::string(profileName) + "Texture";
-         keepBitmap(texture.c_str(), rows);
+         keepRowsBitmap(texture.c_str(), rows);
          run(std::string("new GuiControlProfile(") + profileName +
              ") { modal = true; borderThickness = 0; fillColor = \"1 0 0\"; fillColorHL = \"2 0 0\";"
              " fillColorNA = \"3 0 0\"; borderColor = \"4 0 0\"; };");

@@ -7,6 +7,7 @@
 #include "support/drawingReader.h"
 #include "support/fakePlatformFont.h"
 #include "support/recordingGL.h"
+#include "support/skinBitmap.h"
 #include "support/scriptSimTest.h"
 
 #include "core/resourceTypes.h"
@@ -52,24 +53,12 @@ protected:
       return dynamic_cast<T*>(Sim::findObject(objectName));
    }
 
-   // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
-   // and "." (piece, white). Only loads of the same kind find it.
-   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows,
-                          U32 kind = BitmapKeepTexture)
+   // "x y width height" of a control's bounds.
+   static std::string boundsText(const GuiControl* c)
    {
-      const U32 width = U32(rows[0].size());
-      GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
-      for (U32 y = 0; y < rows.size(); ++y)
-      {
-         for (U32 x = 0; x < width; ++x)
-         {
-            U8* pixel = bitmap->getAddress(x, y);
-            const U8 value = rows[y][x] == '#' ? 0 : 255;
-            pixel[0] = pixel[1] = pixel[2] = value;
-            pixel[3] = 255;
-         }
-      }
-      TextureManager::registerTexture(textureName, bitmap, kind, false);
+      const RectI& r = c->getBounds();
+      return std::to_string(r.point.x) + " " + std::to_string(r.point.y) + " " + std::to_string(r.extent.x) + " " +
+             std::to_string(r.extent.y);
    }
 
    // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, kept
@@ -85,7 +74,7 @@ protected:
       // Bands are found down the first column.
       rows[1][0] = '.';
       rows[2][0] = '.';
-      keepBitmap(textureName, rows);
+      keepRowsBitmap(textureName, rows);
       profile->mBitmapName = StringTable::insert(textureName);
    }
 

@@ -43,6 +43,8 @@ public:
    void loadOwnFont(const char* face, S32 size);
    void setOwnFontColor(U32 index, const ColorI& color);
    void setJustify(S32 justify) { mJustify = justify; }
+   // The control's own font when it has one, else its profile's; null while asleep.
+   GFont* getTextFont() const { return mFontResource.getPointer(); }
 
 private:
    // Holds the own font when it is loaded, else the profile's.

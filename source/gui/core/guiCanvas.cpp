@@ -33,17 +33,6 @@ namespace
 {
    constexpr S32 ArrowCursor = 0;
 
-   // Script run by a child may delete any child, so walks hold self-clearing pointers.
-   std::vector<SimObjectPtr<GuiControl>> childSnapshot(const SimSet& set)
-   {
-      std::vector<SimObjectPtr<GuiControl>> children;
-      for (SimObject* object : set)
-      {
-         children.emplace_back(static_cast<GuiControl*>(object));
-      }
-      return children;
-   }
-
    RectI enclosing(const RectI& a, const RectI& b)
    {
       const S32 left = std::min(a.point.x, b.point.x);
@@ -143,7 +132,7 @@ void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
    {
       glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
       glClear(GL_COLOR_BUFFER_BIT);
-      for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+      for (const SimObjectPtr<GuiControl>& child : childSnapshot())
       {
          if (child.isNull() || child->getGroup() != this)
          {
@@ -225,7 +214,7 @@ void GuiCanvas::fitToScreen()
       return;
    }
    mBounds = RectI(Point2I(0, 0), windowSize);
-   for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+   for (const SimObjectPtr<GuiControl>& child : childSnapshot())
    {
       if (child.isNull() || child->getGroup() != this)
       {
@@ -276,7 +265,7 @@ void GuiCanvas::setContentControl(GuiControl* control)
    {
       return;
    }
-   for (const SimObjectPtr<GuiControl>& child : childSnapshot(*this))
+   for (const SimObjectPtr<GuiControl>& child : childSnapshot())
    {
       if (!child.isNull() && child->getGroup() == this && !child->isCanvasLayer())
       {
@@ -298,7 +287,7 @@ void GuiCanvas::setContentControl(GuiControl* control)
    }
    clearDirtyRegions();
    clearAccelerators();
-   std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot(*this);
+   std::vector<SimObjectPtr<GuiControl>> topDown = childSnapshot();
    std::reverse(topDown.begin(), topDown.end());
    for (const SimObjectPtr<GuiControl>& child : topDown)
    {
@@ -743,7 +732,7 @@ void GuiCanvas::dispatchMove()
 template <typename Handler>
 GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, Handler handler, bool moving)
 {
-   std::vector<SimObjectPtr<GuiControl>> children = childSnapshot(*this);
+   std::vector<SimObjectPtr<GuiControl>> children = childSnapshot();
    for (auto child = children.rbegin(); child != children.rend(); ++child)
    {
       if (child->isNull() || (*child)->getGroup() != this)

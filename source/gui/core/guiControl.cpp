@@ -246,6 +246,16 @@ GuiControl* GuiControl::getParentControl() const
    return dynamic_cast<GuiControl*>(getGroup());
 }
 
+std::vector<SimObjectPtr<GuiControl>> GuiControl::childSnapshot() const
+{
+   std::vector<SimObjectPtr<GuiControl>> children;
+   for (SimObject* object : *this)
+   {
+      children.emplace_back(static_cast<GuiControl*>(object));
+   }
+   return children;
+}
+
 GuiCanvas* GuiControl::getRootCanvas() const
 {
    const GuiControl* top = this;

@@ -9,6 +9,8 @@
 #include "sim/simGroup.h"
 #include "sim/simObjectPtr.h"
 
+#include <vector>
+
 class GuiCanvas;
 struct InputEvent;
 class LangTable;
@@ -47,6 +49,8 @@ public:
 
    // ---- Tree ---------------------------------------------------------------------------------------
    GuiControl* getParentControl() const;
+   // Self-clearing pointers to the children, for walks during which script may delete any of them.
+   std::vector<SimObjectPtr<GuiControl>> childSnapshot() const;
    // The canvas at the top of the tree, or null for a control outside a canvas tree.
    GuiCanvas* getRootCanvas() const;
    Point2I localToGlobalCoord(const Point2I& point) const;
@@ -160,6 +164,8 @@ public:
    virtual GuiControl* findLastTabable(bool firstCall = true);
    virtual GuiControl* findPrevTabable(GuiControl* current, bool firstCall = true);
    virtual GuiControl* findNextTabable(GuiControl* current, bool firstCall = true);
+   // Forgets where the last tab search stood, as a first call to a search does.
+   static void beginTabSearch();
    virtual void becomeFirstResponder();
    virtual void setFirstResponderChild(GuiControl* child);
    virtual void setFirstResponderState(bool on);

@@ -218,6 +218,12 @@ GuiControl* GuiControl::findLastTabable(bool firstCall)
    return smPrevResponder;
 }
 
+void GuiControl::beginTabSearch()
+{
+   smPrevResponder = nullptr;
+   smCurResponder = nullptr;
+}
+
 GuiControl* GuiControl::findNextTabable(GuiControl* current, bool firstCall)
 {
    if (firstCall)

@@ -5,15 +5,21 @@
 #include "gui/controls/guiBorderButtonCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
+#include "gui/controls/guiControlArrayControl.h"
+#include "gui/controls/guiDynamicCtrlArrayControl.h"
 #include "gui/controls/guiFormCtrl.h"
 #include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiPaneControl.h"
 #include "gui/controls/guiProgressCtrl.h"
+#include "gui/controls/guiRolloutCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
 #include "gui/controls/guiSliderCtrl.h"
+#include "gui/controls/guiStackControl.h"
 #include "gui/controls/guiTabBookCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/controls/guiToolboxButtonCtrl.h"
+#include "gui/controls/guiWindowCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 
@@ -27,6 +33,10 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+void registerGuiStackControlMethods();
+void registerGuiDynamicCtrlArrayControlMethods();
+void registerGuiRolloutCtrlMethods();
+void registerGuiPaneControlMethods();
 
 void registerGuiBitmapButtonCtrlMethods();
 void registerGuiIconButtonCtrlMethods();
@@ -85,4 +95,16 @@ void registerGuiCoreClasses()
    registerGuiScrollCtrlMethods();
    registerGuiTabBookCtrlMethods();
    registerGuiFormCtrlMethods();
+
+   // Stacks, arrays, rollouts, panes and windows.
+   ConsoleDeclareClass(GuiStackControl);
+   ConsoleDeclareClass(GuiControlArrayControl);
+   ConsoleDeclareClass(GuiDynamicCtrlArrayControl);
+   ConsoleDeclareClass(GuiRolloutCtrl);
+   ConsoleDeclareClass(GuiPaneControl);
+   ConsoleDeclareClass(GuiWindowCtrl);
+   registerGuiStackControlMethods();
+   registerGuiDynamicCtrlArrayControlMethods();
+   registerGuiRolloutCtrlMethods();
+   registerGuiPaneControlMethods();
 }
