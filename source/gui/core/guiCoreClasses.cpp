@@ -2,6 +2,7 @@
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
+#include "gui/shiny/guiTheoraCtrl.h"
 
 #include "console/consoleRegistration.h"
 
@@ -11,6 +12,9 @@ void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+// The video control.
+void registerGuiTheoraCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -29,4 +33,8 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   // The video control.
+   ConsoleDeclareClass(GuiTheoraCtrl);
+   registerGuiTheoraCtrlMethods();
 }
