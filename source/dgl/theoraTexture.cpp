@@ -146,7 +146,7 @@ bool TheoraTexture::setFile(const char* path)
    setUpAudio();
    createFrames();
    mHasVideo = true;
-   startPlayback(0);
+   startPlayback();
    return true;
 }
 
@@ -289,17 +289,12 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
    return true;
 }
 
-// The picture is converted from 4:2:0 planes inside the coded frame at a steady rate; anything
-// else is refused before a decoder or a bitmap is made for it.
+// The picture is converted from 4:2:0 planes; other layouts, and sizes no bitmap may have, are
+// refused before a decoder or a bitmap is made for them. (The header reader itself refuses a
+// frame rate with a zero term and a picture outside the frame.)
 bool TheoraTexture::checkPicture()
 {
    const theora_info& info = mCodec->theoraInfo;
-   if (info.fps_numerator == 0 || info.fps_denominator == 0)
-   {
-      Con::error("TheoraTexture::parseHeaders - Invalid frame rate %u/%u.", U32(info.fps_numerator),
-                 U32(info.fps_denominator));
-      return false;
-   }
    if (info.pixelformat != OC_PF_420)
    {
       Con::error("TheoraTexture::parseHeaders - Only 4:2:0 pictures are supported.");
@@ -310,13 +305,6 @@ bool TheoraTexture::checkPicture()
    {
       Con::error("TheoraTexture::parseHeaders - Frame size %ux%u is not supported.", U32(info.width),
                  U32(info.height));
-      return false;
-   }
-   if (U64(info.offset_x) + info.frame_width > info.width || U64(info.offset_y) + info.frame_height > info.height)
-   {
-      Con::error("TheoraTexture::parseHeaders - Frame content %ux%u at (%u,%u) lies outside the %ux%u frame.",
-                 U32(info.frame_width), U32(info.frame_height), U32(info.offset_x), U32(info.offset_y),
-                 U32(info.width), U32(info.height));
       return false;
    }
    return true;
@@ -486,25 +474,31 @@ void TheoraTexture::onTextureEvent(U32 event, void* data)
    else if (event == TextureManager::ResurrectionDone && texture->mResumeAfterDeviceChange)
    {
       texture->mResumeAfterDeviceChange = false;
-      texture->startPlayback(texture->mResumeMilliseconds);
+      texture->startPlayThread(texture->mResumeMilliseconds);
    }
 }
 
-void TheoraTexture::startPlayback(U32 resumeMilliseconds)
+void TheoraTexture::startPlayback()
 {
    if (!mHasVideo || mPlayThread)
    {
       return;
    }
-   if (mHasAudio && resumeMilliseconds == 0)
+   if (mHasAudio)
    {
       readyAudio();
       alxPlayHandle(mAudioHandle);
    }
-   mResumeMilliseconds = resumeMilliseconds;
+   startPlayThread(0);
+}
+
+void TheoraTexture::startPlayThread(U32 resumeMilliseconds)
+{
+   // Set here and not by the thread, so that the owner never reads the clock of an earlier run.
+   mStartTick.store(Platform::getRealMilliseconds() - resumeMilliseconds);
    mWakeSemaphore = new Semaphore(0);
-   // Set here and not by the thread, so that a render or a stop that comes before the thread
-   // first runs sees the video as playing.
+   // Also set here, so that a render or a stop that comes before the thread first runs sees the
+   // video as playing.
    mPlaying.store(true);
    mPlayThread = new Thread(&TheoraTexture::playThreadMain, this);
    mPlayThread->start();
@@ -677,7 +671,6 @@ void TheoraTexture::runPlayThread()
 {
    const U32 threadId = ThreadManager::getCurrentThreadId();
    debugLine("Theora play thread #%i starts", threadId);
-   mStartTick.store(Platform::getRealMilliseconds() - mResumeMilliseconds);
    double nextFrameTime = 0.0;
    bool videoPending = true;
    bool audioPending = mHasAudio;

@@ -75,7 +75,9 @@ private:
    void setUpAudio();
    bool createAudioSource();
    void createFrames();
-   void startPlayback(U32 resumeMilliseconds);
+   void startPlayback();
+   // Starts the play thread with its clock at resumeMilliseconds of playback.
+   void startPlayThread(U32 resumeMilliseconds);
    void releaseAll();
 
    U32 readChunk();
@@ -105,7 +107,7 @@ private:
    AudioHandle mAudioHandle = 0;
    F32 mFrameRate = 0.0f;
    std::atomic<U32> mStartTick{0};
-   // Milliseconds of playback the next play thread starts its clock from.
+   // Milliseconds of playback when a device change stopped the play thread.
    U32 mResumeMilliseconds = 0;
    char* mPath = nullptr;
    Frame* mFrontFrame = nullptr;
