@@ -29,6 +29,7 @@ public:
    void setCallbackOnDone(bool callback) { mCallbackOnDone = callback; }
    F32 getCurrentTime() { return mTheora.getCurrentTime(); }
    bool isDone() const { return mDone; }
+   bool isPlaying() const { return mTheora.isPlaying(); }
 
 private:
    void notifyDone();
