@@ -27,6 +27,44 @@ namespace
 
    // Built at compile time, so play threads of several videos never race to build them.
    constexpr TheoraColor::Tables sTables = buildTables();
+
+   inline void writePixel(S32 luma, S32 red, S32 green, S32 blue, U8* out)
+   {
+      constexpr S32 low = TheoraColor::Tables::ClampLow;
+      out[0] = sTables.clamp[luma + red - low];
+      out[1] = sTables.clamp[luma - green - low];
+      out[2] = sTables.clamp[luma + blue - low];
+   }
+
+   // One row of the picture: y points at its first luma sample, u and v at the chroma row, and
+   // frameX is the frame column of the first pixel. Two pixels that share a chroma sample share
+   // its three looked-up terms.
+   void convertRow(const U8* y, const U8* u, const U8* v, U32 frameX, U32 width, U8* out)
+   {
+      U32 x = 0;
+      U32 chroma = frameX >> 1;
+      if ((frameX & 1) != 0)
+      {
+         writePixel(sTables.luma[y[0]], sTables.redV[v[chroma]], sTables.greenU[u[chroma]] + sTables.greenV[v[chroma]],
+                    sTables.blueU[u[chroma]], out);
+         out += 3;
+         ++x;
+         ++chroma;
+      }
+      for (; x + 1 < width; x += 2, ++chroma, out += 6)
+      {
+         const S32 red = sTables.redV[v[chroma]];
+         const S32 green = sTables.greenU[u[chroma]] + sTables.greenV[v[chroma]];
+         const S32 blue = sTables.blueU[u[chroma]];
+         writePixel(sTables.luma[y[x]], red, green, blue, out);
+         writePixel(sTables.luma[y[x + 1]], red, green, blue, out + 3);
+      }
+      if (x < width)
+      {
+         writePixel(sTables.luma[y[x]], sTables.redV[v[chroma]], sTables.greenU[u[chroma]] + sTables.greenV[v[chroma]],
+                    sTables.blueU[u[chroma]], out);
+      }
+   }
 }
 
 const TheoraColor::Tables& TheoraColor::tables()
@@ -45,52 +83,12 @@ bool TheoraColor::convert(const Planes& planes, U32 offsetX, U32 offsetY, GBitma
       return false;
    }
 
-   const Tables& t = sTables;
    for (U32 row = 0; row < height; ++row)
    {
       const U32 frameRow = offsetY + row;
-      const U8* yRow = planes.y + std::ptrdiff_t(frameRow) * planes.yStride + offsetX;
       const std::ptrdiff_t chromaRow = std::ptrdiff_t(frameRow >> 1) * planes.uvStride;
-      const U8* uRow = planes.u + chromaRow;
-      const U8* vRow = planes.v + chromaRow;
-      U8* out = picture.getAddress(0, row);
-
-      // Two neighbouring pixels share their chroma: its three terms are looked up once per pair.
-      U32 column = 0;
-      auto emit = [&](S32 red, S32 green, S32 blue) {
-         const S32 luma = t.luma[yRow[column]];
-         out[0] = t.clamped(luma + red);
-         out[1] = t.clamped(luma - green);
-         out[2] = t.clamped(luma + blue);
-         out += 3;
-         ++column;
-      };
-      auto chroma = [&](U32 chromaColumn, S32& red, S32& green, S32& blue) {
-         const U8 u = uRow[chromaColumn];
-         const U8 v = vRow[chromaColumn];
-         red = t.redV[v];
-         green = t.greenU[u] + t.greenV[v];
-         blue = t.blueU[u];
-      };
-      S32 red = 0;
-      S32 green = 0;
-      S32 blue = 0;
-      if ((offsetX & 1) != 0 && width > 0)
-      {
-         chroma(offsetX >> 1, red, green, blue);
-         emit(red, green, blue);
-      }
-      while (column + 1 < width)
-      {
-         chroma((offsetX + column) >> 1, red, green, blue);
-         emit(red, green, blue);
-         emit(red, green, blue);
-      }
-      if (column < width)
-      {
-         chroma((offsetX + column) >> 1, red, green, blue);
-         emit(red, green, blue);
-      }
+      convertRow(planes.y + std::ptrdiff_t(frameRow) * planes.yStride + offsetX, planes.u + chromaRow,
+                 planes.v + chromaRow, offsetX, width, picture.getAddress(0, row));
    }
    return true;
 }
