@@ -88,7 +88,7 @@ namespace
       ColorI color;
       ASSERT_TRUE(shot.getColor(500, 400, color));
       EXPECT_EQ(color, ColorI(254, 254, 254, 255));
-      clock.runFree();
+      run("Video.stop();");
    }
 
    TEST_F(VideoControl, OnVideoDoneIsCalledOnceWhenTheVideoEndsAndNotAgainOnStop)
@@ -140,7 +140,7 @@ namespace
       clock.nextWait();
       EXPECT_EQ(drawnPixel(), (std::array<U8, 4>{254, 254, 254, 255}));
       EXPECT_EQ(variable("$doneCount"), "0");
-      clock.runFree();
+      run("Video.stop();");
    }
 
    TEST_F(VideoControl, DeletingTheControlWhileItPlaysStopsItsThreadFirst)

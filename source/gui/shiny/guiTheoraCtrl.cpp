@@ -80,6 +80,7 @@ void GuiTheoraCtrl::onSleep()
 
 void GuiTheoraCtrl::inspectPostApply()
 {
+   Parent::inspectPostApply();
    stopAndNotify();
    loadFile(mTheoraFile);
 }
