@@ -87,7 +87,10 @@ void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
+void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
+void registerImageMapStandInClasses();
+void registerGuiControlStandInClasses();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -188,7 +191,10 @@ void ConsoleRegistration::declareAll()
    registerActionMapClass();
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
+   registerGuiEffectCanvas();
    registerSceneStandInClasses();
+   registerImageMapStandInClasses();
+   registerGuiControlStandInClasses();
 }
 
 void ConsoleBaseType::declareAll()

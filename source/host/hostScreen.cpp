@@ -88,6 +88,10 @@ namespace
       HWND createWindow(WindowKind kind, const char* title, U32 width, U32 height) override
       {
          Host::setSurfaceFormat(Host::SurfaceFormat());
+         if (kind == CurtainWindow)
+         {
+            return createCurtain(width, height);
+         }
          if (kind != ProbeWindow)
          {
             const Host::WindowStyle style =
@@ -178,6 +182,26 @@ namespace
       void getClientSize(HWND window, S32& width, S32& height) override
       {
          SDL_GetWindowSize(sdlWindow(window), &width, &height);
+      }
+
+   private:
+      static HWND createCurtain(U32 width, U32 height)
+      {
+         if (!Host::acquireVideo())
+         {
+            return nullptr;
+         }
+         SDL_Window* curtain = SDL_CreateWindow("", 0, 0, S32(width), S32(height), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+         if (curtain == nullptr)
+         {
+            return nullptr;
+         }
+         if (SDL_Surface* surface = SDL_GetWindowSurface(curtain))
+         {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
+            SDL_UpdateWindowSurface(curtain);
+         }
+         return reinterpret_cast<HWND>(curtain);
       }
    };
 

@@ -42,7 +42,9 @@ public:
       // An invisible popup for probing formats.
       ProbeWindow,
       MainWindowed,
-      MainFullScreen
+      MainFullScreen,
+      // A grey window of its own over the desktop while a full-screen mode changes.
+      CurtainWindow
    };
 
    enum ShowMode

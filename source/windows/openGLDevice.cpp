@@ -57,12 +57,6 @@ namespace
       return screen().getSystemVersion(version) && version.nt && version.major == 5;
    }
 
-   bool profiledAlready(const char* vendor, const char* renderer)
-   {
-      return strCompare(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
-             strCompare(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
-   }
-
    // The "%d %d %d" of a preference; numbers it lacks keep the fallback's.
    Resolution readMode(const char* preference, const Resolution& fallback)
    {
@@ -249,43 +243,10 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 {
    Con::print("Activating the OpenGL display device...");
    bool reloadTextures = false;
-   if (winState.hGLRC != nullptr)
+   if (!replaceContextAndLibraries("opengl32", "glu32", reloadTextures))
    {
-      Con::print("Killing the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->releaseTextures();
-      }
-      Con::print("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-      {
-         return false;
-      }
-      Con::print("Deleting the rendering context ...");
-      if (!wglDeleteContext(winState.hGLRC))
-      {
-         return false;
-      }
-      winState.hGLRC = nullptr;
-      reloadTextures = true;
+      return false;
    }
-   if (winState.appWindow != nullptr)
-   {
-      if (winState.appDC != nullptr)
-      {
-         Con::print("Releasing the device context...");
-         screen().releaseDC(winState.appWindow, winState.appDC);
-         winState.appDC = nullptr;
-      }
-      Con::print("Destroying the window...");
-      screen().destroyWindow(winState.appWindow);
-      winState.appWindow = nullptr;
-   }
-   if (winState.hinstOpenGL != nullptr)
-   {
-      GLLoader::unload();
-   }
-   GLLoader::load("opengl32", "glu32");
 
    bool profiled = false;
    if (!isFullScreenOnly() && fullScreen && !smFullScreenProbeDone)
@@ -298,7 +259,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
          }
          const char* vendor = glText(GL_VENDOR);
          const char* renderer = glText(GL_RENDERER);
-         if (!Con::getBoolVariable("$DisableSystemProfiling") && !profiledAlready(vendor, renderer))
+         if (!Con::getBoolVariable("$DisableSystemProfiling") && !isProfiledCard(vendor, renderer))
          {
             CardProfileManager::processProfiles(vendor, renderer);
             profiled = true;
@@ -314,22 +275,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
    mRestoreGamma = screen().getGammaRamp(winState.appDC, mOriginalRamp);
 
-   const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
-   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-   Con::print("OpenGL driver information:");
-   if (vendor != nullptr)
-   {
-      Con::print("  Vendor: %s", vendor);
-   }
-   if (renderer != nullptr)
-   {
-      Con::print("  Renderer: %s", renderer);
-   }
-   if (version != nullptr)
-   {
-      Con::print("  Version: %s", version);
-   }
+   printDriverInfo();
 
    if (reloadTextures)
    {
@@ -343,12 +289,12 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    GLLoader::initExtensions();
    Con::setVariable("$pref::Video::displayDevice", mDeviceName);
 
-   vendor = vendor != nullptr ? vendor : "";
-   renderer = renderer != nullptr ? renderer : "";
+   const char* vendor = glText(GL_VENDOR);
+   const char* renderer = glText(GL_RENDERER);
    bool reapply = true;
    if (!profiled)
    {
-      if (Con::getBoolVariable("$DisableSystemProfiling") || profiledAlready(vendor, renderer))
+      if (Con::getBoolVariable("$DisableSystemProfiling") || isProfiledCard(vendor, renderer))
       {
          reapply = false;
       }
@@ -482,18 +428,7 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
          Con::setBoolVariable("$pref::Video::fullScreen", false);
          restoreDesktopMode();
          Con::error("OpenGLDevice::setScreenMode - ChangeDisplaySettings failed.");
-         if (result == HostScreen::Restart)
-         {
-            alertDisplayChange("You must restart your machine to get the specified mode.");
-         }
-         else if (result == HostScreen::BadMode)
-         {
-            alertDisplayChange("The specified mode is not supported by this device.");
-         }
-         else
-         {
-            alertDisplayChange("Hardware failed to switch to the specified mode.");
-         }
+         alertDisplayChangeFailed(result);
          return false;
       }
       Video::setFullScreenState(true);
@@ -669,7 +604,45 @@ void OpenGLDevice::swapBuffers()
    wglSwapBuffers(winState.appDC);
 }
 
+void OpenGLDevice::alertDisplayChangeFailed(HostScreen::ChangeResult result)
+{
+   alertDisplayChange(result == HostScreen::Restart   ? "You must restart your machine to get the specified mode."
+                      : result == HostScreen::BadMode ? "The specified mode is not supported by this device."
+                                                      : "Hardware failed to switch to the specified mode.");
+}
+
+bool OpenGLDevice::isProfiledCard(const char* vendor, const char* renderer)
+{
+   return strCompare(vendor, Con::getVariable("$pref::Video::profiledVendor")) == 0 &&
+          strCompare(renderer, Con::getVariable("$pref::Video::profiledRenderer")) == 0;
+}
+
+void OpenGLDevice::printDriverInfo()
+{
+   const char* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+   Con::print("OpenGL driver information:");
+   if (vendor != nullptr)
+   {
+      Con::print("  Vendor: %s", vendor);
+   }
+   if (renderer != nullptr)
+   {
+      Con::print("  Renderer: %s", renderer);
+   }
+   if (version != nullptr)
+   {
+      Con::print("  Version: %s", version);
+   }
+}
+
 const char* OpenGLDevice::getDriverInfo()
+{
+   return describeDriver();
+}
+
+const char* OpenGLDevice::describeDriver()
 {
    const char* vendor = glText(GL_VENDOR);
    const char* renderer = glText(GL_RENDERER);
@@ -682,6 +655,11 @@ const char* OpenGLDevice::getDriverInfo()
 }
 
 bool OpenGLDevice::getGammaCorrection(F32& gamma)
+{
+   return readGammaCorrection(gamma);
+}
+
+bool OpenGLDevice::readGammaCorrection(F32& gamma)
 {
    U16 ramp[HostScreen::RampEntries];
    if (!screen().getGammaRamp(winState.appDC, ramp))
@@ -712,6 +690,12 @@ bool OpenGLDevice::getGammaCorrection(F32& gamma)
 bool OpenGLDevice::setGammaCorrection(F32 gamma)
 {
    U16 ramp[HostScreen::RampEntries];
+   buildGammaRamp(gamma, ramp);
+   return screen().setGammaRamp(winState.appDC, ramp);
+}
+
+void OpenGLDevice::buildGammaRamp(F32 gamma, U16* ramp)
+{
    for (U32 i = 0; i < 256; i++)
    {
       const U16 value = U16(65535.0f * mPowF(F32(i) / 256.0f, gamma));
@@ -719,7 +703,6 @@ bool OpenGLDevice::setGammaCorrection(F32 gamma)
       ramp[i + 256] = value;
       ramp[i + 512] = value;
    }
-   return screen().setGammaRamp(winState.appDC, ramp);
 }
 
 bool OpenGLDevice::setVerticalSync(bool on)

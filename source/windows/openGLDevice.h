@@ -28,6 +28,18 @@ public:
    // Asks the display, as a test only, whether it can take the mode.
    static bool testDisplayMode(const Resolution& mode);
    static void probeDisplayModes();
+   // "Display Change Failed" with the text for the display's answer.
+   static void alertDisplayChangeFailed(HostScreen::ChangeResult result);
+   // Whether the card was profiled already: the vendor and renderer equal the profiled ones.
+   static bool isProfiledCard(const char* vendor, const char* renderer);
+   // "OpenGL driver information:" with the vendor, renderer and version the context names.
+   static void printDriverInfo();
+   // Vendor, renderer, version and extensions, separated by tabs.
+   static const char* describeDriver();
+   // The gamma the desktop ramp follows; false when the ramp cannot be read or tells nothing.
+   static bool readGammaCorrection(F32& gamma);
+   // The same 256 entries of 65535 x (i / 256) to the power gamma for red, green and blue.
+   static void buildGammaRamp(F32 gamma, U16* ramp);
    // 0 for an NT system of major version 4 or later, 1 for the 95 family, 2 for any other
    // system, 3 when the version cannot be read.
    static S32 getOSVersionClass();

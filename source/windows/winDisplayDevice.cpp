@@ -1,5 +1,9 @@
 #include "windows/winDisplayDevice.h"
 
+#include "console/console.h"
+#include "platform/gameInterface.h"
+#include "windows/glFunctions.h"
+#include "windows/glLoader.h"
 #include "windows/winPlatformState.h"
 
 void WinDisplayDevice::initDevice()
@@ -20,4 +24,49 @@ void WinDisplayDevice::initDevice()
          mResolutionList.push_back(entry);
       }
    }
+}
+
+bool WinDisplayDevice::replaceContextAndLibraries(const char* glLibrary, const char* gluLibrary, bool& texturesReleased)
+{
+   HostScreen& screen = HostScreen::get();
+   texturesReleased = false;
+   if (winState.hGLRC != nullptr)
+   {
+      Con::print("Killing the texture manager...");
+      if (Game != nullptr)
+      {
+         Game->releaseTextures();
+      }
+      Con::print("Making the rendering context not current...");
+      if (!wglMakeCurrent(nullptr, nullptr))
+      {
+         return false;
+      }
+      Con::print("Deleting the rendering context ...");
+      if (!wglDeleteContext(winState.hGLRC))
+      {
+         return false;
+      }
+      winState.hGLRC = nullptr;
+      texturesReleased = true;
+   }
+   if (winState.appWindow != nullptr)
+   {
+      if (winState.appDC != nullptr)
+      {
+         Con::print("Releasing the device context...");
+         screen.releaseDC(winState.appWindow, winState.appDC);
+         winState.appDC = nullptr;
+      }
+      Con::print("Destroying the window...");
+      screen.destroyWindow(winState.appWindow);
+      winState.appWindow = nullptr;
+   }
+   if (winState.hinstOpenGL != nullptr)
+   {
+      GLLoader::unload();
+   }
+   // A pair that does not load leaves the stubs in the table; the mode change then fails.
+   GLLoader::load(glLibrary, gluLibrary);
+   return true;
 }

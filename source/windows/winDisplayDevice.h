@@ -13,6 +13,11 @@ public:
    void initDevice() override;
 
 protected:
+   // The start of an activation: releases the textures and deletes the rendering context when
+   // there is one (texturesReleased tells), releases the device context, destroys the window and
+   // loads the GL library pair afresh. False when the context cannot be let go.
+   bool replaceContextAndLibraries(const char* glLibrary, const char* gluLibrary, bool& texturesReleased);
+
    bool mRestoreGamma = false;
    U16 mOriginalRamp[HostScreen::RampEntries] = {};
 };

@@ -7,9 +7,10 @@
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "platform/video.h"
-#include "windows/displayDeviceStandIns.h"
+#include "windows/d3dDevice.h"
 #include "windows/glFunctions.h"
 #include "windows/openGLDevice.h"
+#include "windows/voodoo2Device.h"
 #include "windows/winPlatformState.h"
 
 namespace

@@ -26,7 +26,8 @@
 
 namespace
 {
-   S32 sSingleInstanceLock = -1;
+   // Each claimed name keeps its own lock until shutdown: the game's and the effect canvas's.
+   Vector<S32> sInstanceLocks;
    // The lock could not be made; said once the console is up.
    const char* sUnlockedInstanceName = nullptr;
 
@@ -88,8 +89,11 @@ void Platform::init()
 void Platform::shutdown()
 {
    winState.queueInputMessages = false;
-   Host::releaseInstanceLock(sSingleInstanceLock);
-   sSingleInstanceLock = -1;
+   for (S32 lock : sInstanceLocks)
+   {
+      Host::releaseInstanceLock(lock);
+   }
+   sInstanceLocks.clear();
    setMouseLocked(false);
    Video::destroy();
    Input::destroy();
@@ -358,8 +362,7 @@ bool Platform::claimSingleInstance(const char* name)
       sUnlockedInstanceName = name;
       return true;
    }
-   Host::releaseInstanceLock(sSingleInstanceLock);
-   sSingleInstanceLock = lock;
+   sInstanceLocks.push_back(lock);
    return true;
 }
 

@@ -1,28 +1,17 @@
 // The canvas on a real window (Xvfb and Mesa in the tests): createCanvas opens the window and
 // makes the one canvas, a frame lands the content's fill and the cursor mark on its pixels, and
 // screenShot saves the shown frame the right way up.
-#include "support/canvasWindowTest.h"
+#include "support/canvasWindowFixture.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/unicode.h"
 #include "dgl/gBitmap.h"
-#include "dgl/dgl.h"
-#include "dgl/textureManager.h"
-#include "gui/core/guiCanvas.h"
-#include "host/hostScreen.h"
-#include "platform/platformWindow.h"
-#include "windows/glFunctions.h"
-#include "windows/winPlatformState.h"
 
 #include <array>
 
 namespace
 {
-   class CanvasWindow : public CanvasWindowTest
-   {
-   };
-
    TEST_F(CanvasWindow, CreateCanvasOpensTheWindowAndAFrameDrawsTheContentAndTheCursorMark)
    {
       ASSERT_EQ(run("return createCanvas(\"Orbrix canvas\");"), "1");

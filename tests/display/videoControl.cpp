@@ -2,7 +2,7 @@
 // screen, "onVideoDone" comes once, stop cuts a long frame wait short, a device change keeps the
 // video drawing, and a control deleted while it plays stops its thread first. The play thread's
 // clock and waits are the stepped ones of SteppedVideoClock.
-#include "support/canvasWindowTest.h"
+#include "support/canvasWindowFixture.h"
 #include "support/steppedVideoClock.h"
 
 #include "core/fileStream.h"
@@ -16,12 +16,12 @@
 
 namespace
 {
-   class VideoControl : public CanvasWindowTest
+   class VideoControl : public CanvasWindow
    {
    protected:
       void SetUp() override
       {
-         CanvasWindowTest::SetUp();
+         CanvasWindow::SetUp();
          if (IsSkipped() || HasFatalFailure())
          {
             return;

@@ -222,23 +222,11 @@ namespace
    class ButtonRendering : public Buttons
    {
    protected:
-      // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, for
-      // a profile no control holds yet.
       void skin(const char* profileName, const char* textureName, U32 count)
       {
-         std::vector<std::string> rows(4, std::string(count * 4 + 1, '#'));
-         for (U32 i = 0; i < count; ++i)
-         {
-            rows[1].replace(1 + i * 4, 3, "...");
-            rows[2].replace(1 + i * 4, 3, "...");
-         }
-         // Bands are found down the first column.
-         rows[1][0] = '.';
-         rows[2][0] = '.';
-         keepBitmap(textureName, rows);
          run(std::string("new GuiControlProfile(") + profileName +
              ") { modal = true; border = 1; fontType = \"Arial\"; fontSize = 12; fillColor = \"1 0 0\"; };");
-         control<GuiControlProfile>(profileName)->mBitmapName = StringTable::insert(textureName);
+         keepSkin(control<GuiControlProfile>(profileName), textureName, count);
       }
 
       // Draws the button and keeps what this drawing added.

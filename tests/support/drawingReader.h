@@ -5,6 +5,8 @@
 
 #include "recordingGL.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -33,7 +35,8 @@ struct DrawnShape
    };
 
    Kind kind = Line;
-   // Red, green, blue and alpha of the last glColor4ub before the shape (text runs: per vertex).
+   // Red, green, blue and alpha of the last glColor4ub or glColor4f (scaled to 255) before the
+   // shape (text runs: per vertex).
    unsigned color[4] = {};
    // The texture bound for bitmaps and text runs.
    unsigned texture = 0;
@@ -43,6 +46,22 @@ struct DrawnShape
    int corners[4] = {};
 
    std::size_t glyphCount() const { return vertices.size() / 4; }
+
+   // The smallest box around the vertices: left, top, right and bottom (all 0 without any).
+   std::array<float, 4> box() const
+   {
+      if (vertices.empty())
+      {
+         return {};
+      }
+      std::array<float, 4> result = {vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+      for (const DrawnVertex& at : vertices)
+      {
+         result = {std::min(result[0], at.x), std::min(result[1], at.y), std::max(result[2], at.x),
+                   std::max(result[3], at.y)};
+      }
+      return result;
+   }
 };
 
 class DrawingReader
@@ -76,6 +95,13 @@ public:
                color[i] = unsigned(values[i]);
             }
          }
+         else if (name == "glColor4f")
+         {
+            for (int i = 0; i < 4; i++)
+            {
+               color[i] = unsigned(values[i] * 255.0 + 0.5);
+            }
+         }
          else if (name == "glBindTexture")
          {
             texture = unsigned(values[1]);
@@ -97,7 +123,7 @@ public:
             current.vertices.back().u = float(values[0]);
             current.vertices.back().v = float(values[1]);
          }
-         else if (name == "glVertex2f" && open)
+         else if ((name == "glVertex2f" || name == "glVertex2i") && open)
          {
             if (current.kind != DrawnShape::Bitmap)
             {

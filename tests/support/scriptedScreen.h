@@ -123,15 +123,16 @@ public:
 
    HWND createWindow(WindowKind kind, const char*, U32 width, U32 height) override
    {
-      const char* names[] = {"probe", "main", "main full-screen"};
+      const char* names[] = {"probe", "main", "main full-screen", "curtain"};
       calls.push_back(std::string("createWindow ") + names[kind] + " " + std::to_string(width) + "x" +
                       std::to_string(height));
-      if (kind != ProbeWindow && mainWindow != nullptr)
+      const bool main = kind == MainWindowed || kind == MainFullScreen;
+      if (main && mainWindow != nullptr)
       {
          mainWindow->destroyed = true;
       }
       windows.push_back(Window{S32(width), S32(height), kind == MainFullScreen, false});
-      if (kind != ProbeWindow)
+      if (main)
       {
          mainWindow = &windows.back();
       }

@@ -34,6 +34,13 @@ bool GuiButtonCtrl::onWake()
    return true;
 }
 
+Point2I GuiButtonCtrl::captionOffset(const Point2I& offset) const
+{
+   const S32 pressed = mDepressed ? 1 : 0;
+   const Point2I& textOffset = mProfile ? mProfile->mTextOffset : Point2I();
+   return Point2I(offset.x + textOffset.x + pressed, offset.y + textOffset.y + pressed);
+}
+
 void GuiButtonCtrl::onRender(const Point2I& offset, const RectI& updateRect)
 {
    if (!mProfile)

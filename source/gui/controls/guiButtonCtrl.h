@@ -18,6 +18,11 @@ public:
 
    bool usesBitmapSkin() const { return mUseBitmapSkin != 0; }
 
+protected:
+   // Where a caption drawn over a bitmap look starts: moved by the profile's text offset, and one
+   // pixel right and down while held down.
+   Point2I captionOffset(const Point2I& offset) const;
+
 private:
    U8 mUseBitmapSkin = 0;
 };

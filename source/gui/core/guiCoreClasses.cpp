@@ -1,17 +1,42 @@
+#include "gui/controls/guiBackgroundCtrl.h"
+#include "gui/controls/guiBitmapBorderCtrl.h"
+#include "gui/controls/guiBitmapButtonCtrl.h"
+#include "gui/controls/guiBitmapCtrl.h"
+#include "gui/controls/guiBorderButtonCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
+#include "gui/controls/guiCheckBoxCtrl.h"
+#include "gui/controls/guiFormCtrl.h"
+#include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiProgressCtrl.h"
+#include "gui/controls/guiScrollCtrl.h"
+#include "gui/controls/guiSliderCtrl.h"
+#include "gui/controls/guiTabBookCtrl.h"
+#include "gui/controls/guiTabPageCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
+#include "gui/controls/guiToolboxButtonCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 #include "gui/shiny/guiTheoraCtrl.h"
 
 #include "console/consoleRegistration.h"
 
+void registerGuiBitmapCtrlMethods();
 void registerGuiButtonBaseCtrlMethods();
+void registerGuiCheckBoxCtrlMethods();
 void registerGuiCanvasMethods();
 void registerGuiCanvasLayerMethods();
 void registerGuiControlMethods();
 void registerGuiTextCtrlMethods();
 void registerGuiTickCtrlMethods();
+
+void registerGuiBitmapButtonCtrlMethods();
+void registerGuiIconButtonCtrlMethods();
+void registerGuiToolboxButtonCtrlMethods();
+void registerGuiSliderCtrlMethods();
+
+void registerGuiFormCtrlMethods();
+void registerGuiScrollCtrlMethods();
+void registerGuiTabBookCtrlMethods();
 
 // The video control.
 void registerGuiTheoraCtrlMethods();
@@ -33,6 +58,37 @@ void registerGuiCoreClasses()
    registerGuiCanvasLayerMethods();
    registerGuiTextCtrlMethods();
    registerGuiButtonBaseCtrlMethods();
+
+   // Bitmap, icon, toolbox and border buttons, and the slider.
+   ConsoleDeclareClass(GuiBitmapButtonCtrl);
+   ConsoleDeclareClass(GuiBitmapButtonTextCtrl);
+   ConsoleDeclareClass(GuiIconButtonCtrl);
+   ConsoleDeclareClass(GuiToolboxButtonCtrl);
+   ConsoleDeclareClass(GuiBorderButtonCtrl);
+   ConsoleDeclareClass(GuiSliderCtrl);
+   registerGuiBitmapButtonCtrlMethods();
+   registerGuiIconButtonCtrlMethods();
+   registerGuiToolboxButtonCtrlMethods();
+   registerGuiSliderCtrlMethods();
+
+   // Bitmap, bitmap border and background controls, check boxes and radios, and the progress bar.
+   ConsoleDeclareClass(GuiBitmapCtrl);
+   ConsoleDeclareClass(GuiBitmapBorderCtrl);
+   ConsoleDeclareClass(GuiBackgroundCtrl);
+   ConsoleDeclareClass(GuiCheckBoxCtrl);
+   ConsoleDeclareClass(GuiRadioCtrl);
+   ConsoleDeclareClass(GuiProgressCtrl);
+   registerGuiBitmapCtrlMethods();
+   registerGuiCheckBoxCtrlMethods();
+
+   // Scroll control, tab book and form.
+   ConsoleDeclareClass(GuiScrollCtrl);
+   ConsoleDeclareClass(GuiTabBookCtrl);
+   ConsoleDeclareClass(GuiTabPageCtrl);
+   ConsoleDeclareClass(GuiFormCtrl);
+   registerGuiScrollCtrlMethods();
+   registerGuiTabBookCtrlMethods();
+   registerGuiFormCtrlMethods();
 
    // The video control.
    ConsoleDeclareClass(GuiTheoraCtrl);

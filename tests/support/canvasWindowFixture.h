@@ -1,12 +1,10 @@
 #pragma once
-// Script tests on a real window (Xvfb and Mesa): the simulation, the texture manager and the
-// drawing library, with a scratch folder as the current directory; createCanvas opens the
-// window, and the fixture closes it and unloads GL after each test.
+// Script tests on the real canvas (Xvfb and Mesa in the tests): a scratch folder and home, video
+// preferences for a 1024 x 768 window that createCanvas opens, and reading the back buffer.
 
 #include "support/scratchHome.h"
 #include "support/scriptSimTest.h"
 
-#include "core/resManager.h"
 #include "dgl/dgl.h"
 #include "dgl/textureManager.h"
 #include "gui/core/guiCanvas.h"
@@ -23,7 +21,7 @@
 
 #include <array>
 
-class CanvasWindowTest : public ScriptSimTest, protected ScratchHome
+class CanvasWindow : public ScriptSimTest, protected ScratchHome
 {
 protected:
    static constexpr S32 WindowHeight = 768;

@@ -1,0 +1,130 @@
+#include "gui/controls/guiControlStandIns.h"
+
+#include "console/console.h"
+#include "console/consoleRegistration.h"
+#include "console/consoleTypes.h"
+#include "sim/simManager.h"
+
+#include <string>
+
+ImplementConsoleClass(GuiEditCtrl);
+ImplementConsoleClass(GuiMenuBar);
+ImplementConsoleClass(GuiMLTextCtrl);
+ImplementConsoleClass(GuiTextEditCtrl);
+
+bool sGuiEditorActive = false;
+GuiEditCtrl* sActiveGuiEditor = nullptr;
+
+GuiEditCtrl::~GuiEditCtrl()
+{
+   if (sActiveGuiEditor == this)
+   {
+      sGuiEditorActive = false;
+      sActiveGuiEditor = nullptr;
+   }
+}
+
+bool GuiEditCtrl::onWake()
+{
+   if (!Parent::onWake())
+   {
+      return false;
+   }
+   sGuiEditorActive = true;
+   sActiveGuiEditor = this;
+   return true;
+}
+
+void GuiEditCtrl::onSleep()
+{
+   sGuiEditorActive = false;
+   sActiveGuiEditor = nullptr;
+   Parent::onSleep();
+}
+
+void GuiEditCtrl::controlInspectPreApply(GuiControl* control)
+{
+   Con::callMethod(this, 2, "onControlInspectPreApply", control->getIdString());
+}
+
+void GuiEditCtrl::setSelection(GuiControl* control)
+{
+   SimObjectPtr<GuiEditCtrl> self(this);
+   SimObjectPtr<GuiControl> selected(control);
+   Con::callMethod(this, 1, "onClearSelected");
+   if (!self)
+   {
+      return;
+   }
+   mSelection = nullptr;
+   if (!selected || selected == mCurrentAddSet)
+   {
+      return;
+   }
+   mSelection = selected;
+   Con::callMethod(this, 2, "onAddSelected", selected->getIdString());
+}
+
+GuiMenuBar::GuiMenuBar()
+{
+   setProcessTicks(false);
+}
+
+void GuiMenuBar::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("Padding", TypeS32, Offset(mPadding, GuiMenuBar));
+}
+
+GuiMLTextCtrl::GuiMLTextCtrl()
+{
+   setActiveState(true);
+}
+
+void GuiMLTextCtrl::setTextContent(U32 length, const char* text)
+{
+   if (mMaxChars >= 0 && length > U32(mMaxChars))
+   {
+      length = U32(mMaxChars);
+   }
+   const std::string content(text, length);
+   mTextBuffer.setUTF8(content.c_str());
+   mCursorPosition = 0;
+   mSelectionActive = false;
+   mDirty = true;
+}
+
+void GuiTextEditCtrl::initPersistFields()
+{
+   Parent::initPersistFields();
+   addGroup("GuiTextEditCtrl");
+   addProtectedField("imageMap", TypeString, Offset(mImageMapName, GuiTextEditCtrl), &setProtectedImageMap);
+   endGroup("GuiTextEditCtrl");
+}
+
+bool GuiTextEditCtrl::setImageMapDatablock(const char* name)
+{
+   o2dImageMapDatablock* datablock = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject(name));
+   if (!o2dBaseDatablock::isValid(datablock))
+   {
+      Con::warn("GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (%s)", name);
+      return false;
+   }
+   mImageMap = datablock;
+   mImageMapName = StringTable::insert(name);
+   return true;
+}
+
+bool GuiTextEditCtrl::setProtectedImageMap(ConsoleObject* object, const char* data)
+{
+   static_cast<GuiTextEditCtrl*>(object)->setImageMapDatablock(data);
+   return false;
+}
+
+void registerGuiControlStandInClasses()
+{
+   ConsoleDeclareClass(GuiEditCtrl);
+   ConsoleDeclareClass(GuiMenuBar);
+   ConsoleDeclareClass(GuiMLTextCtrl);
+   ConsoleDeclareClass(GuiTextEditCtrl);
+}

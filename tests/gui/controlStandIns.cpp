@@ -1,0 +1,136 @@
+// The neighbours the basic controls lean on before they are built: an image map holds its pages
+// while anyone uses it, the GUI editor hears inspector changes and selections, and the markup
+// view and text edit keep what they are given.
+#include "support/consoleCapture.h"
+#include "support/guiTestFixture.h"
+
+#include "gui/controls/guiControlStandIns.h"
+
+namespace
+{
+   class ControlStandIns : public GuiCanvasTest
+   {
+   protected:
+      // A valid map named Map over the page "page" with three frames.
+      o2dImageMapDatablock* imageMap()
+      {
+         keepBitmap("page", {"....", "...."});
+         o2dImageMapDatablock* map = new o2dImageMapDatablock();
+         map->addPage("page");
+         map->addFrame(0, RectI(0, 0, 1, 2));
+         map->addFrame(0, RectI(1, 0, 1, 2));
+         map->addFrame(0, RectI(2, 0, 2, 2));
+         map->setIsValid(true);
+         EXPECT_TRUE(map->registerObjectNamed("Map"));
+         Sim::getRootGroup()->addObject(map);
+         return map;
+      }
+   };
+
+   TEST_F(ControlStandIns, AnImageMapHoldsItsPagesFromTheFirstUserToTheLastAndClampsFrames)
+   {
+      o2dImageMapDatablock* map = imageMap();
+      EXPECT_FALSE(map->getFrameTexture(0));
+      {
+         o2dImageMapPtr first;
+         first = map;
+         o2dImageMapPtr second;
+         second = map;
+         second = map;
+         EXPECT_TRUE(map->getFrameTexture(1));
+         second = nullptr;
+         EXPECT_TRUE(map->getFrameTexture(1));
+      }
+      EXPECT_FALSE(map->getFrameTexture(1));
+      EXPECT_EQ(map->getFrameArea(7), RectI(2, 0, 2, 2));
+      EXPECT_EQ(map->getFrameArea(1), RectI(1, 0, 1, 2));
+      EXPECT_EQ(o2dImageMapDatablock().getFrameArea(0), RectI());
+   }
+
+   TEST_F(ControlStandIns, ASlotEmptiesWhenItsImageMapIsDeleted)
+   {
+      o2dImageMapDatablock* map = imageMap();
+      o2dImageMapPtr slot;
+      slot = map;
+      map->deleteObject();
+      EXPECT_EQ(slot.getObject(), nullptr);
+   }
+
+   TEST_F(ControlStandIns, TheEditorHearsInspectorChangesOnlyWhileAwake)
+   {
+      run("function Editor::onControlInspectPreApply(%this, %id) { $heard = $heard @ \"pre\" @ %id; }"
+          "function Editor::onControlInspectPostApply(%this, %id) { $heard = $heard @ \"post\" @ %id; }"
+          "new GuiControl(Content) { extent = \"640 480\"; }; Canvas.setContent(Content);"
+          "new GuiControl(Edited); Content.add(Edited);"
+          "new GuiEditCtrl(Editor); $heard = \"\";");
+      GuiControl* edited = control("Edited");
+      const std::string id = edited->getIdString();
+      edited->inspectPreApply();
+      edited->inspectPostApply();
+      EXPECT_EQ(variable("$heard"), "");
+
+      run("Content.add(Editor);");
+      EXPECT_TRUE(sGuiEditorActive);
+      EXPECT_EQ(sActiveGuiEditor, control("Editor"));
+      edited->inspectPreApply();
+      EXPECT_TRUE(edited->isAwake());
+      edited->inspectPostApply();
+      EXPECT_TRUE(edited->isAwake());
+      EXPECT_EQ(variable("$heard"), "pre" + id + "post" + id);
+
+      run("Content.remove(Editor);");
+      EXPECT_FALSE(sGuiEditorActive);
+      EXPECT_EQ(sActiveGuiEditor, nullptr);
+      run("Editor.delete();");
+   }
+
+   TEST_F(ControlStandIns, AControlDeletedByTheEditorsPreApplyIsLeftAlone)
+   {
+      run("function Editor::onControlInspectPreApply(%this, %id) { %id.delete(); }"
+          "new GuiControl(Content) { extent = \"640 480\"; }; Canvas.setContent(Content);"
+          "new GuiControl(Edited); Content.add(Edited); Content.add(new GuiEditCtrl(Editor));");
+      control("Edited")->inspectPreApply();
+      EXPECT_EQ(control("Edited"), nullptr);
+   }
+
+   TEST_F(ControlStandIns, SelectingTheAddSetOnlyClearsTheSelection)
+   {
+      run("function Editor::onClearSelected(%this) { $heard = $heard @ \"clear \"; }"
+          "function Editor::onAddSelected(%this, %id) { $heard = $heard @ \"add\" @ %id @ \" \"; }"
+          "new GuiControl(Book); new GuiControl(Page); new GuiEditCtrl(Editor); $heard = \"\";");
+      GuiEditCtrl* editor = control<GuiEditCtrl>("Editor");
+      editor->setCurrentAddSet(control("Book"));
+      editor->setSelection(control("Page"));
+      EXPECT_EQ(editor->getSelection(), control("Page"));
+      editor->setSelection(control("Book"));
+      EXPECT_EQ(editor->getSelection(), nullptr);
+      EXPECT_EQ(variable("$heard"), "clear add" + std::string(control("Page")->getIdString()) + " clear ");
+      run("Book.delete(); Page.delete(); Editor.delete();");
+   }
+
+   TEST_F(ControlStandIns, TheMarkupViewKeepsTheGivenBytesUpToItsLimit)
+   {
+      GuiMLTextCtrl view;
+      view.setTextContent(5, "Hello, world");
+      char text[16];
+      view.getTextContent().getCopy8(text, sizeof(text));
+      EXPECT_STREQ(text, "Hello");
+   }
+
+   TEST_F(ControlStandIns, TheTextEditTakesOnlyAValidImageMapAndStoresNothingThroughItsField)
+   {
+      o2dImageMapDatablock* map = imageMap();
+      run("new GuiTextEditCtrl(Edit); RootGroup.add(Edit);");
+      GuiTextEditCtrl* edit = control<GuiTextEditCtrl>("Edit");
+      ConsoleCapture console;
+      run("Edit.imageMap = Map;");
+      EXPECT_EQ(edit->getImageMap(), map);
+      EXPECT_TRUE(map->getFrameTexture(0));
+      run("Edit.imageMap = Nothing;");
+      EXPECT_EQ(edit->getImageMap(), map);
+      EXPECT_EQ(console.texts(),
+                std::vector<std::string>{"GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)"});
+      map->setIsValid(false);
+      EXPECT_FALSE(edit->setImageMapDatablock("Map"));
+   }
+}
