@@ -11,3 +11,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(orbrix_engine PUBLIC ZLIB::ZLIB PNG::PNG JPEG::JPEG GIF::GIF PkgConfig::SDL2 PkgConfig::FONTS)
+
+# libogg, libtheora (its legacy theora_ interface) and libvorbis: the video texture and its sound
+# (source/dgl/theoraTexture.cpp).
+pkg_check_modules(VIDEO REQUIRED IMPORTED_TARGET ogg theora vorbis)
+target_link_libraries(orbrix_engine PUBLIC PkgConfig::VIDEO)

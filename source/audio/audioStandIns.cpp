@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "platform/platformString.h"
 #include "sim/simManager.h"
 
 ImplementConsoleClass(AudioProfile);
@@ -14,6 +15,51 @@ AudioHandle alxCreateSourceFromProfile(const AudioProfile*, const MatrixF*)
 }
 
 void alxPlayHandle(AudioHandle) {}
+
+// ---- Streaming sources for the video texture's sound -----------------------------------------------
+
+namespace
+{
+   // A streaming handle has bit 30 set.
+   constexpr AudioHandle TestStreamHandle = 0x40000001;
+   OggMixedStreamSource* sTestStreamSource = nullptr;
+   AudioStandIns::BufferDataSink sBufferDataSink = nullptr;
+}
+
+AudioHandle alxCreateSourceFromDescription(const AudioDescriptionData*, const char* fileName, const MatrixF*,
+                                           void*)
+{
+   if (sTestStreamSource && strCompareNoCase(fileName, "oggMixedStream") == 0)
+   {
+      return TestStreamHandle;
+   }
+   return 0;
+}
+
+OggMixedStreamSource* alxFindAudioStreamSource(AudioHandle handle)
+{
+   return handle == TestStreamHandle ? sTestStreamSource : nullptr;
+}
+
+void alxStopHandle(AudioHandle) {}
+
+void alBufferData(U32 buffer, S32 format, const void* data, S32 size, S32 frequency)
+{
+   if (sBufferDataSink)
+   {
+      sBufferDataSink(buffer, format, data, size, frequency);
+   }
+}
+
+void AudioStandIns::setStreamSource(OggMixedStreamSource* source)
+{
+   sTestStreamSource = source;
+}
+
+void AudioStandIns::setBufferDataSink(BufferDataSink sink)
+{
+   sBufferDataSink = sink;
+}
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "dgl/gBitmap.h"
 #include "dgl/gPalette.h"
 #include "dgl/textureManager.h"
+#include "core/tVector.h"
 #include "core/utility.h"
 #include "platform/platformMemory.h"
 #include "windows/glCapabilities.h"
@@ -249,6 +250,46 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    return record->texGLName != 0;
 }
 
+namespace
+{
+   // Uploads a one-level bitmap into the top-left corner of its larger texture, with the column
+   // to its right and the row below it repeating its last column and row: drawing never samples
+   // further into the padding, so a picture uploaded every frame (a video) sends little more
+   // than its own texels.
+   void uploadWithEdge(const GBitmap& bitmap, U32 sourceFormat, U32 sourceType, U32 textureWidth,
+                       U32 textureHeight)
+   {
+      const U32 width = bitmap.getWidth();
+      const U32 height = bitmap.getHeight();
+      const U32 bytes = bitmap.getBytesPerTexel();
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), sourceFormat, sourceType,
+                      bitmap.getBits(0));
+      Vector<U8> edge;
+      if (width < textureWidth)
+      {
+         edge.setSize(height * bytes);
+         for (U32 y = 0; y < height; ++y)
+         {
+            memCopy(&edge[y * bytes], bitmap.getAddress(width - 1, y), bytes);
+         }
+         glTexSubImage2D(GL_TEXTURE_2D, 0, GLint(width), 0, 1, GLsizei(height), sourceFormat, sourceType,
+                         edge.address());
+      }
+      if (height < textureHeight)
+      {
+         const U32 length = width < textureWidth ? width + 1 : width;
+         edge.setSize(length * bytes);
+         memCopy(edge.address(), bitmap.getAddress(0, height - 1), dsize_t(width) * bytes);
+         if (length > width)
+         {
+            memCopy(&edge[width * bytes], bitmap.getAddress(width - 1, height - 1), bytes);
+         }
+         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(height), GLsizei(length), 1, sourceFormat, sourceType,
+                         edge.address());
+      }
+   }
+}
+
 void TextureManager::refresh(TextureRecord* record)
 {
    GBitmap* bitmap = record->bitmap;
@@ -271,6 +312,15 @@ void TextureManager::refresh(TextureRecord* record)
    }
    glBindTexture(GL_TEXTURE_2D, record->texGLName);
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+   if (!smDisableSubImage && source->getNumMipLevels() == 1 && source->getFormat() != GBitmap::Palettized)
+   {
+      uploadWithEdge(*source, sourceFormat, sourceType, record->texWidth, record->texHeight);
+      if (source != bitmap)
+      {
+         delete source;
+      }
+      return;
+   }
    GBitmap* padded = createPaddedBitmap(source);
    const U32 last = uploadsOneLevel(record->kind) ? 0 : padded->getNumMipLevels() - 1;
    if (padded->getFormat() == GBitmap::Palettized && padded->getPalette() != nullptr)

@@ -195,3 +195,25 @@ namespace
                 (std::vector<std::string>{"glHint(34031, 4354)", "glHint(34031, 4352)"}));
    }
 }
+
+namespace
+{
+   // A picture uploaded again and again (a video frame) sends its own texels, then the padding
+   // column and row that drawing at its edges samples, repeating its last column and row.
+   TEST_F(TextureUpload, RefreshingAKeptPictureSendsItsTexelsAndThePaddingEdge)
+   {
+      TextureRef kept(TextureManager::registerKeptTexture(nullptr, new GBitmap(3, 3, GBitmap::RGB), true));
+      recording.calls.clear();
+      TextureManager::refresh(kept.getRecord());
+      EXPECT_EQ(recording.callsTo("glTexSubImage2D"),
+                (std::vector<std::string>{"glTexSubImage2D(3553, 0, 0, 0, 3, 3, 6407, 5121, ptr)",
+                                          "glTexSubImage2D(3553, 0, 3, 0, 1, 3, 6407, 5121, ptr)",
+                                          "glTexSubImage2D(3553, 0, 0, 3, 4, 1, 6407, 5121, ptr)"}));
+
+      TextureRef square(TextureManager::registerKeptTexture(nullptr, new GBitmap(4, 4, GBitmap::RGB), true));
+      recording.calls.clear();
+      TextureManager::refresh(square.getRecord());
+      EXPECT_EQ(recording.callsTo("glTexSubImage2D"),
+                std::vector<std::string>{"glTexSubImage2D(3553, 0, 0, 0, 4, 4, 6407, 5121, ptr)"});
+   }
+}

@@ -22,6 +22,7 @@
 #include "gui/controls/guiWindowCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
+#include "gui/shiny/guiTheoraCtrl.h"
 
 #include "console/consoleRegistration.h"
 
@@ -46,6 +47,9 @@ void registerGuiSliderCtrlMethods();
 void registerGuiFormCtrlMethods();
 void registerGuiScrollCtrlMethods();
 void registerGuiTabBookCtrlMethods();
+
+// The video control.
+void registerGuiTheoraCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -107,4 +111,8 @@ void registerGuiCoreClasses()
    registerGuiDynamicCtrlArrayControlMethods();
    registerGuiRolloutCtrlMethods();
    registerGuiPaneControlMethods();
+
+   // The video control.
+   ConsoleDeclareClass(GuiTheoraCtrl);
+   registerGuiTheoraCtrlMethods();
 }

@@ -1,0 +1,460 @@
+// The video texture: its colour tables and conversion, the sound's sample conversion, the files
+// it refuses, and playback on its thread under a stepped clock (tests/data/video holds the
+// fixtures; their making is told in the closing note).
+#include "textureFolder.h"
+
+#include "support/steppedVideoClock.h"
+
+#include "audio/audioStandIns.h"
+#include "dgl/theoraColor.h"
+#include "dgl/theoraTexture.h"
+#include "platform/threads/semaphore.h"
+
+#include <ogg/ogg.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+namespace
+{
+   std::string fixture(const char* name)
+   {
+      std::ifstream stream(std::string(std::getenv("ORBRIX_TEST_DATA")) + "/video/" + name, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+   }
+
+   // Writes big-endian value into bytes [at, at + size) of the first page's packet (the Theora
+   // identification header) and seals the page with its new checksum.
+   void patchIdentification(std::string& file, U32 at, U32 size, U32 value)
+   {
+      unsigned char* bytes = reinterpret_cast<unsigned char*>(file.data());
+      const U32 headerLength = 27 + bytes[26];
+      for (U32 i = 0; i < size; ++i)
+      {
+         bytes[headerLength + at + i] = static_cast<unsigned char>(value >> (8 * (size - 1 - i)));
+      }
+      U32 bodyLength = 0;
+      for (U32 i = 0; i < bytes[26]; ++i)
+      {
+         bodyLength += bytes[27 + i];
+      }
+      ogg_page page = {bytes, long(headerLength), bytes + headerLength, long(bodyLength)};
+      ogg_page_checksum_set(&page);
+   }
+
+   // Offsets in the identification header.
+   constexpr U32 FrameWidthAt = 10;
+   constexpr U32 FrameHeightAt = 12;
+   constexpr U32 PictureWidthAt = 14;
+   constexpr U32 PictureHeightAt = 17;
+   constexpr U32 PictureXAt = 20;
+   // Counted from the bottom of the frame.
+   constexpr U32 PictureYAt = 21;
+   constexpr U32 FrameRateDenominatorAt = 26;
+
+   // The grey fixture's frame n has luma 16 + 20n: its red is luma[16 + 20n], about 23.3n.
+   S32 greyFrameIndex(const TextureRecord* record)
+   {
+      ColorI color;
+      record->bitmap->getColor(0, 0, color);
+      return S32(std::lround(color.red / 23.28));
+   }
+
+   // An audio layer's streaming source as the video sees it: a few free buffers, then none; it
+   // counts what is queued and plays when told to.
+   class CountingStreamSource : public OggMixedStreamSource
+   {
+   public:
+      U32 getAvailableBuffer() override { return mOffered < mFree ? ++mOffered : 0; }
+      void queueBuffer(U32 buffer) override { mQueued.push_back(buffer); }
+      bool isPlaying() override { return mPlaying.load(); }
+      F32 getElapsedTime() override { return 1.25f; }
+
+      std::atomic<U32> mFree{4};
+      std::atomic<U32> mOffered{0};
+      std::atomic<bool> mPlaying{false};
+      std::vector<U32> mQueued;
+   };
+
+   struct BufferData
+   {
+      U32 buffer;
+      S32 format;
+      S32 size;
+      S32 frequency;
+   };
+
+   std::vector<BufferData>& bufferData()
+   {
+      static std::vector<BufferData> data;
+      return data;
+   }
+
+   void recordBufferData(U32 buffer, S32 format, const void*, S32 size, S32 frequency)
+   {
+      bufferData().push_back({buffer, format, size, frequency});
+   }
+
+   class TheoraVideo : public TextureFolder
+   {
+   protected:
+      void SetUp() override
+      {
+         TextureFolder::SetUp();
+         for (const char* name : {"grey64x48.ogv", "white64x48.ogv", "slow.ogv", "odd63x47.ogv", "yuv444.ogv",
+                                  "stereo.ogv", "surround.ogv", "audioOnly.ogg"})
+         {
+            write(name, fixture(name));
+         }
+      }
+
+      void TearDown() override
+      {
+         AudioStandIns::setStreamSource(nullptr);
+         AudioStandIns::setBufferDataSink(nullptr);
+         bufferData().clear();
+         TextureFolder::TearDown();
+      }
+
+      void load(const char* name, const std::string& bytes)
+      {
+         write(name, bytes);
+         mount();
+      }
+   };
+}
+
+TEST(TheoraColour, TheTablesHoldTheirEndPointsAndTheClampCoversEveryIndex)
+{
+   const TheoraColor::Tables& t = TheoraColor::tables();
+   EXPECT_EQ(t.luma[16], 0);
+   EXPECT_EQ(t.luma[235], 254);
+   EXPECT_EQ(t.luma[0], -19);
+   EXPECT_EQ(t.redV[0], -204);
+   EXPECT_EQ(t.blueU[255], 256);
+   EXPECT_EQ(t.greenU[0], -50);
+   EXPECT_EQ(t.greenV[255], 103);
+   const std::vector<std::pair<S32, U8>> clamps = {{-384, 0}, {0, 0}, {1, 1}, {128, 128}, {255, 255}, {256, 255},
+                                                  {639, 255}};
+   for (const auto& [index, value] : clamps)
+   {
+      EXPECT_EQ(t.clamped(index), value) << index;
+   }
+}
+
+TEST(TheoraColour, WhiteLumaWithNeutralChromaIsNearWhite)
+{
+   const std::vector<U8> y(4, 235);
+   const std::vector<U8> u(1, 128);
+   const std::vector<U8> v(1, 128);
+   GBitmap picture(2, 2, GBitmap::RGB);
+   ASSERT_TRUE(TheoraColor::convert({y.data(), u.data(), v.data(), 2, 1, 2, 2, 1, 1}, 0, 0, picture));
+   ColorI color;
+   picture.getColor(1, 1, color);
+   EXPECT_EQ(color, ColorI(254, 254, 254, 255));
+}
+
+// The planes are exactly as large as the frame: reading past one is an AddressSanitizer error.
+TEST(TheoraColour, AnOddPictureAtAnOddOffsetSharesChromaByFramePositionAndStaysInsideItsPlanes)
+{
+   const U32 frameWidth = 64;
+   const U32 frameHeight = 48;
+   std::vector<U8> y(frameWidth * frameHeight, 16);
+   std::vector<U8> u(32 * 24, 128);
+   std::vector<U8> v(32 * 24);
+   for (U32 i = 0; i < v.size(); ++i)
+   {
+      v[i] = U8(128 + (i % 32) + 40 * (i / 32 % 2));
+   }
+   GBitmap picture(63, 47, GBitmap::RGB);
+   ASSERT_TRUE(
+      TheoraColor::convert({y.data(), u.data(), v.data(), S32(frameWidth), 32, frameWidth, frameHeight, 32, 24}, 1,
+                           1, picture));
+   const TheoraColor::Tables& t = TheoraColor::tables();
+   auto redAt = [&](U32 x, U32 row) {
+      ColorI color;
+      picture.getColor(x, row, color);
+      return S32(color.red);
+   };
+   auto redOf = [&](U32 chromaX, U32 chromaY) { return S32(t.clamped(t.redV[v[chromaY * 32 + chromaX]])); };
+   // Picture column 0 is frame column 1 (chroma 0); columns 1 and 2 share chroma 1.
+   EXPECT_EQ(redAt(0, 0), redOf(0, 0));
+   EXPECT_EQ(redAt(1, 0), redOf(1, 0));
+   EXPECT_EQ(redAt(2, 0), redOf(1, 0));
+   // Picture row 1 is frame row 2: chroma row 1.
+   EXPECT_EQ(redAt(1, 1), redOf(1, 1));
+   EXPECT_EQ(redAt(62, 46), redOf(31, 23));
+
+   // A picture the planes cannot hold is refused whole.
+   GBitmap tooWide(64, 47, GBitmap::RGB);
+   std::memset(tooWide.getWritableBits(), 7, tooWide.getByteSize());
+   EXPECT_FALSE(
+      TheoraColor::convert({y.data(), u.data(), v.data(), S32(frameWidth), 32, frameWidth, frameHeight, 32, 24}, 1,
+                           1, tooWide));
+   EXPECT_EQ(tooWide.getAddress(0, 0)[0], 7);
+}
+
+TEST(TheoraColour, SoundSamplesAreInterleavedRoundedAndClamped)
+{
+   const float left[] = {0.5f, -1.5f, 1.0f, 0.00002f};
+   const float right[] = {-0.25f, 2.0f, -1.0f, -0.00002f};
+   const float* channels[] = {left, right};
+   S16 out[8] = {};
+   TheoraTexture::interleaveSamples(channels, 2, 4, out);
+   const S16 expected[] = {16384, -8192, -32768, 32767, 32767, -32768, 1, -1};
+   for (U32 i = 0; i < 8; ++i)
+   {
+      EXPECT_EQ(out[i], expected[i]) << i;
+   }
+}
+
+TEST_F(TheoraVideo, FilesThatCannotBePlayedAreRefusedWithAnErrorAndLeaveNoVideo)
+{
+   std::string zeroRate = fixture("grey64x48.ogv");
+   patchIdentification(zeroRate, FrameRateDenominatorAt, 4, 0);
+   std::string outside = fixture("grey64x48.ogv");
+   patchIdentification(outside, PictureXAt, 1, 8);
+   // 1024 x 1024 macroblocks: no bitmap may be that large, so no decoder is made for it.
+   std::string huge = fixture("grey64x48.ogv");
+   patchIdentification(huge, FrameWidthAt, 2, 1024);
+   patchIdentification(huge, FrameHeightAt, 2, 1024);
+   std::string noise(TheoraTexture::HeaderSearchLimit + 8192, 'x');
+
+   struct Case
+   {
+      const char* name;
+      std::string bytes;
+      std::vector<std::string> errors;
+   };
+   const std::vector<Case> cases = {
+      {"empty.ogv", "", {"TheoraTexture::parseHeaders - No theora stream headers found."}},
+      {"audioOnly.ogg", fixture("audioOnly.ogg"), {"TheoraTexture::parseHeaders - No theora stream headers found."}},
+      {"truncated.ogv", fixture("grey64x48.ogv").substr(0, 200),
+       {"TheoraTexture::parseHeaders - End of file while searching for codec headers."}},
+      {"yuv444.ogv", fixture("yuv444.ogv"), {"TheoraTexture::parseHeaders - Only 4:2:0 pictures are supported."}},
+      {"zeroRate.ogv", zeroRate, {"TheoraTexture::parseHeaders - No theora stream headers found."}},
+      {"outside.ogv", outside, {"TheoraTexture::parseHeaders - No theora stream headers found."}},
+      {"huge.ogv", huge, {"TheoraTexture::parseHeaders - Frame size 16384x16384 is not supported."}},
+      {"noise.ogv", noise, {"TheoraTexture::parseHeaders - No theora stream headers found."}},
+   };
+   for (const Case& c : cases)
+   {
+      load(c.name, c.bytes);
+      mCapture.clear();
+      TheoraTexture texture;
+      EXPECT_FALSE(texture.setFile(full(c.name).c_str())) << c.name;
+      std::vector<std::string> expected = {"TheoraTexture - Loading file '" + full(c.name) + "'"};
+      expected.insert(expected.end(), c.errors.begin(), c.errors.end());
+      expected.push_back("TheoraTexture::setFile - Failed to parse Ogg headers");
+      EXPECT_EQ(mCapture.texts(), expected) << c.name;
+      EXPECT_FALSE(texture.hasVideo());
+      EXPECT_FALSE(texture.isPlaying());
+      EXPECT_EQ(texture.getFrontTexture(), nullptr);
+   }
+
+   mCapture.clear();
+   TheoraTexture texture;
+   EXPECT_FALSE(texture.setFile("x.ogv"));
+   EXPECT_EQ(mCapture.texts(), std::vector<std::string>{"TheoraTexture::setFile - Theora file 'x.ogv' not found."});
+}
+
+TEST_F(TheoraVideo, AFileReportsItsStreamAndShowsEveryPictureInTurnOnTheTickClock)
+{
+   mount();
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("grey64x48.ogv").c_str()));
+   ASSERT_EQ(mCapture.texts().size(), 3u);
+   EXPECT_EQ(mCapture.texts()[0], "TheoraTexture - Loading file '" + full("grey64x48.ogv") + "'");
+   EXPECT_TRUE(mCapture.texts()[1].starts_with("   Ogg logical stream "));
+   EXPECT_TRUE(mCapture.texts()[1].ends_with(" is Theora 64x48 10.00 fps video"));
+   EXPECT_EQ(mCapture.texts()[2], "      - Frame content is 64x48 with offset (0,0).");
+   EXPECT_TRUE(texture.isPlaying());
+
+   // The first picture is black until a frame has been shown.
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 0);
+   std::vector<S32> shown;
+   for (S32 frame = 0; frame < 10; ++frame)
+   {
+      // Each picture is shown at the end of its frame time: the first after two frame periods.
+      EXPECT_NEAR(clock.nextWait(), frame == 0 ? 200 : 100, 2) << frame;
+      if (frame > 0)
+      {
+         texture.refresh();
+         shown.push_back(greyFrameIndex(texture.getFrontTexture()));
+      }
+      clock.resume();
+   }
+   EXPECT_EQ(shown, (std::vector<S32>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+   texture.stop();
+   EXPECT_NEAR(texture.getCurrentTime(), 1.1, 0.02);
+   EXPECT_FALSE(texture.isPlaying());
+   EXPECT_TRUE(texture.hasVideo());
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 9);
+}
+
+TEST_F(TheoraVideo, PicturesWhoseTimeHasPassedAreDroppedAndTheNextIsDecodedAtOnce)
+{
+   mount();
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("grey64x48.ogv").c_str()));
+   clock.nextWait();
+   clock.resume();
+   clock.nextWait();
+   // Frame 1 is converted; the clock then jumps a quarter of a second beyond its wait.
+   clock.resume(250);
+   clock.nextWait();
+   texture.refresh();
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 1);
+   clock.resume();
+   clock.nextWait();
+   texture.refresh();
+   // Frames 2 and 3 were late: frame 4 came next.
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 4);
+   clock.runFree();
+}
+
+TEST_F(TheoraVideo, StopEndsALongFrameWaitAtOnce)
+{
+   mount();
+   SteppedVideoClock clock(false);
+   SteppedVideoClock::useRealWaits();
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("slow.ogv").c_str()));
+   // The first picture is shown after twenty seconds: stopping must not wait them out.
+   EXPECT_GT(clock.nextWait(), 10000);
+   texture.stop();
+   EXPECT_FALSE(texture.isPlaying());
+}
+
+TEST_F(TheoraVideo, DestroyingAPlayingTextureStopsItsThreadFirst)
+{
+   mount();
+   SteppedVideoClock clock(true);
+   {
+      TheoraTexture texture;
+      ASSERT_TRUE(texture.setFile(full("grey64x48.ogv").c_str()));
+      clock.nextWait();
+   }
+   TheoraTexture again;
+   ASSERT_TRUE(again.setFile(full("grey64x48.ogv").c_str()));
+   clock.nextWait();
+   // A new file while playing stops and releases the previous one first.
+   ASSERT_TRUE(again.setFile(full("white64x48.ogv").c_str()));
+   clock.nextWait();
+   clock.resume();
+   clock.nextWait();
+   again.refresh();
+   ColorI color;
+   again.getFrontTexture()->bitmap->getColor(10, 10, color);
+   EXPECT_EQ(color, ColorI(254, 254, 254, 255));
+   clock.runFree();
+}
+
+TEST_F(TheoraVideo, ADeviceChangeStopsThePlayThreadAndPlayGoesOnFromWhereItWas)
+{
+   mount();
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("grey64x48.ogv").c_str()));
+   clock.nextWait();
+   clock.resume();
+   clock.nextWait();
+
+   TextureManager::kill();
+   EXPECT_FALSE(texture.isPlaying());
+   EXPECT_EQ(texture.getFrontTexture()->texGLName, 0u);
+   TextureManager::resurrect();
+   EXPECT_TRUE(texture.isPlaying());
+   EXPECT_NE(texture.getFrontTexture()->texGLName, 0u);
+   // Frame 1 was shown when the thread stopped; the clock went on from 0.2 s, so frame 2 is next.
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 1);
+   EXPECT_GT(clock.nextWait(), 0);
+   clock.resume();
+   clock.nextWait();
+   texture.refresh();
+   EXPECT_EQ(greyFrameIndex(texture.getFrontTexture()), 2);
+   clock.runFree();
+}
+
+TEST_F(TheoraVideo, SoundIsFedToTheStreamSourceInBuffersOfAtMost16384BytesAndItsPositionIsTheClock)
+{
+   mount();
+   CountingStreamSource source;
+   AudioStandIns::setStreamSource(&source);
+   AudioStandIns::setBufferDataSink(&recordBufferData);
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("stereo.ogv").c_str()));
+   EXPECT_TRUE(mCapture.texts()[3].ends_with(" is Vorbis 2 channel 22050 Hz audio.")) << mCapture.texts()[3];
+   // Filled once before the thread starts.
+   EXPECT_EQ(source.mQueued, (std::vector<U32>{1, 2, 3, 4}));
+   ASSERT_EQ(bufferData().size(), 4u);
+   for (const BufferData& data : bufferData())
+   {
+      EXPECT_EQ(data.format, AL_FORMAT_STEREO16);
+      EXPECT_EQ(data.frequency, 22050);
+      EXPECT_LE(data.size, S32(TheoraTexture::AudioBufferBytes));
+      EXPECT_EQ(data.size % 4, 0);
+      EXPECT_GT(data.size, 0);
+   }
+
+   EXPECT_NEAR(texture.getCurrentTime(), 0.0, 0.001);
+   source.mPlaying = true;
+   EXPECT_FLOAT_EQ(texture.getCurrentTime(), 1.25f);
+   source.mPlaying = false;
+   clock.runFree();
+}
+
+TEST_F(TheoraVideo, SoundThatCannotBePlayedLeavesTheVideoSilent)
+{
+   mount();
+   SteppedVideoClock clock(false);
+   {
+      TheoraTexture texture;
+      ASSERT_TRUE(texture.setFile(full("stereo.ogv").c_str()));
+      EXPECT_EQ(mCapture.texts().back(), "Could not alxCreateSource for oggMixedStream.\n");
+   }
+
+   CountingStreamSource source;
+   AudioStandIns::setStreamSource(&source);
+   mCapture.clear();
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("surround.ogv").c_str()));
+   EXPECT_TRUE(mCapture.texts()[3].ends_with(" is Vorbis 6 channel 22050 Hz audio."));
+   EXPECT_EQ(mCapture.texts()[4],
+             "TheoraTexture::setFile - 6 channel audio is not supported; the video plays without sound.");
+   texture.stop();
+   EXPECT_TRUE(source.mQueued.empty());
+}
+
+TEST_F(TheoraVideo, AnOddPictureSizeConvertsWithinItsBitmap)
+{
+   std::string odd = fixture("odd63x47.ogv");
+   patchIdentification(odd, PictureWidthAt, 3, 63);
+   patchIdentification(odd, PictureHeightAt, 3, 47);
+   patchIdentification(odd, PictureYAt, 1, 0);
+   load("odd.ogv", odd);
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   ASSERT_TRUE(texture.setFile(full("odd.ogv").c_str()));
+   EXPECT_EQ(mCapture.texts()[2], "      - Frame content is 63x47 with offset (0,1).");
+   // The file holds one picture: it is shown once its time has passed, and the video ends.
+   clock.nextWait();
+   clock.resume();
+   texture.stop();
+   texture.refresh();
+   const TextureRecord* front = texture.getFrontTexture();
+   EXPECT_EQ(front->bitmapWidth, 63u);
+   EXPECT_EQ(front->bitmapHeight, 47u);
+   ColorI color;
+   front->bitmap->getColor(30, 20, color);
+   EXPECT_GT(color.red, 200);
+   EXPECT_LT(color.green, 60);
+}
