@@ -9,6 +9,15 @@
 #include "gui/controls/guiSliderCtrl.h"
 #include "gui/controls/guiToolboxButtonCtrl.h"
 
+#include "gui/controls/guiAutoScrollCtrl.h"
+#include "gui/controls/guiAviBitmapCtrl.h"
+#include "gui/controls/guiBubbleTextCtrl.h"
+#include "gui/controls/guiChunkedBitmapCtrl.h"
+#include "gui/controls/guiDragAndDropControl.h"
+#include "gui/controls/guiInputCtrl.h"
+#include "gui/controls/guiMouseEventCtrl.h"
+#include "gui/controls/guiVectorFieldCtrl.h"
+
 #include "console/consoleRegistration.h"
 
 void registerGuiButtonBaseCtrlMethods();
@@ -22,6 +31,9 @@ void registerGuiBitmapButtonCtrlMethods();
 void registerGuiIconButtonCtrlMethods();
 void registerGuiToolboxButtonCtrlMethods();
 void registerGuiSliderCtrlMethods();
+
+void registerGuiDragAndDropControlMethods();
+void registerGuiChunkedBitmapCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -52,4 +64,17 @@ void registerGuiCoreClasses()
    registerGuiIconButtonCtrlMethods();
    registerGuiToolboxButtonCtrlMethods();
    registerGuiSliderCtrlMethods();
+
+   // Auto-scroll, drag and drop, chunked and placeholder bitmaps, bubble, raw input, mouse-event
+   // and vector-field controls.
+   ConsoleDeclareClass(GuiAutoScrollCtrl);
+   ConsoleDeclareClass(GuiDragAndDropControl);
+   ConsoleDeclareClass(GuiChunkedBitmapCtrl);
+   ConsoleDeclareClass(GuiAviBitmapCtrl);
+   ConsoleDeclareClass(GuiBubbleTextCtrl);
+   ConsoleDeclareClass(GuiInputCtrl);
+   ConsoleDeclareClass(GuiMouseEventCtrl);
+   ConsoleDeclareClass(GuiVectorFieldCtrl);
+   registerGuiDragAndDropControlMethods();
+   registerGuiChunkedBitmapCtrlMethods();
 }
