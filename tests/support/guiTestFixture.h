@@ -52,8 +52,9 @@ protected:
    }
 
    // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
-   // and "." (piece, white).
-   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
+   // and "." (piece, white). Only loads of the same kind find it.
+   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows,
+                          U32 kind = BitmapKeepTexture)
    {
       const U32 width = U32(rows[0].size());
       GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
@@ -67,7 +68,7 @@ protected:
             pixel[3] = 255;
          }
       }
-      TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+      TextureManager::registerTexture(textureName, bitmap, kind, false);
    }
 
    // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, kept

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "O2D/sceneStandIns.h"
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
@@ -93,7 +94,10 @@ GuiControl::GuiControl() : SimGroup()
    mPixelPerfect = smDefaultPixelPerfect;
 }
 
-GuiControl::~GuiControl() = default;
+GuiControl::~GuiControl()
+{
+   deleteOwnSceneWindow();
+}
 
 void GuiControl::initPersistFields()
 {
@@ -153,6 +157,7 @@ void GuiControl::onRemove()
    {
       Con::callMethod(this, 1, "onRemove");
    }
+   deleteOwnSceneWindow();
    clearFirstResponder();
    Parent::onRemove();
    if (GuiControl* parent = getParentControl())

@@ -7,10 +7,12 @@
 #include "dgl/gFont.h"
 #include "gui/core/guiTypes.h"
 #include "sim/simGroup.h"
+#include "sim/simObjectPtr.h"
 
 class GuiCanvas;
 struct InputEvent;
 class LangTable;
+class o2dSceneWindow;
 
 class GuiControl : public SimGroup
 {
@@ -194,6 +196,9 @@ public:
    // Puts the named scene object into this control's own scene window, its position read as
    // canvas pixels; the control must have a name.
    void addO2DObjectByName(const char* objectName);
+   // The control's own scene window, made by the canvas on the first call as a child of the
+   // control, its camera moved by the control's position; its id, 0 without a canvas.
+   S32 createOwnSceneWindow(const char* name);
    // Every sibling hears message from this control.
    void messageSiblings(S32 message);
 
@@ -239,5 +244,13 @@ protected:
    StringTableEntry mTooltip;
 
 private:
+   // A new own scene window for name, a child of this control and in the canvas's list; null
+   // without a canvas.
+   o2dSceneWindow* makeOwnSceneWindow(const char* name);
+   // The canvas ends its level and deletes it.
+   void deleteOwnSceneWindow();
+
    static bool smDefaultPixelPerfect;
+   // Scripts may delete the window themselves.
+   SimObjectPtr<o2dSceneWindow> mOwnSceneWindow;
 };
