@@ -3,6 +3,7 @@
 // drawing library over a recording GL table (read back by a DrawingReader), profile fonts from
 // the fake platform font, and helpers to build controls in script.
 
+#include "support/canvasMouse.h"
 #include "support/drawingReader.h"
 #include "support/fakePlatformFont.h"
 #include "support/recordingGL.h"
@@ -112,24 +113,10 @@ protected:
       Platform::setWindowSize(0, 0);
    }
 
-   void moveTo(S32 x, S32 y)
-   {
-      MouseMoveEvent move;
-      move.xPos = x;
-      move.yPos = y;
-      mCanvas->processMouseMoveEvent(&move);
-   }
+   void moveTo(S32 x, S32 y) { moveCanvasMouse(mCanvas, x, y); }
 
    // Whether the canvas took the press or release.
-   bool mouseButton(U16 instance, U8 action)
-   {
-      InputEvent event;
-      event.deviceType = MouseDeviceType;
-      event.objType = SI_BUTTON;
-      event.objInst = instance;
-      event.action = action;
-      return mCanvas->processInputEvent(&event);
-   }
+   bool mouseButton(U16 instance, U8 action) { return pressCanvasMouse(mCanvas, instance, action); }
 
    GuiCanvas* mCanvas = nullptr;
 };

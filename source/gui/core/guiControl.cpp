@@ -230,7 +230,13 @@ void GuiControl::removeObject(SimObject* object)
    GuiControl* child = dynamic_cast<GuiControl*>(object);
    if (child && child->isAwake())
    {
+      SimObjectPtr<GuiControl> held = child;
       child->sleep();
+      // A sleep callback that deleted the child has taken it out already.
+      if (!held)
+      {
+         return;
+      }
    }
    Parent::removeObject(object);
 }
@@ -613,3 +619,19 @@ void GuiControl::onChildRemoved(GuiControl*) {}
 void GuiControl::onChildAdded(GuiControl*) {}
 
 void GuiControl::setScriptValue(const char*) {}
+
+bool GuiControl::setClassField(GuiControl* control, const char* fieldName, const char* value)
+{
+   if (!fieldName || !fieldName[0] || !value || !control->getClassRep())
+   {
+      return false;
+   }
+   const AbstractClassRep::Field* field = control->getClassRep()->findField(StringTable::insert(fieldName));
+   if (!field || field->type < 0)
+   {
+      return false;
+   }
+   void* storage = reinterpret_cast<U8*>(static_cast<SimObject*>(control)) + field->offset;
+   Con::setData(field->type, storage, 0, 1, &value, field->table);
+   return true;
+}

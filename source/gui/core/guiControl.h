@@ -206,10 +206,19 @@ public:
    // mouse is over an edge), -1 when none; shared by every control.
    static S32 smCursorChanged;
 
+   // Sets a field the control's class declares (or inherits) from one text value, as controls
+   // configure the children they make; false for an empty name, no value or a field not declared.
+   static bool setClassField(GuiControl* control, const char* fieldName, const char* value);
+
    // The pixel-perfect setting given to controls made from now on.
    static void setDefaultPixelPerfect(bool on) { smDefaultPixelPerfect = on; }
 
 protected:
+   // A tab search that starts at a control of its own forgets where the last search passed the
+   // current control, or the last stop it found before it.
+   static void forgetTabSearchPassed();
+   static void forgetTabSearchFound();
+
    StringTableEntry mScriptFile = nullptr;
    GuiControlProfile* mProfile = nullptr;
    GuiControlProfile* mTooltipProfile = nullptr;

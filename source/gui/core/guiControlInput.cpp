@@ -173,6 +173,16 @@ void GuiControl::getCursor(GuiCursor*&, bool&, const GuiEventInfo&)
    smCursorChanged = -1;
 }
 
+void GuiControl::forgetTabSearchPassed()
+{
+   smCurResponder = nullptr;
+}
+
+void GuiControl::forgetTabSearchFound()
+{
+   smPrevResponder = nullptr;
+}
+
 GuiControl* GuiControl::findFirstTabable()
 {
    for (SimObject* object : *this)
