@@ -5,15 +5,6 @@
 
 ImplementConsoleClass(GuiBubbleTextCtrl);
 
-namespace
-{
-   // A field the control's class declares, set from its text form as a script would.
-   void setClassField(GuiControl* control, const char* fieldName, const char* value)
-   {
-      control->setDataField(StringTable::insert(fieldName), nullptr, value);
-   }
-}
-
 GuiBubbleTextCtrl::~GuiBubbleTextCtrl()
 {
    if (mInPopup)

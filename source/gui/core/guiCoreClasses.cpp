@@ -10,6 +10,7 @@
 #include "gui/controls/guiCheckBoxCtrl.h"
 #include "gui/controls/guiChunkedBitmapCtrl.h"
 #include "gui/controls/guiDragAndDropControl.h"
+#include "gui/controls/guiFadeinBitmapCtrl.h"
 #include "gui/controls/guiFormCtrl.h"
 #include "gui/controls/guiIconButtonCtrl.h"
 #include "gui/controls/guiInputCtrl.h"
@@ -97,11 +98,12 @@ void registerGuiCoreClasses()
    registerGuiTabBookCtrlMethods();
    registerGuiFormCtrlMethods();
 
-   // Auto-scroll, drag and drop, chunked and placeholder bitmaps, bubble, raw input, mouse-event
+   // Auto-scroll, drag and drop, chunked, fade-in and placeholder bitmaps, bubble, raw input, mouse-event
    // and vector-field controls.
    ConsoleDeclareClass(GuiAutoScrollCtrl);
    ConsoleDeclareClass(GuiDragAndDropControl);
    ConsoleDeclareClass(GuiChunkedBitmapCtrl);
+   ConsoleDeclareClass(GuiFadeinBitmapCtrl);
    ConsoleDeclareClass(GuiAviBitmapCtrl);
    ConsoleDeclareClass(GuiBubbleTextCtrl);
    ConsoleDeclareClass(GuiInputCtrl);
