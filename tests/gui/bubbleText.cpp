@@ -14,15 +14,17 @@ namespace
       void SetUp() override
       {
          GuiCanvasTest::SetUp();
-         run("new GuiControlProfile(Plain) { modal = true; };"
-             "new GuiControlProfile(GuiDefaultProfile);"
-             "new GuiControlProfile(GuiBubblePopupProfile) { modal = true; };"
-             "new GuiControl(Content) { extent = \"1024 768\"; profile = Plain; }; Canvas.setContent(Content);"
-             "new GuiBubbleTextCtrl(Label) { position = \"20 20\"; extent = \"100 30\"; profile = Plain; "
-             "text = \"Cheese, rolled\"; }; Content.add(Label);"
-             "new GuiMouseEventCtrl(Elsewhere) { position = \"600 600\"; extent = \"50 50\"; profile = Plain; };"
-             "Content.add(Elsewhere); $pressed = 0;"
-             "function Elsewhere::onMouseDown(%this) { $pressed++; }");
+         run(
+            "new GuiControlProfile(Plain) { modal = true; };"
+            "new GuiControlProfile(GuiDefaultProfile);"
+            "new GuiControlProfile(GuiBubblePopupProfile) { modal = true; };"
+            "new GuiControl(Content) { extent = \"1024 768\"; profile = Plain; }; Canvas.setContent(Content);"
+            "new GuiBubbleTextCtrl(Label) { position = \"20 20\"; extent = \"100 30\"; profile = Plain; "
+            "text = \"Cheese, rolled\"; }; Content.add(Label);"
+            "new GuiMouseEventCtrl(Elsewhere) { position = \"600 600\"; extent = \"50 50\"; profile = Plain; "
+            "};"
+            "Content.add(Elsewhere); $pressed = 0;"
+            "function Elsewhere::onMouseDown(%this) { $pressed++; }");
       }
 
       void click(S32 x, S32 y)
@@ -48,7 +50,8 @@ namespace
       EXPECT_EQ(text->getBounds(), RectI(2, 2, 296, 51));
       EXPECT_EQ(text->getGroup(), bubble);
       EXPECT_STREQ(text->getTextContent().getPtr8(), "Cheese, rolled");
-      EXPECT_EQ(run(("return " + std::to_string(bubble->getId()) + ".profile;").c_str()), "GuiBubblePopupProfile");
+      EXPECT_EQ(run(("return " + std::to_string(bubble->getId()) + ".profile;").c_str()),
+                "GuiBubblePopupProfile");
       EXPECT_EQ(run(("return " + std::to_string(text->getId()) + ".profile;").c_str()), "GuiDefaultProfile")
          << "a missing profile falls back to the default";
       EXPECT_EQ(mCanvas->getMouseLockedControl(), label());

@@ -55,9 +55,9 @@ namespace
       GuiControl* splash = control("Splash");
       splash->awaken();
       // Columns of 256, 256 and 88 texels and rows of 256 and 44, at two thirds; columns first.
-      const std::vector<std::array<float, 4>> expected = {
-         {10, 20, 180, 190}, {10, 190, 180, 220}, {180, 20, 351, 190},
-         {180, 190, 351, 220}, {351, 20, 410, 190}, {351, 190, 410, 220}};
+      const std::vector<std::array<float, 4>> expected = {{10, 20, 180, 190},  {10, 190, 180, 220},
+                                                          {180, 20, 351, 190}, {180, 190, 351, 220},
+                                                          {351, 20, 410, 190}, {351, 190, 410, 220}};
       EXPECT_EQ(bitmapsDrawn(splash, Point2I(10, 20)), expected);
       splash->sleep();
    }
@@ -87,7 +87,8 @@ namespace
       EXPECT_TRUE(bitmapsDrawn(splash, Point2I(0, 0)).empty());
       splash->sleep();
 
-      run("new GuiChunkedBitmapCtrl(Bound) { extent = \"400 200\"; useVariable = true; variable = \"$splash\"; "
+      run("new GuiChunkedBitmapCtrl(Bound) { extent = \"400 200\"; useVariable = true; variable = "
+          "\"$splash\"; "
           "bitmap = \"nothing/here\"; };");
       GuiControl* bound = control("Bound");
       bound->awaken();

@@ -20,8 +20,10 @@ namespace
              "new GuiControl(Content) { extent = \"1024 768\"; profile = Plain; };"
              "Canvas.setContent(Content);"
              "new GuiTickCtrl(A) { extent = \"200 200\"; profile = Plain; }; Content.add(A);"
-             "new GuiTickCtrl(B) { position = \"300 0\"; extent = \"200 200\"; profile = Plain; }; Content.add(B);"
-             "new GuiTickCtrl(Inner) { position = \"50 50\"; extent = \"50 50\"; profile = Plain; }; B.add(Inner);"
+             "new GuiTickCtrl(B) { position = \"300 0\"; extent = \"200 200\"; profile = Plain; }; "
+             "Content.add(B);"
+             "new GuiTickCtrl(Inner) { position = \"50 50\"; extent = \"50 50\"; profile = Plain; }; "
+             "B.add(Inner);"
              "$log = \"\";"
              "function logged(%text) { $log = $log @ %text @ \";\"; }");
       }
@@ -53,7 +55,8 @@ namespace
       EXPECT_EQ(mCanvas->getFirstResponder(), control("Carrier"));
 
       drag(60, 70);
-      EXPECT_EQ(control("Carrier")->getPosition(), Point2I(50, 60)) << "the grabbed point stays under the cursor";
+      EXPECT_EQ(control("Carrier")->getPosition(), Point2I(50, 60))
+         << "the grabbed point stays under the cursor";
       drag(350, 100);
       drag(360, 100);
       drag(700, 100);
@@ -87,13 +90,15 @@ namespace
       drag(350, 50);
       mouseButton(KEY_BUTTON0, SI_BREAK);
       EXPECT_EQ(log(), "");
-      EXPECT_EQ(control("Carrier")->getPosition(), Point2I(350, 50)) << "without coordinates the offset is 0 0";
+      EXPECT_EQ(control("Carrier")->getPosition(), Point2I(350, 50))
+         << "without coordinates the offset is 0 0";
    }
 
    TEST_F(DragAndDrop, StartingTakesTheLockFromItsHolderWhoHearsTheMouseLeave)
    {
-      run("new GuiMouseEventCtrl(Holder) { position = \"600 600\"; extent = \"10 10\"; }; Content.add(Holder);"
-          "function Holder::onMouseLeave(%this, %m, %p, %c) { logged(\"left\" SPC %p); }");
+      run(
+         "new GuiMouseEventCtrl(Holder) { position = \"600 600\"; extent = \"10 10\"; }; Content.add(Holder);"
+         "function Holder::onMouseLeave(%this, %m, %p, %c) { logged(\"left\" SPC %p); }");
       control("Holder")->mouseLock();
       carrier(0, 0, true);
       run("Carrier.startDragging(1);");
@@ -102,7 +107,8 @@ namespace
 
       run("new GuiDragAndDropControl(Loose);");
       run("Loose.startDragging(3, 4);");
-      EXPECT_EQ(mCanvas->getMouseLockedControl(), control("Carrier")) << "a carrier outside the canvas does nothing";
+      EXPECT_EQ(mCanvas->getMouseLockedControl(), control("Carrier"))
+         << "a carrier outside the canvas does nothing";
    }
 
    TEST_F(DragAndDrop, ACarrierThatDeletesItselfOnTheDropLeavesTheCanvasSound)

@@ -36,8 +36,8 @@ namespace
 
       GuiFadeinBitmapCtrl* splash(const char* fields = "")
       {
-         run(std::string("new GuiFadeinBitmapCtrl(Splash) { extent = \"200 100\"; profile = Plain; ") + fields +
-             " }; Canvas.setContent(Splash);");
+         run(std::string("new GuiFadeinBitmapCtrl(Splash) { extent = \"200 100\"; profile = Plain; ") +
+             fields + " }; Canvas.setContent(Splash);");
          return control<GuiFadeinBitmapCtrl>("Splash");
       }
 
@@ -60,9 +60,9 @@ namespace
          U64 elapsed;
          unsigned cover;
          bool done;
-      } cases[] = {{0, 255, false},    {500, 127, false},  {999, 0, false},   {1000, 0, false},
-                   {2999, 0, false},   {3000, 0, false},   {3500, 127, false}, {3999, 254, false},
-                   {4000, 255, true},  {90000, 255, true}};
+      } cases[] = {{0, 255, false},   {500, 127, false}, {999, 0, false},    {1000, 0, false},
+                   {2999, 0, false},  {3000, 0, false},  {3500, 127, false}, {3999, 254, false},
+                   {4000, 255, true}, {90000, 255, true}};
       for (const auto& step : cases)
       {
          EXPECT_EQ(coverAt(fader, step.elapsed), step.cover) << step.elapsed << " ms";

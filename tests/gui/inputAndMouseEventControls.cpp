@@ -37,13 +37,15 @@ namespace
    {
       run("new GuiControlProfile(GuiInputCtrlProfile) { canKeyFocus = true; };"
           "new GuiInputCtrl(Input) { extent = \"1024 768\"; }; Canvas.setContent(Input);"
-          "function Input::onInputEvent(%this, %device, %action, %make) { logged(%device @ \"/\" @ %action @ \"/\" @ %make); }");
+          "function Input::onInputEvent(%this, %device, %action, %make) { logged(%device @ \"/\" @ %action @ "
+          "\"/\" @ %make); }");
       GuiControl* input = control("Input");
       EXPECT_EQ(input->getControlProfile(), Sim::findObject("GuiInputCtrlProfile"));
       EXPECT_EQ(mCanvas->getMouseLockedControl(), input);
       EXPECT_EQ(mCanvas->getFirstResponder(), input);
 
-      EXPECT_FALSE(send(KeyboardDeviceType, 0, SI_KEY, KEY_LSHIFT, SI_MAKE, SI_LSHIFT)) << "a modifier press goes on";
+      EXPECT_FALSE(send(KeyboardDeviceType, 0, SI_KEY, KEY_LSHIFT, SI_MAKE, SI_LSHIFT))
+         << "a modifier press goes on";
       EXPECT_TRUE(send(KeyboardDeviceType, 0, SI_KEY, KEY_A, SI_MAKE, SI_LSHIFT));
       EXPECT_FALSE(send(KeyboardDeviceType, 0, SI_KEY, KEY_A, SI_BREAK, SI_LSHIFT));
       EXPECT_FALSE(send(KeyboardDeviceType, 0, SI_KEY, KEY_A, SI_REPEAT, SI_LSHIFT));
@@ -54,13 +56,15 @@ namespace
       EXPECT_TRUE(send(MouseDeviceType, 0, SI_BUTTON, KEY_BUTTON0, SI_MAKE));
       EXPECT_FALSE(send(MouseDeviceType, 0, SI_BUTTON, KEY_BUTTON0, SI_BREAK));
       EXPECT_TRUE(send(JoystickDeviceType, 1, SI_POV, SI_UPOV, SI_MAKE));
-      EXPECT_FALSE(send(JoystickDeviceType, 1, SI_XAXIS, SI_XAXIS, SI_MAKE)) << "only hats among the objects of type 3 up";
+      EXPECT_FALSE(send(JoystickDeviceType, 1, SI_XAXIS, SI_XAXIS, SI_MAKE))
+         << "only hats among the objects of type 3 up";
       EXPECT_FALSE(send(JoystickDeviceType, 1, SI_XAXIS, SI_XAXIS, SI_MOVE));
       EXPECT_EQ(log(), "mouse0/button0/1;joystick1/upov/1;");
 
       mCapture.clear();
       EXPECT_FALSE(send(7, 2, SI_BUTTON, KEY_BUTTON0, SI_MAKE));
-      EXPECT_EQ(printed(), std::vector<std::string>{"ActionMap::getDeviceName: unknown device type specified, 7 (inst: 2)"});
+      EXPECT_EQ(printed(), std::vector<std::string>{
+                              "ActionMap::getDeviceName: unknown device type specified, 7 (inst: 2)"});
 
       run("$log = \"\";");
       InputEvent key;
@@ -99,12 +103,14 @@ namespace
       void SetUp() override
       {
          InputControls::SetUp();
-         run("new GuiControlProfile(Plain) { modal = true; };"
-             "new GuiControl(Content) { extent = \"1024 768\"; profile = Plain; }; Canvas.setContent(Content);"
-             "new GuiTickCtrl(Floor) { position = \"300 300\"; extent = \"300 300\"; profile = Plain; };"
-             "Content.add(Floor);");
-         for (const char* name : {"onMouseDown", "onMouseUp", "onMouseMove", "onMouseDragged", "onMouseEnter",
-                                  "onMouseLeave", "onRightMouseDown", "onRightMouseUp", "onRightMouseDragged"})
+         run(
+            "new GuiControlProfile(Plain) { modal = true; };"
+            "new GuiControl(Content) { extent = \"1024 768\"; profile = Plain; }; Canvas.setContent(Content);"
+            "new GuiTickCtrl(Floor) { position = \"300 300\"; extent = \"300 300\"; profile = Plain; };"
+            "Content.add(Floor);");
+         for (const char* name :
+              {"onMouseDown", "onMouseUp", "onMouseMove", "onMouseDragged", "onMouseEnter", "onMouseLeave",
+               "onRightMouseDown", "onRightMouseUp", "onRightMouseDragged"})
          {
             run(std::string("function Watcher::") + name + "(%this, %m, %p, %c) { logged(\"" + name +
                 "\" SPC %m SPC %p SPC %c); }");
@@ -167,8 +173,9 @@ namespace
       const std::vector<std::string> lines = printed();
       ASSERT_EQ(lines.size(), 4u);
       EXPECT_EQ(lines[0], "<input> (1): Unknown command setAlpha.");
-      EXPECT_EQ(lines[1], "  Object Watcher(" + std::to_string(control("Watcher")->getId()) +
-                             ") Watcher -> GuiMouseEventCtrl -> GuiControl -> SimGroup -> SimSet -> SimObject");
+      EXPECT_EQ(lines[1],
+                "  Object Watcher(" + std::to_string(control("Watcher")->getId()) +
+                   ") Watcher -> GuiMouseEventCtrl -> GuiControl -> SimGroup -> SimSet -> SimObject");
       EXPECT_EQ(lines[2], "<input> (0): Unknown command fadeOverTime.");
       EXPECT_EQ(run("return Watcher.getExtent();"), "50 50");
    }

@@ -16,7 +16,8 @@ namespace
       // A 3 x 5 bitmap, padded to a 4 x 8 texture.
       static void keepTestMap()
       {
-         TextureManager::registerTexture("common/TestMap", new GBitmap(3, 5, GBitmap::RGBA), BitmapTexture, false);
+         TextureManager::registerTexture("common/TestMap", new GBitmap(3, 5, GBitmap::RGBA), BitmapTexture,
+                                         false);
       }
    };
 
@@ -26,11 +27,11 @@ namespace
       GuiControl* field = control("Field");
       mGL.calls.clear();
       field->onRender(Point2I(10, 20), field->getBounds());
-      EXPECT_EQ(mGL.calls, (std::vector<std::string>{
-                              "glDisable(2896)", "glEnable(3042)", "glBlendEquationEXT(32774)",
-                              "glBlendColorEXT(0.1, 0.1, 0.1, 0)", "glBlendFunc(32769, 1)",
-                              "glColor4ub(0, 128, 0, 255)", "glRecti(10, 20, 110, 70)", "glDisable(3553)",
-                              "glDisable(3042)"}));
+      EXPECT_EQ(mGL.calls,
+                (std::vector<std::string>{"glDisable(2896)", "glEnable(3042)", "glBlendEquationEXT(32774)",
+                                          "glBlendColorEXT(0.1, 0.1, 0.1, 0)", "glBlendFunc(32769, 1)",
+                                          "glColor4ub(0, 128, 0, 255)", "glRecti(10, 20, 110, 70)",
+                                          "glDisable(3553)", "glDisable(3042)"}));
    }
 
    TEST_F(VectorFieldControl, AResizeSwirlsTheGridOverTheUsedPartOfTheTestTexture)
@@ -49,7 +50,8 @@ namespace
       EXPECT_FLOAT_EQ(positions[15 + 20 * 16].y, 0.625f) << "v is 5 of 8 texels";
       // Each vertex's regular coordinate, turned about (0.5, 0.5) by pi/64 per step from the
       // grid's centre at (8, 10.5).
-      for (const auto& [column, row] : {std::pair{0, 0}, std::pair{8, 10}, std::pair{15, 20}, std::pair{3, 17}})
+      for (const auto& [column, row] :
+           {std::pair{0, 0}, std::pair{8, 10}, std::pair{15, 20}, std::pair{3, 17}})
       {
          const F32 x = positions[column + row * 16].x - 0.5f;
          const F32 y = positions[column + row * 16].y - 0.5f;
@@ -78,5 +80,19 @@ namespace
       field->advanceTime(5.0f);
       EXPECT_FLOAT_EQ(field->getAlphaValue(), 1.0f);
       EXPECT_FLOAT_EQ(field->getScaleX(), 1.0f);
+   }
+
+   TEST_F(VectorFieldControl, TheCaptureFollowsTheBoundsAsHeldAndAControlOfNoSizeCapturesNothing)
+   {
+      run("new GuiVectorFieldCtrl(Field) { extent = \"100 50\"; };");
+      GuiVectorFieldCtrl* field = control<GuiVectorFieldCtrl>("Field");
+      ASSERT_TRUE(field->getCapture().getTextureRef());
+      EXPECT_EQ(field->getCapture().getTextureRef()->bitmapWidth, 100u);
+      run("Field.resize(0, 0, -50, -50);");
+      EXPECT_EQ(field->getExtent(), Point2I(8, 2));
+      EXPECT_EQ(field->getCapture().getTextureRef()->bitmapWidth, 8u) << "not the size asked for";
+
+      run("new GuiVectorFieldCtrl(Flat) { extent = \"0 0\"; minExtent = \"0 0\"; };");
+      EXPECT_FALSE(control<GuiVectorFieldCtrl>("Flat")->getCapture().getTextureRef());
    }
 }

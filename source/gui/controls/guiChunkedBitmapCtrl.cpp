@@ -41,9 +41,11 @@ bool GuiChunkedBitmapCtrl::onWake()
    const char* path = mBitmapName;
    if (mUseVariable)
    {
-      path = mConsoleVariable && mConsoleVariable[0] ? getVariable() : "";
+      const char* value = getVariable();
+      path = value ? value : "";
    }
-   mChunkedTexture = path[0] ? ChunkedTextureRef(TextureManager::loadChunkedTexture(path)) : ChunkedTextureRef();
+   mChunkedTexture =
+      path[0] ? ChunkedTextureRef(TextureManager::loadChunkedTexture(path)) : ChunkedTextureRef();
    return true;
 }
 
@@ -75,12 +77,14 @@ void GuiChunkedBitmapCtrl::renderRegion(const Point2I& origin, const Point2I& si
          }
          const S32 left = mTruncToS32(F32(origin.x) + F32(chunk * i) * scaleX);
          const S32 top = mTruncToS32(F32(origin.y) + F32(chunk * j) * scaleY);
-         const S32 width = i + 1 == record->columns
-                              ? origin.x + size.x - left
-                              : mTruncToS32(F32(origin.x) + F32(chunk * i + piece->bitmapWidth) * scaleX - F32(left));
-         const S32 height = j + 1 == record->rows
-                               ? origin.y + size.y - top
-                               : mTruncToS32(F32(origin.y) + F32(chunk * j + piece->bitmapHeight) * scaleY - F32(top));
+         const S32 width =
+            i + 1 == record->columns
+               ? origin.x + size.x - left
+               : mTruncToS32(F32(origin.x) + F32(chunk * i + piece->bitmapWidth) * scaleX - F32(left));
+         const S32 height =
+            j + 1 == record->rows
+               ? origin.y + size.y - top
+               : mTruncToS32(F32(origin.y) + F32(chunk * j + piece->bitmapHeight) * scaleY - F32(top));
          dgl::drawBitmapStretch(piece.getRecord(), RectI(left, top, width, height), 0.0f);
       }
    }
@@ -113,9 +117,10 @@ void GuiChunkedBitmapCtrl::onRender(const Point2I& offset, const RectI& updateRe
    renderChildControls(offset, updateRect);
 }
 
-ConsoleMethod(GuiChunkedBitmapCtrl, setBitmap, void, 3, 3,
-              "(string filename)Set the bitmap contained in this control.\n@param filename The location of the "
-              "bitmap.\n@return No return value.")
+ConsoleMethod(
+   GuiChunkedBitmapCtrl, setBitmap, void, 3, 3,
+   "(string filename)Set the bitmap contained in this control.\n@param filename The location of the "
+   "bitmap.\n@return No return value.")
 {
    object->setBitmap(argv[2]);
 }

@@ -115,10 +115,11 @@ void GuiDragAndDropControl::onMouseUp(const GuiEventInfo& event)
    }
 }
 
-ConsoleMethod(GuiDragAndDropControl, startDragging, void, 2, 4,
-              "( int x, int y ) @param x X coordinate relative to the point on the object on which you are "
-              "clicking\n@param y Y coordinate relative to the point on the object on which you are clicking\n@note If "
-              "no point is passed, or only one coordinate is passed, the method defaults to (0,0)")
+ConsoleMethod(
+   GuiDragAndDropControl, startDragging, void, 2, 4,
+   "( int x, int y ) @param x X coordinate relative to the point on the object on which you are "
+   "clicking\n@param y Y coordinate relative to the point on the object on which you are clicking\n@note If "
+   "no point is passed, or only one coordinate is passed, the method defaults to (0,0)")
 {
    Point2I offset(0, 0);
    if (argc == 4)

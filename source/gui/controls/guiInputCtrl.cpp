@@ -14,7 +14,8 @@ bool GuiInputCtrl::onWake()
 {
    if (!mProfile)
    {
-      if (GuiControlProfile* profile = dynamic_cast<GuiControlProfile*>(Sim::findObject("GuiInputCtrlProfile")))
+      if (GuiControlProfile* profile =
+             dynamic_cast<GuiControlProfile*>(Sim::findObject("GuiInputCtrlProfile")))
       {
          mProfile = profile;
       }

@@ -20,7 +20,7 @@ bool GuiVectorFieldCtrl::onAdd()
    }
    mField = std::make_unique<VectorField>(Point2I(16, 21), 1.0f, 1.0f);
    mTestTexture = TextureRef(TextureManager::loadTexture("common/TestMap", BitmapTexture, false, false));
-   mCapture.setUpdateRect(mBounds);
+   updateCaptureRect();
    return true;
 }
 
@@ -34,7 +34,7 @@ void GuiVectorFieldCtrl::onRemove()
 void GuiVectorFieldCtrl::resizeTo(const Point2I& position, const Point2I& extent)
 {
    Parent::resizeTo(position, extent);
-   mCapture.setUpdateRect(RectI(position, extent));
+   updateCaptureRect();
    const TextureRecord* record = mTestTexture.getRecord();
    if (!mField || !record || record->texWidth == 0 || record->texHeight == 0)
    {
@@ -42,6 +42,15 @@ void GuiVectorFieldCtrl::resizeTo(const Point2I& position, const Point2I& extent
    }
    mField->initField(F32(record->bitmapWidth) / F32(record->texWidth),
                      F32(record->bitmapHeight) / F32(record->texHeight), &swirlTexCoord);
+}
+
+void GuiVectorFieldCtrl::updateCaptureRect()
+{
+   // The bounds as held, not as asked for: the capture's texture is made at the rectangle's size.
+   if (mBounds.extent.x > 0 && mBounds.extent.y > 0)
+   {
+      mCapture.setUpdateRect(mBounds);
+   }
 }
 
 void GuiVectorFieldCtrl::swirlTexCoord(S32 column, S32 row, VectorField* field, F32, F32, Point2F* texCoord)

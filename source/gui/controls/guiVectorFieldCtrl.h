@@ -31,12 +31,17 @@ public:
    void advanceTime(F32) override {}
 
    // Turns the texture coordinate about (0.5, 0.5) by pi/64 per grid step from the grid's centre.
-   static void swirlTexCoord(S32 column, S32 row, VectorField* field, F32 width, F32 height, Point2F* texCoord);
+   static void swirlTexCoord(S32 column, S32 row, VectorField* field, F32 width, F32 height,
+                             Point2F* texCoord);
 
    const VectorField* getField() const { return mField.get(); }
    const TextureRef& getTestTexture() const { return mTestTexture; }
+   const DynamicTexture& getCapture() const { return mCapture; }
 
 private:
+   // The capture follows the control's bounds; a control of no size has nothing to capture.
+   void updateCaptureRect();
+
    std::unique_ptr<VectorField> mField;
    DynamicTexture mCapture;
    TextureRef mTestTexture;
