@@ -5,6 +5,7 @@
 #include "console/pathExpansion.h"
 #include "console/compiledScriptFile.h"
 #include "console/compiler.h"
+#include "console/preDecodedCode.h"
 #include "console/pathExpansion.h"
 #include "console/console.h"
 #include "console/scriptParser.h"
@@ -119,7 +120,8 @@ CodeBlock::CodeBlock()
       mGlobalStrings(nullptr), mGlobalStringsSize(0), mFunctionStrings(nullptr), mFunctionStringsSize(0),
       mGlobalFloats(nullptr), mGlobalFloatCount(0), mFunctionFloats(nullptr), mFunctionFloatCount(0),
       mCode(nullptr), mCodeSize(0), mLineRecordCount(0), mLineRecords(nullptr), mBreakList(nullptr),
-      mBreakListSize(0), mReferenceCount(0), mNextBlock(nullptr)
+      mBreakListSize(0), mReferenceCount(0), mNextBlock(nullptr), mDecodedCode(nullptr), mSiteWords(nullptr),
+      mTranslationDropped(false)
 {
 }
 
@@ -131,6 +133,39 @@ CodeBlock::~CodeBlock()
    memFree(mFunctionFloats);
    memFree(mCode);
    memFree(mBreakList);
+   memFree(mDecodedCode);
+   memFree(mSiteWords);
+}
+
+CodeWord* CodeBlock::getDecodedCode()
+{
+   if (mTranslationDropped || !PreDecoding::isEnabled())
+   {
+      return nullptr;
+   }
+   if (!mDecodedCode && mCodeSize > 0)
+   {
+      mDecodedCode = static_cast<CodeWord*>(memAlloc(mCodeSize * sizeof(CodeWord)));
+      mSiteWords = static_cast<CodeWord*>(memAlloc(mCodeSize * sizeof(CodeWord)));
+      if (!PreDecoding::translate(mCode, mCodeSize, mLineRecords, mLineRecordCount, mDecodedCode, mSiteWords))
+      {
+         memFree(mDecodedCode);
+         memFree(mSiteWords);
+         mDecodedCode = nullptr;
+         mSiteWords = nullptr;
+         mTranslationDropped = true;
+      }
+   }
+   return mDecodedCode;
+}
+
+void CodeBlock::rewriteCode(U32 position, CodeWord word)
+{
+   mCode[position] = word;
+   if (mDecodedCode)
+   {
+      mDecodedCode[position] = word;
+   }
 }
 
 CodeBlock* CodeBlock::getCodeBlockList()
@@ -505,7 +540,8 @@ bool CodeBlock::setBreak(U32 line)
    {
       if ((mLineRecords[2 * i] >> 8) == line)
       {
-         mCode[mLineRecords[2 * i + 1]] = OpBreakpoint;
+         mTranslationDropped = true;
+         rewriteCode(U32(mLineRecords[2 * i + 1]), OpBreakpoint);
          return true;
       }
    }
@@ -518,7 +554,7 @@ void CodeBlock::clearBreak(U32 line)
    {
       if ((mLineRecords[2 * i] >> 8) == line)
       {
-         mCode[mLineRecords[2 * i + 1]] = mLineRecords[2 * i] & 0xFF;
+         rewriteCode(U32(mLineRecords[2 * i + 1]), mLineRecords[2 * i] & 0xFF);
          return;
       }
    }
@@ -526,9 +562,10 @@ void CodeBlock::clearBreak(U32 line)
 
 void CodeBlock::setAllBreaks()
 {
+   mTranslationDropped = mTranslationDropped || mLineRecordCount > 0;
    for (U32 i = 0; i < mLineRecordCount; ++i)
    {
-      mCode[mLineRecords[2 * i + 1]] = OpBreakpoint;
+      rewriteCode(U32(mLineRecords[2 * i + 1]), OpBreakpoint);
    }
 }
 
@@ -536,7 +573,7 @@ void CodeBlock::clearAllBreaks()
 {
    for (U32 i = 0; i < mLineRecordCount; ++i)
    {
-      mCode[mLineRecords[2 * i + 1]] = mLineRecords[2 * i] & 0xFF;
+      rewriteCode(U32(mLineRecords[2 * i + 1]), mLineRecords[2 * i] & 0xFF);
    }
 }
 

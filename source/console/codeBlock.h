@@ -80,8 +80,18 @@ public:
    static StringTableEntry getRunningBlockPath();
    static StringTableEntry getRunningBlockModName();
 
+   // The pre-decoded form of the function bodies (console/preDecodedCode.h), made on the first
+   // call while pre-decoding is on; null when there is none or it was dropped. Runs that started
+   // in it finish in it.
+   CodeWord* getDecodedCode();
+   CodeWord* getSiteWords() const { return mSiteWords; }
+   // Writes word at position in the code and in its pre-decoded copy alike: call sites and tags
+   // rewrite themselves once, and both forms must bind a site at the same moment.
+   void rewriteCode(U32 position, CodeWord word);
+
    // Breakpoints overwrite the opcode of a line's first record with OpBreakpoint; the line
-   // record keeps the opcode it replaced.
+   // record keeps the opcode it replaced. Setting one drops the pre-decoded form: new runs use
+   // the code, and runs still in the copy meet the breakpoint there too.
    bool setBreak(U32 line);
    void clearBreak(U32 line);
    void setAllBreaks();
@@ -135,4 +145,9 @@ public:
 
    U32 mReferenceCount;
    CodeBlock* mNextBlock;
+
+private:
+   CodeWord* mDecodedCode;
+   CodeWord* mSiteWords;
+   bool mTranslationDropped;
 };

@@ -7,12 +7,14 @@
 // run in progress unwinds to the outermost one, which clears the stop, and the engine goes on.
 
 #include "console/codeBlock.h"
+#include "console/componentFields.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
 #include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptTrace.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
@@ -40,15 +42,19 @@ namespace
 
    constexpr U32 FieldIndexSize = 512;
    constexpr U32 PreviousFieldIndexSize = 256;
-   constexpr U32 ComponentTextSize = 1024;
    constexpr U32 ClassNameSize = 128;
-   constexpr U32 TraceLineSize = 4096;
 
    // Slot 0 is never used: a top of 0 is an empty stack.
    S64 gIntStack[NumericStackSize];
    F64 gFloatStack[NumericStackSize];
    U32 gIntTop = 0;
    U32 gFloatTop = 0;
+
+   // The local slots of the runs in the pre-decoded form (console/preDecodedCode.h), innermost
+   // last; a call whose slots would not fit runs the code instead.
+   constexpr U32 SlotStackSize = 65536;
+   VariableEntry* gSlots[SlotStackSize];
+   U32 gSlotTop = 0;
 
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
@@ -94,7 +100,7 @@ namespace
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
-   char gComponent[ComponentTextSize];
+   char gComponent[ComponentFields::TextSize];
 
    // The instruction that made the latest call, named when the callee cannot be entered.
    CodeBlock* gCallerBlock = nullptr;
@@ -118,162 +124,6 @@ namespace
       return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
    }
 
-   // Field names x, y and z address the first three blank-separated words of a value.
-   bool isComponentField(StringTableEntry field, U32* word)
-   {
-      if (!field || field[0] == '\0' || field[1] != '\0')
-      {
-         return false;
-      }
-      switch (field[0])
-      {
-         case 'x':
-         case 'X':
-            *word = 0;
-            return true;
-         case 'y':
-         case 'Y':
-            *word = 1;
-            return true;
-         case 'z':
-         case 'Z':
-            *word = 2;
-            return true;
-         default:
-            return false;
-      }
-   }
-
-   // Steps over word words of value; the number of words that were missing goes to missing.
-   const char* skipWords(const char* value, U32 word, U32* missing)
-   {
-      *missing = 0;
-      for (U32 i = 0; i < word; i++)
-      {
-         while (*value && *value != ' ')
-         {
-            value++;
-         }
-         if (*value)
-         {
-            value++;
-         }
-         else
-         {
-            (*missing)++;
-         }
-      }
-      return value;
-   }
-
-   // The word-th word of value into out (ComponentTextSize bytes); empty when there is none or
-   // it does not fit.
-   void readComponent(const char* value, U32 word, char* out)
-   {
-      out[0] = '\0';
-      U32 missing;
-      const char* start = skipWords(value, word, &missing);
-      if (missing)
-      {
-         return;
-      }
-      const char* end = strFindChar(start, ' ');
-      const dsize_t length = end ? dsize_t(end - start) : strLength(start);
-      if (length < ComponentTextSize)
-      {
-         memCopy(out, start, length);
-         out[length] = '\0';
-      }
-   }
-
-   // value with its word-th word replaced by text, a blank added for each missing word, into
-   // out (ComponentTextSize bytes); false when the result does not fit.
-   bool writeComponent(const char* value, U32 word, const char* text, char* out)
-   {
-      U32 missing;
-      const char* oldWord = skipWords(value, word, &missing);
-      const char* rest = strFindChar(oldWord, ' ');
-      const dsize_t headLength = dsize_t(oldWord - value);
-      const dsize_t textLength = strLength(text);
-      const dsize_t restLength = rest ? strLength(rest) : 0;
-      if (headLength + missing + textLength + restLength >= ComponentTextSize)
-      {
-         return false;
-      }
-      char* at = out;
-      memCopy(at, value, headLength);
-      at += headLength;
-      memSet(at, ' ', missing);
-      at += missing;
-      memCopy(at, text, textLength);
-      at += textLength;
-      memCopy(at, rest ? rest : "", restLength);
-      at[restLength] = '\0';
-      return true;
-   }
-
-   void appendTo(char* line, const char* a, const char* b = "", const char* c = "")
-   {
-      const dsize_t used = strLength(line);
-      strJoin(line + used, TraceLineSize - used, a, b, c, nullptr);
-   }
-
-   // "[package]namespace::function" as tracing prints it.
-   void appendCallName(char* line, StringTableEntry package, Namespace* ns, StringTableEntry functionName)
-   {
-      if (package)
-      {
-         appendTo(line, "[", package, "]");
-      }
-      if (ns && ns->getName())
-      {
-         appendTo(line, ns->getName(), "::");
-      }
-      appendTo(line, functionName ? functionName : "");
-   }
-
-   // The tracing and warning helpers own large line buffers: kept out of line, so that the frames
-   // of the runs that call them stay small and deep script recursion fits the native stack.
-   __attribute__((noinline, cold)) void traceEntering(StringTableEntry package, Namespace* ns, StringTableEntry functionName, S32 argCount,
-                      const char** argv)
-   {
-      char line[TraceLineSize] = "Entering ";
-      appendCallName(line, package, ns, functionName);
-      appendTo(line, "(");
-      for (S32 i = 0; i < argCount; i++)
-      {
-         appendTo(line, i ? ", " : "", argv[i + 1]);
-      }
-      appendTo(line, ")");
-      Con::print("%s", line);
-   }
-
-   __attribute__((noinline, cold)) void traceLeaving(StringTableEntry package, Namespace* ns, StringTableEntry functionName,
-                     const char* result)
-   {
-      char line[TraceLineSize] = "Leaving ";
-      appendCallName(line, package, ns, functionName);
-      appendTo(line, "() - return ", result);
-      Con::print("%s", line);
-   }
-
-   // With an object, the namespaces its methods were looked up in follow.
-   __attribute__((noinline, cold)) void warnUnknownCommand(const char* location, StringTableEntry name,
-                                                           SimObject* object)
-   {
-      Con::warn("%s: Unknown command %s.", location, name);
-      if (object)
-      {
-         char chain[TraceLineSize] = "";
-         for (Namespace* walk = object->getNamespace(); walk; walk = walk->getParent())
-         {
-            appendTo(chain, chain[0] ? " -> " : "", walk->getName() ? walk->getName() : "");
-         }
-         const char* objectName = object->getName();
-         Con::warn("  Object %s(%u) %s", objectName ? objectName : "", object->getId(), chain);
-      }
-   }
-
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
    // operations, which stop the evaluation instead of overrunning.
    struct Run
@@ -293,6 +143,12 @@ namespace
       bool noCalls;
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
+      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
+      // local slots while its dictionary has freed none.
+      CodeWord* sites = nullptr;
+      VariableEntry** slots = nullptr;
+      U32 slotCount = 0;
+      U64 slotRemovals = 0;
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
@@ -418,14 +274,20 @@ namespace
 
       void closeCallFrame() { checkText(gTextStack.popFrame()); }
 
-      // Runs in place for a variable that exists, as nearly all do.
-      void findVariable(StringTableEntry name, bool create)
+      // A variable lookup ends every object and field selection.
+      void clearSelection()
       {
          currentObject = nullptr;
          previousObject = nullptr;
          previousField = nullptr;
          pendingDoc = nullptr;
          pendingClass[0] = '\0';
+      }
+
+      // Runs in place for a variable that exists, as nearly all do.
+      void findVariable(StringTableEntry name, bool create)
+      {
+         clearSelection();
          VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
@@ -433,6 +295,50 @@ namespace
 
       // A variable no dictionary holds: created when asked for, else only reported.
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
+
+      // The pre-decoded lookups of the instruction at position, as findVariable with its name.
+      __attribute__((always_inline)) void findLocal(U32 position, bool create)
+      {
+         VariableEntry* cached = slots[sites[position]];
+         if (cached && frame->getRemovalCount() == slotRemovals)
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillSlot(position, create);
+      }
+
+      __attribute__((always_inline)) void findGlobal(U32 position, bool create)
+      {
+         const CodeWord* site = sites + position;
+         VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
+         if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillGlobalSite(position, create);
+      }
+
+      void fillSlot(U32 position, bool create);
+      void fillGlobalSite(U32 position, bool create);
+
+      // The variable found last, updated by the float constant of the PushFloat at head as the
+      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
+      void updateFloat(U32 head)
+      {
+         const CodeWord index = code[head + 1];
+         const F64 constant = index < floatCount ? floats[index] : 0;
+         VariableEntry* variable = gEvalState.currentVariable;
+         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
+         if (variable)
+         {
+            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+         }
+      }
       void loadVariableText();
       const char* readField();
       void storeField();
@@ -479,6 +385,24 @@ namespace
       return variable;
    }
 
+   void Run::fillSlot(U32 position, bool create)
+   {
+      if (frame->getRemovalCount() != slotRemovals)
+      {
+         memSet(slots, 0, slotCount * sizeof(VariableEntry*));
+         slotRemovals = frame->getRemovalCount();
+      }
+      findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
+      slots[sites[position]] = gEvalState.currentVariable;
+   }
+
+   void Run::fillGlobalSite(U32 position, bool create)
+   {
+      findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
+      sites[position] = reinterpret_cast<CodeWord>(gEvalState.currentVariable);
+      sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
+   }
+
    void Run::loadVariableText()
    {
       const VariableEntry* variable = gEvalState.currentVariable;
@@ -513,7 +437,7 @@ namespace
          return value ? value : "";
       }
       U32 word;
-      if (!isComponentField(currentField, &word))
+      if (!ComponentFields::isComponentField(currentField, &word))
       {
          return "";
       }
@@ -527,7 +451,7 @@ namespace
       {
          value = gTextStack.getText();
       }
-      readComponent(value ? value : "", word, gComponent);
+      ComponentFields::readComponent(value ? value : "", word, gComponent);
       return gComponent;
    }
 
@@ -540,18 +464,18 @@ namespace
          return;
       }
       U32 word;
-      if (isComponentField(currentField, &word))
+      if (ComponentFields::isComponentField(currentField, &word))
       {
          // Reading a variable's number form writes on the string stack, so the new word is
          // copied off it first.
-         static char newWord[ComponentTextSize];
-         static char composed[ComponentTextSize];
+         static char newWord[ComponentFields::TextSize];
+         static char composed[ComponentFields::TextSize];
          const char* text = gTextStack.getText();
          const dsize_t length = strLength(text);
-         if (length >= ComponentTextSize)
+         if (length >= ComponentFields::TextSize)
          {
             Con::error("%s: A component of %u characters or more cannot be stored.", location(),
-                       ComponentTextSize);
+                       ComponentFields::TextSize);
          }
          else
          {
@@ -562,11 +486,11 @@ namespace
             const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
                                 : variable ? variable->getStringValue()
                                            : "";
-            if (!writeComponent(value ? value : "", word, newWord, composed))
+            if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
             {
                // The old value stays rather than being replaced by a cut one.
                Con::error("%s: A value of %u characters or more cannot be stored.", location(),
-                          ComponentTextSize);
+                          ComponentFields::TextSize);
             }
             else if (toField)
             {
@@ -686,7 +610,7 @@ namespace
    {
       // A tag is registered once: the site becomes a plain text push of the rewritten entry.
       const CodeWord offset = operand();
-      code[opcodeIp] = OpPushText;
+      block->rewriteCode(opcodeIp, OpPushText);
       constexpr U32 TagEntrySize = 7;
       constexpr U32 LargestTagId = 99999;
       if (offset + TagEntrySize <= textSize && texts[offset] != 1)
@@ -812,8 +736,9 @@ namespace
    void Run::call(U32 opcodeIp)
    {
       const StringTableEntry name = identOperand();
-      CodeWord& namespaceWord = code[ip++];
-      CodeWord& kindWord = code[ip++];
+      const U32 namespacePosition = ip++;
+      const CodeWord namespaceWord = code[namespacePosition];
+      const CodeWord kindWord = code[ip++];
       const CodeWord kind = kindWord & ~ResolvedCall;
 
       if (VariableDictionary* frame = gEvalState.getInnermostFrame())
@@ -867,9 +792,9 @@ namespace
             closeCallFrame();
             return;
          }
-         namespaceWord = reinterpret_cast<CodeWord>(member);
-         kindWord = CallPlain | ResolvedCall;
-         code[opcodeIp] = OpCall;
+         block->rewriteCode(namespacePosition, reinterpret_cast<CodeWord>(member));
+         block->rewriteCode(namespacePosition + 1, CallPlain | ResolvedCall);
+         block->rewriteCode(opcodeIp, OpCall);
       }
 
       SimObject* previousThis = gEvalState.thisObject;
@@ -882,7 +807,7 @@ namespace
       {
          if (!noCalls && !routedToComponents)
          {
-            warnUnknownCommand(location(), name, object);
+            ScriptTrace::warnUnknownCommand(location(), name, object);
          }
          closeCallFrame();
       }
@@ -922,6 +847,7 @@ namespace
       CodeBlock* callerBlock;
       U32 callerIp;
       VariableEntry* currentVariable;
+      U32 slotTop;
    };
 }
 
@@ -953,7 +879,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    RunScope scope{
       this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
-      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable};
+      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable, gSlotTop};
    gTextStack.resetArgBuffers();
 
    Run run;
@@ -985,10 +911,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       if (gEvalState.traceOn)
       {
-         traceEntering(packageName, thisNamespace, functionName, bound, argv);
+         ScriptTrace::traceEntering(packageName, thisNamespace, functionName, bound, argv);
       }
       gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
+      // Tracing and the debugger watch the code itself.
+      CodeWord* decoded = gEvalState.traceOn || isScriptDebuggerRunning() || run.ip >= mCodeSize
+                             ? nullptr
+                             : getDecodedCode();
+      const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
+      if (decoded && slotCount <= SlotStackSize - gSlotTop)
+      {
+         run.code = decoded;
+         run.sites = getSiteWords();
+         run.slots = gSlots + gSlotTop;
+         run.slotCount = slotCount;
+         run.slotRemovals = gEvalState.getInnermostFrame()->getRemovalCount();
+         memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
+         gSlotTop += slotCount;
+      }
       for (S32 i = 0; i < bound; i++)
       {
          const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
@@ -996,9 +937,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             continue;
          }
-         VariableEntry* variable = parameter[0] == '$' ? gEvalState.globalVars.add(parameter)
-                                                       : gEvalState.getInnermostFrame()->add(parameter);
+         const bool global = parameter[0] == '$';
+         VariableEntry* variable = global ? gEvalState.globalVars.add(parameter)
+                                          : gEvalState.getInnermostFrame()->add(parameter);
          variable->setStringValue(argv[i + 1]);
+         if (run.slots && !global)
+         {
+            run.slots[run.sites[ip + 6 + i]] = variable;
+         }
       }
       run.texts = mFunctionStrings;
       run.textSize = mFunctionStringsSize;
@@ -1435,6 +1381,165 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.checkText(gTextStack.pushFrame());
       NEXT_INSTRUCTION();
 
+      // ---- The pre-decoded form: a cached lookup, then the instruction it covers ----
+   doFindLocal:
+      run.findLocal(run.opIp, false);
+      pc++;
+      NEXT_INSTRUCTION();
+   doFindOrCreateLocal:
+      run.findLocal(run.opIp, true);
+      pc++;
+      NEXT_INSTRUCTION();
+   doLoadLocalInt:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarInt;
+   doLoadLocalFloat:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarFloat;
+   doLoadLocalText:
+      run.findLocal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarText;
+   doStoreLocalInt:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarInt;
+   doStoreLocalFloat:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarFloat;
+   doStoreLocalText:
+      run.findLocal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarText;
+   doFindGlobal:
+      run.findGlobal(run.opIp, false);
+      pc++;
+      NEXT_INSTRUCTION();
+   doFindOrCreateGlobal:
+      run.findGlobal(run.opIp, true);
+      pc++;
+      NEXT_INSTRUCTION();
+   doLoadGlobalInt:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarInt;
+   doLoadGlobalFloat:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarFloat;
+   doLoadGlobalText:
+      run.findGlobal(run.opIp, false);
+      pc += 2;
+      goto doLoadVarText;
+   doStoreGlobalInt:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarInt;
+   doStoreGlobalFloat:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarFloat;
+   doStoreGlobalText:
+      run.findGlobal(run.opIp, true);
+      pc += 2;
+      goto doStoreVarText;
+
+      // Stores whose value is dropped, updates by a constant and comparisons that jump: where a
+      // stack would overflow or underflow, the instructions they cover run one by one instead.
+   doStoreLocalIntDrop:
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp, true);
+      goto storeIntDrop;
+   doStoreGlobalIntDrop:
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp, true);
+   storeIntDrop:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(gIntStack[gIntTop]));
+      }
+      gIntTop--;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   doStoreLocalFloatDrop:
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp, true);
+      goto storeFloatDrop;
+   doStoreGlobalFloatDrop:
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp, true);
+   storeFloatDrop:
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(gFloatStack[gFloatTop]));
+      }
+      gFloatTop--;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   doUpdateLocalFloat:
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp + 2, true);
+      run.updateFloat(run.opIp);
+      pc += 7;
+      NEXT_INSTRUCTION();
+   doUpdateGlobalFloat:
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobal(run.opIp + 2, true);
+      run.updateFloat(run.opIp);
+      pc += 7;
+      NEXT_INSTRUCTION();
+
+#define ORBRIX_COMPARE_AND_JUMP(comparison, test)                                                           \
+   doFloat##comparison##JumpIfZero:                                                                         \
+   doFloat##comparison##JumpIfNonzero:                                                                      \
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize)                                                  \
+      {                                                                                                      \
+         goto coveredInstructions;                                                                           \
+      }                                                                                                      \
+      gFloatTop -= 2;                                                                                        \
+      if ((gFloatStack[gFloatTop + 2] test gFloatStack[gFloatTop + 1]) == (op == OpFloat##comparison##JumpIfNonzero)) \
+      {                                                                                                      \
+         pc = U32(code[pc + 1]);                                                                             \
+      }                                                                                                      \
+      else                                                                                                   \
+      {                                                                                                      \
+         pc += 2;                                                                                            \
+      }                                                                                                      \
+      NEXT_INSTRUCTION();
+      ORBRIX_COMPARE_AND_JUMP(Equal, ==)
+      ORBRIX_COMPARE_AND_JUMP(Greater, >)
+      ORBRIX_COMPARE_AND_JUMP(GreaterEqual, >=)
+      ORBRIX_COMPARE_AND_JUMP(Less, <)
+      ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
+      ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
+#undef ORBRIX_COMPARE_AND_JUMP
+
+   coveredInstructions:
+      // The stored opcode at the head, with the words after it, which the copy keeps.
+      pc = run.opIp + 1;
+      DISPATCH(mCode[run.opIp]);
+
       // ---- The debugger ----
    doBreakpoint:
    {
@@ -1468,6 +1573,7 @@ finished:
    }
    gIntTop = scope.intTop;
    gFloatTop = scope.floatTop;
+   gSlotTop = scope.slotTop;
    const char* result = gTextStack.getText();
 
    if (scope.debuggerNotified)
@@ -1482,7 +1588,7 @@ finished:
    gEvalState.currentVariable = scope.currentVariable;
    if (scope.isCall && gEvalState.traceOn)
    {
-      traceLeaving(packageName, thisNamespace, functionName, result);
+      ScriptTrace::traceLeaving(packageName, thisNamespace, functionName, result);
    }
    if (!scope.isCall)
    {

@@ -19,6 +19,7 @@ typedef uintptr_t CodeWord;
 //   F a float table index                  T a text table offset
 //   G a tag's text offset (the tag is rewritten in place when it is first pushed)
 //   B a byte                               K a call kind    M a method or parent call kind
+//   O the opcode word of an instruction that a fused private instruction covers
 // The rows' order gives the opcode numbers that compiled-script files store.
 // clang-format off
 #define ORBRIX_STORED_OPCODES(X) \
@@ -105,8 +106,47 @@ typedef uintptr_t CodeWord;
    X(PushCallFrame, "")
 
 // Opcodes that only loaded code holds, numbered after the stored ones; never stored in files.
+// After Breakpoint come those of the interpreter's pre-decoded form (console/preDecodedCode.h):
+// each stands in the place of the opcode of the first instruction it covers, and the words it
+// covers keep their values, so the code stays readable as the stored instructions.
 #define ORBRIX_PRIVATE_OPCODES(X) \
-   X(Breakpoint, "") /* written over an instruction by the debugger */
+   X(Breakpoint, "") /* written over an instruction by the debugger */ \
+   X(FindLocal, "N") /* FindVar of a local name */ \
+   X(FindOrCreateLocal, "N") /* FindOrCreateVar of a local name */ \
+   X(LoadLocalInt, "NO") /* FindVar of a local name, LoadVarInt */ \
+   X(LoadLocalFloat, "NO") \
+   X(LoadLocalText, "NO") \
+   X(StoreLocalInt, "NO") /* FindOrCreateVar of a local name, StoreVarInt */ \
+   X(StoreLocalFloat, "NO") \
+   X(StoreLocalText, "NO") \
+   X(FindGlobal, "N") /* FindVar of a global name */ \
+   X(FindOrCreateGlobal, "N") /* FindOrCreateVar of a global name */ \
+   X(LoadGlobalInt, "NO") /* FindVar of a global name, LoadVarInt */ \
+   X(LoadGlobalFloat, "NO") \
+   X(LoadGlobalText, "NO") \
+   X(StoreGlobalInt, "NO") /* FindOrCreateVar of a global name, StoreVarInt */ \
+   X(StoreGlobalFloat, "NO") \
+   X(StoreGlobalText, "NO") \
+   X(StoreLocalIntDrop, "NOO") /* FindOrCreateVar of a local name, StoreVarInt, DropInt */ \
+   X(StoreLocalFloatDrop, "NOO") \
+   X(StoreGlobalIntDrop, "NOO") \
+   X(StoreGlobalFloatDrop, "NOO") \
+   /* PushFloat, FindOrCreateVar of a local name, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat, DropFloat */ \
+   X(UpdateLocalFloat, "FONOOOO") \
+   X(UpdateGlobalFloat, "FONOOOO") \
+   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero */ \
+   X(FloatEqualJumpIfZero, "OJ") \
+   X(FloatEqualJumpIfNonzero, "OJ") \
+   X(FloatGreaterJumpIfZero, "OJ") \
+   X(FloatGreaterJumpIfNonzero, "OJ") \
+   X(FloatGreaterEqualJumpIfZero, "OJ") \
+   X(FloatGreaterEqualJumpIfNonzero, "OJ") \
+   X(FloatLessJumpIfZero, "OJ") \
+   X(FloatLessJumpIfNonzero, "OJ") \
+   X(FloatLessEqualJumpIfZero, "OJ") \
+   X(FloatLessEqualJumpIfNonzero, "OJ") \
+   X(FloatNotEqualJumpIfZero, "OJ") \
+   X(FloatNotEqualJumpIfNonzero, "OJ")
 // clang-format on
 
 enum Opcode : U32

@@ -199,6 +199,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
    memSet(mTable->recent, 0, sizeof(mTable->recent));
    mTable->usedBuckets = 0;
+   mTable->removals = 0;
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
@@ -287,6 +288,7 @@ void VariableDictionary::remove(VariableEntry* entry)
    }
    *link = entry->mNextEntry;
    mTable->count--;
+   mTable->removals++;
    forgetRecent(entry);
    // The interpreter must not keep writing to a variable a script deleted.
    if (mEvalState && mEvalState->currentVariable == entry)
@@ -325,6 +327,7 @@ void VariableDictionary::freeChain(S32 bucket)
 
 void VariableDictionary::freeEntries()
 {
+   mTable->removals++;
    if (mTable->size <= SmallTableSize)
    {
       for (U64 used = mTable->usedBuckets; used != 0; used &= used - 1)

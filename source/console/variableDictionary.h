@@ -105,6 +105,10 @@ public:
    void exportVariables(const char* pattern, const char* path, bool append);
    void deleteVariables(const char* pattern);
 
+   // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
+   // it before using them.
+   U64 getRemovalCount() const { return mTable->removals; }
+
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
    bool ownsTable() const { return mTable->owner == this; }
@@ -142,6 +146,7 @@ private:
       // While the table has at most SmallTableSize buckets: those that took an entry since the
       // table was last emptied, so that emptying a call frame visits only them.
       U64 usedBuckets;
+      U64 removals;
    };
 
    static constexpr S32 SmallTableSize = 64;

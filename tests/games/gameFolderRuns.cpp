@@ -49,6 +49,8 @@ namespace
 
    class GameFolderRun : public GameRun, public testing::WithParamInterface<std::string>
    {
+   protected:
+      void expectTheExpectedLog(const std::vector<std::string>& environment);
    };
 
    // Checks every line of an expected.pixels file against the images in the game's copy.
@@ -88,7 +90,8 @@ namespace
    }
 }
 
-TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
+// Runs the game of the test's parameter with the environment and compares its log with expected.log.
+void GameFolderRun::expectTheExpectedLog(const std::vector<std::string>& environment)
 {
    const std::string name = GetParam();
    const fs::path source = fs::path(ORBRIX_GAMES_DIR) / name;
@@ -98,8 +101,8 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
 
    // Started from another folder, so the game is found only through "-project".
    const bool windowed = fs::exists(source / ExpectedPixelsName);
-   const ProgramRun run = windowed ? runWindowedGame(ORBRIX_EXECUTABLE, game, gameEnvironment(mRoot))
-                                   : runGame(ORBRIX_EXECUTABLE, game, gameEnvironment(mRoot));
+   const ProgramRun run = windowed ? runWindowedGame(ORBRIX_EXECUTABLE, game, environment)
+                                   : runGame(ORBRIX_EXECUTABLE, game, environment);
    const std::string context = "game " + name + " " + describe(run);
    ASSERT_FALSE(run.timedOut) << "the game did not end on its own; " << context;
    EXPECT_EQ(run.exitCode, 0) << context;
@@ -120,6 +123,20 @@ TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
    {
       checkPixels(game, source / ExpectedPixelsName);
    }
+}
+
+TEST_P(GameFolderRun, WritesTheExpectedConsoleLog)
+{
+   expectTheExpectedLog(gameEnvironment(mRoot));
+}
+
+// The interpreter's pre-decoded form must change nothing a game can see: with it forced off the
+// log is byte for byte the one the game writes with it.
+TEST_P(GameFolderRun, WritesTheSameConsoleLogWithThePreDecodedFormOff)
+{
+   std::vector<std::string> environment = gameEnvironment(mRoot);
+   environment.push_back("ORBRIX_PREDECODED=off");
+   expectTheExpectedLog(environment);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameFolderRun, testing::ValuesIn(gameNames()),

@@ -160,12 +160,16 @@ namespace gameRun
 
    std::vector<std::string> windowedEnvironment(std::vector<std::string> environment)
    {
-      for (std::string& entry : environment)
+      // A sanitized executable refuses a library loaded before its runtime unless told not to.
+      const auto asan = std::find_if(environment.begin(), environment.end(),
+                                     [](const std::string& entry) { return entry.starts_with("ASAN_OPTIONS="); });
+      if (asan == environment.end())
       {
-         if (entry.starts_with("ASAN_OPTIONS="))
-         {
-            entry += ":verify_asan_link_order=0";
-         }
+         environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+      }
+      else
+      {
+         *asan += ":verify_asan_link_order=0";
       }
       environment.push_back("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
       return environment;

@@ -1,0 +1,287 @@
+#include "console/preDecodedCode.h"
+
+#include "core/stringTable.h"
+#include "core/tVector.h"
+#include "host/hostFileSystem.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+static_assert(OpLoadVarFloat == OpLoadVarInt + 1 && OpLoadVarText == OpLoadVarInt + 2 &&
+              OpStoreVarInt == OpLoadVarInt + 3 && OpStoreVarFloat == OpLoadVarInt + 4 &&
+              OpStoreVarText == OpLoadVarInt + 5);
+static_assert(OpLoadLocalFloat == OpLoadLocalInt + 1 && OpLoadLocalText == OpLoadLocalInt + 2 &&
+              OpStoreLocalInt == OpLoadLocalInt + 3 && OpStoreLocalFloat == OpLoadLocalInt + 4 &&
+              OpStoreLocalText == OpLoadLocalInt + 5);
+static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFloatEqual + 2 &&
+              OpFloatLess == OpFloatEqual + 3 && OpFloatLessEqual == OpFloatEqual + 4 &&
+              OpFloatNotEqual == OpFloatEqual + 5);
+static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
+              OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
+              OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
+static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
+              OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
+              OpStoreGlobalText == OpLoadGlobalInt + 5);
+
+namespace
+{
+   // 0 not yet read from the environment, 1 on, 2 off.
+   int gEnabled = 0;
+
+   // The slots of one function body: a local name's slot is its place in the list.
+   class SlotNames
+   {
+   public:
+      void clear() { mNames.clear(); }
+      U32 count() const { return mNames.size(); }
+      U32 slotOf(StringTableEntry name)
+      {
+         for (U32 i = 0; i < mNames.size(); ++i)
+         {
+            if (mNames[i] == name)
+            {
+               return i;
+            }
+         }
+         mNames.push_back(name);
+         return mNames.size() - 1;
+      }
+
+   private:
+      Vector<StringTableEntry> mNames;
+   };
+
+   // Rewrites the instructions of one function body into the copy.
+   class Translator
+   {
+   public:
+      Translator(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, CodeWord* decoded,
+                 CodeWord* sites, SlotNames& slots)
+          : mCode(code), mCodeSize(codeSize), mLineStarts(lineStarts), mDecoded(decoded), mSites(sites),
+            mSlots(slots)
+      {
+      }
+
+      // Translates the instruction at ip, whose own words end at next; the end of the words the
+      // private instruction covers, or next when it stays as it is.
+      U32 translate(U32 ip, U32 next)
+      {
+         switch (mCode[ip])
+         {
+            case OpFindVar:
+            case OpFindOrCreateVar:
+               return variableLookup(ip, next);
+            case OpPushFloat:
+               return update(ip, next);
+            case OpFloatEqual:
+            case OpFloatGreater:
+            case OpFloatGreaterEqual:
+            case OpFloatLess:
+            case OpFloatLessEqual:
+            case OpFloatNotEqual:
+               return comparison(ip, next);
+            default:
+               return next;
+         }
+      }
+
+   private:
+      // Whether the instruction at position is opcode and may be covered: no line starts there,
+      // so no breakpoint can stand in the middle of a private instruction.
+      bool covers(U32 position, CodeWord opcode) const
+      {
+         return position < mCodeSize && !mLineStarts[position] && mCode[position] == opcode;
+      }
+
+      StringTableEntry nameAt(U32 position) const
+      {
+         return reinterpret_cast<StringTableEntry>(mCode[position]);
+      }
+
+      // The lookup's cache words: a local's slot; a global's two words start out empty.
+      void useSite(U32 lookup, StringTableEntry name)
+      {
+         if (name[0] != '$')
+         {
+            mSites[lookup] = mSlots.slotOf(name);
+         }
+      }
+
+      U32 variableLookup(U32 ip, U32 next)
+      {
+         const StringTableEntry name = nameAt(ip + 1);
+         if (!name)
+         {
+            return next;
+         }
+         const bool global = name[0] == '$';
+         const bool create = mCode[ip] == OpFindOrCreateVar;
+         useSite(ip, name);
+         if (create && covers(next, OpStoreVarInt) && covers(next + 1, OpDropInt))
+         {
+            mDecoded[ip] = global ? OpStoreGlobalIntDrop : OpStoreLocalIntDrop;
+            return next + 2;
+         }
+         if (create && covers(next, OpStoreVarFloat) && covers(next + 1, OpDropFloat))
+         {
+            mDecoded[ip] = global ? OpStoreGlobalFloatDrop : OpStoreLocalFloatDrop;
+            return next + 2;
+         }
+         const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
+         for (CodeWord covered = first; covered < first + 3; ++covered)
+         {
+            if (covers(next, covered))
+            {
+               mDecoded[ip] = Opcode((global ? OpLoadGlobalInt : OpLoadLocalInt) + (covered - OpLoadVarInt));
+               return next + 1;
+            }
+         }
+         if (global)
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobal : OpFindGlobal;
+         }
+         else
+         {
+            mDecoded[ip] = create ? OpFindOrCreateLocal : OpFindLocal;
+         }
+         return next;
+      }
+
+      // %x++, %x--, %x += constant and %x -= constant.
+      U32 update(U32 ip, U32 next)
+      {
+         const U32 lookup = next;
+         if (!covers(lookup, OpFindOrCreateVar) || lookup + 1 >= mCodeSize || !nameAt(lookup + 1) ||
+             !covers(lookup + 2, OpLoadVarFloat) ||
+             !(covers(lookup + 3, OpFloatAdd) || covers(lookup + 3, OpFloatSub)) ||
+             !covers(lookup + 4, OpStoreVarFloat) || !covers(lookup + 5, OpDropFloat))
+         {
+            return next;
+         }
+         const StringTableEntry name = nameAt(lookup + 1);
+         useSite(lookup, name);
+         mDecoded[ip] = name[0] == '$' ? OpUpdateGlobalFloat : OpUpdateLocalFloat;
+         return lookup + 6;
+      }
+
+      U32 comparison(U32 ip, U32 next)
+      {
+         // The private opcodes follow the comparisons' order, each with its two jumps.
+         const U32 pair = 2 * U32(mCode[ip] - OpFloatEqual);
+         if (covers(next, OpJumpIfIntZero) && next + 1 < mCodeSize)
+         {
+            mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair);
+            return next + 2;
+         }
+         if (covers(next, OpJumpIfIntNonzero) && next + 1 < mCodeSize)
+         {
+            mDecoded[ip] = Opcode(OpFloatEqualJumpIfNonzero + pair);
+            return next + 2;
+         }
+         return next;
+      }
+
+      const CodeWord* mCode;
+      U32 mCodeSize;
+      const Vector<U8>& mLineStarts;
+      CodeWord* mDecoded;
+      CodeWord* mSites;
+      SlotNames& mSlots;
+   };
+}
+
+bool PreDecoding::isEnabled()
+{
+   if (gEnabled == 0)
+   {
+      const char* setting = Host::getEnvironment("ORBRIX_PREDECODED");
+      gEnabled = setting && strCompareNoCase(setting, "off") == 0 ? 2 : 1;
+   }
+   return gEnabled == 1;
+}
+
+void PreDecoding::setEnabled(bool enabled)
+{
+   gEnabled = enabled ? 1 : 2;
+}
+
+bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
+                            U32 lineRecordCount, CodeWord* decoded, CodeWord* sites)
+{
+   memCopy(decoded, code, codeSize * sizeof(CodeWord));
+   memSet(sites, 0, codeSize * sizeof(CodeWord));
+   Vector<U8> lineStarts;
+   lineStarts.setSize(codeSize);
+   memSet(lineStarts.address(), 0, codeSize);
+   for (U32 i = 0; i < lineRecordCount; ++i)
+   {
+      const CodeWord position = lineRecords[2 * i + 1];
+      if (position < codeSize)
+      {
+         lineStarts[U32(position)] = 1;
+      }
+   }
+
+   SlotNames slots;
+   Translator translator(code, codeSize, lineStarts, decoded, sites, slots);
+   // The function body being walked: its name operand's position and its end; 0 outside one.
+   U32 functionStart = 0;
+   U32 functionEnd = 0;
+   U32 ip = 0;
+   while (ip < codeSize)
+   {
+      if (functionEnd != 0 && ip >= functionEnd)
+      {
+         if (ip != functionEnd)
+         {
+            return false;
+         }
+         sites[functionStart] = slots.count();
+         functionStart = functionEnd = 0;
+      }
+      const CodeWord op = code[ip];
+      if (op >= StoredOpcodeCount)
+      {
+         return false;
+      }
+      U64 next = U64(ip) + 1 + strLength(OpcodeLayouts[op]);
+      if (op == OpDefineFunction)
+      {
+         if (next > codeSize || functionEnd != 0)
+         {
+            return false;
+         }
+         next += code[ip + 6];
+         const CodeWord end = code[ip + 5];
+         if (next > codeSize || end < next || end > codeSize)
+         {
+            return false;
+         }
+         functionStart = ip + 1;
+         functionEnd = U32(end);
+         slots.clear();
+         // A call binds the parameters before the body runs, and fills their slots at once.
+         for (U32 parameter = ip + 7; parameter < next; ++parameter)
+         {
+            const StringTableEntry name = reinterpret_cast<StringTableEntry>(code[parameter]);
+            if (name && name[0] != '$')
+            {
+               sites[parameter] = slots.slotOf(name);
+            }
+         }
+      }
+      if (next > codeSize)
+      {
+         return false;
+      }
+      if (functionEnd != 0)
+      {
+         next = translator.translate(ip, U32(next));
+      }
+      ip = U32(next);
+   }
+   if (functionEnd != 0)
+   {
+      sites[functionStart] = slots.count();
+   }
+   return true;
+}

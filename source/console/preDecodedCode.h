@@ -1,0 +1,31 @@
+#pragma once
+// The interpreter's private, pre-decoded form of a block's function bodies, made when one of its
+// functions is first called: a copy of the code words in which variable lookups become private
+// instructions that keep what they found in per-site cache words. The copy has the code's
+// positions and operand words, so jumps, line records, messages and breakpoints mean the same in
+// both; the stored code stays the reference, which the interpreter runs whenever the copy is
+// switched off or dropped.
+//
+// The cache words, one per code word, beside the copy:
+// - at a function's name operand (the position a call starts from), the number of local slots
+//   its body uses, and at each local parameter, its slot;
+// - at a local variable instruction, its slot: a run keeps, per slot, the entry its frame's
+//   dictionary gave for the name, until the dictionary frees an entry;
+// - at a global variable instruction and the word after it, the entry found and the global
+//   dictionary's removal count when it was found.
+
+#include "console/opcodes.h"
+
+namespace PreDecoding
+{
+   // On unless the environment variable ORBRIX_PREDECODED is "off" when first asked; tests
+   // switch it to compare both forms.
+   bool isEnabled();
+   void setEnabled(bool enabled);
+
+   // Writes the copy of code into decoded and clears sites (both codeSize words). False, with
+   // neither to be used, when the code holds an instruction the translation does not know (a
+   // breakpoint already set) or a function body it cannot bound.
+   bool translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
+                  CodeWord* decoded, CodeWord* sites);
+}

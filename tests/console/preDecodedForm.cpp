@@ -1,0 +1,203 @@
+// The interpreter's pre-decoded form changes nothing a script can see: every script here runs
+// with the form forced off and on, and prints the same lines, byte for byte.
+#include "support/scriptFileFixture.h"
+#include "support/scriptRunFixture.h"
+
+#include "console/codeBlock.h"
+#include "console/preDecodedCode.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   class PreDecodedFormTest : public ScriptRunTest
+   {
+   protected:
+      void TearDown() override
+      {
+         PreDecoding::setEnabled(true);
+         ScriptRunTest::TearDown();
+      }
+
+      // The lines script prints with the form off, after checking that it prints the same with
+      // it on. Each run starts without globals; functions are defined again by the script.
+      std::vector<std::string> printedBothWays(const std::string& script)
+      {
+         std::vector<std::string> printedBy[2];
+         for (const bool on : {false, true})
+         {
+            PreDecoding::setEnabled(on);
+            gEvalState.globalVars.reset();
+            mCapture.clear();
+            Con::evaluate(script.c_str(), nullptr);
+            printedBy[on] = printed();
+         }
+         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
+         return printedBy[1];
+      }
+   };
+}
+
+TEST_F(PreDecodedFormTest, CountersAndNumberFormsKeepTheirValueRules)
+{
+   // An F32 counter stops growing at 2^24; an integer -1 read as a float is 2^32 - 1; a float
+   // argument of a million or more reaches the callee as "%g" text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function counter() { for (%i = 16777214; %i < 16777220; %i++) { %n++; if (%n > 10) break; }"
+      "  echo(%i SPC %n); }"
+      "function minusOne() { %m = ~0; %x = %m | 0; %f = %m * 1; $g = ~0; echo(%x SPC %f SPC ($g + 0) SPC "
+      "$g); }"
+      "function callee(%v) { echo(\"got \" @ %v); return %v; }"
+      "function bigArgument() { %n = 1234567; echo(callee(%n + 1)); %a = 999999; echo(callee(%a + 1)); }"
+      "counter(); minusOne(); bigArgument();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.67772e+07 11", "-1 4.29497e+09 4.29497e+09 -1",
+                                              "got 1.23457e+06", "1.23457e+06", "got 1e+06", "1e+06"}));
+}
+
+TEST_F(PreDecodedFormTest, EvalAndExecSeeAndMakeTheLocalsOfTheFunctionThatCallsThem)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function madeByEval() { %before = 1; eval(\"%made = %before + 41;\"); echo(%made);"
+      "  for (%i = 0; %i < 2; %i++) { eval(\"%seen\" @ %i @ \" = \" @ %i @ \";\"); } echo(%seen0 @ %seen1); }"
+      "function readByLoop() { %k = 5; for (%i = 0; %i < 3; %i++) { eval(\"%k++;\"); %sum = %sum + %k; }"
+      "  echo(%k SPC %sum); }"
+      "madeByEval(); readByLoop();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"42", "01", "8 21"}));
+}
+
+TEST_F(PreDecodedFormTest, ParametersAreTheBodysLocalsFromItsFirstInstruction)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function params(%a, %b, %a) { echo(%a SPC %b); eval(\"%b = 9;\"); echo(%b); %a++; echo(%a); }"
+      "function globalParam($gp, %x) { echo($gp SPC %x); $gp = %x; }"
+      "params(1, 2, 3); params(5); globalParam(4, 6); echo($gp);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "9", "4", "5 ", "9", "6", "4 6", "6"}));
+}
+
+TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsTheyCover)
+{
+   // The stacks are shared by all runs: a call at the left end of a long chain runs with the
+   // chain's operands still waiting. bumped's %i++ needs two float places, compared's test one
+   // integer place; one operand fewer and it fits.
+   Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
+                 "function compared(%a, %b) { if (%a < %b) return 1; return 2; }",
+                 nullptr);
+   struct Case
+   {
+      const char* call;
+      const char* separator;
+      U32 waiting;
+      const char* printed;
+   };
+   const Case cases[] = {
+      {"bumped()", " + ", 65533, "65534"},
+      {"bumped()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"compared(1, 2)", " | ", 65534, "1"},
+      {"compared(1, 2)", " | ", 65535,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+   };
+   for (const Case& c : cases)
+   {
+      std::string chain = std::string("function chained() { return ") + c.call;
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         chain += c.separator;
+         chain += "1";
+      }
+      EXPECT_EQ(printedBothWays(chain + "; } echo(chained());"), (std::vector<std::string>{c.printed}))
+         << c.call << " " << c.waiting;
+   }
+}
+
+TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
+{
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill() { for (%i = 0; %i < 3; %i++) { $a[%i] = %i; $aTotal = $aTotal + %i; } }"
+      "function readBack() { echo($a0 @ \",\" @ $a2 @ \",\" @ $aTotal @ \",\" @ $aOther); }"
+      "fill(); readBack(); $aOther = 7; deleteVariables(\"$a*\"); readBack(); fill(); readBack();");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{missing + "$aTotal", missing + "$aOther", "0,2,3,", missing + "$a0",
+                                       missing + "$a2", missing + "$aTotal", missing + "$aOther", ",,,",
+                                       missing + "$aTotal", missing + "$aOther", "0,2,3,"}));
+}
+
+TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
+{
+   // The site binds at its first call, made from the copy; tracing then runs the stored code,
+   // which must call what the copy's site calls.
+   const std::vector<std::string> lines =
+      printedBothWays("function callee() { return \"first\"; }"
+                      "function caller() { return callee(); }"
+                      "echo(caller());"
+                      "function callee() { return \"second\"; }"
+                      "package Wrapped { function callee() { return \"packaged \" @ Parent::callee(); } };"
+                      "activatePackage(Wrapped); echo(caller()); trace(true); echo(caller()); trace(false);"
+                      "deactivatePackage(Wrapped); echo(caller());");
+   // The bound site sees the redefinition, which reuses the member, and not the package's copy.
+   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "Console trace is on.", "Entering caller()",
+                                              "   Entering callee()", "   Leaving callee() - return second",
+                                              "Leaving caller() - return second", "second",
+                                              "Console trace is off.", "second"}));
+}
+
+TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function twice(%x) { %y = %x * 2; return %y; }"
+      "function outer() { %s = 0; for (%i = 0; %i < 2; %i++) { %s = %s + twice(%i); } return %s; }"
+      "trace(true); outer(); trace(false);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"Console trace is on.", "Entering outer()",
+                                              "   Entering twice(0)", "   Leaving twice() - return 0",
+                                              "   Entering twice(1)", "   Leaving twice() - return 2",
+                                              "Leaving outer() - return 2", "Console trace is off."}));
+}
+
+TEST_F(PreDecodedFormTest, ABreakpointDropsTheFormAndLaterRunsUseTheCode)
+{
+   Con::evaluate("function looped() { %s = 0; for (%i = 0; %i < 4; %i++) { %s = %s + %i; } return %s; }",
+                 "dropped.cs");
+   EXPECT_EQ(std::string(Con::evaluate("return looped();")), "6");
+   CodeBlock* block = CodeBlock::find(StringTable::insert("dropped.cs"));
+   ASSERT_NE(block, nullptr);
+   EXPECT_NE(block->getDecodedCode(), nullptr);
+   block->setAllBreaks();
+   EXPECT_EQ(block->getDecodedCode(), nullptr);
+   block->clearAllBreaks();
+   EXPECT_EQ(std::string(Con::evaluate("return looped();")), "6");
+}
+
+class PreDecodedExecTest : public ScriptFileTest
+{
+protected:
+   void TearDown() override
+   {
+      PreDecoding::setEnabled(true);
+      Namespace::shutdown();
+      ScriptFileTest::TearDown();
+   }
+};
+
+TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionSharesItsFrame)
+{
+   writeFile("game/shared.cs", "%fromFile = %inCaller + 1;\n");
+   // The first exec compiles the file; every later one loads what it wrote.
+   Con::evaluate("function compileOnce() { exec(\"game/shared.cs\"); } compileOnce();");
+   std::vector<std::string> printedBy[2];
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      ConsoleCapture capture;
+      Con::evaluate("function runsFile() { %inCaller = 40; for (%i = 0; %i < 3; %i++) {"
+                    "  exec(\"game/shared.cs\"); echo(%fromFile); %inCaller = %fromFile; } }"
+                    "runsFile();");
+      printedBy[on] = capture.texts();
+   }
+   EXPECT_EQ(printedBy[0], printedBy[1]);
+   const std::string loading = "Loading compiled script " + path("game/shared.cs") + ".";
+   EXPECT_EQ(printedBy[1], (std::vector<std::string>{loading, "41", loading, "42", loading, "43"}));
+}
