@@ -23,6 +23,8 @@ public:
    // The grid, each vertex's displacement and the vertices themselves.
    void renderWireframe(F32 alpha);
 
+   // Columns and rows of vertices.
+   const Point2I& getResolution() const { return mResolution; }
    // Vertex (column c, row r) is element c + r * columns.
    const Vector<Point2F>& getPositions() const { return mPositions; }
    const Vector<Point2F>& getTexCoords() const { return mTexCoords; }

@@ -326,10 +326,10 @@ namespace
       // Cursors load their bitmaps as plain bitmap textures: a texture kept under the name as
       // another kind is not theirs, and such a cursor draws nothing.
       keepRowsBitmap("arrow", {"........", "........", "........", "........"}, BitmapTexture);
-      keepRowsBitmap("kept", {"........"});
+      keepRowsBitmap("keptAsOther", {"........"});
       ConsoleCapture console;
       run("new GuiCursor(Arrow) { bitmapName = \"arrow\"; hotSpot = \"3 1\"; renderOffset = \"0.5 0.25\"; };"
-          "new GuiCursor(Kept) { bitmapName = \"kept\"; };"
+          "new GuiCursor(Kept) { bitmapName = \"keptAsOther\"; };"
           "Canvas.setCursor(Arrow);");
       mGL.calls.clear();
       mCanvas->renderFrame(false, true);
@@ -349,6 +349,6 @@ namespace
       mGL.calls.clear();
       mCanvas->renderFrame(false, true);
       EXPECT_TRUE(DrawingReader::shapesOf(DrawnShape::Bitmap).empty());
-      EXPECT_EQ(console.texts(), std::vector<std::string>{"Could not locate texture: kept"});
+      EXPECT_EQ(console.texts(), std::vector<std::string>{"Could not locate texture: keptAsOther"});
    }
 }

@@ -151,9 +151,9 @@ namespace
 
    TEST_F(Profiles, ButtonSoundsNameAudioProfilesOnly)
    {
-      run("datablock AudioProfile(Click) { fileName = \"click.wav\"; }; new ScriptObject(Noise);"
-          "new GuiControlProfile(Loud) { soundButtonDown = Click; };");
-      EXPECT_EQ(run("return Loud.soundButtonDown;"), "Click");
+      run("datablock AudioProfile(ClickSound) { fileName = \"click.wav\"; }; new ScriptObject(Noise);"
+          "new GuiControlProfile(Loud) { soundButtonDown = ClickSound; };");
+      EXPECT_EQ(run("return Loud.soundButtonDown;"), "ClickSound");
       mCapture.clear();
       run("Loud.soundButtonOver = Noise;");
       EXPECT_EQ(printed(),

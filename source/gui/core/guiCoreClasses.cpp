@@ -1,14 +1,22 @@
+#include "gui/controls/guiAutoScrollCtrl.h"
+#include "gui/controls/guiAviBitmapCtrl.h"
 #include "gui/controls/guiBackgroundCtrl.h"
 #include "gui/controls/guiBitmapBorderCtrl.h"
 #include "gui/controls/guiBitmapButtonCtrl.h"
 #include "gui/controls/guiBitmapCtrl.h"
 #include "gui/controls/guiBorderButtonCtrl.h"
+#include "gui/controls/guiBubbleTextCtrl.h"
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
+#include "gui/controls/guiChunkedBitmapCtrl.h"
 #include "gui/controls/guiControlArrayControl.h"
+#include "gui/controls/guiDragAndDropControl.h"
 #include "gui/controls/guiDynamicCtrlArrayControl.h"
+#include "gui/controls/guiFadeinBitmapCtrl.h"
 #include "gui/controls/guiFormCtrl.h"
 #include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiInputCtrl.h"
+#include "gui/controls/guiMouseEventCtrl.h"
 #include "gui/controls/guiPaneControl.h"
 #include "gui/controls/guiProgressCtrl.h"
 #include "gui/controls/guiRolloutCtrl.h"
@@ -19,6 +27,7 @@
 #include "gui/controls/guiTabPageCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/controls/guiToolboxButtonCtrl.h"
+#include "gui/controls/guiVectorFieldCtrl.h"
 #include "gui/controls/guiWindowCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
@@ -26,30 +35,28 @@
 
 #include "console/consoleRegistration.h"
 
+void registerGuiBitmapButtonCtrlMethods();
 void registerGuiBitmapCtrlMethods();
 void registerGuiButtonBaseCtrlMethods();
-void registerGuiCheckBoxCtrlMethods();
-void registerGuiCanvasMethods();
 void registerGuiCanvasLayerMethods();
+void registerGuiCanvasMethods();
+void registerGuiCheckBoxCtrlMethods();
+void registerGuiChunkedBitmapCtrlMethods();
 void registerGuiControlMethods();
-void registerGuiTextCtrlMethods();
-void registerGuiTickCtrlMethods();
-void registerGuiStackControlMethods();
+void registerGuiDragAndDropControlMethods();
 void registerGuiDynamicCtrlArrayControlMethods();
-void registerGuiRolloutCtrlMethods();
-void registerGuiPaneControlMethods();
-
-void registerGuiBitmapButtonCtrlMethods();
-void registerGuiIconButtonCtrlMethods();
-void registerGuiToolboxButtonCtrlMethods();
-void registerGuiSliderCtrlMethods();
-
 void registerGuiFormCtrlMethods();
+void registerGuiIconButtonCtrlMethods();
+void registerGuiPaneControlMethods();
+void registerGuiRolloutCtrlMethods();
 void registerGuiScrollCtrlMethods();
+void registerGuiSliderCtrlMethods();
+void registerGuiStackControlMethods();
 void registerGuiTabBookCtrlMethods();
-
-// The video control.
+void registerGuiTextCtrlMethods();
 void registerGuiTheoraCtrlMethods();
+void registerGuiTickCtrlMethods();
+void registerGuiToolboxButtonCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -115,4 +122,18 @@ void registerGuiCoreClasses()
    // The video control.
    ConsoleDeclareClass(GuiTheoraCtrl);
    registerGuiTheoraCtrlMethods();
+
+   // Auto-scroll, drag and drop, chunked, fade-in and placeholder bitmaps, bubble, raw input, mouse-event
+   // and vector-field controls.
+   ConsoleDeclareClass(GuiAutoScrollCtrl);
+   ConsoleDeclareClass(GuiDragAndDropControl);
+   ConsoleDeclareClass(GuiChunkedBitmapCtrl);
+   ConsoleDeclareClass(GuiFadeinBitmapCtrl);
+   ConsoleDeclareClass(GuiAviBitmapCtrl);
+   ConsoleDeclareClass(GuiBubbleTextCtrl);
+   ConsoleDeclareClass(GuiInputCtrl);
+   ConsoleDeclareClass(GuiMouseEventCtrl);
+   ConsoleDeclareClass(GuiVectorFieldCtrl);
+   registerGuiDragAndDropControlMethods();
+   registerGuiChunkedBitmapCtrlMethods();
 }
