@@ -9,6 +9,10 @@
 #include "gui/controls/guiSliderCtrl.h"
 #include "gui/controls/guiToolboxButtonCtrl.h"
 
+#include "gui/controls/guiColorPickerCtrl.h"
+#include "gui/controls/guiFrameSetCtrl.h"
+#include "gui/controls/messageVector.h"
+
 #include "console/consoleRegistration.h"
 
 void registerGuiButtonBaseCtrlMethods();
@@ -22,6 +26,10 @@ void registerGuiBitmapButtonCtrlMethods();
 void registerGuiIconButtonCtrlMethods();
 void registerGuiToolboxButtonCtrlMethods();
 void registerGuiSliderCtrlMethods();
+
+void registerMessageVectorMethods();
+void registerGuiFrameSetCtrlMethods();
+void registerGuiColorPickerCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -52,4 +60,12 @@ void registerGuiCoreClasses()
    registerGuiIconButtonCtrlMethods();
    registerGuiToolboxButtonCtrlMethods();
    registerGuiSliderCtrlMethods();
+
+   // Message vector and view, frame set and colour picker.
+   ConsoleDeclareClass(MessageVector);
+   ConsoleDeclareClass(GuiFrameSetCtrl);
+   ConsoleDeclareClass(GuiColorPickerCtrl);
+   registerMessageVectorMethods();
+   registerGuiFrameSetCtrlMethods();
+   registerGuiColorPickerCtrlMethods();
 }
