@@ -234,4 +234,29 @@ namespace
       set->onRender(Point2I(100, 100), set->getBounds());
       EXPECT_EQ(DrawingReader::shapes().size(), hidden);
    }
+
+   TEST_F(FrameSet, TheCursorShowsWhichDividersLieUnderThePointer)
+   {
+      GuiFrameSetCtrl* set = frames("borderMovable = \"alwaysOff\";", 0);
+      run("Frames.addColumn(); Frames.addRow();");
+      const struct
+      {
+         Point2I at;
+         S32 shape;
+      } cases[] = {
+         {Point2I(300, 120), 3},
+         {Point2I(120, 250), 4},
+         {Point2I(300, 250), 5},
+         {Point2I(120, 120), -1},
+      };
+      for (const auto& test : cases)
+      {
+         GuiEventInfo event;
+         event.mousePoint = test.at;
+         GuiCursor* cursor = nullptr;
+         bool show = true;
+         set->getCursor(cursor, show, event);
+         EXPECT_EQ(GuiControl::smCursorChanged, test.shape) << "even over dividers that may not move";
+      }
+   }
 }
