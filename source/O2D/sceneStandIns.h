@@ -1,8 +1,8 @@
 #pragma once
 // The 2D scene as the GUI sees it before the scene layer exists: a scene graph holds nothing, a
 // scene object has no place, and a scene window is a ticking control that views no graph until
-// one is set and finds no objects under the mouse. A 2D datablock is valid once its owner says
-// it finished loading and checking.
+// one is set, keeps the camera area it is given and finds no objects under the mouse. A 2D
+// datablock is valid once its owner says it finished loading and checking.
 
 #include "gui/core/guiTickCtrl.h"
 #include "sim/simDataBlock.h"
@@ -62,6 +62,19 @@ public:
    o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
    bool isModal() const { return mModal; }
    void enableMouseWorldTransform() {}
+   // The area of the world the camera shows.
+   virtual void setCurrentCameraArea(const RectF& area) { mCameraArea = area; }
+   // The area of that size centred on centre.
+   virtual void setCurrentCameraPosition(const o2dVector& centre, F32 width, F32 height)
+   {
+      mCameraArea = RectF(Point2F(centre.x - width * 0.5f, centre.y - height * 0.5f), Point2F(width, height));
+   }
+   // The centre of the camera area.
+   o2dVector getCurrentCameraPosition() const
+   {
+      return {mCameraArea.point.x + mCameraArea.extent.x * 0.5f, mCameraArea.point.y + mCameraArea.extent.y * 0.5f};
+   }
+   const RectF& getCurrentCameraArea() const { return mCameraArea; }
    // Window pixels to world units, by the camera's scale and offset (1 and 0 until the camera
    // exists).
    o2dVector windowToWorldPoint(const Point2F& point) const { return {point.x, point.y}; }
@@ -73,4 +86,5 @@ public:
 private:
    o2dSceneGraph* mSceneGraph = nullptr;
    bool mModal = false;
+   RectF mCameraArea;
 };

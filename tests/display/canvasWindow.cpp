@@ -1,96 +1,17 @@
 // The canvas on a real window (Xvfb and Mesa in the tests): createCanvas opens the window and
 // makes the one canvas, a frame lands the content's fill and the cursor mark on its pixels, and
 // screenShot saves the shown frame the right way up.
-#include "support/scratchHome.h"
-#include "support/scriptSimTest.h"
+#include "support/canvasWindowFixture.h"
 
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/unicode.h"
 #include "dgl/gBitmap.h"
-#include "dgl/dgl.h"
-#include "dgl/textureManager.h"
-#include "gui/core/guiCanvas.h"
-#include "host/hostDisplay.h"
-#include "host/hostScreen.h"
-#include "platform/platformWindow.h"
-#include "platform/video.h"
-#include "windows/glCapabilities.h"
-#include "windows/glFunctions.h"
-#include "windows/glLoader.h"
-#include "windows/winPlatformState.h"
-
-#include <dlfcn.h>
 
 #include <array>
 
 namespace
 {
-   constexpr S32 WindowHeight = 768;
-
-   class CanvasWindow : public ScriptSimTest, protected ScratchHome
-   {
-   protected:
-      // Mesa's software driver and the desktop bus library keep state for the life of the
-      // driver; the test program holds both, so the leak checker can still name them.
-      static void SetUpTestSuite()
-      {
-         ScriptSimTest::SetUpTestSuite();
-         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-      }
-
-      void SetUp() override
-      {
-         if (!Host::hasDisplay())
-         {
-            GTEST_SKIP() << "no display";
-         }
-         ScriptSimTest::SetUp();
-         ASSERT_TRUE(enter("orbrix-canvas"));
-         mEntered = true;
-         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-         Con::setVariable("$pref::Video::fullScreen", "0");
-         Con::setVariable("$pref::Video::displayDevice", "");
-         dgl::resetForTests();
-         Platform::getDesktopResolution();
-         TextureManager::create();
-      }
-
-      void TearDown() override
-      {
-         if (!mEntered)
-         {
-            return;
-         }
-         if (Canvas != nullptr)
-         {
-            Canvas->deleteObject();
-         }
-         ScriptSimTest::TearDown();
-         TextureManager::destroy();
-         dgl::resetForTests();
-         Video::resetForTests();
-         HostScreen::get().destroyWindow(winState.appWindow);
-         winState.appWindow = nullptr;
-         Host::releaseVideo();
-         Platform::setWindowSize(0, 0);
-         GLLoader::unload();
-         resetGLCapabilitiesForTests();
-         leave();
-      }
-
-      static std::array<U8, 4> backPixel(S32 x, S32 y)
-      {
-         std::array<U8, 4> rgba{};
-         glReadBuffer(GL_BACK);
-         glReadPixels(x, WindowHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-         return rgba;
-      }
-
-      bool mEntered = false;
-   };
-
    TEST_F(CanvasWindow, CreateCanvasOpensTheWindowAndAFrameDrawsTheContentAndTheCursorMark)
    {
       ASSERT_EQ(run("return createCanvas(\"Orbrix canvas\");"), "1");

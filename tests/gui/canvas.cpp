@@ -318,4 +318,37 @@ namespace
       mCanvas->renderFrame(false, true);
       EXPECT_EQ(marks(), (std::vector<std::vector<int>>{{50, 60, 52, 62}}));
    }
+
+   TEST_F(CanvasHover, ACursorBitmapIsDrawnWithItsHotSpotAtTheMouseLessItsOffsetShare)
+   {
+      mCanvas->setContentControl(hoverer("Left", RectI(0, 0, 1024, 768)));
+      moveTo(50, 60);
+      // Cursors load their bitmaps as plain bitmap textures: a texture kept under the name as
+      // another kind is not theirs, and such a cursor draws nothing.
+      keepBitmap("arrow", {"........", "........", "........", "........"}, BitmapTexture);
+      keepBitmap("kept", {"........"});
+      ConsoleCapture console;
+      run("new GuiCursor(Arrow) { bitmapName = \"arrow\"; hotSpot = \"3 1\"; renderOffset = \"0.5 0.25\"; };"
+          "new GuiCursor(Kept) { bitmapName = \"kept\"; };"
+          "Canvas.setCursor(Arrow);");
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      const std::vector<DrawnShape> bitmaps = DrawingReader::shapesOf(DrawnShape::Bitmap);
+      ASSERT_EQ(bitmaps.size(), 1u);
+      // (50 - 3 - 0.5 * 8, 60 - 1 - 0.25 * 4), eight by four, as a fan from the bottom-left corner.
+      std::vector<float> corners;
+      for (const DrawnVertex& corner : bitmaps[0].vertices)
+      {
+         corners.push_back(corner.x);
+         corners.push_back(corner.y);
+      }
+      EXPECT_EQ(corners, (std::vector<float>{43, 62, 51, 62, 51, 58, 43, 58}));
+      EXPECT_EQ(control<GuiCursor>("Arrow")->getExtent(), Point2I(8, 4));
+
+      run("Canvas.setCursor(Kept);");
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      EXPECT_TRUE(DrawingReader::shapesOf(DrawnShape::Bitmap).empty());
+      EXPECT_EQ(console.texts(), std::vector<std::string>{"Could not locate texture: kept"});
+   }
 }

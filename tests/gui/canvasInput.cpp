@@ -180,6 +180,19 @@ namespace
       EXPECT_EQ(heard(), (std::vector<std::string>{"Window down 1", "Window up 1", "Bottom down 1", "Bottom up 1"}));
    }
 
+   TEST_F(CanvasInput, AClickThatNoSceneObjectUsesFallsThroughTheSceneLayersToTheContent)
+   {
+      // The content goes directly above the bottom layer, below a scene layer whose window (with
+      // a modal profile) shows no object under the mouse.
+      mCanvas->createContentLayer("Back", true, 0, 0);
+      mCanvas->createContentLayer("Foreground", false, 0, 0);
+      mCanvas->setContentControl(listener("Bottom", RectI(0, 0, 1024, 768)));
+      ASSERT_EQ(mCanvas->at(1), control("Bottom"));
+      click(120, 120);
+      EXPECT_EQ(heard(), (std::vector<std::string>{"Bottom down 1", "Bottom up 1"}));
+      EXPECT_EQ(mCanvas->getMouseOverControl(), control("Bottom"));
+   }
+
    TEST_F(CanvasInput, TheLockHolderAloneHearsTheMouseUntilItLetsGo)
    {
       mCanvas->setContentControl(listener("Bottom", RectI(0, 0, 1024, 768)));

@@ -99,6 +99,77 @@ namespace
       EXPECT_NE(Sim::findObject("ASceneGraph"), nullptr);
    }
 
+   TEST_F(CanvasLayers, ASceneLayersCameraShowsTheLayerCentredOnTheWorldOrigin)
+   {
+      run("Canvas.addContentLayer(\"G\", false, 300, 200);");
+      auto* window = dynamic_cast<o2dSceneWindow*>(Sim::findObject("GSceneWindow"));
+      ASSERT_NE(window, nullptr);
+      const RectF area = window->getCurrentCameraArea();
+      EXPECT_EQ(std::vector<F32>({area.point.x, area.point.y, area.extent.x, area.extent.y}),
+                std::vector<F32>({-150, -100, 300, 200}));
+      EXPECT_EQ(field("GSceneWindow", "useObjectMouseEvents"), "1");
+   }
+
+   TEST_F(CanvasLayers, ASubWindowIsAContainerOnItsLayerViewingTheSceneFromItsPosition)
+   {
+      run("new GuiControlProfile(GuiDefaultProfile) { opaque = true; border = 1; };"
+          "Canvas.addContentLayer(\"Hud\", true);");
+      const std::string window = run("return Canvas.createSubWindow(\"Mini\", \"Hud\", 100, 50, 200, 150);");
+      EXPECT_EQ(run("return MiniSceneWindow.getId();"), window);
+      EXPECT_EQ(run("return Mini.getParent().getName() SPC Mini.getPosition() SPC Mini.getExtent();"),
+                "Hud 100 50 200 150");
+      EXPECT_EQ(run("return MiniSceneWindow.getParent().getName() SPC MiniSceneWindow.getExtent();"),
+                "Mini 1024 768");
+      EXPECT_NE(Sim::findObject("MiniSceneGraph"), nullptr);
+      // The control's profile is the shared default one, and it changed for every user.
+      EXPECT_EQ(run("return Mini.profile.getName() SPC GuiDefaultProfile.opaque SPC GuiDefaultProfile.border;"),
+                "GuiDefaultProfile 0 0");
+
+      auto* sceneWindow = dynamic_cast<o2dSceneWindow*>(Sim::findObject("MiniSceneWindow"));
+      ASSERT_NE(sceneWindow, nullptr);
+      const RectF area = sceneWindow->getCurrentCameraArea();
+      EXPECT_EQ(std::vector<F32>({area.point.x, area.point.y, area.extent.x, area.extent.y}),
+                std::vector<F32>({100 - 512, 50 - 384, 1024, 768}))
+         << "centred on the control's position, as large as the canvas";
+
+      ConsoleCapture console;
+      EXPECT_EQ(run("return Canvas.createSubWindow(\"Mini\", \"Hud\", 0, 0, 10, 10);"), "-1");
+      EXPECT_EQ(run("return Canvas.createSubWindow(\"Other\", \"Missing\", 0, 0, 10, 10);"), "-1");
+      EXPECT_EQ(Sim::findObject("Other"), nullptr);
+      EXPECT_TRUE(console.texts().empty());
+   }
+
+   TEST_F(CanvasLayers, AControlsOwnSceneWindowEndsItsLevelAndGoesWithTheControl)
+   {
+      run("$ended = \"\";"
+          "function o2dSceneWindow::endLevel(%this)"
+          "{ $ended = $ended @ %this.getName() @ \" \"; if (%this.getName() $= \"FourSceneWindow\") %this.delete(); }"
+          "Canvas.addContentLayer(\"Hud\", true);"
+          "Canvas.createSubWindow(\"Four\", \"Hud\", 0, 0, 10, 10);"
+          "Canvas.createSubWindow(\"One\", \"Hud\", 0, 0, 10, 10);"
+          "Canvas.createSubWindow(\"Two\", \"Hud\", 0, 0, 10, 10);"
+          "Canvas.createSubWindow(\"Three\", \"Hud\", 0, 0, 10, 10);");
+      run("One.delete();");
+      EXPECT_EQ(variable("ended"), "OneSceneWindow ");
+      EXPECT_EQ(Sim::findObject("OneSceneWindow"), nullptr);
+
+      // A window that deletes itself as its level ends is not deleted again.
+      run("$ended = \"\"; Four.delete();");
+      EXPECT_EQ(variable("ended"), "FourSceneWindow ");
+      EXPECT_EQ(Sim::findObject("Four"), nullptr);
+
+      // A window a script deleted itself is simply gone when its control goes.
+      run("TwoSceneWindow.delete(); Two.delete();");
+      EXPECT_EQ(variable("ended"), "FourSceneWindow ");
+
+      run("$ended = \"\";");
+      mCanvas->endLevelSceneWindows();
+      EXPECT_EQ(variable("ended"), "ThreeSceneWindow ");
+      mCanvas->deleteObject();
+      EXPECT_EQ(Sim::findObject("ThreeSceneWindow"), nullptr);
+      EXPECT_EQ(Sim::findObject("Three"), nullptr);
+   }
+
    TEST_F(CanvasLayers, ControlsGoIntoLayersByNameAndLeaveThemAsleepOrDeleted)
    {
       run("Canvas.addContentLayer(\"Low\", true); Canvas.addContentLayer(\"High\", true);"

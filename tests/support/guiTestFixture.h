@@ -3,6 +3,7 @@
 // drawing library over a recording GL table (read back by a DrawingReader), profile fonts from
 // the fake platform font, and helpers to build controls in script.
 
+#include "support/canvasMouse.h"
 #include "support/drawingReader.h"
 #include "support/fakePlatformFont.h"
 #include "support/recordingGL.h"
@@ -52,8 +53,9 @@ protected:
    }
 
    // An RGBA bitmap, kept by the texture manager under name, from rows of "#" (separator, black)
-   // and "." (piece, white).
-   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows)
+   // and "." (piece, white). Only loads of the same kind find it.
+   static void keepBitmap(const char* textureName, const std::vector<std::string>& rows,
+                          U32 kind = BitmapKeepTexture)
    {
       const U32 width = U32(rows[0].size());
       GBitmap* bitmap = new GBitmap(width, U32(rows.size()), GBitmap::RGBA);
@@ -67,7 +69,7 @@ protected:
             pixel[3] = 255;
          }
       }
-      TextureManager::registerTexture(textureName, bitmap, BitmapKeepTexture, false);
+      TextureManager::registerTexture(textureName, bitmap, kind, false);
    }
 
    // A skin of count pieces of 3 x 2 texels in one band, each after a separator column, kept
@@ -111,24 +113,10 @@ protected:
       Platform::setWindowSize(0, 0);
    }
 
-   void moveTo(S32 x, S32 y)
-   {
-      MouseMoveEvent move;
-      move.xPos = x;
-      move.yPos = y;
-      mCanvas->processMouseMoveEvent(&move);
-   }
+   void moveTo(S32 x, S32 y) { moveCanvasMouse(mCanvas, x, y); }
 
    // Whether the canvas took the press or release.
-   bool mouseButton(U16 instance, U8 action)
-   {
-      InputEvent event;
-      event.deviceType = MouseDeviceType;
-      event.objType = SI_BUTTON;
-      event.objInst = instance;
-      event.action = action;
-      return mCanvas->processInputEvent(&event);
-   }
+   bool mouseButton(U16 instance, U8 action) { return pressCanvasMouse(mCanvas, instance, action); }
 
    GuiCanvas* mCanvas = nullptr;
 };

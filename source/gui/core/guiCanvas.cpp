@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "O2D/sceneStandIns.h"
 #include "dgl/dgl.h"
 #include "platform/platformInput.h"
 #include "platform/event.h"
@@ -763,8 +764,12 @@ GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, Handler handle
       {
          continue;
       }
-      const bool sceneWindow = std::strcmp(hit->getClassName(), "o2dSceneWindow") == 0;
-      if (!sceneWindow || modal)
+      // A scene window that is not modal says itself whether one of its objects used the event,
+      // so a click it leaves falls through to the layers below. Its profile's modal flag does
+      // not count here: every scene layer's profile is modal.
+      const o2dSceneWindow* sceneWindow =
+         std::strcmp(hit->getClassName(), "o2dSceneWindow") == 0 ? dynamic_cast<o2dSceneWindow*>(&*hit) : nullptr;
+      if (sceneWindow == nullptr || sceneWindow->isModal())
       {
          hit->setMouseEventConsumed(true);
       }

@@ -113,6 +113,13 @@ public:
    o2dSceneWindow* createSceneWindow(const char* name, S32 width, S32 height);
    // The scene window leaves the list as it is destroyed.
    void removeSceneWindow(o2dSceneWindow* window);
+   // The canvas deletes the listed windows last to first when it goes.
+   void addSceneWindow(o2dSceneWindow* window) { mSceneWindows.push_back(window); }
+   // A listed window ends its level and is deleted; others are left alone.
+   void deleteSceneWindow(o2dSceneWindow* window);
+   // A container control named name on the layer, viewing the world from its position through its
+   // own scene window; the window's id, -1 when the layer is missing or has a child of that name.
+   S32 createSubWindow(const char* name, const char* layerName, const RectI& bounds);
    // Ends the levels of the scene windows on the canvas layers.
    void endLevelSceneWindows();
    void setClearLayerColor(const ColorI& color);

@@ -135,7 +135,7 @@ S32 GuiCanvas::createContentLayer(const char* name, bool isGui, S32 width, S32 h
    }
    else if (o2dSceneWindow* window = createSceneWindow(name, width, height))
    {
-      mSceneWindows.push_back(window);
+      addSceneWindow(window);
       layer->addObject(window);
       result = S32(window->getId());
       appendName(mSceneLayers, layerName);
@@ -178,6 +178,9 @@ o2dSceneWindow* GuiCanvas::createSceneWindow(const char* name, S32 width, S32 he
    setField(*window, "VertSizing", "height");
    setField(*window, "isContainer", "0");
    setField(*window, "hovertime", "1000");
+   setField(*window, "lockMouse", "0");
+   setField(*window, "useWindowMouseEvents", "1");
+   setField(*window, "useObjectMouseEvents", "1");
    window->resizeTo(Point2I(0, 0), Point2I(width, height));
    window->setCanSaveFlag(true);
    window->assignName(windowName.c_str());
@@ -186,6 +189,10 @@ o2dSceneWindow* GuiCanvas::createSceneWindow(const char* name, S32 width, S32 he
       delete window;
       return nullptr;
    }
+   const F32 viewWidth = F32(U32(width));
+   const F32 viewHeight = F32(U32(height));
+   window->setCurrentCameraArea(RectF(0.0f, 0.0f, viewWidth, viewHeight));
+   window->setCurrentCameraPosition({0.0f, 0.0f}, viewWidth, viewHeight);
    return window;
 }
 
@@ -275,6 +282,48 @@ void GuiCanvas::removeSceneWindow(o2dSceneWindow* window)
    {
       mSceneWindows.erase(found);
    }
+}
+
+void GuiCanvas::deleteSceneWindow(o2dSceneWindow* window)
+{
+   if (std::find(mSceneWindows.begin(), mSceneWindows.end(), window) == mSceneWindows.end())
+   {
+      return;
+   }
+   // endLevel may delete the window itself, which takes it out of the list.
+   const SimObjectPtr<o2dSceneWindow> held = window;
+   Con::callMethod(window, 1, "endLevel");
+   removeSceneWindow(window);
+   if (held)
+   {
+      held->deleteObject();
+   }
+}
+
+S32 GuiCanvas::createSubWindow(const char* name, const char* layerName, const RectI& bounds)
+{
+   GuiControl* layer = findLayer(layerName);
+   if (layer == nullptr || (name && name[0] && layer->findObject(name)))
+   {
+      return -1;
+   }
+   GuiControl* control = new GuiControl();
+   control->assignName(name);
+   if (!control->registerObject())
+   {
+      delete control;
+      return -1;
+   }
+   layer->addObject(control);
+   // As written for sub windows: the shared profile itself loses its border and fill.
+   if (GuiControlProfile* profile = control->getControlProfile())
+   {
+      profile->mBorder = 0;
+      profile->mOpaque = false;
+   }
+   setField(*control, "isContainer", "1");
+   control->resizeTo(bounds.point, bounds.extent);
+   return control->createOwnSceneWindow(name);
 }
 
 void GuiCanvas::createDialog(const char* dialogName, const char* layerName, const char* imageMap,
@@ -383,6 +432,14 @@ namespace
    }
 }
 
+ConsoleMethod(GuiCanvas, createSubWindow, S32, 8, 8,
+              "(name, layerName, x, y, width, height) Makes a control on the layer that views the scene "
+              "through a window of its own; the window's id, else -1.")
+{
+   return object->createSubWindow(argv[2], argv[3],
+                                  RectI(strToInt(argv[4]), strToInt(argv[5]), strToInt(argv[6]), strToInt(argv[7])));
+}
+
 ConsoleMethod(GuiCanvas, createDialog, void, 9, 9,
               "(dialogName, layerName, imageMap, x, y, width, height) Makes a tiled dialog on the layer.")
 {
@@ -488,6 +545,7 @@ void registerGuiCanvasLayerMethods()
 {
    ConsoleDeclareMethod(GuiCanvas, addContentLayer);
    ConsoleDeclareMethod(GuiCanvas, insertContentLayer);
+   ConsoleDeclareMethod(GuiCanvas, createSubWindow);
    ConsoleDeclareMethod(GuiCanvas, createDialog);
    ConsoleDeclareMethod(GuiCanvas, getDialog);
    ConsoleDeclareMethod(GuiCanvas, addGuiToDialog);

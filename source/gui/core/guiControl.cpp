@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "O2D/sceneStandIns.h"
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
@@ -93,7 +94,10 @@ GuiControl::GuiControl() : SimGroup()
    mPixelPerfect = smDefaultPixelPerfect;
 }
 
-GuiControl::~GuiControl() = default;
+GuiControl::~GuiControl()
+{
+   deleteOwnSceneWindow();
+}
 
 void GuiControl::initPersistFields()
 {
@@ -153,6 +157,7 @@ void GuiControl::onRemove()
    {
       Con::callMethod(this, 1, "onRemove");
    }
+   deleteOwnSceneWindow();
    clearFirstResponder();
    Parent::onRemove();
    if (GuiControl* parent = getParentControl())
@@ -225,7 +230,13 @@ void GuiControl::removeObject(SimObject* object)
    GuiControl* child = dynamic_cast<GuiControl*>(object);
    if (child && child->isAwake())
    {
+      SimObjectPtr<GuiControl> held = child;
       child->sleep();
+      // A sleep callback that deleted the child has taken it out already.
+      if (!held)
+      {
+         return;
+      }
    }
    Parent::removeObject(object);
 }
@@ -608,3 +619,19 @@ void GuiControl::onChildRemoved(GuiControl*) {}
 void GuiControl::onChildAdded(GuiControl*) {}
 
 void GuiControl::setScriptValue(const char*) {}
+
+bool GuiControl::setClassField(GuiControl* control, const char* fieldName, const char* value)
+{
+   if (!fieldName || !fieldName[0] || !value || !control->getClassRep())
+   {
+      return false;
+   }
+   const AbstractClassRep::Field* field = control->getClassRep()->findField(StringTable::insert(fieldName));
+   if (!field || field->type < 0)
+   {
+      return false;
+   }
+   void* storage = reinterpret_cast<U8*>(static_cast<SimObject*>(control)) + field->offset;
+   Con::setData(field->type, storage, 0, 1, &value, field->table);
+   return true;
+}

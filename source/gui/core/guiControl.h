@@ -7,10 +7,12 @@
 #include "dgl/gFont.h"
 #include "gui/core/guiTypes.h"
 #include "sim/simGroup.h"
+#include "sim/simObjectPtr.h"
 
 class GuiCanvas;
 struct InputEvent;
 class LangTable;
+class o2dSceneWindow;
 
 class GuiControl : public SimGroup
 {
@@ -194,6 +196,9 @@ public:
    // Puts the named scene object into this control's own scene window, its position read as
    // canvas pixels; the control must have a name.
    void addO2DObjectByName(const char* objectName);
+   // The control's own scene window, made by the canvas on the first call as a child of the
+   // control, its camera moved by the control's position; its id, 0 without a canvas.
+   S32 createOwnSceneWindow(const char* name);
    // Every sibling hears message from this control.
    void messageSiblings(S32 message);
 
@@ -201,10 +206,19 @@ public:
    // mouse is over an edge), -1 when none; shared by every control.
    static S32 smCursorChanged;
 
+   // Sets a field the control's class declares (or inherits) from one text value, as controls
+   // configure the children they make; false for an empty name, no value or a field not declared.
+   static bool setClassField(GuiControl* control, const char* fieldName, const char* value);
+
    // The pixel-perfect setting given to controls made from now on.
    static void setDefaultPixelPerfect(bool on) { smDefaultPixelPerfect = on; }
 
 protected:
+   // A tab search that starts at a control of its own forgets where the last search passed the
+   // current control, or the last stop it found before it.
+   static void forgetTabSearchPassed();
+   static void forgetTabSearchFound();
+
    StringTableEntry mScriptFile = nullptr;
    GuiControlProfile* mProfile = nullptr;
    GuiControlProfile* mTooltipProfile = nullptr;
@@ -239,5 +253,13 @@ protected:
    StringTableEntry mTooltip;
 
 private:
+   // A new own scene window for name, a child of this control and in the canvas's list; null
+   // without a canvas.
+   o2dSceneWindow* makeOwnSceneWindow(const char* name);
+   // The canvas ends its level and deletes it.
+   void deleteOwnSceneWindow();
+
    static bool smDefaultPixelPerfect;
+   // Scripts may delete the window themselves.
+   SimObjectPtr<o2dSceneWindow> mOwnSceneWindow;
 };

@@ -173,6 +173,16 @@ void GuiControl::getCursor(GuiCursor*&, bool&, const GuiEventInfo&)
    smCursorChanged = -1;
 }
 
+void GuiControl::forgetTabSearchPassed()
+{
+   smCurResponder = nullptr;
+}
+
+void GuiControl::forgetTabSearchFound()
+{
+   smPrevResponder = nullptr;
+}
+
 GuiControl* GuiControl::findFirstTabable()
 {
    for (SimObject* object : *this)
@@ -518,9 +528,56 @@ void GuiControl::addO2DObjectByName(const char* objectName)
       Con::error("GuiControl, addO2DObject: GuiControl must have name");
       return;
    }
-   if (!getRootCanvas() || !objectName)
+   if (!Canvas || !objectName)
    {
       return;
    }
-   // The own scene window comes from the canvas, which makes none yet.
+   if (mOwnSceneWindow.isNull())
+   {
+      makeOwnSceneWindow(getName());
+   }
+}
+
+S32 GuiControl::createOwnSceneWindow(const char* name)
+{
+   if (mOwnSceneWindow.isNull())
+   {
+      o2dSceneWindow* window = makeOwnSceneWindow(name);
+      if (window == nullptr)
+      {
+         return 0;
+      }
+      const o2dVector camera = window->getCurrentCameraPosition();
+      const Point2I& canvasExtent = Canvas->getExtent();
+      window->setCurrentCameraPosition({F32(mBounds.point.x) + camera.x, F32(mBounds.point.y) + camera.y},
+                                       F32(canvasExtent.x), F32(canvasExtent.y));
+   }
+   return S32(mOwnSceneWindow->getId());
+}
+
+o2dSceneWindow* GuiControl::makeOwnSceneWindow(const char* name)
+{
+   if (!Canvas)
+   {
+      return nullptr;
+   }
+   o2dSceneWindow* window = Canvas->createSceneWindow(name, 0, 0);
+   if (window == nullptr)
+   {
+      return nullptr;
+   }
+   addObject(window);
+   window->enableMouseWorldTransform();
+   Canvas->addSceneWindow(window);
+   mOwnSceneWindow = window;
+   return window;
+}
+
+void GuiControl::deleteOwnSceneWindow()
+{
+   if (Canvas && !mOwnSceneWindow.isNull())
+   {
+      Canvas->deleteSceneWindow(mOwnSceneWindow);
+   }
+   mOwnSceneWindow = nullptr;
 }

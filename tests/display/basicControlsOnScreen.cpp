@@ -1,0 +1,150 @@
+// A check box on a real canvas (Xvfb and Mesa in the tests), read back from a screenShot: it shows
+// the last frame of a short image map for a later state. Image maps are made natively until they
+// can be read from files, so this cannot be a game folder yet (tests/games/gui_basic_controls
+// checks the other controls' pixels).
+#include "support/imageFiles.h"
+#include "support/scratchHome.h"
+#include "support/scriptSimTest.h"
+
+#include "O2D/imageMapStandIns.h"
+#include "core/fileStream.h"
+#include "core/resourceTypes.h"
+#include "core/resManager.h"
+#include "dgl/dgl.h"
+#include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
+#include "gui/core/guiCanvas.h"
+#include "host/hostDisplay.h"
+#include "host/hostScreen.h"
+#include "platform/platformWindow.h"
+#include "platform/video.h"
+#include "windows/glCapabilities.h"
+#include "windows/glFunctions.h"
+#include "windows/glLoader.h"
+#include "windows/winPlatformState.h"
+
+#include <dlfcn.h>
+
+#include <fstream>
+
+namespace
+{
+   class BasicControlsOnScreen : public ScriptSimTest, protected ScratchHome
+   {
+   protected:
+      // Mesa's software driver and the desktop bus library keep state for the life of the
+      // driver; the test program holds both, so the leak checker can still name them.
+      static void SetUpTestSuite()
+      {
+         ScriptSimTest::SetUpTestSuite();
+         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
+      }
+
+      void SetUp() override
+      {
+         if (!Host::hasDisplay())
+         {
+            GTEST_SKIP() << "no display";
+         }
+         ScriptSimTest::SetUp();
+         ASSERT_TRUE(enter("orbrix-basic-controls"));
+         mEntered = true;
+         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
+         Con::setVariable("$pref::Video::fullScreen", "0");
+         Con::setVariable("$pref::Video::displayDevice", "");
+         dgl::resetForTests();
+         Platform::getDesktopResolution();
+         registerResourceTypes();
+         TextureManager::create();
+         ASSERT_EQ(run("return createCanvas(\"Basic controls\");"), "1");
+         run("new GuiControlProfile(Back) { opaque = true; fillColor = \"0 0 0\"; };"
+             "new GuiControlProfile(Plain) { };"
+             "new GuiControl(Content) { profile = Back; extent = \"1024 768\"; };"
+             "Canvas.setContent(Content); Canvas.renderFront(true);");
+      }
+
+      void TearDown() override
+      {
+         if (!mEntered)
+         {
+            return;
+         }
+         if (Canvas != nullptr)
+         {
+            Canvas->deleteObject();
+         }
+         ScriptSimTest::TearDown();
+         TextureManager::destroy();
+         dgl::resetForTests();
+         Video::resetForTests();
+         HostScreen::get().destroyWindow(winState.appWindow);
+         winState.appWindow = nullptr;
+         Host::releaseVideo();
+         Platform::setWindowSize(0, 0);
+         GLLoader::unload();
+         resetGLCapabilitiesForTests();
+         leave();
+      }
+
+      // An RGB PNG file "<name>.png" in the scratch folder, which the resource manager then finds;
+      // its full path without the extension, as textures are named.
+      std::string writePng(const std::string& name, U32 width, U32 height, const std::string& texels) const
+      {
+         std::ofstream(path(name + ".png"), std::ios::binary) << imageFiles::png(width, height, 2, texels);
+         gResourceManager->addPath(mRoot.c_str(), true);
+         return path(name);
+      }
+
+      // Draws a frame and reads it back through screenShot.
+      bool shoot()
+      {
+         Canvas->renderFrame(false, false);
+         glFinish();
+         run("screenShot(\"shots/shot.png\", \"PNG\");");
+         FileStream png;
+         return png.open(path("shots/shot.png").c_str(), File::Read) && mShot.readPNG(png);
+      }
+
+      ColorI pixel(S32 x, S32 y)
+      {
+         ColorI color;
+         EXPECT_TRUE(mShot.getColor(U32(x), U32(y), color));
+         return color;
+      }
+
+      bool mEntered = false;
+      GBitmap mShot;
+   };
+
+   TEST_F(BasicControlsOnScreen, ADisabledOnCheckBoxShowsTheLastFrameOfAFourFrameImageMap)
+   {
+      // Frames of 4 x 4 texels: red, green, blue, white.
+      std::string texels;
+      for (int row = 0; row < 4; ++row)
+      {
+         texels += std::string("\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00", 12);
+         texels += std::string("\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00", 12);
+         texels += std::string("\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF", 12);
+         texels += std::string(12, '\xFF');
+      }
+      const std::string file = writePng("checks", 16, 4, texels);
+      o2dImageMapDatablock* map = new o2dImageMapDatablock();
+      map->addPage(file.c_str());
+      for (S32 i = 0; i < 4; ++i)
+      {
+         map->addFrame(0, RectI(i * 4, 0, 4, 4));
+      }
+      map->setIsValid(true);
+      ASSERT_TRUE(map->registerObjectNamed("Checks"));
+      Sim::getRootGroup()->addObject(map);
+      run("new GuiCheckBoxCtrl(Box) { profile = Plain; position = \"200 100\"; imageMap = \"Checks\"; };"
+          "Content.add(Box);");
+      ASSERT_TRUE(shoot());
+      EXPECT_EQ(pixel(201, 101), ColorI(255, 0, 0, 255));
+      run("Box.setStateOn(true); Box.setStateOn(disabled);");
+      ASSERT_TRUE(shoot());
+      EXPECT_EQ(pixel(201, 101), ColorI(255, 255, 255, 255));
+      EXPECT_EQ(pixel(204, 101), ColorI(0, 0, 0, 255));
+   }
+}

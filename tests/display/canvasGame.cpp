@@ -1,0 +1,248 @@
+// The canvas_window game on the test display, driven from outside through the X server the way a
+// player would: a click in the button logs "clicked", a press let go outside it does not, the
+// button's accelerator key does, and the screen shot the game takes shows the clear colour, the
+// button's fill, the text and the red cursor mark where the pointer was moved. The game runs on an
+// X server of the test's own, so no other test's window can come between the pointer and it.
+#include "support/gameRun.h"
+
+#include "core/fileStream.h"
+#include "core/scratchAllocator.h"
+#include "core/stringTable.h"
+#include "dgl/gBitmap.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace gameRun;
+
+namespace
+{
+   namespace fs = std::filesystem;
+
+   const char* const WindowTitle = "Orbrix canvas window";
+   const ColorI ClearColor(20, 40, 60, 255);
+
+   // A virtual X server started for the test and stopped with it.
+   class OwnDisplay
+   {
+   public:
+      ~OwnDisplay()
+      {
+         if (mPid > 0)
+         {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+         }
+      }
+
+      // False when no server could start; the server writes its display number once it is ready.
+      bool start()
+      {
+         int ready[2];
+         if (pipe(ready) != 0)
+         {
+            return false;
+         }
+         const std::string readyFd = std::to_string(ready[1]);
+         const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", readyFd.c_str(), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp", nullptr};
+         posix_spawn_file_actions_t actions;
+         posix_spawn_file_actions_init(&actions);
+         posix_spawn_file_actions_addclose(&actions, ready[0]);
+         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+         const int started =
+            posix_spawn(&mPid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+         posix_spawn_file_actions_destroy(&actions);
+         close(ready[1]);
+         if (started != 0)
+         {
+            mPid = 0;
+            close(ready[0]);
+            return false;
+         }
+         std::string number;
+         char c = 0;
+         while (read(ready[0], &c, 1) == 1 && c != '\n')
+         {
+            number += c;
+         }
+         close(ready[0]);
+         mName = ":" + number;
+         return !number.empty();
+      }
+
+      const std::string& name() const { return mName; }
+
+   private:
+      pid_t mPid = 0;
+      std::string mName;
+   };
+
+   class CanvasGame : public GameRun
+   {
+   protected:
+      void SetUp() override
+      {
+         if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool"))
+         {
+            GTEST_SKIP() << "no Xvfb or xdotool";
+         }
+         ASSERT_TRUE(mDisplay.start());
+         GameRun::SetUp();
+         StringTable::create();
+         ScratchAllocator::create();
+         mGame = mRoot / "game";
+         copyGame(fs::path(ORBRIX_GAMES_DIR) / "canvas_window", mGame);
+      }
+
+      void TearDown() override
+      {
+         if (mGame.empty())
+         {
+            return;
+         }
+         ScratchAllocator::destroy();
+         StringTable::destroy();
+         GameRun::TearDown();
+      }
+
+      std::vector<std::string> environment() const
+      {
+         std::vector<std::string> environment = windowedEnvironment(gameEnvironment(mRoot));
+         std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("DISPLAY="); });
+         environment.push_back("DISPLAY=" + mDisplay.name());
+         return environment;
+      }
+
+      // Waits until the game logged the line, or ended; true when it logged it.
+      bool waitForLogLine(const StartedProgram& game, const std::string& line, ProgramRun& ended)
+      {
+         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+         while (std::chrono::steady_clock::now() < deadline)
+         {
+            if (logLines(mGame).find(line + "\n") != std::string::npos)
+            {
+               return true;
+            }
+            if (hasEnded(game, ended))
+            {
+               return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+         }
+         return false;
+      }
+
+      std::string windowId() const
+      {
+         const std::string command =
+            "DISPLAY=" + mDisplay.name() + " xdotool search --onlyvisible --name '^" + WindowTitle + "$'";
+         FILE* output = popen(command.c_str(), "r");
+         char line[64] = {};
+         const bool read = output != nullptr && std::fgets(line, sizeof(line), output) != nullptr;
+         if (output != nullptr)
+         {
+            pclose(output);
+         }
+         std::string id = read ? line : "";
+         while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+         {
+            id.pop_back();
+         }
+         return id;
+      }
+
+      void xdotool(const std::string& arguments) const
+      {
+         const std::string command = "DISPLAY=" + mDisplay.name() + " xdotool " + arguments;
+         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      }
+
+      OwnDisplay mDisplay;
+      fs::path mGame;
+   };
+
+   TEST_F(CanvasGame, ClicksAndTheAcceleratorKeyReachTheButtonAndTheScreenShotShowsTheFrame)
+   {
+      const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
+      ASSERT_NE(game.pid, 0);
+      ProgramRun run;
+      if (!waitForLogLine(game, "ready", run))
+      {
+         FAIL() << "the game did not get ready; " << describe(run.exitCode == -1 ? waitForProgram(game) : run)
+                << logLines(mGame);
+      }
+      const std::string window = windowId();
+      ASSERT_FALSE(window.empty());
+      const std::string in = "mousemove --window " + window + " ";
+
+      // No window manager runs: the pointer and the focus are put into the window by hand.
+      xdotool(in + "250 215 windowfocus --sync " + window);
+      xdotool("click 1");
+      xdotool(in + "250 215 mousedown 1 " + in + "600 500 mouseup 1");
+      xdotool("key o");
+      xdotool(in + "700 600 key s");
+      run = waitForProgram(game);
+      ASSERT_FALSE(run.timedOut) << describe(run);
+      EXPECT_EQ(run.exitCode, 0) << describe(run);
+
+      std::string log = logLines(mGame);
+      log.erase(0, log.find("ready\n"));
+      EXPECT_EQ(log, "ready\n"
+                     "released at 250 215\n"
+                     "clicked\n"
+                     "released at 600 500\n"
+                     "clicked\n"
+                     "cursor at 700 600\n");
+
+      FileStream png;
+      ASSERT_TRUE(png.open((mGame / "shots" / "screen.png").c_str(), File::Read));
+      GBitmap shot;
+      ASSERT_TRUE(shot.readPNG(png));
+      ASSERT_EQ(shot.getWidth(), 1024u);
+      ASSERT_EQ(shot.getHeight(), 768u);
+      const auto pixel = [&shot](U32 x, U32 y)
+      {
+         ColorI color;
+         EXPECT_TRUE(shot.getColor(x, y, color));
+         return color;
+      };
+      EXPECT_EQ(pixel(10, 700), ClearColor);
+      EXPECT_EQ(pixel(500, 150), ClearColor);
+      EXPECT_EQ(pixel(203, 203), ColorI(0, 0, 200, 255)) << "inside the button";
+      EXPECT_EQ(pixel(336, 226), ColorI(0, 0, 200, 255)) << "inside the button";
+
+      // The text's white glyphs lie inside its box, and nothing is drawn just below it.
+      U32 textPixels = 0;
+      U32 whitePixels = 0;
+      for (U32 y = 40; y < 60; y++)
+      {
+         for (U32 x = 40; x < 140; x++)
+         {
+            textPixels += pixel(x, y) != ClearColor ? 1 : 0;
+            whitePixels += pixel(x, y) == ColorI(255, 255, 255, 255) ? 1 : 0;
+         }
+      }
+      EXPECT_GT(textPixels, 30u);
+      EXPECT_GT(whitePixels, 5u);
+      for (U32 x = 40; x < 140; x++)
+      {
+         EXPECT_EQ(pixel(x, 62), ClearColor) << x;
+      }
+
+      EXPECT_EQ(pixel(700, 600), ColorI(255, 0, 0, 255));
+      EXPECT_EQ(pixel(701, 601), ColorI(255, 0, 0, 255));
+      EXPECT_EQ(pixel(702, 602), ClearColor);
+      EXPECT_EQ(pixel(699, 599), ClearColor);
+   }
+}
