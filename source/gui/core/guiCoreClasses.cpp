@@ -9,6 +9,7 @@
 #include "gui/controls/guiFormCtrl.h"
 #include "gui/controls/guiFrameSetCtrl.h"
 #include "gui/controls/guiIconButtonCtrl.h"
+#include "gui/controls/guiMessageVectorCtrl.h"
 #include "gui/controls/guiProgressCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
 #include "gui/controls/guiSliderCtrl.h"
@@ -43,6 +44,7 @@ void registerGuiTabBookCtrlMethods();
 void registerMessageVectorMethods();
 void registerGuiFrameSetCtrlMethods();
 void registerGuiColorPickerCtrlMethods();
+void registerGuiMessageVectorCtrlMethods();
 
 void registerGuiCoreClasses()
 {
@@ -97,7 +99,9 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(MessageVector);
    ConsoleDeclareClass(GuiFrameSetCtrl);
    ConsoleDeclareClass(GuiColorPickerCtrl);
+   ConsoleDeclareClass(GuiMessageVectorCtrl);
    registerMessageVectorMethods();
    registerGuiFrameSetCtrlMethods();
    registerGuiColorPickerCtrlMethods();
+   registerGuiMessageVectorCtrlMethods();
 }
