@@ -197,6 +197,8 @@ namespace
       capture.clear();
       run("Frames.removeRow(); Frames.removeRow(); Frames.removeRow();");
       EXPECT_EQ(capture.texts(), std::vector<std::string>{"No rows exist to remove"});
+      run("Frames.setColumnOffset(1, 100);");
+      EXPECT_EQ(offsets("Column"), "0 100 269 ") << "no rows and no frames: nothing to hold";
       capture.clear();
       run("Frames.removeColumn(); Frames.removeColumn(); Frames.removeColumn(); Frames.removeColumn();");
       EXPECT_EQ(capture.texts(), std::vector<std::string>{"No columns exist to remove"});

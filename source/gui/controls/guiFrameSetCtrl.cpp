@@ -243,7 +243,8 @@ void GuiFrameSetCtrl::layoutFrames(bool balance)
          balanceEvenly(mRows, mBounds.extent.y);
       }
    }
-   else if (mFrameDetails.size() == mColumns.size() * mRows.size())
+   // Without frames there are no minimums to hold.
+   else if (!mFrameDetails.empty() && mFrameDetails.size() == mColumns.size() * mRows.size())
    {
       enforceMinimums();
    }
