@@ -9,13 +9,16 @@
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/controls/guiCheckBoxCtrl.h"
 #include "gui/controls/guiChunkedBitmapCtrl.h"
+#include "gui/controls/guiColorPickerCtrl.h"
 #include "gui/controls/guiControlArrayControl.h"
 #include "gui/controls/guiDragAndDropControl.h"
 #include "gui/controls/guiDynamicCtrlArrayControl.h"
 #include "gui/controls/guiFadeinBitmapCtrl.h"
 #include "gui/controls/guiFormCtrl.h"
+#include "gui/controls/guiFrameSetCtrl.h"
 #include "gui/controls/guiIconButtonCtrl.h"
 #include "gui/controls/guiInputCtrl.h"
+#include "gui/controls/guiMessageVectorCtrl.h"
 #include "gui/controls/guiMouseEventCtrl.h"
 #include "gui/controls/guiPaneControl.h"
 #include "gui/controls/guiProgressCtrl.h"
@@ -29,6 +32,7 @@
 #include "gui/controls/guiToolboxButtonCtrl.h"
 #include "gui/controls/guiVectorFieldCtrl.h"
 #include "gui/controls/guiWindowCtrl.h"
+#include "gui/controls/messageVector.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiScriptNotifyCtrl.h"
 #include "gui/shiny/guiTheoraCtrl.h"
@@ -42,11 +46,14 @@ void registerGuiCanvasLayerMethods();
 void registerGuiCanvasMethods();
 void registerGuiCheckBoxCtrlMethods();
 void registerGuiChunkedBitmapCtrlMethods();
+void registerGuiColorPickerCtrlMethods();
 void registerGuiControlMethods();
 void registerGuiDragAndDropControlMethods();
 void registerGuiDynamicCtrlArrayControlMethods();
 void registerGuiFormCtrlMethods();
+void registerGuiFrameSetCtrlMethods();
 void registerGuiIconButtonCtrlMethods();
+void registerGuiMessageVectorCtrlMethods();
 void registerGuiPaneControlMethods();
 void registerGuiRolloutCtrlMethods();
 void registerGuiScrollCtrlMethods();
@@ -57,6 +64,7 @@ void registerGuiTextCtrlMethods();
 void registerGuiTheoraCtrlMethods();
 void registerGuiTickCtrlMethods();
 void registerGuiToolboxButtonCtrlMethods();
+void registerMessageVectorMethods();
 
 void registerGuiCoreClasses()
 {
@@ -136,4 +144,14 @@ void registerGuiCoreClasses()
    ConsoleDeclareClass(GuiVectorFieldCtrl);
    registerGuiDragAndDropControlMethods();
    registerGuiChunkedBitmapCtrlMethods();
+
+   // Message vector and view, frame set and colour picker.
+   ConsoleDeclareClass(MessageVector);
+   ConsoleDeclareClass(GuiFrameSetCtrl);
+   ConsoleDeclareClass(GuiColorPickerCtrl);
+   ConsoleDeclareClass(GuiMessageVectorCtrl);
+   registerMessageVectorMethods();
+   registerGuiFrameSetCtrlMethods();
+   registerGuiColorPickerCtrlMethods();
+   registerGuiMessageVectorCtrlMethods();
 }
