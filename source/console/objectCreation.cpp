@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/objectCreationStandIns.h"
+#include "console/objectCreationKinds.h"
 #include "platform/platformString.h"
 #include "sim/message.h"
 #include "sim/simDataBlock.h"

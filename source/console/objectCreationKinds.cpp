@@ -1,4 +1,4 @@
-#include "console/objectCreationStandIns.h"
+#include "console/objectCreationKinds.h"
 
 #include "sim/message.h"
 #include "sim/simComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the object classes that script creation treats specially and that are built
-// later: messages of the dispatcher and components. Until then no object is either.
+// The object classes that script creation treats specially: messages of the dispatcher and
+// components. The interpreter asks through these so it needs neither class's header.
 
 class SimObject;
 
