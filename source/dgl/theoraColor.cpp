@@ -167,11 +167,11 @@ namespace
                                 _mm_unpacklo_epi32(highStart, highEnd),
                                 _mm_unpackhi_epi32(highStart, highEnd)};
       _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_srli_epi64(lanes[0], 16));
-      _mm_storeh_pd(reinterpret_cast<double*>(out + 4), _mm_castsi128_pd(lanes[0]));
+      _mm_storeh_pi(reinterpret_cast<__m64*>(out + 4), _mm_castsi128_ps(lanes[0]));
       for (U32 i = 1; i < 4; ++i)
       {
          _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 12 * i - 2), lanes[i]);
-         _mm_storeh_pd(reinterpret_cast<double*>(out + 12 * i + 4), _mm_castsi128_pd(lanes[i]));
+         _mm_storeh_pi(reinterpret_cast<__m64*>(out + 12 * i + 4), _mm_castsi128_ps(lanes[i]));
       }
    }
 
