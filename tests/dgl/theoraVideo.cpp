@@ -12,12 +12,14 @@
 
 #include <ogg/ogg.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace
@@ -98,6 +100,46 @@ namespace
    void recordBufferData(U32 buffer, S32 format, const void*, S32 size, S32 frequency)
    {
       bufferData().push_back({buffer, format, size, frequency});
+   }
+
+   // The pixel the tables give for one sample of each plane.
+   std::array<U8, 3> tablePixel(U8 luma, U8 u, U8 v)
+   {
+      const TheoraColor::Tables& t = TheoraColor::tables();
+      return {t.clamped(t.luma[luma] + t.redV[v]), t.clamped(t.luma[luma] - (t.greenU[u] + t.greenV[v])),
+              t.clamped(t.luma[luma] + t.blueU[u])};
+   }
+
+   // Compares every pixel of a converted picture with the tables' result for the samples at its
+   // frame position; describes the first that differs.
+   U32 pixelsUnlikeTheTables(const TheoraColor::Planes& planes, U32 offsetX, U32 offsetY, const GBitmap& picture,
+                             std::string& first)
+   {
+      U32 wrong = 0;
+      for (U32 row = 0; row < picture.getHeight(); ++row)
+      {
+         const U32 frameY = offsetY + row;
+         const U8* out = picture.getAddress(0, row);
+         for (U32 x = 0; x < picture.getWidth(); ++x, out += 3)
+         {
+            const U32 frameX = offsetX + x;
+            const U8 luma = planes.y[std::ptrdiff_t(frameY) * planes.yStride + frameX];
+            const std::ptrdiff_t chroma = std::ptrdiff_t(frameY / 2) * planes.uvStride + frameX / 2;
+            const std::array<U8, 3> expected = tablePixel(luma, planes.u[chroma], planes.v[chroma]);
+            if (out[0] != expected[0] || out[1] != expected[1] || out[2] != expected[2])
+            {
+               if (wrong++ == 0)
+               {
+                  first = "pixel (" + std::to_string(x) + "," + std::to_string(row) + ") from Y " + std::to_string(luma) +
+                          " U " + std::to_string(planes.u[chroma]) + " V " + std::to_string(planes.v[chroma]) +
+                          " is " + std::to_string(out[0]) + " " + std::to_string(out[1]) + " " +
+                          std::to_string(out[2]) + ", the tables give " + std::to_string(expected[0]) + " " +
+                          std::to_string(expected[1]) + " " + std::to_string(expected[2]);
+               }
+            }
+         }
+      }
+      return wrong;
    }
 
    class TheoraVideo : public TextureFolder
@@ -210,6 +252,97 @@ TEST(TheoraColour, SoundSamplesAreInterleavedRoundedAndClamped)
    for (U32 i = 0; i < 8; ++i)
    {
       EXPECT_EQ(out[i], expected[i]) << i;
+   }
+}
+
+// Chroma sample (cx, cy) holds U = cx and V = cy, and over the 64 pictures its four pixels take
+// every luma value once; neighbouring pairs differ in luma, so no two lanes of a row see the same.
+TEST(TheoraColour, EveryLumaAndChromaCombinationConvertsAsTheTablesSay)
+{
+   constexpr U32 Size = 512;
+   constexpr U32 ChromaSize = Size / 2;
+   std::vector<U8> y(Size * Size);
+   std::vector<U8> u(ChromaSize * ChromaSize);
+   std::vector<U8> v(ChromaSize * ChromaSize);
+   for (U32 i = 0; i < u.size(); ++i)
+   {
+      u[i] = U8(i % ChromaSize);
+      v[i] = U8(i / ChromaSize);
+   }
+   const TheoraColor::Planes planes = {y.data(), u.data(), v.data(), S32(Size), S32(ChromaSize), Size, Size,
+                                       ChromaSize, ChromaSize};
+   GBitmap picture(Size, Size, GBitmap::RGB);
+   U32 wrong = 0;
+   std::string first;
+   for (U32 pass = 0; pass < 64; ++pass)
+   {
+      for (U32 row = 0; row < Size; ++row)
+      {
+         for (U32 x = 0; x < Size; ++x)
+         {
+            y[row * Size + x] = U8(4 * pass + (x & 1) + 2 * (row & 1) + 37 * (x >> 1) + 11 * (row >> 1));
+         }
+      }
+      ASSERT_TRUE(TheoraColor::convert(planes, 0, 0, picture));
+      wrong += pixelsUnlikeTheTables(planes, 0, 0, picture, first);
+   }
+   EXPECT_EQ(wrong, 0u) << first;
+}
+
+// Planes exactly as large as the frame (ASan catches a read past one) and a bitmap exactly as
+// large as the picture; every width around the converter's blocks of sixteen, both parities of
+// offset, and planes stored bottom row first (negative strides).
+TEST(TheoraColour, EveryPictureSizeAndOffsetConvertsAsTheTablesSay)
+{
+   struct Case
+   {
+      U32 width;
+      U32 height;
+      U32 offsetX;
+      U32 offsetY;
+      bool bottomUp;
+   };
+   const std::vector<Case> cases = {{1, 1, 0, 0, false},   {1, 1, 1, 1, false},   {2, 3, 1, 0, false},
+                                    {15, 3, 1, 0, false},  {16, 2, 0, 1, false},  {17, 5, 1, 1, false},
+                                    {18, 4, 1, 0, false},  {31, 3, 0, 0, false},  {32, 2, 0, 0, false},
+                                    {33, 7, 1, 0, false},  {47, 9, 1, 1, false},  {63, 47, 1, 1, false},
+                                    {64, 48, 0, 0, true},  {62, 46, 2, 2, false}, {97, 5, 3, 3, true}};
+   U32 seed = 12345;
+   auto next = [&seed] {
+      seed = seed * 1103515245u + 12345u;
+      return U8(seed >> 16);
+   };
+   for (const Case& c : cases)
+   {
+      const U32 frameWidth = c.offsetX + c.width;
+      const U32 frameHeight = c.offsetY + c.height;
+      const U32 chromaWidth = (frameWidth + 1) / 2;
+      const U32 chromaHeight = (frameHeight + 1) / 2;
+      std::vector<U8> y(frameWidth * frameHeight);
+      std::vector<U8> u(chromaWidth * chromaHeight);
+      std::vector<U8> v(chromaWidth * chromaHeight);
+      for (std::vector<U8>* plane : {&y, &u, &v})
+      {
+         for (U8& sample : *plane)
+         {
+            sample = next();
+         }
+      }
+      TheoraColor::Planes planes = {y.data(), u.data(), v.data(), S32(frameWidth), S32(chromaWidth), frameWidth,
+                                    frameHeight, chromaWidth, chromaHeight};
+      if (c.bottomUp)
+      {
+         planes.y += (frameHeight - 1) * frameWidth;
+         planes.u += (chromaHeight - 1) * chromaWidth;
+         planes.v += (chromaHeight - 1) * chromaWidth;
+         planes.yStride = -planes.yStride;
+         planes.uvStride = -planes.uvStride;
+      }
+      GBitmap picture(c.width, c.height, GBitmap::RGB);
+      ASSERT_TRUE(TheoraColor::convert(planes, c.offsetX, c.offsetY, picture)) << c.width << "x" << c.height;
+      std::string first;
+      EXPECT_EQ(pixelsUnlikeTheTables(planes, c.offsetX, c.offsetY, picture, first), 0u)
+         << c.width << "x" << c.height << " at (" << c.offsetX << "," << c.offsetY << "): " << first;
    }
 }
 
