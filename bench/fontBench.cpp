@@ -159,8 +159,8 @@ int main(int argc, char** argv)
    {
       for (U32 line = 0; line < 100; line++)
       {
-         dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)), text.c_str() + line * 100, 100, nullptr,
-                           9);
+         dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)), text.c_str() + line * 100, 100,
+                           nullptr, 9);
       }
    };
    struct Vertex
