@@ -5,11 +5,14 @@
 //  - loading that font from its cache file against building it; target: at least 5 times faster;
 //  - drawing 10,000 characters a frame (100 lines of 100) with dgl::drawText against plain
 //    textured quads of the same glyphs, one draw call a line, on the same context; target: at
-//    most 1.3 times the plain frame time.
+//    most 1.3 times the plain frame time. A second line compares the engine with a plain
+//    program making, for each line, the GL calls the engine makes (no target): the difference
+//    is the engine's own work.
 //
 //    build/bench/bench_font [repeat]
 //
-// Build with -DCMAKE_BUILD_TYPE=Release. Each figure is the best of repeat runs.
+// Build with -DCMAKE_BUILD_TYPE=Release. Each figure is the best of repeat runs; the drawing
+// figures are the best of 20 x repeat frames of each side, drawn in turn.
 
 #include "console/console.h"
 #include "core/fileStream.h"
@@ -26,6 +29,7 @@
 #include "windows/glFunctions.h"
 #include "windows/winPlatformState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -151,15 +155,14 @@ int main(int argc, char** argv)
       text += char('a' + i % 26);
    }
    dgl::setClipRect(RectI(0, 0, 1024, 768));
-   const double drawText = bestSeconds(repeat,
-                                       [&font, &text]
-                                       {
-                                          for (U32 line = 0; line < 100; line++)
-                                          {
-                                             dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)),
-                                                               text.c_str() + line * 100, 100, nullptr, 9);
-                                          }
-                                       });
+   auto engineFrame = [&font, &text]
+   {
+      for (U32 line = 0; line < 100; line++)
+      {
+         dgl::drawTextUTF8(font.getPointer(), Point2I(0, S32(line * 7)), text.c_str() + line * 100, 100,
+                           nullptr, 9);
+      }
+   };
    struct Vertex
    {
       F32 x, y, u, v;
@@ -186,34 +189,65 @@ int main(int argc, char** argv)
       }
    }
    const GLuint sheet = font->getTextureRef(0).getGLName();
-   const double plainQuads =
-      bestSeconds(repeat,
-                  [&vertices, sheet]
-                  {
-                     glEnable(GL_TEXTURE_2D);
-                     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-                     glEnable(GL_BLEND);
-                     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                     glBindTexture(GL_TEXTURE_2D, sheet);
-                     glEnableClientState(GL_VERTEX_ARRAY);
-                     glEnableClientState(GL_COLOR_ARRAY);
-                     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                     glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-                     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].color);
-                     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
-                     // One call per line, as the engine draws a line of text per call.
-                     for (GLint line = 0; line < 100; line++)
-                     {
-                        glDrawArrays(GL_QUADS, line * 400, 400);
-                     }
-                     glDisableClientState(GL_VERTEX_ARRAY);
-                     glDisableClientState(GL_COLOR_ARRAY);
-                     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-                     glDisable(GL_BLEND);
-                     glDisable(GL_TEXTURE_2D);
-                  });
+   auto setUp = [sheet](const Vertex* first)
+   {
+      glDisable(GL_LIGHTING);
+      glEnable(GL_TEXTURE_2D);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glBindTexture(GL_TEXTURE_2D, sheet);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glEnableClientState(GL_COLOR_ARRAY);
+      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+      glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &first->x);
+      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &first->color);
+      glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &first->u);
+   };
+   auto tearDown = []
+   {
+      glDisableClientState(GL_VERTEX_ARRAY);
+      glDisableClientState(GL_COLOR_ARRAY);
+      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+      glDisable(GL_BLEND);
+      glDisable(GL_TEXTURE_2D);
+   };
+   // The reference: state set once a frame, one call per line, as the engine draws a line of
+   // text per call.
+   auto plainFrame = [&vertices, &setUp, &tearDown]
+   {
+      setUp(vertices.data());
+      for (GLint line = 0; line < 100; line++)
+      {
+         glDrawArrays(GL_QUADS, line * 400, 400);
+      }
+      tearDown();
+   };
+   // The same quads with the GL calls the engine makes for each line: what is left between this
+   // and the engine is the engine's own work.
+   auto plainFrameStatePerLine = [&vertices, &setUp, &tearDown]
+   {
+      for (U32 line = 0; line < 100; line++)
+      {
+         setUp(vertices.data() + line * 400);
+         glDrawArrays(GL_QUADS, 0, 400);
+         tearDown();
+      }
+   };
+   // The three run in turn, so that the load of a shared machine falls on all of them alike.
+   double drawText = 1e30;
+   double plainQuads = 1e30;
+   double plainStatePerLine = 1e30;
+   for (int i = 0; i < repeat * 20; i++)
+   {
+      drawText = std::min(drawText, bestSeconds(1, engineFrame));
+      plainQuads = std::min(plainQuads, bestSeconds(1, plainFrame));
+      plainStatePerLine = std::min(plainStatePerLine, bestSeconds(1, plainFrameStatePerLine));
+   }
    const double drawRatio = drawText / plainQuads;
    report("draw 10,000 characters", drawText, plainQuads, drawRatio, "<= 1.3", drawRatio <= 1.3);
+   std::printf("%-28s engine %9.3f ms  reference %9.3f ms  ratio %.2f\n", "  (reference: state per line)",
+               drawText * 1e3, plainStatePerLine * 1e3, drawText / plainStatePerLine);
 
    font = Resource<GFont>();
    gResourceManager->purge();

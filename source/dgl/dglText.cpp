@@ -198,10 +198,11 @@ namespace
 
       void setVertex(TextVertex& vertex, F32 x, F32 y, F32 u, F32 v) const
       {
-         Point3F turned(x, y, 0.0f);
-         mRotation.mulPoint(turned);
-         vertex.x = mStartX + turned.x;
-         vertex.y = mStartY + turned.y;
+         // The rotation's x and y rows applied to (x, y, 0): the same sums as MatrixF::mulPoint
+         // (its z terms add zeros), without a call and a third row for each corner of each glyph.
+         const F32* m = mRotation.m;
+         vertex.x = mStartX + (m[0] * x + m[1] * y + m[3]);
+         vertex.y = mStartY + (m[4] * x + m[5] * y + m[7]);
          vertex.u = u;
          vertex.v = v;
          vertex.color[0] = mColor.red;

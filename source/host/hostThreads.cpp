@@ -171,5 +171,8 @@ bool Host::joinThread(ThreadHandle* thread)
 
 U32 Host::getCurrentThreadId()
 {
-   return static_cast<U32>(gettid());
+   // A thread keeps its id for life, and the engine starts processes without forking, so one
+   // system call per thread is enough: the profiler asks on every block it opens and closes.
+   thread_local const U32 id = static_cast<U32>(gettid());
+   return id;
 }

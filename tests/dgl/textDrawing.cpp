@@ -2,6 +2,7 @@
 // sheet and glyph placement.
 #include "fontFolder.h"
 
+#include "math/mMathFn.h"
 #include "support/drawingReader.h"
 
 namespace
@@ -131,6 +132,27 @@ namespace
       const DrawnVertex& upperLeft = runs[0].vertices[3];
       EXPECT_NEAR(upperLeft.x, 100.0f + F32(S32(FakePlatformFont::BaseLine) - a.yOrigin), 1e-3f);
       EXPECT_NEAR(upperLeft.y, 50.0f - F32(a.xOrigin), 1e-3f);
+   }
+
+   TEST_F(TextDrawing, TurnedCornersAreExactlyTheRotationMatrixApplied)
+   {
+      dgl::drawText(font.getPointer(), Point2I(100, 50), "a", nullptr, 30.0f);
+      const std::vector<DrawnShape> runs = DrawingReader::shapesOf(DrawnShape::TextRun);
+      ASSERT_EQ(runs.size(), 1u);
+      const GFont::CharInfo& a = font->getCharInfo('a');
+      const F32 x0 = F32(a.xOrigin);
+      const F32 x1 = x0 + F32(a.width);
+      const F32 y0 = F32(S32(FakePlatformFont::BaseLine) - a.yOrigin);
+      const F32 y1 = y0 + F32(a.height);
+      const F32 corners[4][2] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
+      const MatrixF rotation = dgl::rotationAboutZ(30.0f * M_PI_F / 180.0f);
+      for (U32 i = 0; i < 4; i++)
+      {
+         Point3F turned(corners[i][0], corners[i][1], 0.0f);
+         rotation.mulPoint(turned);
+         EXPECT_EQ(runs[0].vertices[i].x, 100.0f + turned.x) << "corner " << i;
+         EXPECT_EQ(runs[0].vertices[i].y, 50.0f + turned.y) << "corner " << i;
+      }
    }
 
    TEST_F(TextDrawing, EveryChangeOfSheetIsOneDrawCall)
