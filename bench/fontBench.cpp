@@ -25,6 +25,7 @@
 #include "dgl/textureManager.h"
 #include "host/hostDisplay.h"
 #include "host/hostFont.h"
+#include "host/hostMemory.h"
 #include "platform/platformWindow.h"
 #include "windows/glFunctions.h"
 #include "windows/winPlatformState.h"
@@ -70,6 +71,8 @@ namespace
 
 int main(int argc, char** argv)
 {
+   // As the game's executable does first thing.
+   Host::keepFreedMemoryForReuse();
    const int repeat = argc > 1 ? std::atoi(argv[1]) : 5;
    if (!Host::hasDisplay())
    {
