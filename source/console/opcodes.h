@@ -146,7 +146,8 @@ typedef uintptr_t CodeWord;
    X(FloatLessEqualJumpIfZero, "OJ") \
    X(FloatLessEqualJumpIfNonzero, "OJ") \
    X(FloatNotEqualJumpIfZero, "OJ") \
-   X(FloatNotEqualJumpIfNonzero, "OJ")
+   X(FloatNotEqualJumpIfNonzero, "OJ") \
+   X(ReturnFloat, "O") /* FloatToText, Return */
 // clang-format on
 
 enum Opcode : U32

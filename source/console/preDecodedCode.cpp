@@ -79,6 +79,13 @@ namespace
             case OpFloatLessEqual:
             case OpFloatNotEqual:
                return comparison(ip, next);
+            case OpFloatToText:
+               if (covers(next, OpReturn))
+               {
+                  mDecoded[ip] = OpReturnFloat;
+                  return next + 1;
+               }
+               return next;
             default:
                return next;
          }
