@@ -128,9 +128,16 @@ namespace Interpreter
       gCallerBlock = block;
       gCallerIp = opcodeIp;
 
+      // A bound script function called from the pre-decoded form binds the arguments pushed as
+      // numbers itself; everything else reads them as texts.
+      const Namespace::Member* bound =
+         kindWord & ResolvedCall ? reinterpret_cast<const Namespace::Member*>(namespaceWord) : nullptr;
+      const bool argumentsTyped = bound && sites && !noCalls && !gEvalState.traceOn &&
+                                  bound->mType == Namespace::Member::ScriptFunctionType &&
+                                  bound->mFunctionOffset && bound->mCode;
       S32 argc;
       const char** argv;
-      gTextStack.getArgcArgv(name, &argc, &argv, false);
+      gTextStack.getArgcArgv(name, &argc, &argv, false, !argumentsTyped);
 
       Namespace::Member* member = nullptr;
       SimObject* object = nullptr;
@@ -202,6 +209,7 @@ namespace Interpreter
          if (member->mFunctionOffset && member->mCode)
          {
             gNumberWanted = sites && (next == OpTextToFloat || next == OpTextToInt);
+            gArgumentsTyped = argumentsTyped;
             result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
                                          member->mPackage, -1);
          }

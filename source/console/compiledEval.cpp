@@ -88,6 +88,21 @@ namespace
    {
       return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
    }
+
+   // Binds a parameter to an argument pushed as a number, as its "%d" text would bind it. Below
+   // a million that text and the float form it is read as print alike and read as the same
+   // numbers, so a local takes the float form and the text is never written.
+   void bindNumber(VariableEntry* variable, bool global, S32 number)
+   {
+      if (!global && ScriptNumbers::printsAsPlainInteger(F64(number)))
+      {
+         variable->setFloatValue(F32(number));
+         return;
+      }
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatS32(text, number);
+      variable->setStringValue(text);
+   }
 }
 
 namespace Interpreter
@@ -100,6 +115,7 @@ namespace Interpreter
    CodeBlock* gCallerBlock = nullptr;
    U32 gCallerIp = 0;
    bool gNumberWanted = false;
+   bool gArgumentsTyped = false;
    bool gHasNumberResult = false;
    F64 gNumberResult = 0;
 
@@ -416,7 +432,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 {
    // Only the run a call starts takes the request, even a run that cannot start.
    const bool numberWanted = gNumberWanted;
+   const bool argumentsTyped = gArgumentsTyped;
    gNumberWanted = false;
+   gArgumentsTyped = false;
    // A block that is only being run goes with the run, even with a run that cannot start.
    addReference();
    // The native stack grows down; the outermost run measures from its own frame.
@@ -504,7 +522,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const bool global = parameter[0] == '$';
          VariableEntry* variable = global ? gEvalState.globalVars.add(parameter)
                                           : gEvalState.getInnermostFrame()->add(parameter);
-         variable->setStringValue(argv[i + 1]);
+         S32 number;
+         if (argumentsTyped && gTextStack.getArgNumber(U32(i + 1), &number))
+         {
+            bindNumber(variable, global, number);
+         }
+         else
+         {
+            variable->setStringValue(argv[i + 1]);
+         }
          if (run.slots && !global)
          {
             run.slots[run.sites[ip + 6 + i]] = variable;
@@ -674,6 +700,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doReturn:
       goto finished;
+   doPushFloatArg:
+   {
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      const F64 value = gFloatStack[gFloatTop--];
+      if (ScriptNumbers::printsAsPlainInteger(value))
+      {
+         run.checkText(gTextStack.pushIntegerArg(S32(value)));
+      }
+      else
+      {
+         gTextStack.setFloat(value);
+         run.checkText(gTextStack.appendChar('\0'));
+      }
+      pc++;
+      NEXT_INSTRUCTION();
+   }
    doReturnFloat:
    {
       if (gFloatTop == 0)

@@ -49,6 +49,9 @@ namespace Interpreter
    // the text unwritten and hands over the value (gNumberResult) wherever that text would read
    // back as the value itself.
    extern bool gNumberWanted;
+   // A call whose arguments the callee binds as numbers where they were pushed as numbers
+   // (TextStack::pushIntegerArg), taken by the callee's run as it starts.
+   extern bool gArgumentsTyped;
    extern bool gHasNumberResult;
    extern F64 gNumberResult;
 

@@ -147,7 +147,8 @@ typedef uintptr_t CodeWord;
    X(FloatLessEqualJumpIfNonzero, "OJ") \
    X(FloatNotEqualJumpIfZero, "OJ") \
    X(FloatNotEqualJumpIfNonzero, "OJ") \
-   X(ReturnFloat, "O") /* FloatToText, Return */
+   X(ReturnFloat, "O") /* FloatToText, Return */ \
+   X(PushFloatArg, "O") /* FloatToText, PushArg */
 // clang-format on
 
 enum Opcode : U32

@@ -85,6 +85,11 @@ namespace
                   mDecoded[ip] = OpReturnFloat;
                   return next + 1;
                }
+               if (covers(next, OpPushArg))
+               {
+                  mDecoded[ip] = OpPushFloatArg;
+                  return next + 1;
+               }
                return next;
             default:
                return next;

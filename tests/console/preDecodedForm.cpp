@@ -166,6 +166,27 @@ TEST_F(PreDecodedFormTest, NumericResultsReadAsTheirTextWouldRead)
                                               "Console trace is off.", "4", "41!"}));
 }
 
+TEST_F(PreDecodedFormTest, NumericArgumentsBindAsTheirTextWouldBind)
+{
+   // Arguments are numbers computed by the caller: each parameter, native argument, traced call
+   // and exported global shows the "%g" text of the number, as when it passed as text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function show(%a, %b, %c) { echo(%a @ \"|\" @ %b @ \"|\" @ %c SPC (%a | 0) SPC %a * 2 SPC strlen(%a));"
+      "  eval(\"echo(%a + 1);\"); }"
+      "function globalParam($gp, %x) { export(\"$gp\"); echo(%x); }"
+      "function depth(%n) { if (%n <= 0) return 0; return depth(%n - 1) + 1; }"
+      "function calls() { %n = 5;"
+      "  show(%n + 1, %n - 5.5, -%n); show(-(%n - 5)); show(999998 + 1, %n * 200000, 0.1 + 0.2);"
+      "  show(%n + 1, %n + 2, %n + 3, %n + 4); globalParam(%n + 2, %n + 3); echo(%n + 1, %n + 2);"
+      "  echo(depth(%n * 40)); trace(1); show(%n + 1); trace(0); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"6|-0.5|-5 6 12 1", "7", "-0|| 0 -0 2", "1",
+                                              "999999|1e+06|0.3 999999 2e+06 6", "1e+06", "6|7|8 6 12 1", "7",
+                                              "$gp = \"7\";", "8", "67", "200", "   Console trace is on.",
+                                              "   Entering show(6)", "      6|| 6 12 1", "         7",
+                                              "   Leaving show() - return ", "Console trace is off."}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
