@@ -719,6 +719,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc++;
       NEXT_INSTRUCTION();
    }
+   doReturnInt:
+   {
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      // "%d" text always reads back as the value it prints.
+      const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
+      if (run.numberWanted && !gEvalState.traceOn)
+      {
+         gNumberResult = F64(value);
+         gHasNumberResult = true;
+      }
+      else
+      {
+         gTextStack.setInt(value);
+      }
+      goto finished;
+   }
    doReturnFloat:
    {
       if (gFloatTop == 0)

@@ -148,6 +148,7 @@ typedef uintptr_t CodeWord;
    X(FloatNotEqualJumpIfZero, "OJ") \
    X(FloatNotEqualJumpIfNonzero, "OJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
+   X(ReturnInt, "O") /* IntToText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */
 // clang-format on
 

@@ -79,6 +79,13 @@ namespace
             case OpFloatLessEqual:
             case OpFloatNotEqual:
                return comparison(ip, next);
+            case OpIntToText:
+               if (covers(next, OpReturn))
+               {
+                  mDecoded[ip] = OpReturnInt;
+                  return next + 1;
+               }
+               return next;
             case OpFloatToText:
                if (covers(next, OpReturn))
                {

@@ -148,20 +148,23 @@ TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
 TEST_F(PreDecodedFormTest, NumericResultsReadAsTheirTextWouldRead)
 {
    // A result read as a number is what its "%g" text reads back as: plain integers below a
-   // million pass as numbers, larger and fractional values and -0 through their text.
+   // million and integer results pass as numbers, larger and fractional values and -0 through
+   // their text.
    const std::vector<std::string> lines = printedBothWays(
       "function same(%v) { return %v + 0; }"
       "function negativeZero() { %z = 0; return -%z; }"
+      "function bits(%v) { return %v | 0; }"
       "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"
       "function tracedReturn(%v) { trace(1); return %v + 1; }"
       "function reads() {"
       "  echo(same(5) + 1 SPC same(999999) + 1 SPC same(-999999) - 1 SPC same(1234567) + 0);"
       "  echo(same(0.5) + 0.25 SPC (same(7) | 0) SPC (same(-3) | 0) SPC (same(2.7) | 0) SPC (same(4294967295) | 0));"
       "  echo(negativeZero() * 1 SPC same(16777217) + 0 SPC same(1e6) - 1 SPC fib(15));"
+      "  echo(bits(16) % 7 + 1 SPC bits(-1) + 0 SPC (bits(-1) | 0) SPC bits(-2147483648) - 1 SPC (bits(~0) ^ 1));"
       "  %x = tracedReturn(2) + 1; trace(0); echo(%x); echo(same(41) @ \"!\"); }"
       "reads();");
    EXPECT_EQ(lines, (std::vector<std::string>{"6 1e+06 -1e+06 1.23457e+06", "0.75 7 -3 2 2",
-                                              "-0 1.67772e+07 999999 610",
+                                              "-0 1.67772e+07 999999 610", "3 -1 -1 -3 -2",
                                               "      Console trace is on.", "   Leaving tracedReturn() - return 3",
                                               "Console trace is off.", "4", "41!"}));
 }
