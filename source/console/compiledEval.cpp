@@ -738,6 +738,28 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       goto finished;
    }
+   doReturnLocalText:
+   {
+      run.findLocal(run.opIp, false);
+      // A number variable's text is "%d" or "%g" of its value.
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
+      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
+                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+                                                                   : 0;
+      if (run.numberWanted && !gEvalState.traceOn &&
+          (type == VariableEntry::TypeInternalInt ||
+           (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
+      {
+         gNumberResult = value;
+         gHasNumberResult = true;
+      }
+      else
+      {
+         run.loadVariableText();
+      }
+      goto finished;
+   }
    doReturnFloat:
    {
       if (gFloatTop == 0)

@@ -45,8 +45,8 @@ namespace Interpreter
 
    // A script function's result passed as a number between runs in the pre-decoded form. A call
    // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
-   // after the call reads the result text back as a number; the callee's ReturnInt or ReturnFloat
-   // then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
+   // after the call reads the result text back as a number; the callee's ReturnInt, ReturnFloat or
+   // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
    // would read back as the value itself.
    extern bool gNumberWanted;
    // A call whose arguments the callee binds as numbers where they were pushed as numbers

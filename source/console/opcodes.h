@@ -149,6 +149,7 @@ typedef uintptr_t CodeWord;
    X(FloatNotEqualJumpIfNonzero, "OJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
+   X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */
 // clang-format on
 
