@@ -155,6 +155,11 @@ bool TextStack::restoreStart(U32* offset)
       return false;
    }
    *offset = mSavedStarts[--mSavedCount];
+   // Only code no compiler writes ends a text at an argument; it finds the argument's text.
+   if (mIsArgNumber[mSavedCount])
+   {
+      ScriptNumbers::formatS32(mMain.data + *offset, mArgNumbers[mSavedCount]);
+   }
    return true;
 }
 
