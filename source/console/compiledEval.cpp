@@ -10,6 +10,7 @@
 #include "console/componentFields.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
+#include "console/interpreterRun.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
 #include "console/scriptDebugger.h"
@@ -19,7 +20,6 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-#include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
@@ -27,28 +27,17 @@
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
 
+using namespace Interpreter;
+
 namespace
 {
-   // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
-   // values at once: generated scripts hold chains thousands of terms long.
-   constexpr U32 NumericStackSize = 65536;
    // Runs nest this deep at most, and use at most this much of the native stack between them;
    // both fit the main thread's stack, with room for the native functions called in between.
    constexpr U32 MaxRunDepth = 1024;
    constexpr uintptr_t MaxNativeStackUse = 3u << 20;
-   // Marks a call site's kind word once OpCallUnresolved has stored the member in it: compiled
-   // files hold 32-bit words, so no file can forge the mark.
-   constexpr CodeWord ResolvedCall = CodeWord(1) << 32;
 
    constexpr U32 FieldIndexSize = 512;
    constexpr U32 PreviousFieldIndexSize = 256;
-   constexpr U32 ClassNameSize = 128;
-
-   // Slot 0 is never used: a top of 0 is an empty stack.
-   S64 gIntStack[NumericStackSize];
-   F64 gFloatStack[NumericStackSize];
-   U32 gIntTop = 0;
-   U32 gFloatTop = 0;
 
    // The local slots of the runs in the pre-decoded form (console/preDecodedCode.h), innermost
    // last; a call whose slots would not fit runs the code instead.
@@ -89,24 +78,46 @@ namespace
       const void* slots[2 * StoppedHalf];
    };
 
-   // 0 while the evaluation goes on; once it stops, the offset of the dispatch table's upper half.
-   U32 gStopped = 0;
-   bool isStopping()
-   {
-      return gStopped != 0;
-   }
-
    // The field index texts are shared by all runs, and so is the component a field instruction
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
    char gComponent[ComponentFields::TextSize];
 
-   // The instruction that made the latest call, named when the callee cannot be entered.
+   const char* callerLocation()
+   {
+      return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
+   }
+
+   // Binds a parameter to an argument pushed as a number, as its "%d" text would bind it. Below
+   // a million that text and the float form it is read as print alike and read as the same
+   // numbers, so a local takes the float form and the text is never written.
+   void bindNumber(VariableEntry* variable, bool global, S32 number)
+   {
+      if (!global && ScriptNumbers::printsAsPlainInteger(F64(number)))
+      {
+         variable->setFloatValue(F32(number));
+         return;
+      }
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatS32(text, number);
+      variable->setStringValue(text);
+   }
+}
+
+namespace Interpreter
+{
+   S64 gIntStack[NumericStackSize];
+   F64 gFloatStack[NumericStackSize];
+   U32 gIntTop = 0;
+   U32 gFloatTop = 0;
+   U32 gStopped = 0;
    CodeBlock* gCallerBlock = nullptr;
    U32 gCallerIp = 0;
-
-   void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
+   bool gNumberWanted = false;
+   bool gArgumentsTyped = false;
+   bool gHasNumberResult = false;
+   F64 gNumberResult = 0;
 
    void stopEvaluation(const char* location, const char* format, ...)
    {
@@ -118,241 +129,6 @@ namespace
       Con::error("%s: %s The evaluation stops.", location, message);
       gStopped = DispatchTable::StoppedHalf;
    }
-
-   const char* callerLocation()
-   {
-      return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
-   }
-
-   // One activation of CodeBlock::exec: the registers its instructions share, and the stack
-   // operations, which stop the evaluation instead of overrunning.
-   struct Run
-   {
-      CodeBlock* block;
-      CodeWord* code;
-      U32 codeSize;
-      U32 ip;
-      // The instruction being run, for messages.
-      U32 opIp;
-      char* texts;
-      U32 textSize;
-      const F64* floats;
-      U32 floatCount;
-      StringTableEntry functionName;
-      Namespace* ns;
-      bool noCalls;
-      // The run's own variables; the frames of the calls it makes are gone when they return.
-      VariableDictionary* frame = nullptr;
-      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
-      // local slots while its dictionary has freed none.
-      CodeWord* sites = nullptr;
-      VariableEntry** slots = nullptr;
-      U32 slotCount = 0;
-      U64 slotRemovals = 0;
-
-      SimObject* currentObject = nullptr;
-      SimObject* previousObject = nullptr;
-      SimObject* newObject = nullptr;
-      U32 failJump = 0;
-      StringTableEntry currentField = nullptr;
-      StringTableEntry previousField = nullptr;
-      const char* pendingDoc = nullptr;
-      char pendingClass[ClassNameSize];
-      const char* pendingClassDoc = "";
-
-      const char* location() const { return block->getFileLine(opIp); }
-
-      CodeWord operand() { return code[ip++]; }
-      StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
-      CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
-      const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
-
-      void pushInt(S64 value)
-      {
-         if (gIntTop + 1 >= NumericStackSize)
-         {
-            stopEvaluation(location(), "Integer stack overflow (more than %u values).", NumericStackSize - 1);
-            return;
-         }
-         gIntStack[++gIntTop] = value;
-      }
-
-      S64 popInt()
-      {
-         if (gIntTop == 0)
-         {
-            stopEvaluation(location(), "Integer stack underflow.");
-            return 0;
-         }
-         return gIntStack[gIntTop--];
-      }
-
-      // Slot 0 absorbs what code without a value would read or write.
-      S64& topInt()
-      {
-         if (gIntTop == 0)
-         {
-            stopEvaluation(location(), "Integer stack underflow.");
-         }
-         return gIntStack[gIntTop];
-      }
-
-      void pushFloat(F64 value)
-      {
-         if (gFloatTop + 1 >= NumericStackSize)
-         {
-            stopEvaluation(location(), "Float stack overflow (more than %u values).", NumericStackSize - 1);
-            return;
-         }
-         gFloatStack[++gFloatTop] = value;
-      }
-
-      F64 popFloat()
-      {
-         if (gFloatTop == 0)
-         {
-            stopEvaluation(location(), "Float stack underflow.");
-            return 0;
-         }
-         return gFloatStack[gFloatTop--];
-      }
-
-      F64& topFloat()
-      {
-         if (gFloatTop == 0)
-         {
-            stopEvaluation(location(), "Float stack underflow.");
-         }
-         return gFloatStack[gFloatTop];
-      }
-
-      // The binary instructions: the left operand is on top, and the result takes the place of both.
-      template<typename Operation>
-      void floatArithmetic(Operation operation)
-      {
-         if (gFloatTop < 2)
-         {
-            stopEvaluation(location(), "Float stack underflow.");
-            return;
-         }
-         gFloatTop--;
-         gFloatStack[gFloatTop] = operation(gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
-      }
-
-      template<typename Operation>
-      void floatComparison(Operation operation)
-      {
-         if (gFloatTop < 2)
-         {
-            stopEvaluation(location(), "Float stack underflow.");
-            return;
-         }
-         gFloatTop -= 2;
-         pushInt(operation(gFloatStack[gFloatTop + 2], gFloatStack[gFloatTop + 1]) ? 1 : 0);
-      }
-
-      template<typename Operation>
-      void intArithmetic(Operation operation)
-      {
-         if (gIntTop < 2)
-         {
-            stopEvaluation(location(), "Integer stack underflow.");
-            return;
-         }
-         gIntTop--;
-         gIntStack[gIntTop] = operation(gIntStack[gIntTop + 1], gIntStack[gIntTop]);
-      }
-
-      // The string stack reports its own overflows; each of them stops the evaluation too.
-      void checkText(bool done)
-      {
-         if (!done && !isStopping())
-         {
-            stopEvaluation(location(), "The string stack is full.");
-         }
-      }
-
-      void closeCallFrame() { checkText(gTextStack.popFrame()); }
-
-      // A variable lookup ends every object and field selection.
-      void clearSelection()
-      {
-         currentObject = nullptr;
-         previousObject = nullptr;
-         previousField = nullptr;
-         pendingDoc = nullptr;
-         pendingClass[0] = '\0';
-      }
-
-      // Runs in place for a variable that exists, as nearly all do.
-      void findVariable(StringTableEntry name, bool create)
-      {
-         clearSelection();
-         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
-         VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
-         gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
-      }
-
-      // A variable no dictionary holds: created when asked for, else only reported.
-      VariableEntry* findMissingVariable(StringTableEntry name, bool create);
-
-      // The pre-decoded lookups of the instruction at position, as findVariable with its name.
-      __attribute__((always_inline)) void findLocal(U32 position, bool create)
-      {
-         VariableEntry* cached = slots[sites[position]];
-         if (cached && frame->getRemovalCount() == slotRemovals)
-         {
-            clearSelection();
-            gEvalState.currentVariable = cached;
-            return;
-         }
-         fillSlot(position, create);
-      }
-
-      __attribute__((always_inline)) void findGlobal(U32 position, bool create)
-      {
-         const CodeWord* site = sites + position;
-         VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
-         if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
-         {
-            clearSelection();
-            gEvalState.currentVariable = cached;
-            return;
-         }
-         fillGlobalSite(position, create);
-      }
-
-      void fillSlot(U32 position, bool create);
-      void fillGlobalSite(U32 position, bool create);
-
-      // The variable found last, updated by the float constant of the PushFloat at head as the
-      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
-      void updateFloat(U32 head)
-      {
-         const CodeWord index = code[head + 1];
-         const F64 constant = index < floatCount ? floats[index] : 0;
-         VariableEntry* variable = gEvalState.currentVariable;
-         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
-         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
-         if (variable)
-         {
-            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
-         }
-      }
-      void loadVariableText();
-      const char* readField();
-      void storeField();
-      void defineFunction();
-      void newObjectInstruction();
-      void registerObjectInstruction();
-      void readDocText(const char* entry);
-      void pushTag(U32 opcodeIp);
-      void call(U32 opcodeIp);
-      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
-                      bool qualified);
-      void deliverInt(S64 value);
-      void deliverFloat(F64 value);
-   };
 
    VariableEntry* Run::findMissingVariable(StringTableEntry name, bool create)
    {
@@ -629,210 +405,10 @@ namespace
       }
       gTextStack.setText(tableText(offset));
    }
+}
 
-   void Run::deliverInt(S64 value)
-   {
-      // A number the next instruction would read back from text goes straight to its stack.
-      switch (peek())
-      {
-         case OpTextToInt:
-            ip++;
-            pushInt(value);
-            break;
-         case OpTextToFloat:
-            ip++;
-            pushFloat(F64(value));
-            break;
-         case OpDropText:
-            ip++;
-            break;
-         default:
-            gTextStack.setInt(ScriptNumbers::low32(value));
-            break;
-      }
-   }
-
-   void Run::deliverFloat(F64 value)
-   {
-      switch (peek())
-      {
-         case OpTextToInt:
-            ip++;
-            pushInt(ScriptNumbers::f64ToS64(value));
-            break;
-         case OpTextToFloat:
-            ip++;
-            pushFloat(value);
-            break;
-         case OpDropText:
-            ip++;
-            break;
-         default:
-            gTextStack.setFloat(value);
-            break;
-      }
-   }
-
-   void Run::callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
-                        bool qualified)
-   {
-      if ((member->mMinArgs && argc < member->mMinArgs) || (member->mMaxArgs && argc > member->mMaxArgs))
-      {
-         const StringTableEntry nsName = member->mNamespace ? member->mNamespace->getName() : nullptr;
-         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "",
-                   name);
-         Con::warn("%s: usage: %s", location(), member->mUsage ? member->mUsage : "");
-         closeCallFrame();
-         return;
-      }
-      SimObject* thisObject = gEvalState.thisObject;
-      switch (member->mType)
-      {
-         case Namespace::Member::StringCallbackType:
-         {
-            const char* result = member->cb.mStringCallbackFunc(thisObject, argc, argv);
-            closeCallFrame();
-            gTextStack.setText(result);
-            break;
-         }
-         case Namespace::Member::IntCallbackType:
-         {
-            const S32 result = member->cb.mIntCallbackFunc(thisObject, argc, argv);
-            closeCallFrame();
-            deliverInt(ScriptNumbers::widenSigned(result));
-            break;
-         }
-         case Namespace::Member::FloatCallbackType:
-         {
-            const F32 result = member->cb.mFloatCallbackFunc(thisObject, argc, argv);
-            closeCallFrame();
-            deliverFloat(F64(result));
-            break;
-         }
-         case Namespace::Member::BoolCallbackType:
-         {
-            const bool result = member->cb.mBoolCallbackFunc(thisObject, argc, argv);
-            closeCallFrame();
-            deliverInt(result ? 1 : 0);
-            break;
-         }
-         case Namespace::Member::VoidCallbackType:
-         {
-            member->cb.mVoidCallbackFunc(thisObject, argc, argv);
-            closeCallFrame();
-            if (peek() != OpDropText)
-            {
-               const char* caller = functionName ? functionName : block->mName ? block->mName : "<input>";
-               Con::warn("%s: Call to %s in %s uses result of void function call.", location(), name, caller);
-            }
-            break;
-         }
-         default:
-            closeCallFrame();
-            break;
-      }
-   }
-
-   void Run::call(U32 opcodeIp)
-   {
-      const StringTableEntry name = identOperand();
-      const U32 namespacePosition = ip++;
-      const CodeWord namespaceWord = code[namespacePosition];
-      const CodeWord kindWord = code[ip++];
-      const CodeWord kind = kindWord & ~ResolvedCall;
-
-      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-      {
-         frame->setCodePosition(block, opcodeIp);
-      }
-      gCallerBlock = block;
-      gCallerIp = opcodeIp;
-
-      S32 argc;
-      const char** argv;
-      gTextStack.getArgcArgv(name, &argc, &argv, false);
-
-      Namespace::Member* member = nullptr;
-      SimObject* object = nullptr;
-      bool routedToComponents = false;
-      if (kindWord & ResolvedCall)
-      {
-         member = reinterpret_cast<Namespace::Member*>(namespaceWord);
-      }
-      else if (kind == CallParent)
-      {
-         member = ns && ns->getParent() ? ns->getParent()->lookup(name) : nullptr;
-      }
-      else if (kind == CallMethod)
-      {
-         const char* objectName = argc > 1 ? argv[1] : "";
-         object = Sim::findObject(objectName);
-         if (!object)
-         {
-            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
-                      objectName, name);
-            closeCallFrame();
-            return;
-         }
-         routedToComponents = forwardMethodToComponents(object, name, argc, argv);
-         Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
-         member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
-      }
-      else
-      {
-         // Resolved once: the site keeps the member found now, so later redefinitions of that
-         // member are seen and functions a namespace gains later are not.
-         const StringTableEntry namespaceName = reinterpret_cast<StringTableEntry>(namespaceWord);
-         Namespace* lookupIn = namespaceName ? Namespace::find(namespaceName) : Namespace::global();
-         member = lookupIn->lookup(name);
-         if (!member)
-         {
-            Con::warn("%s: Unable to find function %s%s%s", location(), namespaceName ? namespaceName : "",
-                      namespaceName ? "::" : "", name);
-            closeCallFrame();
-            return;
-         }
-         block->rewriteCode(namespacePosition, reinterpret_cast<CodeWord>(member));
-         block->rewriteCode(namespacePosition + 1, CallPlain | ResolvedCall);
-         block->rewriteCode(opcodeIp, OpCall);
-      }
-
-      SimObject* previousThis = gEvalState.thisObject;
-      if (object)
-      {
-         gEvalState.thisObject = object;
-      }
-
-      if (!member)
-      {
-         if (!noCalls && !routedToComponents)
-         {
-            ScriptTrace::warnUnknownCommand(location(), name, object);
-         }
-         closeCallFrame();
-      }
-      else if (noCalls)
-      {
-         closeCallFrame();
-      }
-      else if (member->mType == Namespace::Member::ScriptFunctionType)
-      {
-         const char* result = "";
-         if (member->mFunctionOffset && member->mCode)
-         {
-            result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
-                                         member->mPackage, -1);
-         }
-         closeCallFrame();
-         gTextStack.setText(result);
-      }
-      else
-      {
-         callNative(member, name, argc, argv, kind == CallMethod || kind == CallParent);
-      }
-      gEvalState.thisObject = previousThis;
-   }
-
+namespace
+{
    // Everything a run sets up before its first instruction and undoes after its last.
    struct RunScope
    {
@@ -854,6 +430,11 @@ namespace
 const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
                             const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame)
 {
+   // Only the run a call starts takes the request, even a run that cannot start.
+   const bool numberWanted = gNumberWanted;
+   const bool argumentsTyped = gArgumentsTyped;
+   gNumberWanted = false;
+   gArgumentsTyped = false;
    // A block that is only being run goes with the run, even with a run that cannot start.
    addReference();
    // The native stack grows down; the outermost run measures from its own frame.
@@ -891,6 +472,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run.functionName = functionName;
    run.ns = thisNamespace;
    run.noCalls = noCalls;
+   run.numberWanted = numberWanted && argv != nullptr;
 
    if (scope.isCall)
    {
@@ -940,7 +522,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const bool global = parameter[0] == '$';
          VariableEntry* variable = global ? gEvalState.globalVars.add(parameter)
                                           : gEvalState.getInnermostFrame()->add(parameter);
-         variable->setStringValue(argv[i + 1]);
+         S32 number;
+         if (argumentsTyped && gTextStack.getArgNumber(U32(i + 1), &number))
+         {
+            bindNumber(variable, global, number);
+         }
+         else
+         {
+            variable->setStringValue(argv[i + 1]);
+         }
          if (run.slots && !global)
          {
             run.slots[run.sites[ip + 6 + i]] = variable;
@@ -1110,6 +700,85 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doReturn:
       goto finished;
+   doPushFloatArg:
+   {
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      const F64 value = gFloatStack[gFloatTop--];
+      if (ScriptNumbers::printsAsPlainInteger(value))
+      {
+         run.checkText(gTextStack.pushIntegerArg(S32(value)));
+      }
+      else
+      {
+         gTextStack.setFloat(value);
+         run.checkText(gTextStack.appendChar('\0'));
+      }
+      pc++;
+      NEXT_INSTRUCTION();
+   }
+   doReturnInt:
+   {
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      // "%d" text always reads back as the value it prints.
+      const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
+      if (run.numberWanted && !gEvalState.traceOn)
+      {
+         gNumberResult = F64(value);
+         gHasNumberResult = true;
+      }
+      else
+      {
+         gTextStack.setInt(value);
+      }
+      goto finished;
+   }
+   doReturnLocalText:
+   {
+      run.findLocal(run.opIp, false);
+      // A number variable's text is "%d" or "%g" of its value.
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
+      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
+                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+                                                                   : 0;
+      if (run.numberWanted && !gEvalState.traceOn &&
+          (type == VariableEntry::TypeInternalInt ||
+           (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
+      {
+         gNumberResult = value;
+         gHasNumberResult = true;
+      }
+      else
+      {
+         run.loadVariableText();
+      }
+      goto finished;
+   }
+   doReturnFloat:
+   {
+      if (gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      const F64 value = gFloatStack[gFloatTop--];
+      // Tracing prints the result text, and may have been switched on in this run.
+      if (run.numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
+      {
+         gNumberResult = value;
+         gHasNumberResult = true;
+      }
+      else
+      {
+         gTextStack.setFloat(value);
+      }
+      goto finished;
+   }
 
       // ---- Comparisons and arithmetic: the left operand is on top ----
    doFloatEqual:
@@ -1570,6 +1239,7 @@ finished:
    {
       gTextStack.restoreMark(scope.textMark);
       gTextStack.setText("");
+      gHasNumberResult = false;
    }
    gIntTop = scope.intTop;
    gFloatTop = scope.floatTop;

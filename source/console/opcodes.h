@@ -146,7 +146,11 @@ typedef uintptr_t CodeWord;
    X(FloatLessEqualJumpIfZero, "OJ") \
    X(FloatLessEqualJumpIfNonzero, "OJ") \
    X(FloatNotEqualJumpIfZero, "OJ") \
-   X(FloatNotEqualJumpIfNonzero, "OJ")
+   X(FloatNotEqualJumpIfNonzero, "OJ") \
+   X(ReturnFloat, "O") /* FloatToText, Return */ \
+   X(ReturnInt, "O") /* IntToText, Return */ \
+   X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
+   X(PushFloatArg, "O") /* FloatToText, PushArg */
 // clang-format on
 
 enum Opcode : U32

@@ -79,6 +79,25 @@ namespace
             case OpFloatLessEqual:
             case OpFloatNotEqual:
                return comparison(ip, next);
+            case OpIntToText:
+               if (covers(next, OpReturn))
+               {
+                  mDecoded[ip] = OpReturnInt;
+                  return next + 1;
+               }
+               return next;
+            case OpFloatToText:
+               if (covers(next, OpReturn))
+               {
+                  mDecoded[ip] = OpReturnFloat;
+                  return next + 1;
+               }
+               if (covers(next, OpPushArg))
+               {
+                  mDecoded[ip] = OpPushFloatArg;
+                  return next + 1;
+               }
+               return next;
             default:
                return next;
          }
@@ -124,6 +143,11 @@ namespace
          if (create && covers(next, OpStoreVarFloat) && covers(next + 1, OpDropFloat))
          {
             mDecoded[ip] = global ? OpStoreGlobalFloatDrop : OpStoreLocalFloatDrop;
+            return next + 2;
+         }
+         if (!create && !global && covers(next, OpLoadVarText) && covers(next + 1, OpReturn))
+         {
+            mDecoded[ip] = OpReturnLocalText;
             return next + 2;
          }
          const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;

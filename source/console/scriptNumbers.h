@@ -40,6 +40,13 @@ namespace ScriptNumbers
    U32 formatS32(char* out, S32 value);
    U32 formatF64(char* out, F64 value);
 
+   // Whole numbers below a million other than -0: "%g" prints them as plain integers, and
+   // reading that text back as a float or an integer gives the value itself.
+   inline bool printsAsPlainInteger(F64 value)
+   {
+      return value > -1e6 && value < 1e6 && value == F64(S32(value)) && !(value == 0 && std::signbit(value));
+   }
+
    // ---- Float conversions -------------------------------------------------------------------------
 
    // Truncates toward zero. NaN and values outside the 64-bit range give the smallest 64-bit

@@ -111,7 +111,39 @@ bool TextStack::saveStart(U32 offset)
       Con::error("String stack overflow: more than %u texts are being built at once.", MaxSavedStarts);
       return false;
    }
+   mIsArgNumber[mSavedCount] = false;
    mSavedStarts[mSavedCount++] = offset;
+   return true;
+}
+
+bool TextStack::pushIntegerArg(S32 value)
+{
+   if (!saveStart(mStart))
+   {
+      return false;
+   }
+   mIsArgNumber[mSavedCount - 1] = true;
+   mArgNumbers[mSavedCount - 1] = value;
+   char* at = reserve(mStart, IntegerArgSize + 1);
+   at[0] = '\0';
+   at[IntegerArgSize] = '\0';
+   mStart += IntegerArgSize;
+   mLength = 0;
+   return true;
+}
+
+bool TextStack::getArgNumber(U32 index, S32* value) const
+{
+   if (mFrameCount == 0 || index == 0)
+   {
+      return false;
+   }
+   const U32 at = mFrameMarks[mFrameCount - 1] + index;
+   if (at >= mSavedCount || !mIsArgNumber[at])
+   {
+      return false;
+   }
+   *value = mArgNumbers[at];
    return true;
 }
 
@@ -123,6 +155,11 @@ bool TextStack::restoreStart(U32* offset)
       return false;
    }
    *offset = mSavedStarts[--mSavedCount];
+   // Only code no compiler writes ends a text at an argument; it finds the argument's text.
+   if (mIsArgNumber[mSavedCount])
+   {
+      ScriptNumbers::formatS32(mMain.data + *offset, mArgNumbers[mSavedCount]);
+   }
    return true;
 }
 
@@ -227,7 +264,7 @@ void TextStack::restoreMark(const Mark& mark)
    mFrameCount = mark.frameCount;
 }
 
-void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame)
+void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame, bool writeNumbers)
 {
    mArgv[0] = name;
    U32 count = 0;
@@ -236,7 +273,12 @@ void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, boo
       const U32 first = mFrameMarks[mFrameCount - 1] + 1;
       for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
       {
-         mArgv[++count] = mMain.data + mSavedStarts[i];
+         char* text = mMain.data + mSavedStarts[i];
+         if (writeNumbers && mIsArgNumber[i])
+         {
+            ScriptNumbers::formatS32(text, mArgNumbers[i]);
+         }
+         mArgv[++count] = text;
       }
       if (closeFrame)
       {

@@ -23,6 +23,8 @@ public:
    static constexpr U32 MaxSavedStarts = 8192;
    static constexpr U32 MaxFrames = 2048;
    static constexpr U32 MaxArgs = 20;
+   // The room an argument pushed as a number takes: "%d" of any 32-bit value.
+   static constexpr U32 IntegerArgSize = 12;
 
    // Empties the stack: the first block, every count and offset 0.
    void init();
@@ -67,8 +69,18 @@ public:
    bool pushFrame();
    bool popFrame();
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
-   // frame is popped as by popFrame. Without an open frame only the name is returned.
-   void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame);
+   // frame is popped as by popFrame. Without an open frame only the name is returned. Without
+   // writeNumbers the arguments pushed as numbers are left empty, for a callee that binds them
+   // through getArgNumber.
+   void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame,
+                    bool writeNumbers = true);
+
+   // A call argument kept as the number whose "%d" text it stands for: the text is written only
+   // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
+   bool pushIntegerArg(S32 value);
+   // Whether the innermost frame's argument at index (1 for the first) was pushed as a number,
+   // and which.
+   bool getArgNumber(U32 index, S32* value) const;
 
    // Where the stack stands, to return to when an evaluation is stopped halfway through.
    struct Mark
@@ -106,6 +118,9 @@ private:
    U32 mLength = 0;
    U32 mArgOffset = 0;
    U32 mSavedStarts[MaxSavedStarts] = {};
+   // Per saved start: whether it is an argument pushed as a number, and the number.
+   bool mIsArgNumber[MaxSavedStarts] = {};
+   S32 mArgNumbers[MaxSavedStarts] = {};
    U32 mSavedCount = 0;
    U32 mFrameMarks[MaxFrames] = {};
    U32 mFrameCount = 0;

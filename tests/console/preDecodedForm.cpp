@@ -145,6 +145,59 @@ TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
                                               "Console trace is off.", "second"}));
 }
 
+TEST_F(PreDecodedFormTest, NumericResultsReadAsTheirTextWouldRead)
+{
+   // A result read as a number is what its "%g" text reads back as: plain integers below a
+   // million, integer results and number locals that print so pass as numbers; larger and
+   // fractional values, -0 and text locals through their text.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function same(%v) { return %v + 0; }"
+      "function negativeZero() { %z = 0; return -%z; }"
+      "function bits(%v) { return %v | 0; }"
+      "function local(%kind) { %i = 5 | 0; %m = ~0; %f = 2.5; %b = 1234567 + 0; %s = \"12abc\"; %z = -%i * 0;"
+      "  if (%kind == 1) return %i; if (%kind == 2) return %m; if (%kind == 3) return %f;"
+      "  if (%kind == 4) return %b; if (%kind == 5) return %s; if (%kind == 6) return %z; return %missing; }"
+      "function fib(%n) { if (%n < 2) return %n; return fib(%n - 1) + fib(%n - 2); }"
+      "function tracedReturn(%v) { trace(1); return %v + 1; }"
+      "function reads() {"
+      "  echo(same(5) + 1 SPC same(999999) + 1 SPC same(-999999) - 1 SPC same(1234567) + 0);"
+      "  echo(same(0.5) + 0.25 SPC (same(7) | 0) SPC (same(-3) | 0) SPC (same(2.7) | 0) SPC (same(4294967295) | 0));"
+      "  echo(negativeZero() * 1 SPC same(16777217) + 0 SPC same(1e6) - 1 SPC fib(15));"
+      "  echo(bits(16) % 7 + 1 SPC bits(-1) + 0 SPC (bits(-1) | 0) SPC bits(-2147483648) - 1 SPC (bits(~0) ^ 1));"
+      "  echo(local(1) + 1 SPC local(2) + 0 SPC (local(2) | 0) SPC local(3) * 2 SPC local(4) + 0 SPC local(5) + 1"
+      "    SPC local(6) * 1 SPC local(7) + 1 SPC (local(1) | 0));"
+      "  %x = tracedReturn(2) + 1; trace(0); echo(%x); echo(same(41) @ \"!\"); }"
+      "reads();");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"6 1e+06 -1e+06 1.23457e+06", "0.75 7 -3 2 2",
+                                              "-0 1.67772e+07 999999 610", "3 -1 -1 -3 -2",
+                                              "Variable referenced before assignment: %missing",
+                                              "6 -1 -1 5 1.23457e+06 13 -0 1 5", "      Console trace is on.", "   Leaving tracedReturn() - return 3",
+                                              "Console trace is off.", "4", "41!"}));
+}
+
+TEST_F(PreDecodedFormTest, NumericArgumentsBindAsTheirTextWouldBind)
+{
+   // Arguments are numbers computed by the caller: each parameter, native argument, traced call
+   // and exported global shows the "%g" text of the number, as when it passed as text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function show(%a, %b, %c) { echo(%a @ \"|\" @ %b @ \"|\" @ %c SPC (%a | 0) SPC %a * 2 SPC strlen(%a));"
+      "  eval(\"echo(%a + 1);\"); }"
+      "function globalParam($gp, %x) { export(\"$gp\"); echo(%x); }"
+      "function depth(%n) { if (%n <= 0) return 0; return depth(%n - 1) + 1; }"
+      "function calls() { %n = 5;"
+      "  show(%n + 1, %n - 5.5, -%n); show(-(%n - 5)); show(999998 + 1, %n * 200000, 0.1 + 0.2);"
+      "  show(%n + 1, %n + 2, %n + 3, %n + 4); globalParam(%n + 2, %n + 3); echo(%n + 1, %n + 2);"
+      "  echo(depth(%n * 40)); trace(1); show(%n + 1); trace(0); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"6|-0.5|-5 6 12 1", "7", "-0|| 0 -0 2", "1",
+                                              "999999|1e+06|0.3 999999 2e+06 6", "1e+06", "6|7|8 6 12 1", "7",
+                                              "$gp = \"7\";", "8", "67", "200", "   Console trace is on.",
+                                              "   Entering show(6)", "      6|| 6 12 1", "         7",
+                                              "   Leaving show() - return ", "Console trace is off."}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(

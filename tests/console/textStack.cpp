@@ -273,3 +273,48 @@ TEST_F(TextStackTest, EndingWhatWasNeverStartedFailsWithAnError)
                                  "String stack underflow: no call frame is open.",
                               }));
 }
+
+TEST_F(TextStackTest, ArgumentsPushedAsNumbersAreTextsWhenHandedOutAsTexts)
+{
+   ASSERT_TRUE(gTextStack.pushFrame());
+   ASSERT_TRUE(gTextStack.pushIntegerArg(-2147483647 - 1));
+   pushArgs({"word"});
+   ASSERT_TRUE(gTextStack.pushIntegerArg(999999));
+
+   // A callee that binds numbers itself finds them, and only them, by position.
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("fn", &argc, &argv, false, false);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "", "word", ""}));
+   S32 number = 0;
+   EXPECT_TRUE(gTextStack.getArgNumber(1, &number));
+   EXPECT_EQ(number, -2147483647 - 1);
+   EXPECT_FALSE(gTextStack.getArgNumber(2, &number));
+   EXPECT_TRUE(gTextStack.getArgNumber(3, &number));
+   EXPECT_EQ(number, 999999);
+   EXPECT_FALSE(gTextStack.getArgNumber(0, &number));
+   EXPECT_FALSE(gTextStack.getArgNumber(4, &number));
+
+   // A nested call's arguments are its own; what reused a number's place is a text again.
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"inner"});
+   EXPECT_FALSE(gTextStack.getArgNumber(1, &number));
+   gTextStack.getArgcArgv("inner", &argc, &argv, true);
+   EXPECT_TRUE(gTextStack.getArgNumber(1, &number));
+
+   gTextStack.getArgcArgv("fn", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "-2147483648", "word", "999999"}));
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"x"});
+   EXPECT_FALSE(gTextStack.getArgNumber(1, &number));
+   gTextStack.getArgcArgv("next", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"next", "x"}));
+}
+
+TEST_F(TextStackTest, ATextEndedAtANumberArgumentReadsItsText)
+{
+   ASSERT_TRUE(gTextStack.pushIntegerArg(-17));
+   ASSERT_TRUE(gTextStack.endAppend());
+   EXPECT_STREQ(gTextStack.getText(), "-17");
+}

@@ -1,0 +1,242 @@
+// The call instruction: a script function, a native function or a method, found by the call
+// site once or, for methods and parent calls, at every call; and the native results handed to
+// the next instruction.
+
+#include "console/console.h"
+#include "console/interpreterRun.h"
+#include "console/scriptTrace.h"
+#include "sim/dynamicConsoleMethodComponent.h"
+#include "sim/simManager.h"
+
+namespace Interpreter
+{
+   void Run::deliverInt(S64 value)
+   {
+      // A number the next instruction would read back from text goes straight to its stack.
+      switch (peek())
+      {
+         case OpTextToInt:
+            ip++;
+            pushInt(value);
+            break;
+         case OpTextToFloat:
+            ip++;
+            pushFloat(F64(value));
+            break;
+         case OpDropText:
+            ip++;
+            break;
+         default:
+            gTextStack.setInt(ScriptNumbers::low32(value));
+            break;
+      }
+   }
+
+   void Run::deliverFloat(F64 value)
+   {
+      switch (peek())
+      {
+         case OpTextToInt:
+            ip++;
+            pushInt(ScriptNumbers::f64ToS64(value));
+            break;
+         case OpTextToFloat:
+            ip++;
+            pushFloat(value);
+            break;
+         case OpDropText:
+            ip++;
+            break;
+         default:
+            gTextStack.setFloat(value);
+            break;
+      }
+   }
+
+   void Run::callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
+                        bool qualified)
+   {
+      if ((member->mMinArgs && argc < member->mMinArgs) || (member->mMaxArgs && argc > member->mMaxArgs))
+      {
+         const StringTableEntry nsName = member->mNamespace ? member->mNamespace->getName() : nullptr;
+         Con::warn("%s: %s::%s - wrong number of arguments.", location(), qualified && nsName ? nsName : "",
+                   name);
+         Con::warn("%s: usage: %s", location(), member->mUsage ? member->mUsage : "");
+         closeCallFrame();
+         return;
+      }
+      SimObject* thisObject = gEvalState.thisObject;
+      switch (member->mType)
+      {
+         case Namespace::Member::StringCallbackType:
+         {
+            const char* result = member->cb.mStringCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            gTextStack.setText(result);
+            break;
+         }
+         case Namespace::Member::IntCallbackType:
+         {
+            const S32 result = member->cb.mIntCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverInt(ScriptNumbers::widenSigned(result));
+            break;
+         }
+         case Namespace::Member::FloatCallbackType:
+         {
+            const F32 result = member->cb.mFloatCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverFloat(F64(result));
+            break;
+         }
+         case Namespace::Member::BoolCallbackType:
+         {
+            const bool result = member->cb.mBoolCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            deliverInt(result ? 1 : 0);
+            break;
+         }
+         case Namespace::Member::VoidCallbackType:
+         {
+            member->cb.mVoidCallbackFunc(thisObject, argc, argv);
+            closeCallFrame();
+            if (peek() != OpDropText)
+            {
+               const char* caller = functionName ? functionName : block->mName ? block->mName : "<input>";
+               Con::warn("%s: Call to %s in %s uses result of void function call.", location(), name, caller);
+            }
+            break;
+         }
+         default:
+            closeCallFrame();
+            break;
+      }
+   }
+
+   void Run::call(U32 opcodeIp)
+   {
+      const StringTableEntry name = identOperand();
+      const U32 namespacePosition = ip++;
+      const CodeWord namespaceWord = code[namespacePosition];
+      const CodeWord kindWord = code[ip++];
+      const CodeWord kind = kindWord & ~ResolvedCall;
+
+      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+      {
+         frame->setCodePosition(block, opcodeIp);
+      }
+      gCallerBlock = block;
+      gCallerIp = opcodeIp;
+
+      // A bound script function called from the pre-decoded form binds the arguments pushed as
+      // numbers itself; everything else reads them as texts.
+      const Namespace::Member* bound =
+         kindWord & ResolvedCall ? reinterpret_cast<const Namespace::Member*>(namespaceWord) : nullptr;
+      const bool argumentsTyped = bound && sites && !noCalls && !gEvalState.traceOn &&
+                                  bound->mType == Namespace::Member::ScriptFunctionType &&
+                                  bound->mFunctionOffset && bound->mCode;
+      S32 argc;
+      const char** argv;
+      gTextStack.getArgcArgv(name, &argc, &argv, false, !argumentsTyped);
+
+      Namespace::Member* member = nullptr;
+      SimObject* object = nullptr;
+      bool routedToComponents = false;
+      if (kindWord & ResolvedCall)
+      {
+         member = reinterpret_cast<Namespace::Member*>(namespaceWord);
+      }
+      else if (kind == CallParent)
+      {
+         member = ns && ns->getParent() ? ns->getParent()->lookup(name) : nullptr;
+      }
+      else if (kind == CallMethod)
+      {
+         const char* objectName = argc > 1 ? argv[1] : "";
+         object = Sim::findObject(objectName);
+         if (!object)
+         {
+            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
+                      objectName, name);
+            closeCallFrame();
+            return;
+         }
+         routedToComponents = forwardMethodToComponents(object, name, argc, argv);
+         Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
+         member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
+      }
+      else
+      {
+         // Resolved once: the site keeps the member found now, so later redefinitions of that
+         // member are seen and functions a namespace gains later are not.
+         const StringTableEntry namespaceName = reinterpret_cast<StringTableEntry>(namespaceWord);
+         Namespace* lookupIn = namespaceName ? Namespace::find(namespaceName) : Namespace::global();
+         member = lookupIn->lookup(name);
+         if (!member)
+         {
+            Con::warn("%s: Unable to find function %s%s%s", location(), namespaceName ? namespaceName : "",
+                      namespaceName ? "::" : "", name);
+            closeCallFrame();
+            return;
+         }
+         block->rewriteCode(namespacePosition, reinterpret_cast<CodeWord>(member));
+         block->rewriteCode(namespacePosition + 1, CallPlain | ResolvedCall);
+         block->rewriteCode(opcodeIp, OpCall);
+      }
+
+      SimObject* previousThis = gEvalState.thisObject;
+      if (object)
+      {
+         gEvalState.thisObject = object;
+      }
+
+      if (!member)
+      {
+         if (!noCalls && !routedToComponents)
+         {
+            ScriptTrace::warnUnknownCommand(location(), name, object);
+         }
+         closeCallFrame();
+      }
+      else if (noCalls)
+      {
+         closeCallFrame();
+      }
+      else if (member->mType == Namespace::Member::ScriptFunctionType)
+      {
+         const char* result = "";
+         const CodeWord next = peek();
+         if (member->mFunctionOffset && member->mCode)
+         {
+            gNumberWanted = sites && (next == OpTextToFloat || next == OpTextToInt);
+            gArgumentsTyped = argumentsTyped;
+            result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
+                                         member->mPackage, -1);
+         }
+         closeCallFrame();
+         if (gHasNumberResult)
+         {
+            // What the text would have read back as, as a native result is delivered.
+            gHasNumberResult = false;
+            ip++;
+            if (next == OpTextToFloat)
+            {
+               pushFloat(gNumberResult);
+            }
+            else
+            {
+               pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
+            }
+         }
+         else
+         {
+            gTextStack.setText(result);
+         }
+      }
+      else
+      {
+         callNative(member, name, argc, argv, kind == CallMethod || kind == CallParent);
+      }
+      gEvalState.thisObject = previousThis;
+   }
+}

@@ -1,0 +1,291 @@
+#pragma once
+// One activation of the interpreter (CodeBlock::exec) and the stacks its runs share, for the
+// interpreter's own sources: compiledEval.cpp runs the instructions, callInstruction.cpp makes
+// the calls.
+
+#include "console/codeBlock.h"
+#include "console/namespace.h"
+#include "console/opcodes.h"
+#include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
+#include "console/textStack.h"
+#include "console/variableDictionary.h"
+#include "platform/types.h"
+
+class SimObject;
+
+namespace Interpreter
+{
+   // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
+   // values at once: generated scripts hold chains thousands of terms long.
+   constexpr U32 NumericStackSize = 65536;
+
+   // Marks a call site's kind word once OpCallUnresolved has stored the member in it: compiled
+   // files hold 32-bit words, so no file can forge the mark.
+   constexpr CodeWord ResolvedCall = CodeWord(1) << 32;
+
+   constexpr U32 ClassNameSize = 128;
+
+   // Slot 0 is never used: a top of 0 is an empty stack.
+   extern S64 gIntStack[NumericStackSize];
+   extern F64 gFloatStack[NumericStackSize];
+   extern U32 gIntTop;
+   extern U32 gFloatTop;
+
+   // 0 while the evaluation goes on; once it stops, the offset of the dispatch table's upper half.
+   extern U32 gStopped;
+   inline bool isStopping()
+   {
+      return gStopped != 0;
+   }
+
+   // The instruction that made the latest call, named when the callee cannot be entered.
+   extern CodeBlock* gCallerBlock;
+   extern U32 gCallerIp;
+
+   // A script function's result passed as a number between runs in the pre-decoded form. A call
+   // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
+   // after the call reads the result text back as a number; the callee's ReturnInt, ReturnFloat or
+   // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
+   // would read back as the value itself.
+   extern bool gNumberWanted;
+   // A call whose arguments the callee binds as numbers where they were pushed as numbers
+   // (TextStack::pushIntegerArg), taken by the callee's run as it starts.
+   extern bool gArgumentsTyped;
+   extern bool gHasNumberResult;
+   extern F64 gNumberResult;
+
+   void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+   // One activation of CodeBlock::exec: the registers its instructions share, and the stack
+   // operations, which stop the evaluation instead of overrunning.
+   struct Run
+   {
+      CodeBlock* block;
+      CodeWord* code;
+      U32 codeSize;
+      U32 ip;
+      // The instruction being run, for messages.
+      U32 opIp;
+      char* texts;
+      U32 textSize;
+      const F64* floats;
+      U32 floatCount;
+      StringTableEntry functionName;
+      Namespace* ns;
+      bool noCalls;
+      // The caller reads this run's result as a number (gNumberWanted).
+      bool numberWanted = false;
+      // The run's own variables; the frames of the calls it makes are gone when they return.
+      VariableDictionary* frame = nullptr;
+      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
+      // local slots while its dictionary has freed none.
+      CodeWord* sites = nullptr;
+      VariableEntry** slots = nullptr;
+      U32 slotCount = 0;
+      U64 slotRemovals = 0;
+
+      SimObject* currentObject = nullptr;
+      SimObject* previousObject = nullptr;
+      SimObject* newObject = nullptr;
+      U32 failJump = 0;
+      StringTableEntry currentField = nullptr;
+      StringTableEntry previousField = nullptr;
+      const char* pendingDoc = nullptr;
+      char pendingClass[ClassNameSize];
+      const char* pendingClassDoc = "";
+
+      const char* location() const { return block->getFileLine(opIp); }
+
+      CodeWord operand() { return code[ip++]; }
+      StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
+      CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
+      const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
+
+      void pushInt(S64 value)
+      {
+         if (gIntTop + 1 >= NumericStackSize)
+         {
+            stopEvaluation(location(), "Integer stack overflow (more than %u values).", NumericStackSize - 1);
+            return;
+         }
+         gIntStack[++gIntTop] = value;
+      }
+
+      S64 popInt()
+      {
+         if (gIntTop == 0)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+            return 0;
+         }
+         return gIntStack[gIntTop--];
+      }
+
+      // Slot 0 absorbs what code without a value would read or write.
+      S64& topInt()
+      {
+         if (gIntTop == 0)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+         }
+         return gIntStack[gIntTop];
+      }
+
+      void pushFloat(F64 value)
+      {
+         if (gFloatTop + 1 >= NumericStackSize)
+         {
+            stopEvaluation(location(), "Float stack overflow (more than %u values).", NumericStackSize - 1);
+            return;
+         }
+         gFloatStack[++gFloatTop] = value;
+      }
+
+      F64 popFloat()
+      {
+         if (gFloatTop == 0)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return 0;
+         }
+         return gFloatStack[gFloatTop--];
+      }
+
+      F64& topFloat()
+      {
+         if (gFloatTop == 0)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+         }
+         return gFloatStack[gFloatTop];
+      }
+
+      // The binary instructions: the left operand is on top, and the result takes the place of both.
+      template<typename Operation>
+      void floatArithmetic(Operation operation)
+      {
+         if (gFloatTop < 2)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return;
+         }
+         gFloatTop--;
+         gFloatStack[gFloatTop] = operation(gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      }
+
+      template<typename Operation>
+      void floatComparison(Operation operation)
+      {
+         if (gFloatTop < 2)
+         {
+            stopEvaluation(location(), "Float stack underflow.");
+            return;
+         }
+         gFloatTop -= 2;
+         pushInt(operation(gFloatStack[gFloatTop + 2], gFloatStack[gFloatTop + 1]) ? 1 : 0);
+      }
+
+      template<typename Operation>
+      void intArithmetic(Operation operation)
+      {
+         if (gIntTop < 2)
+         {
+            stopEvaluation(location(), "Integer stack underflow.");
+            return;
+         }
+         gIntTop--;
+         gIntStack[gIntTop] = operation(gIntStack[gIntTop + 1], gIntStack[gIntTop]);
+      }
+
+      // The string stack reports its own overflows; each of them stops the evaluation too.
+      void checkText(bool done)
+      {
+         if (!done && !isStopping())
+         {
+            stopEvaluation(location(), "The string stack is full.");
+         }
+      }
+
+      void closeCallFrame() { checkText(gTextStack.popFrame()); }
+
+      // A variable lookup ends every object and field selection.
+      void clearSelection()
+      {
+         currentObject = nullptr;
+         previousObject = nullptr;
+         previousField = nullptr;
+         pendingDoc = nullptr;
+         pendingClass[0] = '\0';
+      }
+
+      // Runs in place for a variable that exists, as nearly all do.
+      void findVariable(StringTableEntry name, bool create)
+      {
+         clearSelection();
+         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
+         VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
+         gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
+      }
+
+      // A variable no dictionary holds: created when asked for, else only reported.
+      VariableEntry* findMissingVariable(StringTableEntry name, bool create);
+
+      // The pre-decoded lookups of the instruction at position, as findVariable with its name.
+      __attribute__((always_inline)) void findLocal(U32 position, bool create)
+      {
+         VariableEntry* cached = slots[sites[position]];
+         if (cached && frame->getRemovalCount() == slotRemovals)
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillSlot(position, create);
+      }
+
+      __attribute__((always_inline)) void findGlobal(U32 position, bool create)
+      {
+         const CodeWord* site = sites + position;
+         VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
+         if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
+         {
+            clearSelection();
+            gEvalState.currentVariable = cached;
+            return;
+         }
+         fillGlobalSite(position, create);
+      }
+
+      void fillSlot(U32 position, bool create);
+      void fillGlobalSite(U32 position, bool create);
+
+      // The variable found last, updated by the float constant of the PushFloat at head as the
+      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
+      void updateFloat(U32 head)
+      {
+         const CodeWord index = code[head + 1];
+         const F64 constant = index < floatCount ? floats[index] : 0;
+         VariableEntry* variable = gEvalState.currentVariable;
+         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
+         if (variable)
+         {
+            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+         }
+      }
+      void loadVariableText();
+      const char* readField();
+      void storeField();
+      void defineFunction();
+      void newObjectInstruction();
+      void registerObjectInstruction();
+      void readDocText(const char* entry);
+      void pushTag(U32 opcodeIp);
+      void call(U32 opcodeIp);
+      void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
+                      bool qualified);
+      void deliverInt(S64 value);
+      void deliverFloat(F64 value);
+   };
+}
