@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "platform/platformAssert.h"
-#include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "windows/glFunctions.h"
 #include "windows/glLoader.h"
@@ -367,11 +366,8 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       }
    }
 
-   Video::setResolutionState(Resolution(width, height, bpp));
-   Platform::setWindowSize(width, height);
-   char mode[40];
-   strFormat(mode, sizeof(mode), "%d %d %d", S32(width), S32(height), S32(bpp));
-   Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", mode);
+   OpenGLDevice::takeResolution(Resolution(width, height, bpp),
+                                fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
 
    screen().showWindow(winState.appWindow, HostScreen::ShowNormal);
    if (repaint)

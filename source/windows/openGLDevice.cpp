@@ -685,6 +685,15 @@ void OpenGLDevice::resurrectTextures()
    }
 }
 
+void OpenGLDevice::takeResolution(const Resolution& mode, const char* preference)
+{
+   Video::setResolutionState(mode);
+   Platform::setWindowSize(mode.w, mode.h);
+   char text[40];
+   strFormat(text, sizeof(text), "%d %d %d", S32(mode.w), S32(mode.h), S32(mode.bpp));
+   Con::setVariable(preference, text);
+}
+
 const char* OpenGLDevice::getDriverInfo()
 {
    return describeDriver();

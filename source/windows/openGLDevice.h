@@ -49,6 +49,9 @@ public:
    static void printPixelFormat(const PIXELFORMATDESCRIPTOR& descriptor);
    // Gives the game its textures back after the rendering context was replaced.
    static void resurrectTextures();
+   // The mode becomes the video's resolution and the window's size, and is kept in the preference
+   // as "width height bpp".
+   static void takeResolution(const Resolution& mode, const char* preference);
    // The gamma the desktop ramp follows; false when the ramp cannot be read or tells nothing.
    static bool readGammaCorrection(F32& gamma);
    // The same 256 entries of 65535 x (i / 256) to the power gamma for red, green and blue.

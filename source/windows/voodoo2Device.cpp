@@ -317,11 +317,7 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
       OpenGLDevice::resurrectTextures();
    }
 
-   Video::setResolutionState(Resolution(width, height, bpp));
-   Platform::setWindowSize(width, height);
-   char mode[40];
-   strFormat(mode, sizeof(mode), "%d %d %d", S32(width), S32(height), S32(bpp));
-   Con::setVariable("$pref::Video::resolution", mode);
+   OpenGLDevice::takeResolution(Resolution(width, height, bpp), "$pref::Video::resolution");
 
    screen().destroyWindow(curtain);
    if (repaint)
