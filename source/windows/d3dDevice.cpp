@@ -1,9 +1,7 @@
 #include "windows/d3dDevice.h"
 
 #include "console/console.h"
-#include "platform/gameInterface.h"
 #include "platform/platformAssert.h"
-#include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "windows/glFunctions.h"
 #include "windows/glLoader.h"
@@ -122,11 +120,7 @@ bool D3DDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
    OpenGLDevice::printDriverInfo();
    if (reloadTextures)
    {
-      Con::print("Resurrecting the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->reloadTextures();
-      }
+      OpenGLDevice::resurrectTextures();
    }
    GLLoader::initExtensions();
 
@@ -248,32 +242,11 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
    bool texturesReleased = false;
    if (bpp != Video::getResolution().bpp)
    {
-      if (winState.hGLRC != nullptr)
+      if (!OpenGLDevice::releaseContext(texturesReleased))
       {
-         Con::print("Killing the texture manager...");
-         if (Game != nullptr)
-         {
-            Game->releaseTextures();
-         }
-         texturesReleased = true;
-         Con::print("Making the rendering context not current...");
-         if (!wglMakeCurrent(nullptr, nullptr))
-         {
-            return false;
-         }
-         Con::print("Deleting the rendering context...");
-         if (!wglDeleteContext(winState.hGLRC))
-         {
-            return false;
-         }
-         winState.hGLRC = nullptr;
+         return false;
       }
-      if (winState.appDC != nullptr)
-      {
-         Con::print("Releasing the device context...");
-         screen().releaseDC(winState.appWindow, winState.appDC);
-         winState.appDC = nullptr;
-      }
+      OpenGLDevice::releaseDeviceContext();
       if (winState.appWindow != nullptr)
       {
          Con::print("Destroying the window...");
@@ -378,39 +351,23 @@ bool D3DDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen, b
       PIXELFORMATDESCRIPTOR descriptor{};
       wglDescribePixelFormat(winState.appDC, 1, sizeof(descriptor), &descriptor);
       wglSetPixelFormat(winState.appDC, 1, &descriptor);
-      Con::print("Pixel format set:");
-      Con::print("  %d color bits, %d depth bits, %d stencil bits", descriptor.cColorBits, descriptor.cDepthBits,
-                 descriptor.cStencilBits);
+      OpenGLDevice::printPixelFormat(descriptor);
    }
 
    if (winState.hGLRC == nullptr)
    {
-      Con::print("Creating a new rendering context...");
-      winState.hGLRC = wglCreateContext(winState.appDC);
-      if (winState.hGLRC == nullptr)
-      {
-         return false;
-      }
-      Con::print("Making the new rendering context current...");
-      if (!wglMakeCurrent(winState.appDC, winState.hGLRC))
+      if (!OpenGLDevice::createContext())
       {
          return false;
       }
       if (texturesReleased)
       {
-         Con::print("Resurrecting the texture manager...");
-         if (Game != nullptr)
-         {
-            Game->reloadTextures();
-         }
+         OpenGLDevice::resurrectTextures();
       }
    }
 
-   Video::setResolutionState(Resolution(width, height, bpp));
-   Platform::setWindowSize(width, height);
-   char mode[40];
-   strFormat(mode, sizeof(mode), "%d %d %d", S32(width), S32(height), S32(bpp));
-   Con::setVariable(fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes", mode);
+   OpenGLDevice::takeResolution(Resolution(width, height, bpp),
+                                fullScreen ? "$pref::Video::resolution" : "$pref::Video::windowedRes");
 
    screen().showWindow(winState.appWindow, HostScreen::ShowNormal);
    if (repaint)

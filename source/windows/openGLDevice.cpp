@@ -279,11 +279,7 @@ bool OpenGLDevice::activate(U32 width, U32 height, U32 bpp, bool fullScreen)
 
    if (reloadTextures)
    {
-      Con::print("Resurrecting the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->reloadTextures();
-      }
+      resurrectTextures();
    }
 
    GLLoader::initExtensions();
@@ -515,24 +511,12 @@ bool OpenGLDevice::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScreen
       {
          return false;
       }
-      Con::print("Pixel format set:");
-      Con::print("  %d color bits, %d depth bits, %d stencil bits", descriptor.cColorBits,
-                 descriptor.cDepthBits, descriptor.cStencilBits);
+      printPixelFormat(descriptor);
    }
 
-   if (winState.hGLRC == nullptr)
+   if (winState.hGLRC == nullptr && !createContext())
    {
-      Con::print("Creating a new rendering context...");
-      winState.hGLRC = wglCreateContext(winState.appDC);
-      if (winState.hGLRC == nullptr)
-      {
-         return false;
-      }
-      Con::print("Making the new rendering context current...");
-      if (!wglMakeCurrent(winState.appDC, winState.hGLRC))
-      {
-         return false;
-      }
+      return false;
    }
 
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -635,6 +619,79 @@ void OpenGLDevice::printDriverInfo()
    {
       Con::print("  Version: %s", version);
    }
+}
+
+bool OpenGLDevice::releaseContext(bool& texturesReleased)
+{
+   if (winState.hGLRC == nullptr)
+   {
+      return true;
+   }
+   Con::print("Killing the texture manager...");
+   if (Game != nullptr)
+   {
+      Game->releaseTextures();
+   }
+   texturesReleased = true;
+   Con::print("Making the rendering context not current...");
+   if (!wglMakeCurrent(nullptr, nullptr))
+   {
+      return false;
+   }
+   Con::print("Deleting the rendering context...");
+   if (!wglDeleteContext(winState.hGLRC))
+   {
+      return false;
+   }
+   winState.hGLRC = nullptr;
+   return true;
+}
+
+void OpenGLDevice::releaseDeviceContext()
+{
+   if (winState.appDC != nullptr)
+   {
+      Con::print("Releasing the device context...");
+      screen().releaseDC(winState.appWindow, winState.appDC);
+      winState.appDC = nullptr;
+   }
+}
+
+bool OpenGLDevice::createContext()
+{
+   Con::print("Creating a new rendering context...");
+   winState.hGLRC = wglCreateContext(winState.appDC);
+   if (winState.hGLRC == nullptr)
+   {
+      return false;
+   }
+   Con::print("Making the new rendering context current...");
+   return wglMakeCurrent(winState.appDC, winState.hGLRC) != 0;
+}
+
+void OpenGLDevice::printPixelFormat(const PIXELFORMATDESCRIPTOR& descriptor)
+{
+   Con::print("Pixel format set:");
+   Con::print("  %d color bits, %d depth bits, %d stencil bits", descriptor.cColorBits, descriptor.cDepthBits,
+              descriptor.cStencilBits);
+}
+
+void OpenGLDevice::resurrectTextures()
+{
+   Con::print("Resurrecting the texture manager...");
+   if (Game != nullptr)
+   {
+      Game->reloadTextures();
+   }
+}
+
+void OpenGLDevice::takeResolution(const Resolution& mode, const char* preference)
+{
+   Video::setResolutionState(mode);
+   Platform::setWindowSize(mode.w, mode.h);
+   char text[40];
+   strFormat(text, sizeof(text), "%d %d %d", S32(mode.w), S32(mode.h), S32(mode.bpp));
+   Con::setVariable(preference, text);
 }
 
 const char* OpenGLDevice::getDriverInfo()

@@ -3,6 +3,7 @@
 // its pixel format and rendering context, switches between windowed and full-screen modes and
 // keeps the desktop gamma ramp to put it back.
 
+#include "windows/glTypes.h"
 #include "windows/winDisplayDevice.h"
 
 class OpenGLDevice : public WinDisplayDevice
@@ -36,6 +37,21 @@ public:
    static void printDriverInfo();
    // Vendor, renderer, version and extensions, separated by tabs.
    static const char* describeDriver();
+   // Releases the textures and deletes the rendering context when there is one (texturesReleased
+   // tells); false when the context cannot be let go.
+   static bool releaseContext(bool& texturesReleased);
+   // Releases the main window's device context when there is one.
+   static void releaseDeviceContext();
+   // A new rendering context on the main window's device context, made current; false when
+   // either step fails.
+   static bool createContext();
+   // "Pixel format set:" with the format's colour, depth and stencil bits.
+   static void printPixelFormat(const PIXELFORMATDESCRIPTOR& descriptor);
+   // Gives the game its textures back after the rendering context was replaced.
+   static void resurrectTextures();
+   // The mode becomes the video's resolution and the window's size, and is kept in the preference
+   // as "width height bpp".
+   static void takeResolution(const Resolution& mode, const char* preference);
    // The gamma the desktop ramp follows; false when the ramp cannot be read or tells nothing.
    static bool readGammaCorrection(F32& gamma);
    // The same 256 entries of 65535 x (i / 256) to the power gamma for red, green and blue.

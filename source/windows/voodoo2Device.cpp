@@ -5,7 +5,6 @@
 #include "host/hostLibrary.h"
 #include "host/hostScreen.h"
 #include "host/hostWindow.h"
-#include "platform/gameInterface.h"
 #include "platform/platformString.h"
 #include "platform/platformWindow.h"
 #include "windows/glFunctions.h"
@@ -159,34 +158,13 @@ DisplayDevice* Voodoo2Device::create()
 bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
 {
    bool reloadTextures = false;
-   if (winState.hGLRC != nullptr)
+   if (!OpenGLDevice::releaseContext(reloadTextures))
    {
-      Con::print("Killing the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->releaseTextures();
-      }
-      reloadTextures = true;
-      Con::print("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-      {
-         return false;
-      }
-      Con::print("Deleting the rendering context...");
-      if (!wglDeleteContext(winState.hGLRC))
-      {
-         return false;
-      }
-      winState.hGLRC = nullptr;
+      return false;
    }
    if (winState.appWindow != nullptr)
    {
-      if (winState.appDC != nullptr)
-      {
-         Con::print("Releasing the device context...");
-         screen().releaseDC(winState.appWindow, winState.appDC);
-         winState.appDC = nullptr;
-      }
+      OpenGLDevice::releaseDeviceContext();
       Con::print("Destroying the window...");
       screen().destroyWindow(winState.appWindow);
       winState.appWindow = nullptr;
@@ -222,9 +200,7 @@ bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
    {
       return false;
    }
-   Con::print("Pixel format set:");
-   Con::print("  %d color bits, %d depth bits, %d stencil bits", descriptor.cColorBits, descriptor.cDepthBits,
-              descriptor.cStencilBits);
+   OpenGLDevice::printPixelFormat(descriptor);
 
    Resolution current = Video::getResolution();
    current.bpp = 16;
@@ -254,11 +230,7 @@ bool Voodoo2Device::activate(U32 width, U32 height, U32, bool)
 
    if (reloadTextures)
    {
-      Con::print("Resurrecting the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->reloadTextures();
-      }
+      OpenGLDevice::resurrectTextures();
    }
 
    screen().showWindow(winState.appWindow, HostScreen::ShowNormal);
@@ -302,32 +274,11 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
 
    Con::print("Setting screen mode to %dx%dx16 (fs)...", S32(width), S32(height));
    bool texturesReleased = false;
-   if (winState.hGLRC != nullptr)
+   if (!OpenGLDevice::releaseContext(texturesReleased))
    {
-      Con::print("Killing the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->releaseTextures();
-      }
-      texturesReleased = true;
-      Con::print("Making the rendering context not current...");
-      if (!wglMakeCurrent(nullptr, nullptr))
-      {
-         return false;
-      }
-      Con::print("Deleting the rendering context...");
-      if (!wglDeleteContext(winState.hGLRC))
-      {
-         return false;
-      }
-      winState.hGLRC = nullptr;
+      return false;
    }
-   if (winState.appDC != nullptr)
-   {
-      Con::print("Releasing the device context...");
-      screen().releaseDC(winState.appWindow, winState.appDC);
-      winState.appDC = nullptr;
-   }
+   OpenGLDevice::releaseDeviceContext();
 
    Con::print("Changing the display settings to %dx%dx16...", S32(width), S32(height));
    HWND curtain = screen().createWindow(HostScreen::CurtainWindow, "", width, height);
@@ -356,33 +307,17 @@ bool Voodoo2Device::setScreenMode(U32 width, U32 height, U32 bpp, bool fullScree
       screen().destroyWindow(curtain);
       return false;
    }
-   Con::print("Creating a new rendering context...");
-   winState.hGLRC = wglCreateContext(winState.appDC);
-   if (winState.hGLRC == nullptr)
-   {
-      screen().destroyWindow(curtain);
-      return false;
-   }
-   Con::print("Making the new rendering context current...");
-   if (!wglMakeCurrent(winState.appDC, winState.hGLRC))
+   if (!OpenGLDevice::createContext())
    {
       screen().destroyWindow(curtain);
       return false;
    }
    if (texturesReleased)
    {
-      Con::print("Resurrecting the texture manager...");
-      if (Game != nullptr)
-      {
-         Game->reloadTextures();
-      }
+      OpenGLDevice::resurrectTextures();
    }
 
-   Video::setResolutionState(Resolution(width, height, bpp));
-   Platform::setWindowSize(width, height);
-   char mode[40];
-   strFormat(mode, sizeof(mode), "%d %d %d", S32(width), S32(height), S32(bpp));
-   Con::setVariable("$pref::Video::resolution", mode);
+   OpenGLDevice::takeResolution(Resolution(width, height, bpp), "$pref::Video::resolution");
 
    screen().destroyWindow(curtain);
    if (repaint)

@@ -2,89 +2,35 @@
 // the last frame of a short image map for a later state. Image maps are made natively until they
 // can be read from files, so this cannot be a game folder yet (tests/games/gui_basic_controls
 // checks the other controls' pixels).
+#include "support/canvasWindowFixture.h"
 #include "support/imageFiles.h"
-#include "support/scratchHome.h"
-#include "support/scriptSimTest.h"
 
 #include "O2D/imageMapStandIns.h"
 #include "core/fileStream.h"
 #include "core/resourceTypes.h"
 #include "core/resManager.h"
-#include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
-#include "dgl/textureManager.h"
-#include "gui/core/guiCanvas.h"
-#include "host/hostDisplay.h"
-#include "host/hostScreen.h"
-#include "platform/platformWindow.h"
-#include "platform/video.h"
-#include "windows/glCapabilities.h"
-#include "windows/glFunctions.h"
-#include "windows/glLoader.h"
-#include "windows/winPlatformState.h"
-
-#include <dlfcn.h>
 
 #include <fstream>
 
 namespace
 {
-   class BasicControlsOnScreen : public ScriptSimTest, protected ScratchHome
+   class BasicControlsOnScreen : public CanvasWindow
    {
    protected:
-      // Mesa's software driver and the desktop bus library keep state for the life of the
-      // driver; the test program holds both, so the leak checker can still name them.
-      static void SetUpTestSuite()
-      {
-         ScriptSimTest::SetUpTestSuite();
-         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-         dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-      }
-
       void SetUp() override
       {
-         if (!Host::hasDisplay())
+         CanvasWindow::SetUp();
+         if (IsSkipped() || HasFatalFailure())
          {
-            GTEST_SKIP() << "no display";
+            return;
          }
-         ScriptSimTest::SetUp();
-         ASSERT_TRUE(enter("orbrix-basic-controls"));
-         mEntered = true;
-         Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
-         Con::setVariable("$pref::Video::fullScreen", "0");
-         Con::setVariable("$pref::Video::displayDevice", "");
-         dgl::resetForTests();
-         Platform::getDesktopResolution();
          registerResourceTypes();
-         TextureManager::create();
          ASSERT_EQ(run("return createCanvas(\"Basic controls\");"), "1");
          run("new GuiControlProfile(Back) { opaque = true; fillColor = \"0 0 0\"; };"
              "new GuiControlProfile(Plain) { };"
              "new GuiControl(Content) { profile = Back; extent = \"1024 768\"; };"
              "Canvas.setContent(Content); Canvas.renderFront(true);");
-      }
-
-      void TearDown() override
-      {
-         if (!mEntered)
-         {
-            return;
-         }
-         if (Canvas != nullptr)
-         {
-            Canvas->deleteObject();
-         }
-         ScriptSimTest::TearDown();
-         TextureManager::destroy();
-         dgl::resetForTests();
-         Video::resetForTests();
-         HostScreen::get().destroyWindow(winState.appWindow);
-         winState.appWindow = nullptr;
-         Host::releaseVideo();
-         Platform::setWindowSize(0, 0);
-         GLLoader::unload();
-         resetGLCapabilitiesForTests();
-         leave();
       }
 
       // An RGB PNG file "<name>.png" in the scratch folder, which the resource manager then finds;
@@ -113,7 +59,6 @@ namespace
          return color;
       }
 
-      bool mEntered = false;
       GBitmap mShot;
    };
 

@@ -56,28 +56,6 @@ namespace
          return shown->getLookTexture(which).getRecord();
       }
 
-      // What drawing the button adds.
-      std::vector<DrawnShape> render(GuiControl* drawn)
-      {
-         const std::size_t before = DrawingReader::shapes().size();
-         drawn->onRender(drawn->getPosition(), drawn->getBounds());
-         const std::vector<DrawnShape> all = DrawingReader::shapes();
-         return std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end());
-      }
-
-      static std::vector<DrawnShape> only(const std::vector<DrawnShape>& shapes, DrawnShape::Kind kind)
-      {
-         std::vector<DrawnShape> result;
-         for (const DrawnShape& shape : shapes)
-         {
-            if (shape.kind == kind)
-            {
-               result.push_back(shape);
-            }
-         }
-         return result;
-      }
-
       static void generateNames(GLsizei count, GLuint* names)
       {
          static GLuint last = 0;

@@ -40,28 +40,6 @@ namespace
              " }; Content.add(Picture);");
          return control<GuiBitmapCtrl>("Picture");
       }
-
-      // The shapes the control adds when drawn at its place.
-      static std::vector<DrawnShape> render(GuiControl* drawn)
-      {
-         const std::size_t before = DrawingReader::shapes().size();
-         drawn->onRender(drawn->getPosition(), drawn->getBounds());
-         const std::vector<DrawnShape> all = DrawingReader::shapes();
-         return std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end());
-      }
-
-      static std::vector<DrawnShape> only(const std::vector<DrawnShape>& shapes, DrawnShape::Kind kind)
-      {
-         std::vector<DrawnShape> result;
-         for (const DrawnShape& shape : shapes)
-         {
-            if (shape.kind == kind)
-            {
-               result.push_back(shape);
-            }
-         }
-         return result;
-      }
    };
 
    TEST_F(BitmapControls, TheStartPointIsCountedFromTheBitmapsCentreAndKeptWithin0To255)

@@ -40,27 +40,6 @@ namespace
          return event;
       }
 
-      static std::vector<DrawnShape> render(GuiControl* drawn)
-      {
-         const std::size_t before = DrawingReader::shapes().size();
-         drawn->onRender(drawn->getPosition(), drawn->getBounds());
-         const std::vector<DrawnShape> all = DrawingReader::shapes();
-         return std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end());
-      }
-
-      static std::vector<DrawnShape> only(const std::vector<DrawnShape>& shapes, DrawnShape::Kind kind)
-      {
-         std::vector<DrawnShape> result;
-         for (const DrawnShape& shape : shapes)
-         {
-            if (shape.kind == kind)
-            {
-               result.push_back(shape);
-            }
-         }
-         return result;
-      }
-
       // The segments, as (x1, y1, x2, y2), of one batch of lines: the slider draws its track and
       // marks in one batch per colour, before anything else.
       static std::vector<std::array<int, 4>> segments(const std::vector<DrawnShape>& shapes,

@@ -64,6 +64,20 @@ struct DrawnShape
    }
 };
 
+// The shapes of one kind among the given ones, in order.
+inline std::vector<DrawnShape> only(const std::vector<DrawnShape>& shapes, DrawnShape::Kind kind)
+{
+   std::vector<DrawnShape> result;
+   for (const DrawnShape& shape : shapes)
+   {
+      if (shape.kind == kind)
+      {
+         result.push_back(shape);
+      }
+   }
+   return result;
+}
+
 class DrawingReader
 {
 public:
@@ -168,18 +182,7 @@ public:
    }
 
    // The shapes of one kind.
-   static std::vector<DrawnShape> shapesOf(DrawnShape::Kind kind)
-   {
-      std::vector<DrawnShape> result;
-      for (const DrawnShape& shape : shapes())
-      {
-         if (shape.kind == kind)
-         {
-            result.push_back(shape);
-         }
-      }
-      return result;
-   }
+   static std::vector<DrawnShape> shapesOf(DrawnShape::Kind kind) { return only(shapes(), kind); }
 
 private:
    // Vertex arrays in the text renderer's layout: x, y, u, v as floats, then four colour bytes.

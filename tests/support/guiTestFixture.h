@@ -21,7 +21,9 @@
 #include "platform/keyCodes.h"
 #include "platform/platformWindow.h"
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class GuiTest : public ScriptSimTest
 {
@@ -51,6 +53,15 @@ protected:
    static T* control(const char* objectName)
    {
       return dynamic_cast<T*>(Sim::findObject(objectName));
+   }
+
+   // The shapes the control adds when drawn at its place.
+   static std::vector<DrawnShape> render(GuiControl* drawn)
+   {
+      const std::size_t before = DrawingReader::shapes().size();
+      drawn->onRender(drawn->getPosition(), drawn->getBounds());
+      const std::vector<DrawnShape> all = DrawingReader::shapes();
+      return std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end());
    }
 
    // "x y width height" of a control's bounds.

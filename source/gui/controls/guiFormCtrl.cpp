@@ -257,7 +257,7 @@ void GuiFormCtrl::onRender(const Point2I& offset, const RectI& updateRect)
                                       RectI(middle.point.x + 1, middle.point.y, middle.extent.x - 2, middle.extent.y));
       }
       dgl::drawBitmapRegion(texture, Point2I(x1 + length, y), right);
-      dgl::setBitmapModulation(toColorF(mMouseOver ? mProfile->mFontColorHL : mProfile->mFontColor));
+      dgl::setBitmapModulation(toColorF(mBarMouse.over ? mProfile->mFontColorHL : mProfile->mFontColor));
       renderJustifiedText(Point2I(offset.x + mThumbWidth, offset.y),
                           Point2I(mBounds.extent.x - right.extent.x - mThumbWidth, mHeaderHeight),
                           getShownCaption());
@@ -274,7 +274,7 @@ void GuiFormCtrl::onMouseDown(const GuiEventInfo& event)
    {
       mouseLock();
       mMovingForm = mMovable;
-      mDepressed = true;
+      mBarMouse.depressed = true;
       setUpdate();
    }
    mPressBounds = mBounds;
@@ -320,31 +320,19 @@ void GuiFormCtrl::onMouseUp(const GuiEventInfo&)
 
 void GuiFormCtrl::onMouseMove(const GuiEventInfo& event)
 {
-   mMouseOver = globalToLocalCoord(event.mousePoint).y < mHeaderHeight;
-   if (isMouseLocked())
-   {
-      mDepressed = mMouseOver;
-   }
+   mBarMouse.moved(globalToLocalCoord(event.mousePoint).y < mHeaderHeight, isMouseLocked());
 }
 
 void GuiFormCtrl::onMouseEnter(const GuiEventInfo&)
 {
    setUpdate();
-   mMouseOver = true;
-   if (isMouseLocked())
-   {
-      mDepressed = true;
-   }
+   mBarMouse.moved(true, isMouseLocked());
 }
 
 void GuiFormCtrl::onMouseLeave(const GuiEventInfo&)
 {
    setUpdate();
-   mMouseOver = false;
-   if (isMouseLocked())
-   {
-      mDepressed = false;
-   }
+   mBarMouse.moved(false, isMouseLocked());
 }
 
 // ---- Script interface ---------------------------------------------------------------------------

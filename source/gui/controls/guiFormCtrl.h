@@ -3,6 +3,7 @@
 // itself. The caption is shortened with "..." to fit the bar; dragging the bar moves a movable
 // form inside its parent; scripts hear "onResize" after every resize of an awake, skinned form.
 
+#include "gui/controls/captionBarMouse.h"
 #include "gui/core/guiTickCtrl.h"
 #include "sim/simObjectPtr.h"
 
@@ -66,6 +67,5 @@ private:
    bool mMovingForm = false;
    Point2I mMouseDownPosition = Point2I(0, 0);
    RectI mPressBounds = RectI(0, 0, 0, 0);
-   bool mMouseOver = false;
-   bool mDepressed = false;
+   CaptionBarMouse mBarMouse;
 };

@@ -146,31 +146,19 @@ bool GuiPaneControl::inHeader(const GuiEventInfo& event) const
 
 void GuiPaneControl::onMouseMove(const GuiEventInfo& event)
 {
-   mMouseOver = inHeader(event);
-   if (isMouseLocked())
-   {
-      mDepressed = mMouseOver;
-   }
+   mBarMouse.moved(inHeader(event), isMouseLocked());
 }
 
 void GuiPaneControl::onMouseEnter(const GuiEventInfo&)
 {
    setUpdate();
-   mMouseOver = true;
-   if (isMouseLocked())
-   {
-      mDepressed = true;
-   }
+   mBarMouse.moved(true, isMouseLocked());
 }
 
 void GuiPaneControl::onMouseLeave(const GuiEventInfo&)
 {
    setUpdate();
-   mMouseOver = false;
-   if (isMouseLocked())
-   {
-      mDepressed = false;
-   }
+   mBarMouse.moved(false, isMouseLocked());
 }
 
 void GuiPaneControl::onMouseDown(const GuiEventInfo& event)
@@ -180,7 +168,7 @@ void GuiPaneControl::onMouseDown(const GuiEventInfo& event)
       return;
    }
    mouseLock();
-   mDepressed = true;
+   mBarMouse.depressed = true;
    setUpdate();
 }
 
@@ -192,7 +180,7 @@ void GuiPaneControl::onMouseUp(const GuiEventInfo& event)
    }
    mouseUnlock();
    setUpdate();
-   if (inHeader(event) && mDepressed)
+   if (inHeader(event) && mBarMouse.depressed)
    {
       setCollapsed(!mCollapsed);
    }
@@ -205,7 +193,7 @@ U32 GuiPaneControl::drawCaption(const Point2I& offset)
    {
       return 0;
    }
-   const ColorI& color = mMouseOver ? mProfile->mFontColorHL : mProfile->mFontColor;
+   const ColorI& color = mBarMouse.over ? mProfile->mFontColorHL : mProfile->mFontColor;
    dgl::setBitmapModulation(ColorF(color.red / 255.0f, color.green / 255.0f, color.blue / 255.0f, color.alpha / 255.0f));
    return dgl::drawText(font, Point2I(offset.x + mArrowWidth, offset.y), reinterpret_cast<const UTF8*>(mCaption),
                         mProfile->mFontColors);

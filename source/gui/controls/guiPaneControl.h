@@ -2,6 +2,7 @@
 // A container with a clickable caption bar that collapses it to the bar at once and expands it
 // back to the size it had; its caption may come from the language table.
 
+#include "gui/controls/captionBarMouse.h"
 #include "gui/core/guiTickCtrl.h"
 
 class GuiPaneControl : public GuiTickCtrl
@@ -30,8 +31,8 @@ public:
    // Nothing without children, when not collapsable, or when already in that state.
    void setCollapsed(bool collapse);
    bool isCollapsed() const { return mCollapsed; }
-   bool isDepressed() const { return mDepressed; }
-   bool isMouseOver() const { return mMouseOver; }
+   bool isDepressed() const { return mBarMouse.depressed; }
+   bool isMouseOver() const { return mBarMouse.over; }
    S32 getHeaderHeight() const { return mHeaderHeight; }
    const char* getCaption() const { return mCaption; }
 
@@ -49,6 +50,5 @@ private:
    StringTableEntry mCaptionID;
    S32 mArrowWidth = 20;
    S32 mHeaderHeight = 20;
-   bool mMouseOver = false;
-   bool mDepressed = false;
+   CaptionBarMouse mBarMouse;
 };
