@@ -18,14 +18,6 @@ namespace
              "new GuiProgressCtrl(Bar) { profile = BarProfile; position = \"20 30\"; extent = \"10 8\"; };"
              "Content.add(Bar);");
       }
-
-      static std::vector<DrawnShape> render(GuiControl* drawn)
-      {
-         const std::size_t before = DrawingReader::shapes().size();
-         drawn->onRender(drawn->getPosition(), drawn->getBounds());
-         const std::vector<DrawnShape> all = DrawingReader::shapes();
-         return std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end());
-      }
    };
 
    TEST_F(ProgressBar, TheValueIsANumberHeldWithin0And1)
