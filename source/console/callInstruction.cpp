@@ -128,16 +128,18 @@ namespace Interpreter
       gCallerBlock = block;
       gCallerIp = opcodeIp;
 
-      // A bound script function called from the pre-decoded form binds the arguments pushed as
-      // numbers itself; everything else reads them as texts.
+      // A script function called from the pre-decoded form with tracing off binds the arguments
+      // pushed as numbers from their numbers. A bound one is known before the call, so their texts
+      // are left unwritten; every other callee is found through the texts (the object's id of a
+      // method), and natives, component forwarding and tracing read them.
       const Namespace::Member* bound =
          kindWord & ResolvedCall ? reinterpret_cast<const Namespace::Member*>(namespaceWord) : nullptr;
-      const bool argumentsTyped = bound && sites && !noCalls && !gEvalState.traceOn &&
-                                  bound->mType == Namespace::Member::ScriptFunctionType &&
-                                  bound->mFunctionOffset && bound->mCode;
+      const bool textsUnread = bound && sites && !noCalls && !gEvalState.traceOn &&
+                               bound->mType == Namespace::Member::ScriptFunctionType &&
+                               bound->mFunctionOffset && bound->mCode;
       S32 argc;
       const char** argv;
-      gTextStack.getArgcArgv(name, &argc, &argv, false, !argumentsTyped);
+      gTextStack.getArgcArgv(name, &argc, &argv, false, !textsUnread);
 
       Namespace::Member* member = nullptr;
       SimObject* object = nullptr;
@@ -209,7 +211,7 @@ namespace Interpreter
          if (member->mFunctionOffset && member->mCode)
          {
             gNumberWanted = sites && (next == OpTextToFloat || next == OpTextToInt);
-            gArgumentsTyped = argumentsTyped;
+            gArgumentsTyped = sites && !gEvalState.traceOn;
             result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
                                          member->mPackage, -1);
          }

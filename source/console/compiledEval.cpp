@@ -719,6 +719,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc++;
       NEXT_INSTRUCTION();
    }
+   doPushLocalArg:
+   {
+      run.findLocal(run.opIp, false);
+      // A number variable's text is "%d" or "%g" of its value; below a million both print the
+      // value as a plain integer, which the argument's number writes when it is read as text.
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
+      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
+                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+                                                                   : 0;
+      if ((type == VariableEntry::TypeInternalInt || type == VariableEntry::TypeInternalFloat) &&
+          ScriptNumbers::printsAsPlainInteger(value))
+      {
+         run.checkText(gTextStack.pushIntegerArg(S32(value)));
+      }
+      else
+      {
+         run.loadVariableText();
+         run.checkText(gTextStack.appendChar('\0'));
+      }
+      pc += 3;
+      NEXT_INSTRUCTION();
+   }
    doReturnInt:
    {
       if (gIntTop == 0)

@@ -150,7 +150,8 @@ typedef uintptr_t CodeWord;
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
-   X(PushFloatArg, "O") /* FloatToText, PushArg */
+   X(PushFloatArg, "O") /* FloatToText, PushArg */ \
+   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */
 // clang-format on
 
 enum Opcode : U32

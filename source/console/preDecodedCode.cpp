@@ -150,6 +150,11 @@ namespace
             mDecoded[ip] = OpReturnLocalText;
             return next + 2;
          }
+         if (!create && !global && covers(next, OpLoadVarText) && covers(next + 1, OpPushArg))
+         {
+            mDecoded[ip] = OpPushLocalArg;
+            return next + 2;
+         }
          const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
          for (CodeWord covered = first; covered < first + 3; ++covered)
          {

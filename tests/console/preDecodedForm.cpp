@@ -198,6 +198,71 @@ TEST_F(PreDecodedFormTest, NumericArgumentsBindAsTheirTextWouldBind)
                                               "   Leaving show() - return ", "Console trace is off."}));
 }
 
+TEST_F(PreDecodedFormTest, LocalVariableArgumentsBindAsTheirTextWouldBind)
+{
+   // Arguments are the caller's locals: float and integer locals whose value prints as a plain
+   // integer pass as numbers, every other local passes its text. Each parameter, native argument,
+   // traced call and exported global shows the text the local holds.
+   const std::vector<std::string> lines = printedBothWays(
+      "function show(%a, %b) { echo(%a @ \"|\" @ %b SPC (%a | 0) SPC %a * 2 SPC strlen(%a));"
+      "  eval(\"echo(%a + 1);\"); }"
+      "function Ns::shown(%a) { echo(\"Ns \" @ %a); }"
+      "function globalParam($gp) { export(\"$gp\"); }"
+      "function calls() { %n = 5;"
+      "  %f = %n + 1; show(%f); %f = %n + 999994; show(%f); %f = %n + 999995; show(%f);"
+      "  %f = -999994 - %n; show(%f); %f = -(%n - 5); show(%f); %f = %n / 10; show(%f);"
+      "  %f = %n + 16777212; show(%f);"
+      "  %i = %n | 0; show(%i); %i = ~0; show(%i); %i = 1000000 | 0; show(%i); %i = -1000000 | 0; show(%i);"
+      "  %t = \"12abc\"; show(%t); %t = \"6\"; show(%t); %t = \"\"; show(%t); show(%missing);"
+      "  show(%n, %n++); show(%n, %n = 0.25); Ns::shown(%i); echo(%f, %i, %n); globalParam(%f);"
+      "  %f = 7; globalParam(%f); trace(1); %f = 8; show(%f); trace(0); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"6| 6 12 1",
+                                              "7",
+                                              "999999| 999999 2e+06 6",
+                                              "1e+06",
+                                              "1e+06| 1 2e+06 5",
+                                              "1e+06",
+                                              "-999999| -999999 -2e+06 7",
+                                              "-999998",
+                                              "-0| 0 -0 2",
+                                              "1",
+                                              "0.5| 0 1 3",
+                                              "1.5",
+                                              "1.67772e+07| 1 3.35544e+07 11",
+                                              "1.67772e+07",
+                                              "5| 5 10 1",
+                                              "6",
+                                              "-1| -1 -2 2",
+                                              "0",
+                                              "1000000| 1000000 2e+06 7",
+                                              "1e+06",
+                                              "-1000000| -1000000 -2e+06 8",
+                                              "-999999",
+                                              "12abc| 12 24 5",
+                                              "13",
+                                              "6| 6 12 1",
+                                              "7",
+                                              "| 0 0 0",
+                                              "1",
+                                              "| 0 0 0",
+                                              "1",
+                                              "5|6 5 10 1",
+                                              "6",
+                                              "6|0.25 6 12 1",
+                                              "7",
+                                              "Ns -1000000",
+                                              "1.67772e+07-10000000.25",
+                                              "$gp = \"1.67772e+07\";",
+                                              "$gp = \"7\";",
+                                              "   Console trace is on.",
+                                              "   Entering show(8)",
+                                              "      8| 8 16 1",
+                                              "         9",
+                                              "   Leaving show() - return ",
+                                              "Console trace is off."}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
