@@ -1,7 +1,8 @@
-// The canvas_window game on the test display, driven from outside through the X server the way a
-// player would: a click in the button logs "clicked", a press let go outside it does not, the
+// Games on the test display, driven from outside through the X server the way a player would.
+// canvas_window: a click in the button logs "clicked", a press let go outside it does not, the
 // button's accelerator key does, and the screen shot the game takes shows the clear colour, the
-// button's fill, the text and the red cursor mark where the pointer was moved. The game runs on an
+// button's fill, the text and the red cursor mark where the pointer was moved. controls_window: a
+// check box, a slider and a mouse-event control take real clicks and drags. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -28,7 +29,6 @@ namespace
 {
    namespace fs = std::filesystem;
 
-   const char* const WindowTitle = "Orbrix canvas window";
    const ColorI ClearColor(20, 40, 60, 255);
 
    // A virtual X server started for the test and stopped with it.
@@ -102,7 +102,6 @@ namespace
          StringTable::create();
          ScratchAllocator::create();
          mGame = mRoot / "game";
-         copyGame(fs::path(ORBRIX_GAMES_DIR) / "canvas_window", mGame);
       }
 
       void TearDown() override
@@ -143,10 +142,28 @@ namespace
          return false;
       }
 
-      std::string windowId() const
+      // Starts the game, waits until it logged "ready" and finds its window by its title.
+      StartedProgram startOnDisplay(const char* name, const char* windowTitle)
       {
-         const std::string command =
-            "DISPLAY=" + mDisplay.name() + " xdotool search --onlyvisible --name '^" + WindowTitle + "$'";
+         copyGame(fs::path(ORBRIX_GAMES_DIR) / name, mGame);
+         const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
+         ProgramRun run;
+         if (game.pid == 0 || !waitForLogLine(game, "ready", run))
+         {
+            ADD_FAILURE() << "the game did not get ready; "
+                          << describe(run.exitCode == -1 && game.pid != 0 ? waitForProgram(game) : run)
+                          << logLines(mGame);
+            return StartedProgram();
+         }
+         mWindow = windowId(windowTitle);
+         EXPECT_FALSE(mWindow.empty());
+         return game;
+      }
+
+      std::string windowId(const char* windowTitle) const
+      {
+         const std::string command = "DISPLAY=" + mDisplay.name() + " xdotool search --onlyvisible --name '^" +
+                                     windowTitle + "$'";
          FILE* output = popen(command.c_str(), "r");
          char line[64] = {};
          const bool read = output != nullptr && std::fgets(line, sizeof(line), output) != nullptr;
@@ -162,6 +179,12 @@ namespace
          return id;
       }
 
+      // An xdotool pointer move to (x, y) inside the game's window.
+      std::string at(S32 x, S32 y) const
+      {
+         return "mousemove --window " + mWindow + " " + std::to_string(x) + " " + std::to_string(y) + " ";
+      }
+
       void xdotool(const std::string& arguments) const
       {
          const std::string command = "DISPLAY=" + mDisplay.name() + " xdotool " + arguments;
@@ -170,29 +193,22 @@ namespace
 
       OwnDisplay mDisplay;
       fs::path mGame;
+      std::string mWindow;
    };
 
    TEST_F(CanvasGame, ClicksAndTheAcceleratorKeyReachTheButtonAndTheScreenShotShowsTheFrame)
    {
-      const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
+      const StartedProgram game = startOnDisplay("canvas_window", "Orbrix canvas window");
       ASSERT_NE(game.pid, 0);
-      ProgramRun run;
-      if (!waitForLogLine(game, "ready", run))
-      {
-         FAIL() << "the game did not get ready; " << describe(run.exitCode == -1 ? waitForProgram(game) : run)
-                << logLines(mGame);
-      }
-      const std::string window = windowId();
-      ASSERT_FALSE(window.empty());
-      const std::string in = "mousemove --window " + window + " ";
+      ASSERT_FALSE(mWindow.empty());
 
       // No window manager runs: the pointer and the focus are put into the window by hand.
-      xdotool(in + "250 215 windowfocus --sync " + window);
+      xdotool(at(250, 215) + "windowfocus --sync " + mWindow);
       xdotool("click 1");
-      xdotool(in + "250 215 mousedown 1 " + in + "600 500 mouseup 1");
+      xdotool(at(250, 215) + "mousedown 1 " + at(600, 500) + "mouseup 1");
       xdotool("key o");
-      xdotool(in + "700 600 key s");
-      run = waitForProgram(game);
+      xdotool(at(700, 600) + "key s");
+      const ProgramRun run = waitForProgram(game);
       ASSERT_FALSE(run.timedOut) << describe(run);
       EXPECT_EQ(run.exitCode, 0) << describe(run);
 
@@ -244,5 +260,32 @@ namespace
       EXPECT_EQ(pixel(701, 601), ColorI(255, 0, 0, 255));
       EXPECT_EQ(pixel(702, 602), ClearColor);
       EXPECT_EQ(pixel(699, 599), ClearColor);
+   }
+
+   TEST_F(CanvasGame, ACheckBoxASliderAndAMouseEventControlTakeRealClicksAndDrags)
+   {
+      const StartedProgram game = startOnDisplay("controls_window", "Orbrix controls window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      xdotool(at(150, 115) + "windowfocus --sync " + mWindow);
+      xdotool("click 1");
+      xdotool("click 1");
+      // The slider's thumb starts at the left end of its track.
+      xdotool(at(104, 210) + "mousedown 1 " + at(200, 210) + at(296, 210) + "mouseup 1");
+      xdotool(at(450, 150) + "mousedown 1 " + at(520, 180) + at(700, 400) + "mouseup 1");
+      xdotool("key q");
+      const ProgramRun run = waitForProgram(game);
+      ASSERT_FALSE(run.timedOut) << describe(run);
+      EXPECT_EQ(run.exitCode, 0) << describe(run);
+
+      std::string log = logLines(mGame);
+      log.erase(0, log.find("ready\n"));
+      EXPECT_EQ(log, "ready\n"
+                     "check 1\n"
+                     "check 0\n"
+                     "pad down at 450 150\n"
+                     "pad up at 700 400, dragged through 700 400\n"
+                     "slider at 100\n");
    }
 }
