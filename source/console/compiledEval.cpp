@@ -951,7 +951,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doSelectField:
       run.previousField = run.currentField;
-      strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+      // Most fields have no index, and copying an empty one is a store.
+      if (gFieldIndex[0] == '\0')
+      {
+         gPreviousFieldIndex[0] = '\0';
+      }
+      else
+      {
+         strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+      }
       run.currentField = identOperand();
       gFieldIndex[0] = '\0';
       NEXT_INSTRUCTION();

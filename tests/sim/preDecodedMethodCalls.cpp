@@ -1,6 +1,8 @@
 // Method calls from the interpreter's pre-decoded form: arguments pushed as numbers reach a
 // script method's parameters as their texts would, and natives, component forwarding and
-// tracing still read the texts. Each script runs with the form off and on and prints the same.
+// tracing still read the texts; a component of an object's field reads and writes the field
+// with the index it was selected with. Each script runs with the form off and on and prints the
+// same.
 #include "support/consoleCapture.h"
 #include "support/scriptSimTest.h"
 
@@ -58,4 +60,17 @@ TEST_F(PreDecodedMethodCallTest, NumericArgumentsReachMethodsAsTheirTexts)
                        "6", "   Console trace is on.", "   Entering Shown::show(" + object + ", 6)",
                        "      Shown 6| 6 12 1", "         7", "   Leaving Shown::show() - return ",
                        "Console trace is off."}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AComponentOfAFieldKeepsTheFieldsIndexOrItsLackOfOne)
+{
+   // An unindexed field selected after an indexed one writes the unindexed field, and the other
+   // way round.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fields() { %o = new ScriptObject(); %o.pos[1] = \"1 2 3\"; %o.pos = \"4 5 6\";"
+      "  %o.pos[1].y = 9; %o.pos.x = 7; %o.pos[\"a\", 2].z = 8;"
+      "  echo(%o.pos[1] @ \"|\" @ %o.pos @ \"|\" @ %o.posa_2 @ \"|\" @ %o.pos[1].z SPC %o.pos.y SPC %o.pos1.y);"
+      "  %o.delete(); }"
+      "fields();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1 9 3|7 5 6|  8|3 5 9"}));
 }
