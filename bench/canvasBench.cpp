@@ -19,22 +19,16 @@
 #include FT_FREETYPE_H
 #include <fontconfig/fontconfig.h>
 
+#include "wholeProcessRuns.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace
 {
@@ -49,12 +43,6 @@ namespace
    constexpr int ButtonWidth = 38;
    constexpr int ButtonHeight = 30;
    constexpr int FontPixels = 14;
-
-   [[noreturn]] void fail(const std::string& message)
-   {
-      std::fprintf(stderr, "bench_canvas: %s\n", message.c_str());
-      std::exit(1);
-   }
 
    // ---- The plain program ---------------------------------------------------------------------
 
@@ -90,14 +78,14 @@ namespace
       FcChar8* file = nullptr;
       if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
       {
-         fail("no font for Arial");
+         benchFail("no font for Arial");
       }
       FT_Library library;
       FT_Face face;
       if (FT_Init_FreeType(&library) != 0 ||
           FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face) != 0)
       {
-         fail("cannot open the font");
+         benchFail("cannot open the font");
       }
       FT_Set_Pixel_Sizes(face, 0, FontPixels);
 
@@ -211,14 +199,14 @@ namespace
    {
       if (SDL_Init(SDL_INIT_VIDEO) != 0)
       {
-         fail(SDL_GetError());
+         benchFail(SDL_GetError());
       }
       SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
                                             SDL_WINDOW_OPENGL);
       SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
       if (context == nullptr)
       {
-         fail(SDL_GetError());
+         benchFail(SDL_GetError());
       }
       SDL_GL_SetSwapInterval(0);
       const Font font = loadFont();
@@ -274,87 +262,6 @@ namespace
 
    // ---- The driver ------------------------------------------------------------------------------
 
-   double now()
-   {
-      timespec time;
-      clock_gettime(CLOCK_MONOTONIC, &time);
-      return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-   }
-
-   // Runs the program with its output into outputFile; the wall-clock seconds from the spawn to
-   // the end of the wait.
-   double runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                     const fs::path& outputFile)
-   {
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments)
-      {
-         argv.push_back(const_cast<char*>(argument.c_str()));
-      }
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& entry : environment)
-      {
-         envp.push_back(const_cast<char*>(entry.c_str()));
-      }
-      envp.push_back(nullptr);
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(&actions, 1, 2);
-      const double start = now();
-      pid_t child;
-      const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-      posix_spawn_file_actions_destroy(&actions);
-      if (spawned != 0)
-      {
-         fail(arguments[0] + " did not start: " + std::strerror(spawned));
-      }
-      int status = 0;
-      while (waitpid(child, &status, 0) < 0)
-      {
-         if (errno != EINTR)
-         {
-            fail("waitpid failed");
-         }
-      }
-      const double elapsed = now() - start;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      {
-         fail(arguments[0] + " failed; its output is in " + outputFile.string());
-      }
-      return elapsed;
-   }
-
-   double median(std::vector<double> values)
-   {
-      std::sort(values.begin(), values.end());
-      const size_t middle = values.size() / 2;
-      return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-   }
-
-   std::vector<std::string> gameEnvironment(const fs::path& root)
-   {
-      std::vector<std::string> environment;
-      for (char** entry = environ; *entry; ++entry)
-      {
-         const std::string text = *entry;
-         if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0 &&
-             text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
-         {
-            environment.push_back(text);
-         }
-      }
-      for (const char* folder : {"home", "data", "runtime"})
-      {
-         fs::create_directories(root / folder);
-      }
-      environment.push_back("HOME=" + (root / "home").string());
-      environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
-      environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-      return environment;
-   }
-
    // The game: the same screen as the plain program, frames drawn and swapped by the canvas.
    void writeGame(const fs::path& game, int frames)
    {
@@ -390,7 +297,7 @@ namespace
              "quit();\n";
       if (!out)
       {
-         fail("cannot write " + (game / "main.cs").string());
+         benchFail("cannot write " + (game / "main.cs").string());
       }
    }
 }
@@ -416,11 +323,11 @@ int main(int argc, char** argv)
    for (int i = 0; i < runs; ++i)
    {
       engine.push_back(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "frames").string()}, environment,
-                                  root / "engine-output.txt"));
-      plain.push_back(runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt"));
+                                  root / "engine-output.txt").seconds);
+      plain.push_back(runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt").seconds);
       engineEmpty.push_back(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "empty").string()}, environment,
-                                       root / "engine-output.txt"));
-      plainEmpty.push_back(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt"));
+                                       root / "engine-output.txt").seconds);
+      plainEmpty.push_back(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
    }
    const double engineFrame = (median(engine) - median(engineEmpty)) / frames;
    const double plainFrame = (median(plain) - median(plainEmpty)) / frames;

@@ -14,25 +14,17 @@
 // the two must agree. Counters stay below 2^24 and every number that becomes text below a
 // million, so that the programs measure speed rather than the value rules.
 
+#include "wholeProcessRuns.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace
 {
@@ -87,72 +79,6 @@ namespace
        "print(o.total + o.last)"},
    };
 
-   struct Run
-   {
-      double seconds;
-      long peakKilobytes;
-   };
-
-   [[noreturn]] void fail(const std::string& message)
-   {
-      std::fprintf(stderr, "bench_processes: %s\n", message.c_str());
-      std::exit(1);
-   }
-
-   double now()
-   {
-      timespec time;
-      clock_gettime(CLOCK_MONOTONIC, &time);
-      return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
-   }
-
-   // Runs the program with its output into outputFile and waits for it; the time runs from the
-   // spawn to the end of the wait, and the peak memory is the child's largest resident size.
-   Run runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                  const fs::path& outputFile)
-   {
-      std::vector<char*> argv;
-      for (const std::string& argument : arguments)
-      {
-         argv.push_back(const_cast<char*>(argument.c_str()));
-      }
-      argv.push_back(nullptr);
-      std::vector<char*> envp;
-      for (const std::string& entry : environment)
-      {
-         envp.push_back(const_cast<char*>(entry.c_str()));
-      }
-      envp.push_back(nullptr);
-
-      posix_spawn_file_actions_t actions;
-      posix_spawn_file_actions_init(&actions);
-      posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      posix_spawn_file_actions_adddup2(&actions, 1, 2);
-      const double start = now();
-      pid_t child;
-      const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-      posix_spawn_file_actions_destroy(&actions);
-      if (spawned != 0)
-      {
-         fail(arguments[0] + " did not start: " + std::strerror(spawned));
-      }
-      int status = 0;
-      rusage usage{};
-      while (wait4(child, &status, 0, &usage) < 0)
-      {
-         if (errno != EINTR)
-         {
-            fail("wait4 failed");
-         }
-      }
-      const double elapsed = now() - start;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      {
-         fail(arguments[0] + " failed; its output is in " + outputFile.string());
-      }
-      return {elapsed, usage.ru_maxrss};
-   }
-
    std::string readFile(const fs::path& path)
    {
       std::ifstream in(path, std::ios::binary);
@@ -167,7 +93,7 @@ namespace
       out << text;
       if (!out)
       {
-         fail("cannot write " + path.string());
+         benchFail("cannot write " + path.string());
       }
    }
 
@@ -208,35 +134,6 @@ namespace
       return out;
    }
 
-   double median(std::vector<double> values)
-   {
-      std::sort(values.begin(), values.end());
-      const size_t middle = values.size() / 2;
-      return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-   }
-
-   // This process's environment with the folders a game may write to moved under root.
-   std::vector<std::string> gameEnvironment(const fs::path& root)
-   {
-      std::vector<std::string> environment;
-      for (char** entry = environ; *entry; ++entry)
-      {
-         const std::string text = *entry;
-         if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0 &&
-             text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
-         {
-            environment.push_back(text);
-         }
-      }
-      for (const char* folder : {"home", "data", "runtime"})
-      {
-         fs::create_directories(root / folder);
-      }
-      environment.push_back("HOME=" + (root / "home").string());
-      environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
-      environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
-      return environment;
-   }
 }
 
 int main(int argc, char** argv)
@@ -269,9 +166,9 @@ int main(int argc, char** argv)
       long luaPeak = 0;
       for (int i = 0; i < runs; ++i)
       {
-         const Run engine = runProcess({ORBRIX_EXECUTABLE, "-project", game.string()}, environment,
+         const ProcessRun engine = runProcess({ORBRIX_EXECUTABLE, "-project", game.string()}, environment,
                                        root / "engine-output.txt");
-         const Run reference = runProcess({"lua5.4", lua.string()}, environment, root / "lua-output.txt");
+         const ProcessRun reference = runProcess({"lua5.4", lua.string()}, environment, root / "lua-output.txt");
          engineTimes.push_back(engine.seconds);
          luaTimes.push_back(reference.seconds);
          enginePeak = std::max(enginePeak, engine.peakKilobytes);

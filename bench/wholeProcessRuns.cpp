@@ -1,0 +1,107 @@
+#include "wholeProcessRuns.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace
+{
+   double now()
+   {
+      timespec time;
+      clock_gettime(CLOCK_MONOTONIC, &time);
+      return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+   }
+}
+
+void benchFail(const std::string& message)
+{
+   std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+   std::exit(1);
+}
+
+ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                      const fs::path& outputFile)
+{
+   std::vector<char*> argv;
+   for (const std::string& argument : arguments)
+   {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+   }
+   argv.push_back(nullptr);
+   std::vector<char*> envp;
+   for (const std::string& entry : environment)
+   {
+      envp.push_back(const_cast<char*>(entry.c_str()));
+   }
+   envp.push_back(nullptr);
+
+   posix_spawn_file_actions_t actions;
+   posix_spawn_file_actions_init(&actions);
+   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+   const double start = now();
+   pid_t child;
+   const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+   posix_spawn_file_actions_destroy(&actions);
+   if (spawned != 0)
+   {
+      benchFail(arguments[0] + " did not start: " + std::strerror(spawned));
+   }
+   int status = 0;
+   rusage usage{};
+   while (wait4(child, &status, 0, &usage) < 0)
+   {
+      if (errno != EINTR)
+      {
+         benchFail("wait4 failed");
+      }
+   }
+   const double elapsed = now() - start;
+   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+   {
+      benchFail(arguments[0] + " failed; its output is in " + outputFile.string());
+   }
+   return {elapsed, usage.ru_maxrss};
+}
+
+double median(std::vector<double> values)
+{
+   std::sort(values.begin(), values.end());
+   const size_t middle = values.size() / 2;
+   return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<std::string> gameEnvironment(const fs::path& root)
+{
+   std::vector<std::string> environment;
+   for (char** entry = environ; *entry; ++entry)
+   {
+      const std::string text = *entry;
+      if (text.rfind("HOME=", 0) != 0 && text.rfind("XDG_DATA_HOME=", 0) != 0 &&
+          text.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+      {
+         environment.push_back(text);
+      }
+   }
+   for (const char* folder : {"home", "data", "runtime"})
+   {
+      fs::create_directories(root / folder);
+   }
+   environment.push_back("HOME=" + (root / "home").string());
+   environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
+   environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
+   return environment;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the benchmarks that time whole processes share: starting a program and timing it to its
+// end, the median of the runs, and an environment that keeps a game's files in a folder of its
+// own.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ProcessRun
+{
+   double seconds;
+   long peakKilobytes;
+};
+
+// Prints the message after the benchmark's name and ends it.
+[[noreturn]] void benchFail(const std::string& message);
+
+// Runs the program with its output into outputFile and waits for it; the time runs from the
+// spawn to the end of the wait, and the peak memory is the child's largest resident size. A
+// program that cannot start or does not end with status 0 ends the benchmark.
+ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                      const std::filesystem::path& outputFile);
+
+double median(std::vector<double> values);
+
+// This process's environment with the folders a game may write to moved under root.
+std::vector<std::string> gameEnvironment(const std::filesystem::path& root);
