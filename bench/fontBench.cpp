@@ -90,11 +90,14 @@ int main(int argc, char** argv)
    Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
    Platform::getDesktopResolution();
    Platform::initWindow(Point2I(1024, 768), "Orbrix font benchmark");
-   if (winState.hGLRC == nullptr || !Host::createFontContext())
+   Host::createFontContext();
+   Host::FontFace* probe = winState.hGLRC != nullptr ? Host::openFontFace(Face, Size) : nullptr;
+   if (probe == nullptr)
    {
       std::printf("no GL context or no fonts\n");
       return 1;
    }
+   Host::closeFontFace(probe);
    TextureManager::create();
 
    // Building: a new font each run, every glyph of the range made and packed.

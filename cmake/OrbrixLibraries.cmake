@@ -13,6 +13,9 @@ pkg_check_modules(FONTS REQUIRED IMPORTED_TARGET freetype2 fontconfig)
 target_link_libraries(orbrix_engine PUBLIC ZLIB::ZLIB PNG::PNG JPEG::JPEG GIF::GIF PkgConfig::SDL2 PkgConfig::FONTS)
 
 # libogg, libtheora (its legacy theora_ interface) and libvorbis: the video texture and its sound
-# (source/dgl/theoraTexture.cpp).
-pkg_check_modules(VIDEO REQUIRED IMPORTED_TARGET ogg theora vorbis)
+# (source/dgl/theoraTexture.cpp). libtheora is loaded with the first video (host/hostTheora.cpp):
+# only its headers are used at build time.
+pkg_check_modules(VIDEO REQUIRED IMPORTED_TARGET ogg vorbis)
+pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theora)
 target_link_libraries(orbrix_engine PUBLIC PkgConfig::VIDEO)
+target_include_directories(orbrix_engine PUBLIC ${THEORA_INCLUDE_DIRS})

@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
 #include "dgl/theoraColor.h"
+#include "host/hostTheora.h"
 #include "platform/platform.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -15,7 +16,6 @@
 #include "platform/threads/threadManager.h"
 
 #include <ogg/ogg.h>
-#include <theora/theora.h>
 #include <vorbis/codec.h>
 
 #include <algorithm>
@@ -33,6 +33,8 @@ struct TheoraCodecState
    theora_info theoraInfo;
    theora_comment theoraComment;
    theora_state theoraDecoder;
+   // Set once the video's file is found; every other field needs it.
+   const HostTheora::Decoder* theora;
    vorbis_info vorbisInfo;
    vorbis_comment vorbisComment;
    vorbis_dsp_state vorbisDsp;
@@ -113,12 +115,20 @@ bool TheoraTexture::setFile(const char* path)
       return false;
    }
 
-   Con::print("TheoraTexture - Loading file '%s'", mPath);
    TheoraCodecState& codec = *mCodec;
+   codec.theora = HostTheora::load();
+   if (!codec.theora)
+   {
+      Con::error("TheoraTexture::setFile - The Theora decoder library could not be loaded.");
+      releaseAll();
+      return false;
+   }
+
+   Con::print("TheoraTexture - Loading file '%s'", mPath);
    ogg_sync_init(&codec.syncState);
    codec.syncReady = true;
-   theora_comment_init(&codec.theoraComment);
-   theora_info_init(&codec.theoraInfo);
+   codec.theora->commentInit(&codec.theoraComment);
+   codec.theora->infoInit(&codec.theoraInfo);
    vorbis_comment_init(&codec.vorbisComment);
    vorbis_info_init(&codec.vorbisInfo);
    codec.headersReady = true;
@@ -130,7 +140,7 @@ bool TheoraTexture::setFile(const char* path)
       return false;
    }
 
-   if (theora_decode_init(&codec.theoraDecoder, &codec.theoraInfo) != 0)
+   if (codec.theora->decodeInit(&codec.theoraDecoder, &codec.theoraInfo) != 0)
    {
       Con::error("TheoraTexture::setFile - Failed to parse Ogg headers");
       releaseAll();
@@ -193,7 +203,7 @@ bool TheoraTexture::findStreams(U32& theoraCount, U32& vorbisCount)
          ogg_packet packet;
          const bool hasPacket = ogg_stream_packetout(&test, &packet) > 0;
          if (hasPacket && theoraCount == 0 &&
-             theora_decode_header(&codec.theoraInfo, &codec.theoraComment, &packet) >= 0)
+             codec.theora->decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) >= 0)
          {
             codec.theoraStream = test;
             codec.theoraStreamReady = true;
@@ -245,7 +255,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
                        "(nothing read?)");
             return false;
          }
-         if (theora_decode_header(&codec.theoraInfo, &codec.theoraComment, &packet) != 0)
+         if (codec.theora->decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) != 0)
          {
             Con::error("TheoraPlayer::parseHeaders - Error parsing Theora stream headers; corrupt stream?  "
                        "(failed to decode)");
@@ -536,8 +546,8 @@ void TheoraTexture::releaseAll()
    {
       vorbis_comment_clear(&codec.vorbisComment);
       vorbis_info_clear(&codec.vorbisInfo);
-      theora_comment_clear(&codec.theoraComment);
-      theora_info_clear(&codec.theoraInfo);
+      codec.theora->commentClear(&codec.theoraComment);
+      codec.theora->infoClear(&codec.theoraInfo);
       codec.headersReady = false;
    }
    mHasAudio = false;
@@ -548,7 +558,7 @@ void TheoraTexture::releaseAll()
    }
    if (codec.theoraDecoderReady)
    {
-      theora_clear(&codec.theoraDecoder);
+      codec.theora->clear(&codec.theoraDecoder);
       codec.theoraDecoderReady = false;
    }
    if (codec.syncReady)
@@ -717,11 +727,12 @@ bool TheoraTexture::readyVideo(double& nextFrameTime)
       ogg_packet packet;
       if (ogg_stream_packetout(&codec.theoraStream, &packet) > 0)
       {
-         if (theora_decode_packetin(&codec.theoraDecoder, &packet) == 0)
+         if (codec.theora->decodePacketIn(&codec.theoraDecoder, &packet) == 0)
          {
             mDecodedPicture = true;
          }
-         const double frameTime = theora_granule_time(&codec.theoraDecoder, codec.theoraDecoder.granulepos);
+         const double frameTime =
+            codec.theora->granuleTime(&codec.theoraDecoder, codec.theoraDecoder.granulepos);
          nextFrameTime = frameTime + 1.0 / double(mFrameRate);
          if (double(getCurrentTime()) < nextFrameTime)
          {
@@ -742,7 +753,7 @@ void TheoraTexture::convertFrame()
 {
    // Before the first picture the decoder has nothing to give out.
    yuv_buffer yuv;
-   if (!mDecodedPicture || theora_decode_YUVout(&mCodec->theoraDecoder, &yuv) != 0)
+   if (!mDecodedPicture || mCodec->theora->decodeYUVOut(&mCodec->theoraDecoder, &yuv) != 0)
    {
       return;
    }

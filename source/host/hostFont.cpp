@@ -15,7 +15,10 @@ struct Host::FontFace
 
 namespace
 {
+   // FreeType sets up every font driver it has when it starts, memory that a game drawing no text
+   // would keep for nothing, so it starts with the first face a context asks for.
    FT_Library sLibrary = nullptr;
+   bool sContextOpen = false;
    // Counts the contexts created, so that a face outliving its context is known.
    U32 sContext = 0;
    // fontconfig reads its whole configuration when it starts, most of the time a game that draws
@@ -80,19 +83,13 @@ namespace
    }
 }
 
-bool Host::createFontContext()
+void Host::createFontContext()
 {
-   if (sLibrary != nullptr)
+   if (!sContextOpen)
    {
-      return true;
+      sContextOpen = true;
+      sContext++;
    }
-   if (FT_Init_FreeType(&sLibrary) != 0)
-   {
-      sLibrary = nullptr;
-      return false;
-   }
-   sContext++;
-   return true;
 }
 
 void Host::destroyFontContext()
@@ -102,6 +99,7 @@ void Host::destroyFontContext()
       FT_Done_FreeType(sLibrary);
       sLibrary = nullptr;
    }
+   sContextOpen = false;
    if (sFontconfigStarted)
    {
       FcFini();
@@ -111,8 +109,13 @@ void Host::destroyFontContext()
 
 Host::FontFace* Host::openFontFace(const char* family, U32 cellHeight)
 {
-   if (sLibrary == nullptr || family == nullptr || cellHeight == 0)
+   if (!sContextOpen || family == nullptr || cellHeight == 0)
    {
+      return nullptr;
+   }
+   if (sLibrary == nullptr && FT_Init_FreeType(&sLibrary) != 0)
+   {
+      sLibrary = nullptr;
       return nullptr;
    }
    FT_Face face = openMatchedFace(sLibrary, family);

@@ -7,9 +7,9 @@
 
 namespace Host
 {
-   // The shared FreeType library: created before the application runs and released after it.
+   // The shared font context: created before the application runs and released after it.
    // Faces can be opened only while it exists; releasing it releases every face.
-   bool createFontContext();
+   void createFontContext();
    void destroyFontContext();
 
    struct FontFace;

@@ -39,7 +39,7 @@ namespace
          }
          registerResourceTypes();
          TextureManager::create();
-         ASSERT_TRUE(Host::createFontContext());
+         Host::createFontContext();
          mCreated = true;
          glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
          glClear(GL_COLOR_BUFFER_BIT);

@@ -13,7 +13,7 @@ namespace
    class PlatformFontGlyphs : public testing::Test
    {
    protected:
-      void SetUp() override { ASSERT_TRUE(Host::createFontContext()); }
+      void SetUp() override { Host::createFontContext(); }
       void TearDown() override { Host::destroyFontContext(); }
 
       std::unique_ptr<PlatformFont> font(U32 size)
@@ -123,11 +123,11 @@ namespace
    {
       EXPECT_EQ(createPlatformFont(PinnedFace, 16, 0), nullptr);
 
-      ASSERT_TRUE(Host::createFontContext());
+      Host::createFontContext();
       std::unique_ptr<PlatformFont> font(createPlatformFont(PinnedFace, 16, 0));
       ASSERT_NE(font, nullptr);
       Host::destroyFontContext();
-      ASSERT_TRUE(Host::createFontContext());
+      Host::createFontContext();
       font.reset();
       Host::destroyFontContext();
    }
