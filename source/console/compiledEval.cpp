@@ -13,6 +13,7 @@
 #include "console/interpreterRun.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
+#include "console/objectSelection.h"
 #include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptTrace.h"
@@ -1234,6 +1235,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
+
+      // ---- Selecting a local's object ----
+   doSelectLocalObject:
+   {
+      run.findLocal(run.opIp, false);
+      // Ending a text being built fails, leaving the object's text to be stored, when none is
+      // being built.
+      SimObject* object = code[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+                             ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
+                             : nullptr;
+      if (!object)
+      {
+         run.loadVariableText();
+         pc += 3;
+         goto doSelectObject;
+      }
+      run.previousObject = run.currentObject;
+      run.currentObject = object;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

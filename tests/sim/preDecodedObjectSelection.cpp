@@ -1,0 +1,69 @@
+// Selecting the object a local names, from the interpreter's pre-decoded form: a local holding an
+// object's id, name or path selects it as its text would, and a local that names no object keeps
+// its text for the component forms and the warnings. Each script runs with the form off and on
+// and prints the same.
+#include "support/consoleCapture.h"
+#include "support/scriptSimTest.h"
+
+#include "console/preDecodedCode.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   class PreDecodedObjectSelectionTest : public ScriptSimTest
+   {
+   protected:
+      void TearDown() override
+      {
+         PreDecoding::setEnabled(true);
+         ScriptSimTest::TearDown();
+      }
+
+      std::vector<std::string> printedBothWays(const std::string& script)
+      {
+         std::vector<std::string> printedBy[2];
+         for (const bool on : {false, true})
+         {
+            PreDecoding::setEnabled(on);
+            ConsoleCapture capture;
+            run(script);
+            printedBy[on] = capture.texts();
+         }
+         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
+         return printedBy[1];
+      }
+   };
+}
+
+TEST_F(PreDecodedObjectSelectionTest, ALocalSelectsTheObjectItsTextNames)
+{
+   // The same objects for both runs, so that ids print the same.
+   run("$o = new ScriptObject(Kept) { total = 3; }; $child = new ScriptObject(Inner) { internalName = \"inner\"; };"
+       "$g = new SimGroup(Holder); $g.add($child); $child.mark = \"deep\"; new ScriptObject(\"-5\") { v = 11; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function select(%n) { %n.total = 3; %i = %n | 0; %f = %n + 0.0; %half = %n + 0.5; %t = \"\" @ %n; %name = \"Kept\";"
+      "  %path = \"Holder/Inner\"; %neg = -5; %big = %n * 1000;"
+      "  %i.total = %i.total + 1; %f.total += 1; %t.total = %t.total * 2;"
+      "  echo(%i.total SPC %f.total SPC %half.total SPC %t.total SPC %name.total SPC (%i.total | 0));"
+      "  %i.list[%n, 2] = \"x\"; echo(%f.list[%n, 2] @ \"|\" @ %path.mark @ \"|\" @ %neg.v @ \"|\" @ %big.total"
+      "    @ \"|\" @ (Holder->inner).mark @ \"|\" @ %t.getName()); }"
+      "select($o);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"10 10 10 10 10 10", "x|deep|11||deep|Kept"}));
+}
+
+TEST_F(PreDecodedObjectSelectionTest, ALocalNamingNoObjectKeepsItsText)
+{
+   // Numbers and texts that name no object: the component forms read and write the local's text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function none() { %n = 99999; %z = 0; %v = \"1 2 3\"; %e = \"\"; %f = 1.5; %m = -7;"
+      "  echo(%n.x @ \"|\" @ %n.y @ \"|\" @ %z.x @ \"|\" @ %v.y @ \"|\" @ %e.x @ \"|\" @ %f.x @ \"|\" @ %m.x"
+      "    @ \"|\" @ %missing.x @ \"|\" @ %n.total @ \"|\" @ (%n.x + 1));"
+      "  %v.y = 9; %n.z = 4; %n.total = 5; %missing.total = 6; echo(%v SPC %n); }"
+      "none();"
+      "function gone() { %o = new ScriptObject() { total = 1; }; %o.delete(); %o.total = 2;"
+      "  echo(%o.total @ \"|\" @ (%o.x == %o) @ \"|\" @ isObject(%o)); }"
+      "gone();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"99999||0|2||1.5|-7|||100000", "1 9 3 99999  4", "|1|0"}));
+}
