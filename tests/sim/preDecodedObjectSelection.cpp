@@ -6,6 +6,8 @@
 #include "support/scriptSimTest.h"
 
 #include "console/preDecodedCode.h"
+#include "core/stringTable.h"
+#include "sim/scriptObject.h"
 
 #include <string>
 #include <vector>
@@ -66,4 +68,24 @@ TEST_F(PreDecodedObjectSelectionTest, ALocalNamingNoObjectKeepsItsText)
       "  echo(%o.total @ \"|\" @ (%o.x == %o) @ \"|\" @ isObject(%o)); }"
       "gone();");
    EXPECT_EQ(lines, (std::vector<std::string>{"99999||0|2||1.5|-7|||100000", "1 9 3 99999  4", "|1|0"}));
+}
+
+TEST_F(PreDecodedObjectSelectionTest, AnIdWhoseObjectWasDeletedSelectsWhateverHoldsItNow)
+{
+   run("function tagOf(%id) { %n = %id | 0; return %n.tag; }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      const std::string id = run("$first = new ScriptObject() { tag = \"first\"; }; return $first;");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "first") << on;
+      run("$first.delete();");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "") << on;
+
+      ScriptObject* second = new ScriptObject();
+      ASSERT_TRUE(second->registerObjectWithId(SimObjectId(std::stoul(id))));
+      second->setDataField(StringTable::insert("tag"), nullptr, "second");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "second") << on;
+      second->deleteObject();
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "") << on;
+   }
 }
