@@ -21,6 +21,7 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/dynamicFieldSites.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
@@ -207,6 +208,16 @@ namespace Interpreter
    // component form, read into gComponent.
    const char* Run::readField()
    {
+      if (currentObject && fieldSite && !gFieldIndex[0])
+      {
+         if (const char* value = DynamicFieldSites::read(currentObject, currentField, fieldSite))
+         {
+            return value;
+         }
+         const char* value = currentObject->getDataField(currentField, nullptr);
+         DynamicFieldSites::remember(currentObject, currentField, fieldSite);
+         return value ? value : "";
+      }
       if (currentObject)
       {
          const char* value =
@@ -234,6 +245,16 @@ namespace Interpreter
 
    void Run::storeField()
    {
+      if (currentObject && fieldSite && !gFieldIndex[0])
+      {
+         const char* text = gTextStack.getText();
+         if (!DynamicFieldSites::write(currentObject, currentField, fieldSite, text))
+         {
+            currentObject->setDataField(currentField, nullptr, text);
+            DynamicFieldSites::remember(currentObject, currentField, fieldSite);
+         }
+         return;
+      }
       if (currentObject)
       {
          currentObject->setDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
@@ -1235,6 +1256,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
+
+   doSelectFieldAtSite:
+      run.fieldSite = run.sites + run.opIp;
+      goto doSelectField;
 
       // ---- Selecting a local's object ----
    doSelectLocalObject:

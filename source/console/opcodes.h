@@ -152,7 +152,8 @@ typedef uintptr_t CodeWord;
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
-   X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */
+   X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
+   X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */
 // clang-format on
 
 enum Opcode : U32

@@ -79,6 +79,9 @@ namespace
             case OpFloatLessEqual:
             case OpFloatNotEqual:
                return comparison(ip, next);
+            case OpSelectField:
+               mDecoded[ip] = OpSelectFieldAtSite;
+               return next;
             case OpIntToText:
                if (covers(next, OpReturn))
                {
