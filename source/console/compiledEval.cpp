@@ -204,6 +204,75 @@ namespace Interpreter
       }
    }
 
+   namespace
+   {
+      // The component forms, kept out of the field reads and writes, which come first.
+      __attribute__((noinline)) const char* readComponent(Run& run)
+      {
+         U32 word;
+         if (!ComponentFields::isComponentField(run.currentField, &word))
+         {
+            return "";
+         }
+         const char* value;
+         if (run.previousObject && run.previousField)
+         {
+            value = run.previousObject->getDataField(run.previousField,
+                                                     gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+         }
+         else
+         {
+            value = gTextStack.getText();
+         }
+         ComponentFields::readComponent(value ? value : "", word, gComponent);
+         return gComponent;
+      }
+
+      __attribute__((noinline)) void storeComponent(Run& run)
+      {
+         U32 word;
+         if (ComponentFields::isComponentField(run.currentField, &word))
+         {
+            // Reading a variable's number form writes on the string stack, so the new word is
+            // copied off it first.
+            static char newWord[ComponentFields::TextSize];
+            static char composed[ComponentFields::TextSize];
+            const char* text = gTextStack.getText();
+            const dsize_t length = strLength(text);
+            if (length >= ComponentFields::TextSize)
+            {
+               Con::error("%s: A component of %u characters or more cannot be stored.", run.location(),
+                          ComponentFields::TextSize);
+            }
+            else
+            {
+               memCopy(newWord, text, length + 1);
+               const bool toField = run.previousObject && run.previousField;
+               const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
+               VariableEntry* variable = gEvalState.currentVariable;
+               const char* value = toField    ? run.previousObject->getDataField(run.previousField, previousIndex)
+                                   : variable ? variable->getStringValue()
+                                              : "";
+               if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
+               {
+                  // The old value stays rather than being replaced by a cut one.
+                  Con::error("%s: A value of %u characters or more cannot be stored.", run.location(),
+                             ComponentFields::TextSize);
+               }
+               else if (toField)
+               {
+                  run.previousObject->setDataField(run.previousField, previousIndex, composed);
+               }
+               else if (variable)
+               {
+                  variable->setStringValue(composed);
+               }
+            }
+         }
+         run.previousObject = nullptr;
+      }
+   }
+
    // The value the field instructions read: the current object's field, or without one the
    // component form, read into gComponent.
    const char* Run::readField()
@@ -224,23 +293,7 @@ namespace Interpreter
             currentObject->getDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
          return value ? value : "";
       }
-      U32 word;
-      if (!ComponentFields::isComponentField(currentField, &word))
-      {
-         return "";
-      }
-      const char* value;
-      if (previousObject && previousField)
-      {
-         value = previousObject->getDataField(previousField,
-                                              gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
-      }
-      else
-      {
-         value = gTextStack.getText();
-      }
-      ComponentFields::readComponent(value ? value : "", word, gComponent);
-      return gComponent;
+      return readComponent(*this);
    }
 
    void Run::storeField()
@@ -261,46 +314,7 @@ namespace Interpreter
                                      gTextStack.getText());
          return;
       }
-      U32 word;
-      if (ComponentFields::isComponentField(currentField, &word))
-      {
-         // Reading a variable's number form writes on the string stack, so the new word is
-         // copied off it first.
-         static char newWord[ComponentFields::TextSize];
-         static char composed[ComponentFields::TextSize];
-         const char* text = gTextStack.getText();
-         const dsize_t length = strLength(text);
-         if (length >= ComponentFields::TextSize)
-         {
-            Con::error("%s: A component of %u characters or more cannot be stored.", location(),
-                       ComponentFields::TextSize);
-         }
-         else
-         {
-            memCopy(newWord, text, length + 1);
-            const bool toField = previousObject && previousField;
-            const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
-            VariableEntry* variable = gEvalState.currentVariable;
-            const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
-                                : variable ? variable->getStringValue()
-                                           : "";
-            if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
-            {
-               // The old value stays rather than being replaced by a cut one.
-               Con::error("%s: A value of %u characters or more cannot be stored.", location(),
-                          ComponentFields::TextSize);
-            }
-            else if (toField)
-            {
-               previousObject->setDataField(previousField, previousIndex, composed);
-            }
-            else if (variable)
-            {
-               variable->setStringValue(composed);
-            }
-         }
-      }
-      previousObject = nullptr;
+      storeComponent(*this);
    }
 
    void Run::defineFunction()
