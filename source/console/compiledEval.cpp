@@ -1281,7 +1281,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findLocal(run.opIp, false);
       // Ending a text being built fails, leaving the object's text to be stored, when none is
       // being built.
-      SimObject* object = code[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+      SimObject* object = mCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
                              ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
                              : nullptr;
       if (!object)
