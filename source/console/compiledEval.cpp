@@ -13,6 +13,7 @@
 #include "console/interpreterRun.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
+#include "console/objectSelection.h"
 #include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptTrace.h"
@@ -20,6 +21,7 @@
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
+#include "sim/dynamicFieldSites.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
@@ -202,83 +204,117 @@ namespace Interpreter
       }
    }
 
+   namespace
+   {
+      // The component forms, kept out of the field reads and writes, which come first.
+      __attribute__((noinline)) const char* readComponent(Run& run)
+      {
+         U32 word;
+         if (!ComponentFields::isComponentField(run.currentField, &word))
+         {
+            return "";
+         }
+         const char* value;
+         if (run.previousObject && run.previousField)
+         {
+            value = run.previousObject->getDataField(run.previousField,
+                                                     gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
+         }
+         else
+         {
+            value = gTextStack.getText();
+         }
+         ComponentFields::readComponent(value ? value : "", word, gComponent);
+         return gComponent;
+      }
+
+      __attribute__((noinline)) void storeComponent(Run& run)
+      {
+         U32 word;
+         if (ComponentFields::isComponentField(run.currentField, &word))
+         {
+            // Reading a variable's number form writes on the string stack, so the new word is
+            // copied off it first.
+            static char newWord[ComponentFields::TextSize];
+            static char composed[ComponentFields::TextSize];
+            const char* text = gTextStack.getText();
+            const dsize_t length = strLength(text);
+            if (length >= ComponentFields::TextSize)
+            {
+               Con::error("%s: A component of %u characters or more cannot be stored.", run.location(),
+                          ComponentFields::TextSize);
+            }
+            else
+            {
+               memCopy(newWord, text, length + 1);
+               const bool toField = run.previousObject && run.previousField;
+               const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
+               VariableEntry* variable = gEvalState.currentVariable;
+               const char* value = toField    ? run.previousObject->getDataField(run.previousField, previousIndex)
+                                   : variable ? variable->getStringValue()
+                                              : "";
+               if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
+               {
+                  // The old value stays rather than being replaced by a cut one.
+                  Con::error("%s: A value of %u characters or more cannot be stored.", run.location(),
+                             ComponentFields::TextSize);
+               }
+               else if (toField)
+               {
+                  run.previousObject->setDataField(run.previousField, previousIndex, composed);
+               }
+               else if (variable)
+               {
+                  variable->setStringValue(composed);
+               }
+            }
+         }
+         run.previousObject = nullptr;
+      }
+   }
+
    // The value the field instructions read: the current object's field, or without one the
    // component form, read into gComponent.
    const char* Run::readField()
    {
+      if (currentObject && fieldSite && !gFieldIndex[0])
+      {
+         if (const char* value = DynamicFieldSites::read(currentObject, currentField, fieldSite))
+         {
+            return value;
+         }
+         const char* value = currentObject->getDataField(currentField, nullptr);
+         DynamicFieldSites::remember(currentObject, currentField, fieldSite);
+         return value ? value : "";
+      }
       if (currentObject)
       {
          const char* value =
             currentObject->getDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr);
          return value ? value : "";
       }
-      U32 word;
-      if (!ComponentFields::isComponentField(currentField, &word))
-      {
-         return "";
-      }
-      const char* value;
-      if (previousObject && previousField)
-      {
-         value = previousObject->getDataField(previousField,
-                                              gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr);
-      }
-      else
-      {
-         value = gTextStack.getText();
-      }
-      ComponentFields::readComponent(value ? value : "", word, gComponent);
-      return gComponent;
+      return readComponent(*this);
    }
 
    void Run::storeField()
    {
+      if (currentObject && fieldSite && !gFieldIndex[0])
+      {
+         const char* text = gTextStack.getText();
+         if (!DynamicFieldSites::write(currentObject, currentField, fieldSite, text))
+         {
+            currentObject->setDataField(currentField, nullptr, text);
+            DynamicFieldSites::remember(currentObject, currentField, fieldSite);
+         }
+         return;
+      }
       if (currentObject)
       {
          currentObject->setDataField(currentField, gFieldIndex[0] ? gFieldIndex : nullptr,
                                      gTextStack.getText());
          return;
       }
-      U32 word;
-      if (ComponentFields::isComponentField(currentField, &word))
-      {
-         // Reading a variable's number form writes on the string stack, so the new word is
-         // copied off it first.
-         static char newWord[ComponentFields::TextSize];
-         static char composed[ComponentFields::TextSize];
-         const char* text = gTextStack.getText();
-         const dsize_t length = strLength(text);
-         if (length >= ComponentFields::TextSize)
-         {
-            Con::error("%s: A component of %u characters or more cannot be stored.", location(),
-                       ComponentFields::TextSize);
-         }
-         else
-         {
-            memCopy(newWord, text, length + 1);
-            const bool toField = previousObject && previousField;
-            const char* previousIndex = gPreviousFieldIndex[0] ? gPreviousFieldIndex : nullptr;
-            VariableEntry* variable = gEvalState.currentVariable;
-            const char* value = toField    ? previousObject->getDataField(previousField, previousIndex)
-                                : variable ? variable->getStringValue()
-                                           : "";
-            if (!ComponentFields::writeComponent(value ? value : "", word, newWord, composed))
-            {
-               // The old value stays rather than being replaced by a cut one.
-               Con::error("%s: A value of %u characters or more cannot be stored.", location(),
-                          ComponentFields::TextSize);
-            }
-            else if (toField)
-            {
-               previousObject->setDataField(previousField, previousIndex, composed);
-            }
-            else if (variable)
-            {
-               variable->setStringValue(composed);
-            }
-         }
-      }
-      previousObject = nullptr;
+      storeComponent(*this);
    }
 
    void Run::defineFunction()
@@ -1234,6 +1270,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
+
+   doSelectFieldAtSite:
+      run.fieldSite = run.sites + run.opIp;
+      goto doSelectField;
+
+      // ---- Selecting a local's object ----
+   doSelectLocalObject:
+   {
+      run.findLocal(run.opIp, false);
+      // Ending a text being built fails, leaving the object's text to be stored, when none is
+      // being built.
+      SimObject* object = mCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+                             ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
+                             : nullptr;
+      if (!object)
+      {
+         run.loadVariableText();
+         pc += 3;
+         goto doSelectObject;
+      }
+      run.previousObject = run.currentObject;
+      run.currentObject = object;
+      pc += 3;
+      NEXT_INSTRUCTION();
+   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

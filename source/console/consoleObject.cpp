@@ -151,16 +151,67 @@ S32 AbstractClassRep::getClassId(U32 group) const
    return group < NetClassGroupsCount ? mClassId[group] : -1;
 }
 
+namespace
+{
+   U32 hashFieldName(StringTableEntry name)
+   {
+      return U32((U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 32);
+   }
+}
+
 const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
 {
-   for (const Field& field : mFieldList)
+   if (!name || mFieldSlots.empty())
    {
-      if (field.pFieldname == name)
+      return nullptr;
+   }
+   // Read through the arrays themselves: every position is in range by construction.
+   const FieldSlot* slots = mFieldSlots.address();
+   const U32 mask = mFieldSlots.size() - 1;
+   for (U32 i = hashFieldName(name) & mask;; i = (i + 1) & mask)
+   {
+      if (slots[i].name == name)
       {
-         return &field;
+         return mFieldList.address() + slots[i].position;
+      }
+      if (!slots[i].name)
+      {
+         return nullptr;
       }
    }
-   return nullptr;
+}
+
+void AbstractClassRep::hashFieldNames()
+{
+   U32 size = 1;
+   while (size < 2 * mFieldList.size())
+   {
+      size *= 2;
+   }
+   mFieldSlots.setSize(size);
+   for (FieldSlot& slot : mFieldSlots)
+   {
+      slot = {nullptr, 0};
+   }
+   const U32 mask = size - 1;
+   for (U32 position = 0; position < mFieldList.size(); position++)
+   {
+      const StringTableEntry name = mFieldList[position].pFieldname;
+      if (!name)
+      {
+         continue;
+      }
+      U32 i = hashFieldName(name) & mask;
+      while (mFieldSlots[i].name && mFieldSlots[i].name != name)
+      {
+         i = (i + 1) & mask;
+      }
+      // A later field of the same name stays hidden behind the first.
+      if (!mFieldSlots[i].name)
+      {
+         mFieldSlots[i] = {name, position};
+      }
+   }
 }
 
 void AbstractClassRep::init()
@@ -185,6 +236,7 @@ void AbstractClassRep::initialize()
       if (!gFieldList.empty() && walk->mFieldList.empty())
       {
          walk->mFieldList = gFieldList;
+         walk->hashFieldNames();
       }
    }
    gFieldList.clear();

@@ -135,6 +135,18 @@ private:
    AbstractClassRep* mParentClass;
    Namespace* mNamespace;
    FieldList mFieldList;
+
+   // The field list's names hashed by their interned pointers, each with the position of the
+   // first field of that name: objects look their fields up at every script read and write. A
+   // power of two at least twice the number of names; a free slot has no name.
+   struct FieldSlot
+   {
+      StringTableEntry name;
+      U32 position;
+   };
+   Vector<FieldSlot> mFieldSlots;
+
+   void hashFieldNames();
 };
 
 template<class T>

@@ -91,6 +91,8 @@ namespace Interpreter
       U32 failJump = 0;
       StringTableEntry currentField = nullptr;
       StringTableEntry previousField = nullptr;
+      // The cache words of the last field selected in the pre-decoded form.
+      CodeWord* fieldSite = nullptr;
       const char* pendingDoc = nullptr;
       char pendingClass[ClassNameSize];
       const char* pendingClassDoc = "";

@@ -151,7 +151,9 @@ typedef uintptr_t CodeWord;
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
-   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */
+   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
+   X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
+   X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */
 // clang-format on
 
 enum Opcode : U32

@@ -79,6 +79,9 @@ namespace
             case OpFloatLessEqual:
             case OpFloatNotEqual:
                return comparison(ip, next);
+            case OpSelectField:
+               mDecoded[ip] = OpSelectFieldAtSite;
+               return next;
             case OpIntToText:
                if (covers(next, OpReturn))
                {
@@ -155,6 +158,12 @@ namespace
             mDecoded[ip] = OpPushLocalArg;
             return next + 2;
          }
+         if (!create && !global && covers(next, OpLoadVarText) && covers(next + 1, OpSelectObject) &&
+             selectsAFieldToUse(next + 2))
+         {
+            mDecoded[ip] = OpSelectLocalObject;
+            return next + 2;
+         }
          const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
          for (CodeWord covered = first; covered < first + 3; ++covered)
          {
@@ -173,6 +182,16 @@ namespace
             mDecoded[ip] = create ? OpFindOrCreateLocal : OpFindLocal;
          }
          return next;
+      }
+
+      // Whether the instructions at position select a field and then read it, or end the text
+      // being built (its index or the value to store): none of them reads the object's text
+      // once an object is selected, so selecting a local's object may leave its text unwritten.
+      bool selectsAFieldToUse(U32 position) const
+      {
+         return covers(position, OpSelectField) && position + 1 < mCodeSize &&
+                (covers(position + 2, OpLoadFieldInt) || covers(position + 2, OpLoadFieldFloat) ||
+                 covers(position + 2, OpLoadFieldText) || covers(position + 2, OpTextEndAppendCut));
       }
 
       // %x++, %x--, %x += constant and %x -= constant.

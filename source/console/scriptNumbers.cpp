@@ -4,6 +4,7 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -344,7 +345,10 @@ void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
 
 U32 ScriptNumbers::formatS32(char* out, S32 value)
 {
-   return U32(strLength(intToStr(out, value)));
+   // "-2147483648" is the longest text.
+   char* end = std::to_chars(out, out + 11, value).ptr;
+   *end = '\0';
+   return U32(end - out);
 }
 
 U32 ScriptNumbers::formatF64(char* out, F64 value)

@@ -11,6 +11,8 @@ namespace
    // Entries of every dictionary, never returned to the heap; freed ones wait for reuse.
    DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
 
+   U64 gStampCount = 0;
+
    DynamicFieldDictionary::Entry* allocEntry()
    {
       static ChunkAllocator* allocator = new ChunkAllocator(EntryBlockSize);
@@ -33,7 +35,7 @@ namespace
    }
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mVersion(0)
+DynamicFieldDictionary::DynamicFieldDictionary() : mVersion(0), mStamp(++gStampCount)
 {
    for (Entry*& head : mHashTable)
    {
@@ -59,6 +61,12 @@ U32 DynamicFieldDictionary::bucketOf(StringTableEntry slotName)
    return U32((uintptr_t(slotName) >> 2) % HashTableSize);
 }
 
+void DynamicFieldDictionary::raiseVersion()
+{
+   mVersion++;
+   mStamp = ++gStampCount;
+}
+
 void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
 {
    Entry** link = &mHashTable[bucketOf(slotName)];
@@ -73,22 +81,13 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
          Entry* entry = *link;
          *link = entry->next;
          freeEntry(entry);
-         mVersion++;
+         raiseVersion();
       }
       return;
    }
    if (*link)
    {
-      // A field rewritten in a loop keeps its buffer while the new text fits.
-      const dsize_t length = strLength(value);
-      if (length <= strLength((*link)->value))
-      {
-         memMove((*link)->value, value, length + 1);
-         return;
-      }
-      char* copy = strDuplicate(value);
-      memFree((*link)->value);
-      (*link)->value = copy;
+      setEntryValue(*link, value);
       return;
    }
    Entry* entry = allocEntry();
@@ -96,16 +95,36 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    entry->value = strDuplicate(value);
    entry->next = nullptr;
    *link = entry;
-   mVersion++;
+   raiseVersion();
+}
+
+void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)
+{
+   // A field rewritten in a loop keeps its buffer while the new text fits.
+   const dsize_t length = strLength(value);
+   if (length <= strLength(entry->value))
+   {
+      memMove(entry->value, value, length + 1);
+      return;
+   }
+   char* copy = strDuplicate(value);
+   memFree(entry->value);
+   entry->value = copy;
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const
+{
+   const Entry* entry = findEntry(slotName);
+   return entry ? entry->value : nullptr;
+}
+
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::findEntry(StringTableEntry slotName) const
 {
    for (Entry* walk = mHashTable[bucketOf(slotName)]; walk; walk = walk->next)
    {
       if (walk->slotName == slotName)
       {
-         return walk->value;
+         return walk;
       }
    }
    return nullptr;
@@ -117,7 +136,7 @@ void DynamicFieldDictionary::copyFrom(const DynamicFieldDictionary& source)
    {
       return;
    }
-   mVersion++;
+   raiseVersion();
    for (DynamicFieldDictionaryIterator walk(&source); *walk; ++walk)
    {
       setFieldValue(walk->slotName, walk->value);

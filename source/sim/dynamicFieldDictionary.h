@@ -34,15 +34,27 @@ public:
    void copyFrom(const DynamicFieldDictionary& source);
    U32 getFieldCount() const;
 
+   // Null when there is no such field.
+   Entry* findEntry(StringTableEntry slotName) const;
+   // Replaces the value of a field the dictionary holds with a non-empty one.
+   void setEntryValue(Entry* entry, const char* value);
+
    // Raised when a field is added or removed and once per copy; not when a value changes.
    S32 getVersion() const { return mVersion; }
+   // Unique to this dictionary and its set of fields: a process-wide count taken when the
+   // dictionary is made and whenever its version is raised. An entry found in a dictionary
+   // stays its field's entry while the stamp holds.
+   U64 getStamp() const { return mStamp; }
    Entry* getBucket(U32 index) const { return mHashTable[index]; }
 
 private:
    static U32 bucketOf(StringTableEntry slotName);
 
+   void raiseVersion();
+
    Entry* mHashTable[HashTableSize];
    S32 mVersion;
+   U64 mStamp;
 };
 
 // Walks the fields in bucket order, each chain from its head.

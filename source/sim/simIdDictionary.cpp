@@ -44,16 +44,18 @@ void SimIdDictionary::insert(SimObject* object)
 
 SimObject* SimIdDictionary::find(SimObjectId id)
 {
-   if (id == 0)
-   {
-      return nullptr;
-   }
-   LastFound& last = tLastFound;
-   if (last.id == id && last.dictionary == this &&
+   const LastFound& last = tLastFound;
+   if (id != 0 && last.id == id && last.dictionary == this &&
        last.changeCount == gChangeCount.load(std::memory_order_acquire))
    {
       return last.object;
    }
+   return id == 0 ? nullptr : findInTable(id);
+}
+
+__attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id)
+{
+   LastFound& last = tLastFound;
    mMutex.lock();
    SimObject* walk = mTable[id & TableMask];
    while (walk && walk->getId() != id)

@@ -25,6 +25,9 @@ public:
    void remove(SimObject* object);
 
 private:
+   // The walk and the lock, kept apart so that finding the last object found again stays short.
+   SimObject* findInTable(SimObjectId id);
+
    enum
    {
       TableSize = 4096,

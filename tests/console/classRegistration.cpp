@@ -315,6 +315,31 @@ TEST_F(ClassRegistrationTest, FieldRecordsHoldTypeOffsetCountAndInternedTexts)
    EXPECT_EQ(rep->findField(nullptr), nullptr);
 }
 
+TEST_F(ClassRegistrationTest, EveryClassFindsEachFieldNameAtItsFirstField)
+{
+   U32 classesWithFields = 0;
+   for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
+   {
+      const AbstractClassRep::FieldList& fields = rep->getFieldList();
+      classesWithFields += fields.empty() ? 0 : 1;
+      for (const Field& entry : fields)
+      {
+         const Field* first = &entry;
+         for (const Field* earlier = fields.begin(); earlier != &entry; earlier++)
+         {
+            if (earlier->pFieldname == entry.pFieldname)
+            {
+               first = earlier;
+               break;
+            }
+         }
+         EXPECT_EQ(rep->findField(entry.pFieldname), first) << rep->getClassName() << "." << entry.pFieldname;
+      }
+      EXPECT_EQ(field(rep, "noSuchField"), nullptr) << rep->getClassName();
+   }
+   EXPECT_GT(classesWithFields, 1u);
+}
+
 TEST_F(ClassRegistrationTest, FieldsReadAndWriteTheirMembersThroughTheirTypes)
 {
    AbstractClassRep* rep = ClassTestDerived::getStaticClassRep();

@@ -1,0 +1,37 @@
+#include "console/objectSelection.h"
+
+#include "console/scriptNumbers.h"
+#include "console/variableDictionary.h"
+#include "platform/platformString.h"
+#include "sim/simManager.h"
+
+SimObject* ObjectSelection::findObjectOfVariable(const VariableEntry* variable)
+{
+   if (!variable)
+   {
+      return nullptr;
+   }
+   switch (variable->getType())
+   {
+      case VariableEntry::TypeInternalInt:
+      {
+         // "%d" of a value at or above 0 is plain digits: a bare id.
+         const S32 value = variable->getIntValue();
+         return value >= 0 ? Sim::findObjectById(SimObjectId(value)) : nullptr;
+      }
+      case VariableEntry::TypeInternalFloat:
+      {
+         const F64 value = F64(variable->getFloatValue());
+         return value >= 0 && ScriptNumbers::printsAsPlainInteger(value)
+                   ? Sim::findObjectById(SimObjectId(value))
+                   : nullptr;
+      }
+      case VariableEntry::TypeInternalString:
+      {
+         const char* text = variable->getStringValue();
+         return text && text[0] && !strFindChar(text, ' ') ? Sim::findObject(text) : nullptr;
+      }
+      default:
+         return nullptr;
+   }
+}

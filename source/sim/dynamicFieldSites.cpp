@@ -1,0 +1,55 @@
+#include "sim/dynamicFieldSites.h"
+
+#include "console/consoleObject.h"
+#include "sim/dynamicFieldDictionary.h"
+#include "sim/simObject.h"
+
+namespace
+{
+   DynamicFieldDictionary::Entry* heldEntry(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+   {
+      const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
+      if (!dictionary || dictionary->getStamp() != site[1] || !(object->getFlags() & SimObject::ModDynamicFields))
+      {
+         return nullptr;
+      }
+      auto* entry = reinterpret_cast<DynamicFieldDictionary::Entry*>(site[0]);
+      return entry->slotName == name ? entry : nullptr;
+   }
+}
+
+const char* DynamicFieldSites::read(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+{
+   const DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   return entry ? entry->value : nullptr;
+}
+
+bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value)
+{
+   DynamicFieldDictionary::Entry* entry = value[0] ? heldEntry(object, name, site) : nullptr;
+   if (!entry)
+   {
+      return false;
+   }
+   object->getFieldDictionary()->setEntryValue(entry, value);
+   return true;
+}
+
+void DynamicFieldSites::remember(const SimObject* object, StringTableEntry name, uintptr_t* site)
+{
+   const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
+   DynamicFieldDictionary::Entry* entry = dictionary ? dictionary->findEntry(name) : nullptr;
+   if (!entry)
+   {
+      return;
+   }
+   // A declared field of that name is what getDataField and setDataField reach while the
+   // object's static fields are on, whatever its dictionary holds.
+   const AbstractClassRep* rep = object->getClassRep();
+   if (rep && rep->findField(name))
+   {
+      return;
+   }
+   site[0] = reinterpret_cast<uintptr_t>(entry);
+   site[1] = uintptr_t(dictionary->getStamp());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A dynamic field remembered by a place that reads or writes it often (a field access in a
+// script function): two words, the field's entry and the stamp of the dictionary holding it.
+// Remembered only for a field name the object's class does not declare, and trusted only while
+// the object's dictionary keeps that stamp, so a remembered field reads and writes exactly what
+// SimObject::getDataField and setDataField without an index would.
+
+#include "platform/types.h"
+#include "core/stringTable.h"
+
+#include <cstdint>
+
+class SimObject;
+
+namespace DynamicFieldSites
+{
+   constexpr U32 SiteWords = 2;
+
+   // The field's value; null when the site does not hold the object's field of that name.
+   const char* read(const SimObject* object, StringTableEntry name, const uintptr_t* site);
+   // Writes a non-empty value; false, with nothing written, when the site does not hold the
+   // object's field of that name or the value is empty (which removes the field).
+   bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
+   // Remembers the object's dynamic field of that name, when it has one that getDataField and
+   // setDataField reach without an index.
+   void remember(const SimObject* object, StringTableEntry name, uintptr_t* site);
+}

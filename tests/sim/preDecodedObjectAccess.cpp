@@ -1,0 +1,148 @@
+// Objects and their fields from the interpreter's pre-decoded form: a local holding an object's
+// id, name or path selects it as its text would, and a local that names no object keeps its text
+// for the component forms and the warnings; a field access that remembers a dynamic field reads
+// and writes what the object holds now. Each script runs with the form off and on and prints the
+// same.
+#include "support/consoleCapture.h"
+#include "support/scriptSimTest.h"
+
+#include "console/preDecodedCode.h"
+#include "core/stringTable.h"
+#include "sim/scriptObject.h"
+#include "sim/simManager.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   class PreDecodedObjectAccessTest : public ScriptSimTest
+   {
+   protected:
+      void TearDown() override
+      {
+         PreDecoding::setEnabled(true);
+         ScriptSimTest::TearDown();
+      }
+
+      std::vector<std::string> printedBothWays(const std::string& script)
+      {
+         std::vector<std::string> printedBy[2];
+         for (const bool on : {false, true})
+         {
+            PreDecoding::setEnabled(on);
+            ConsoleCapture capture;
+            run(script);
+            printedBy[on] = capture.texts();
+         }
+         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
+         return printedBy[1];
+      }
+   };
+}
+
+TEST_F(PreDecodedObjectAccessTest, ALocalSelectsTheObjectItsTextNames)
+{
+   // The same objects for both runs, so that ids print the same.
+   run("$o = new ScriptObject(Kept) { total = 3; }; $child = new ScriptObject(Inner) { internalName = \"inner\"; };"
+       "$g = new SimGroup(Holder); $g.add($child); $child.mark = \"deep\"; new ScriptObject(\"-5\") { v = 11; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function select(%n) { %n.total = 3; %i = %n | 0; %f = %n + 0.0; %half = %n + 0.5; %t = \"\" @ %n; %name = \"Kept\";"
+      "  %path = \"Holder/Inner\"; %neg = -5; %big = %n * 1000;"
+      "  %i.total = %i.total + 1; %f.total += 1; %t.total = %t.total * 2;"
+      "  echo(%i.total SPC %f.total SPC %half.total SPC %t.total SPC %name.total SPC (%i.total | 0));"
+      "  %i.list[%n, 2] = \"x\"; echo(%f.list[%n, 2] @ \"|\" @ %path.mark @ \"|\" @ %neg.v @ \"|\" @ %big.total"
+      "    @ \"|\" @ (Holder->inner).mark @ \"|\" @ (%t.getName() $= \"Kept\")); }"
+      "select($o);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"10 10 10 10 10 10", "x|deep|11||deep|1"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, ALocalNamingNoObjectKeepsItsText)
+{
+   // Numbers and texts that name no object: the component forms read and write the local's text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function none() { %n = 99999; %z = 0; %v = \"1 2 3\"; %e = \"\"; %f = 1.5; %m = -7;"
+      "  echo(%n.x @ \"|\" @ %n.y @ \"|\" @ %z.x @ \"|\" @ %v.y @ \"|\" @ %e.x @ \"|\" @ %f.x @ \"|\" @ %m.x"
+      "    @ \"|\" @ %missing.x @ \"|\" @ %n.total @ \"|\" @ (%n.x + 1));"
+      "  %v.y = 9; %n.z = 4; %n.total = 5; %missing.total = 6; echo(%v SPC %n); }"
+      "none();"
+      "function gone() { %o = new ScriptObject() { total = 1; }; %o.delete(); %o.total = 2;"
+      "  echo(%o.total @ \"|\" @ (%o.x == %o) @ \"|\" @ isObject(%o)); }"
+      "gone();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"99999||0|2||1.5|-7|||100000", "1 9 3 99999  4", "|1|0"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AnIdWhoseObjectWasDeletedSelectsWhateverHoldsItNow)
+{
+   run("function tagOf(%id) { %n = %id | 0; return %n.tag; }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      const std::string id = run("$first = new ScriptObject() { tag = \"first\"; }; return $first;");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "first") << on;
+      run("$first.delete();");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "") << on;
+
+      ScriptObject* second = new ScriptObject();
+      ASSERT_TRUE(second->registerObjectWithId(SimObjectId(std::stoul(id))));
+      second->setDataField(StringTable::insert("tag"), nullptr, "second");
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "second") << on;
+      second->deleteObject();
+      EXPECT_EQ(run("return tagOf(" + id + ");"), "") << on;
+   }
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldAccessReachesTheFieldTheObjectHoldsNow)
+{
+   // One function's field accesses meet other objects, removed and re-added fields, other fields
+   // added between, a long value after a short one, indexed names and declared fields.
+   const std::vector<std::string> lines = printedBothWays(
+      "function bump(%o, %v) { %o.f = %o.f @ %v; return %o.f; }"
+      "function all() { %a = new ScriptObject(); %b = new SimGroup(); %out = bump(%a, 1) SPC bump(%b, 2) SPC"
+      "  bump(%a, 3) SPC bump(%b, 4);"
+      "  %a.f = \"\"; %out = %out SPC \"[\" @ %a.f @ \"]\" SPC bump(%a, 5); %a.setFieldValue(\"g\", 1);"
+      "  %a.h = 2; %out = %out SPC bump(%a, 6) SPC bump(%a, \"long text that outgrows the buffer\") SPC bump(%a, 7);"
+      "  %a.f[1] = \"i\"; %out = %out SPC %a.f1 SPC %a.f[1];"
+      "  %a.internalName = \"nested\"; %a.internalName = %a.internalName @ \"2\";"
+      "  echo(%out SPC %a.internalName SPC %a.getInternalName() SPC %a.getFieldCount());"
+      "  %a.delete(); %b.delete(); %c = new ScriptObject() { f = \"c\"; }; echo(bump(%c, 8)); %c.delete(); }"
+      "all(); all();");
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{
+                "1 2 13 24 [] 5 56 56long text that outgrows the buffer 56long text that outgrows the buffer7 i i "
+                "nested2 nested2 5",
+                "c8",
+                "1 2 13 24 [] 5 56 56long text that outgrows the buffer 56long text that outgrows the buffer7 i i "
+                "nested2 nested2 5",
+                "c8"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, ARememberedFieldFollowsTheObjectsFieldSwitches)
+{
+   run("function readName(%o) { return %o.internalName; }"
+       "function readF(%o) { return %o.f; } function writeF(%o, %v) { %o.f = %v; }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      ScriptObject* object = new ScriptObject();
+      ASSERT_TRUE(object->registerObject());
+      const std::string id = std::to_string(object->getId());
+      // A dynamic field that bears a declared field's name, made while the declared fields were
+      // off: with them on again, the declared field is read.
+      object->setModStaticFields(false);
+      object->setDataField(StringTable::insert("internalName"), nullptr, "dynamic");
+      EXPECT_EQ(run("return readName(" + id + ");"), "dynamic") << on;
+      object->setModStaticFields(true);
+      object->assignInternalName("declared");
+      EXPECT_EQ(run("return readName(" + id + ");"), "declared") << on;
+
+      run("writeF(" + id + ", \"x\");");
+      EXPECT_EQ(run("return readF(" + id + ");"), "x") << on;
+      object->setModDynamicFields(false);
+      run("writeF(" + id + ", \"y\");");
+      EXPECT_EQ(run("return readF(" + id + ");"), "") << on;
+      object->setModDynamicFields(true);
+      EXPECT_EQ(run("return readF(" + id + ");"), "x") << on;
+      object->deleteObject();
+   }
+}
