@@ -151,7 +151,13 @@ typedef uintptr_t CodeWord;
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
-   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */
+   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
+   /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
+   X(LocalConstOperation, "VONOO") \
+   /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
+   X(LocalOperation, "NOO") \
+   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
+   X(CompareLocalConstJump, "FONOOOJ")
 // clang-format on
 
 enum Opcode : U32
