@@ -105,6 +105,76 @@ namespace
       ScriptNumbers::formatS32(text, number);
       variable->setStringValue(text);
    }
+
+   // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
+   // neither 0 nor -1) a 32-bit division gives the same remainder, and costs far less.
+   S64 integerRemainder(S64 left, S64 right)
+   {
+      if (left == S32(left) && right == S32(right) && right != 0 && right != -1)
+      {
+         return S32(left) % S32(right);
+      }
+      return ScriptNumbers::remainder(left, right);
+   }
+
+   // The arithmetic and comparison instructions that fused instructions cover, computed as the
+   // instructions themselves compute them (the left operand first).
+   __attribute__((always_inline)) inline S64 intOperation(CodeWord op, S64 left, S64 right)
+   {
+      switch (op)
+      {
+         case OpIntXor:
+            return left ^ right;
+         case OpIntMod:
+            return integerRemainder(left, right);
+         case OpIntBitAnd:
+            return left & right;
+         case OpIntBitOr:
+            return left | right;
+         case OpIntShiftRight:
+            return ScriptNumbers::shiftRight(left, right);
+         case OpIntShiftLeft:
+            return ScriptNumbers::shiftLeft(left, right);
+         case OpIntLogicalAnd:
+            return left && right;
+         default:
+            return left || right;
+      }
+   }
+
+   __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
+   {
+      switch (op)
+      {
+         case OpFloatAdd:
+            return left + right;
+         case OpFloatSub:
+            return left - right;
+         case OpFloatMul:
+            return left * right;
+         default:
+            return left / right;
+      }
+   }
+
+   __attribute__((always_inline)) inline bool floatComparison(CodeWord op, F64 left, F64 right)
+   {
+      switch (op)
+      {
+         case OpFloatEqual:
+            return left == right;
+         case OpFloatGreater:
+            return left > right;
+         case OpFloatGreaterEqual:
+            return left >= right;
+         case OpFloatLess:
+            return left < right;
+         case OpFloatLessEqual:
+            return left <= right;
+         default:
+            return left != right;
+      }
+   }
 }
 
 namespace Interpreter
@@ -862,7 +932,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.intArithmetic([](S64 left, S64 right) { return left ^ right; });
       NEXT_INSTRUCTION();
    doIntMod:
-      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::remainder(left, right); });
+      run.intArithmetic([](S64 left, S64 right) { return integerRemainder(left, right); });
       NEXT_INSTRUCTION();
    doIntBitAnd:
       run.intArithmetic([](S64 left, S64 right) { return left & right; });
@@ -1293,6 +1363,79 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.previousObject = run.currentObject;
       run.currentObject = object;
       pc += 3;
+      NEXT_INSTRUCTION();
+   }
+
+      // A local as the left operand of arithmetic, with a constant or the stack's top as the
+      // right one, and a loop's test of a local against a constant. The words after the head
+      // are those of the covered instructions.
+   doLocalConstOperation:
+      // The constant, FindVar and its name, the load, the operation.
+      if (code[pc + 3] == OpLoadVarInt)
+      {
+         if (gIntTop + 2 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp + 2, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         gIntStack[++gIntTop] =
+            intOperation(code[pc + 4], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
+      }
+      else
+      {
+         if (gFloatTop + 2 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp + 2, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         const CodeWord index = code[pc];
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
+      }
+      pc += 5;
+      NEXT_INSTRUCTION();
+   doLocalOperation:
+      // The name, the load, the operation.
+      if (code[pc + 1] == OpLoadVarInt)
+      {
+         if (gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         gIntStack[gIntTop] = intOperation(code[pc + 2], left, gIntStack[gIntTop]);
+      }
+      else
+      {
+         if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         gFloatStack[gFloatTop] = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop]);
+      }
+      pc += 3;
+      NEXT_INSTRUCTION();
+   doCompareLocalConstJump:
+   {
+      // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.
+      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp + 2, false);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const CodeWord index = code[pc];
+      const bool holds = floatComparison(code[pc + 4], variable ? F64(variable->getFloatValue()) : 0,
+                                         index < run.floatCount ? run.floats[index] : 0);
+      pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
 

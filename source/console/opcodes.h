@@ -153,7 +153,13 @@ typedef uintptr_t CodeWord;
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
    X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
-   X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */
+   X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
+   /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
+   X(LocalConstOperation, "VONOO") \
+   /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
+   X(LocalOperation, "NOO") \
+   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
+   X(CompareLocalConstJump, "FONOOOJ")
 // clang-format on
 
 enum Opcode : U32

@@ -68,9 +68,28 @@ namespace
          switch (mCode[ip])
          {
             case OpFindVar:
+               if (const U32 end = localOperation(ip, next))
+               {
+                  return end;
+               }
+               return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
+            case OpPushInt:
+               if (const U32 end = localConstOperation(ip, next))
+               {
+                  return end;
+               }
+               return next;
             case OpPushFloat:
+               if (const U32 end = localConstOperation(ip, next))
+               {
+                  return end;
+               }
+               if (const U32 end = compareLocalConstJump(ip, next))
+               {
+                  return end;
+               }
                return update(ip, next);
             case OpFloatEqual:
             case OpFloatGreater:
@@ -226,6 +245,106 @@ namespace
             return next + 2;
          }
          return next;
+      }
+
+      static bool isLocalName(StringTableEntry name) { return name && name[0] != '$'; }
+
+      // A FindVar of a local name at lookup.
+      bool coversLocalLookup(U32 lookup) const
+      {
+         return covers(lookup, OpFindVar) && lookup + 1 < mCodeSize && isLocalName(nameAt(lookup + 1));
+      }
+
+      // A LoadVarInt or LoadVarFloat at load followed by an arithmetic instruction of its type: the
+      // position after them, or 0.
+      U32 coversLoadAndOperation(U32 load) const
+      {
+         const U32 operation = load + 1;
+         if (!covers(load, OpLoadVarInt) && !covers(load, OpLoadVarFloat))
+         {
+            return 0;
+         }
+         if (mCode[load] == OpLoadVarInt)
+         {
+            static constexpr CodeWord IntOperations[] = {OpIntXor,        OpIntMod,        OpIntBitAnd,
+                                                         OpIntBitOr,      OpIntShiftRight, OpIntShiftLeft,
+                                                         OpIntLogicalAnd, OpIntLogicalOr};
+            for (const CodeWord op : IntOperations)
+            {
+               if (covers(operation, op))
+               {
+                  return operation + 1;
+               }
+            }
+            return 0;
+         }
+         static constexpr CodeWord FloatOperations[] = {OpFloatAdd, OpFloatSub, OpFloatMul, OpFloatDiv};
+         for (const CodeWord op : FloatOperations)
+         {
+            if (covers(operation, op))
+            {
+               return operation + 1;
+            }
+         }
+         return 0;
+      }
+
+      // A local (left) and a constant (right) in an arithmetic instruction: PushInt or PushFloat,
+      // then the local's load of the constant's type and the operation.
+      U32 localConstOperation(U32 ip, U32 next)
+      {
+         const CodeWord load = mCode[ip] == OpPushInt ? OpLoadVarInt : OpLoadVarFloat;
+         if (!coversLocalLookup(next) || !covers(next + 2, load))
+         {
+            return 0;
+         }
+         const U32 end = coversLoadAndOperation(next + 2);
+         if (end == 0)
+         {
+            return 0;
+         }
+         useSite(next, nameAt(next + 1));
+         mDecoded[ip] = OpLocalConstOperation;
+         return end;
+      }
+
+      // A local (left) and the value on the stack (right) in an arithmetic instruction.
+      U32 localOperation(U32 ip, U32 next)
+      {
+         const U32 end = isLocalName(nameAt(ip + 1)) ? coversLoadAndOperation(next) : 0;
+         if (end == 0)
+         {
+            return 0;
+         }
+         useSite(ip, nameAt(ip + 1));
+         mDecoded[ip] = OpLocalOperation;
+         return end;
+      }
+
+      bool coversFloatComparison(U32 position) const
+      {
+         for (CodeWord op = OpFloatEqual; op <= OpFloatNotEqual; ++op)
+         {
+            if (covers(position, op))
+            {
+               return true;
+            }
+         }
+         return false;
+      }
+
+      // The test of a loop on a local against a constant: PushFloat, the local's LoadVarFloat, a
+      // float comparison and its jump.
+      U32 compareLocalConstJump(U32 ip, U32 next)
+      {
+         if (!coversLocalLookup(next) || !covers(next + 2, OpLoadVarFloat) || !coversFloatComparison(next + 3) ||
+             !(covers(next + 4, OpJumpIfIntZero) || covers(next + 4, OpJumpIfIntNonzero)) || next + 5 >= mCodeSize)
+         {
+            return 0;
+         }
+         useSite(next, nameAt(next + 1));
+         mDecoded[ip] = OpCompareLocalConstJump;
+         return next + 6;
       }
 
       const CodeWord* mCode;

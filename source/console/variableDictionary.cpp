@@ -107,7 +107,7 @@ const char* VariableEntry::getStringValue() const
    }
 }
 
-void VariableEntry::setIntValue(S32 value)
+void VariableEntry::setIntValueOfOtherType(S32 value)
 {
    if (isBound())
    {
@@ -121,7 +121,7 @@ void VariableEntry::setIntValue(S32 value)
    mType = TypeInternalInt;
 }
 
-void VariableEntry::setFloatValue(F32 value)
+void VariableEntry::setFloatValueOfOtherType(F32 value)
 {
    if (isBound())
    {

@@ -5,6 +5,7 @@
 
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "math/mMathFn.h"
 #include "platform/types.h"
 
 class CodeBlock;
@@ -36,8 +37,30 @@ public:
    F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
    const char* getStringValue() const;
 
-   void setIntValue(S32 value);
-   void setFloatValue(F32 value);
+   // A number variable holds no text and stays one: a store of a number is a store of its two
+   // forms and its type.
+   void setIntValue(S32 value)
+   {
+      if (!holdsNumber())
+      {
+         setIntValueOfOtherType(value);
+         return;
+      }
+      mIntValue = value;
+      mFloatValue = static_cast<F32>(static_cast<U32>(value));
+      mType = TypeInternalInt;
+   }
+   void setFloatValue(F32 value)
+   {
+      if (!holdsNumber())
+      {
+         setFloatValueOfOtherType(value);
+         return;
+      }
+      mFloatValue = value;
+      mIntValue = mTruncToS32(value);
+      mType = TypeInternalFloat;
+   }
    void setStringValue(const char* value);
 
    void bind(S32 consoleType, void* nativeStorage);
@@ -52,6 +75,9 @@ private:
    // Short texts are kept in the entry itself.
    static constexpr U32 InlineTextSize = 24;
 
+   bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
+   void setIntValueOfOtherType(S32 value);
+   void setFloatValueOfOtherType(F32 value);
    void freeText();
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;

@@ -79,9 +79,15 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
 {
    // The stacks are shared by all runs: a call at the left end of a long chain runs with the
    // chain's operands still waiting. bumped's %i++ needs two float places, compared's test one
-   // integer place; one operand fewer and it fits.
+   // integer place; one operand fewer and it fits. An operation on a local and a constant, or on a
+   // local and the value below it, needs two places of its type; a loop's test of a local against
+   // a constant two float places and one integer place.
    Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
-                 "function compared(%a, %b) { if (%a < %b) return 1; return 2; }",
+                 "function compared(%a, %b) { if (%a < %b) return 1; return 2; }"
+                 "function scaled() { %x = 2.5; %y = %x * 3; return %y; }"
+                 "function xored() { %a = 3; %y = %a ^ 5; return %y; }"
+                 "function added() { %a = 2; %b = 3; %y = %a + %b; return %y; }"
+                 "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }",
                  nullptr);
    struct Case
    {
@@ -97,6 +103,21 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"compared(1, 2)", " | ", 65534, "1"},
       {"compared(1, 2)", " | ", 65535,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"scaled()", " + ", 65533, "65540.5"},
+      {"scaled()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"xored()", " | ", 65533, "7"},
+      {"xored()", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"added()", " + ", 65533, "65538"},
+      {"added()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"looped(\"0\")", " + ", 65533, "65535"},
+      {"looped(\"0\")", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"looped(\"0\")", " | ", 65534, "3"},
+      {"looped(\"0\")", " | ", 65535,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -109,6 +130,53 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       EXPECT_EQ(printedBothWays(chain + "; } echo(chained());"), (std::vector<std::string>{c.printed}))
          << c.call << " " << c.waiting;
    }
+}
+
+TEST_F(PreDecodedFormTest, ArithmeticOnALocalKeepsTheValueRulesOfEachOperation)
+{
+   // A local on the left of an operation whose right operand is a constant or a computed value:
+   // integer operations read the local's S32 form with its sign, float operations its F32 form.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function integers(%a) { %m = ~0; %t = \"12abc\"; %f = 2.75;"
+      "  echo((%a ^ 5) SPC (%a % 7) SPC (%a % -7) SPC (%a % 0) SPC (%a % -1) SPC (%a & 6) SPC (%a | 1));"
+      "  echo((%a >> 1) SPC (%a << 33) SPC (%a << 64) SPC (%a && 0) SPC (%a || 0) SPC (%missing % 3));"
+      "  echo((%m % 1000) SPC (%m ^ 5) SPC (%m >> 70) SPC (%t % 5) SPC (%f % 2) SPC (%a % (%f * 2)) SPC"
+      "    (%m % (%a + 0))); }"
+      "function floats(%x) { %zero = 0; %nan = %zero / %zero; %inf = 1 / %zero; %m = ~0;"
+      "  echo((%x * 0.5) SPC (%x - 1.25) SPC (%x / 0) SPC (%x + %x * 2) SPC (%x - (%x * 4)) SPC (%missing * 2));"
+      "  echo((%m * 1) SPC (%m + 0.5) SPC (%nan * 0) SPC (%inf - %inf) SPC (%inf * 0.5) SPC (%x / (%x - %x))); }"
+      "integers(-13); integers(2147483647); floats(3); floats(-0.5);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{"-10 -6 -6 0 0 2 -13", missing, "-7 0 0 0 -13 0",
+                                              "-1 -6 -1 2 0 -3 -1", "2147483642 1 1 0 0 6 2147483647", missing,
+                                              "1073741823 0 0 0 2147483647 0", "-1 -6 -1 2 0 2 -1", missing,
+                                              "1.5 1.75 inf 9 -9 0", "4.29497e+09 4.29497e+09 -nan -nan inf inf",
+                                              missing, "-0.25 -1.75 -inf -1.5 1.5 0",
+                                              "4.29497e+09 4.29497e+09 -nan -nan inf -inf"}));
+}
+
+TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
+{
+   // NaN compares false with everything and infinity beyond every constant; an F32 counter stops
+   // at 2^24, so the loop ends only by its break.
+   const std::vector<std::string> lines = printedBothWays(
+      "function tests(%v) { %r = \"\";"
+      "  if (%v == 3) %r = %r @ \"eq \"; if (%v != 3) %r = %r @ \"ne \"; if (%v < 3) %r = %r @ \"lt \";"
+      "  if (%v <= 3) %r = %r @ \"le \"; if (%v > 3) %r = %r @ \"gt \"; if (%v >= 3) %r = %r @ \"ge \";"
+      "  if (!(%v < 3)) %r = %r @ \"!lt\"; return %r; }"
+      "function counted() {\n"
+      "  for (%i = 16777213; %i < 16777300; %i++) {\n"
+      "    %n++;\n"
+      "    if (%n >= 9) break;\n"
+      "  }\n"
+      "  %w = 0; while (%w < 2.5) %w += 0.75;\n"
+      "  return %i SPC %n SPC %w; }"
+      "function special() { %zero = 0; echo(tests(%zero / %zero)); echo(tests(1 / %zero)); echo(tests(-1 / %zero)); }"
+      "echo(tests(2) @ \"|\" @ tests(3) @ \"|\" @ tests(4) @ \"|\" @ tests(\"3abc\")); special(); echo(counted());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"ne lt le |eq le ge !lt|ne gt ge !lt|eq le ge !lt", "ne !lt",
+                                              "ne gt ge !lt", "ne lt le ", "1.67772e+07 9 3"}));
 }
 
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
