@@ -4,6 +4,7 @@
 
 #include "console/variableDictionary.h"
 #include "core/tVector.h"
+#include "platform/platformAssert.h"
 
 class SimObject;
 
@@ -15,10 +16,40 @@ public:
    ScriptEvalState(const ScriptEvalState&) = delete;
    ScriptEvalState& operator=(const ScriptEvalState&) = delete;
 
-   void pushFrame(StringTableEntry functionName, Namespace* ns);
+   // Every script call pushes and pops a frame: an emptied frame is taken again when there is
+   // one, and the frame stack is written in place.
+   void pushFrame(StringTableEntry functionName, Namespace* ns)
+   {
+      VariableDictionary* frame;
+      if (!mSpareFrames.empty())
+      {
+         frame = mSpareFrames.last();
+         mSpareFrames.decrement();
+         frame->reuse(functionName, ns);
+      }
+      else
+      {
+         frame = new VariableDictionary(this, functionName, ns);
+      }
+      stack.increment();
+      stack.last() = frame;
+   }
    // A frame that shares the variables of the frame at stackIndex (0 is the outermost).
    void pushFrameRef(S32 stackIndex);
-   void popFrame();
+   void popFrame()
+   {
+      AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
+      VariableDictionary* frame = stack.last();
+      stack.decrement();
+      if (frame->ownsTable() && mSpareFrames.size() < MaxSpareFrames)
+      {
+         frame->reset();
+         mSpareFrames.increment();
+         mSpareFrames.last() = frame;
+         return;
+      }
+      delete frame;
+   }
 
    S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
    // The innermost frame, or null outside every script function.

@@ -353,21 +353,6 @@ void VariableDictionary::reset()
    mTable->count = 0;
 }
 
-void VariableDictionary::reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
-{
-   AssertFatal(ownsTable() && mTable->count == 0, "VariableDictionary::reuse - the frame is not empty");
-   mScopeName = scopeName;
-   mScopeNamespace = scopeNamespace;
-   mCode = nullptr;
-   mIp = 0;
-}
-
-void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)
-{
-   mCode = code;
-   mIp = ip;
-}
-
 void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out) const
 {
    for (S32 i = 0; i < mTable->size; i++)

@@ -5,6 +5,7 @@
 
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "platform/platformAssert.h"
 #include "platform/types.h"
 
 class CodeBlock;
@@ -120,13 +121,24 @@ public:
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
 
    // Makes an emptied dictionary that owns its table the frame of another call.
-   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace);
+   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
+   {
+      AssertFatal(ownsTable() && mTable->count == 0, "VariableDictionary::reuse - the frame is not empty");
+      mScopeName = scopeName;
+      mScopeNamespace = scopeNamespace;
+      mCode = nullptr;
+      mIp = 0;
+   }
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
 
    // Where the frame's code stands, kept by the interpreter for the debugger.
-   void setCodePosition(CodeBlock* code, U32 ip);
+   void setCodePosition(CodeBlock* code, U32 ip)
+   {
+      mCode = code;
+      mIp = ip;
+   }
    CodeBlock* getCode() const { return mCode; }
    U32 getIp() const { return mIp; }
 

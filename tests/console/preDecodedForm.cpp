@@ -263,6 +263,24 @@ TEST_F(PreDecodedFormTest, LocalVariableArgumentsBindAsTheirTextWouldBind)
                                               "Console trace is off."}));
 }
 
+TEST_F(PreDecodedFormTest, AFrameTakenAgainStartsWithoutTheLocalsOfItsLastCall)
+{
+   // Frames are kept for the next calls: one whose table grew past its first buckets, and
+   // recursion deeper than the frames kept, must leave no local behind.
+   const std::vector<std::string> lines = printedBothWays(
+      "function many(%depth) { for (%i = 0; %i < 130; %i++) { eval(\"%v\" @ %i @ \" = \" @ %i @ \";\"); }"
+      "  %last = %v129; if (%depth > 0) { many(%depth - 1); } return %last; }"
+      "function fresh(%p) { return %p @ \"|\" @ %v5 @ \"|\" @ %last @ \"|\" @ %i; }"
+      "function deep(%n) { %mine = %n; if (%n <= 0) { return fresh(); } return deep(%n - 1) @ %mine; }"
+      "echo(many(2)); echo(fresh(7)); echo(deep(100)); echo(many(0)); echo(fresh());");
+   std::string deepLine = "|||";
+   for (int n = 1; n <= 100; n++)
+   {
+      deepLine += std::to_string(n);
+   }
+   EXPECT_EQ(lines, (std::vector<std::string>{"129", "7|||", deepLine, "129", "|||"}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
