@@ -347,6 +347,7 @@ void VariableDictionary::freeEntries()
 
 void VariableDictionary::reset()
 {
+   mKeptCount = NoneKept;
    // The bucket array keeps its size; only the first buckets are used again.
    freeEntries();
    mTable->size = InitialBucketCount;
