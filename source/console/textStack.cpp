@@ -205,29 +205,9 @@ void TextStack::restoreMark(const Mark& mark)
    mFrameCount = mark.frameCount;
 }
 
-void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame, bool writeNumbers)
+void TextStack::writeArgNumber(U32 i)
 {
-   mArgv[0] = name;
-   U32 count = 0;
-   if (mFrameCount != 0)
-   {
-      const U32 first = mFrameMarks[mFrameCount - 1] + 1;
-      for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
-      {
-         char* text = mMain.data + mSavedStarts[i];
-         if (writeNumbers && mIsArgNumber[i])
-         {
-            ScriptNumbers::formatS32(text, mArgNumbers[i]);
-         }
-         mArgv[++count] = text;
-      }
-      if (closeFrame)
-      {
-         popFrame();
-      }
-   }
-   *argc = S32(count + 1);
-   *argv = mArgv;
+   ScriptNumbers::formatS32(mMain.data + mSavedStarts[i], mArgNumbers[i]);
 }
 
 namespace Con

@@ -110,7 +110,29 @@ public:
    // writeNumbers the arguments pushed as numbers are left empty, for a callee that binds them
    // through getArgNumber.
    void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame,
-                    bool writeNumbers = true);
+                    bool writeNumbers = true)
+   {
+      mArgv[0] = name;
+      U32 count = 0;
+      if (mFrameCount != 0)
+      {
+         const U32 first = mFrameMarks[mFrameCount - 1] + 1;
+         for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
+         {
+            if (writeNumbers && mIsArgNumber[i])
+            {
+               writeArgNumber(i);
+            }
+            mArgv[++count] = mMain.data + mSavedStarts[i];
+         }
+         if (closeFrame)
+         {
+            popFrame();
+         }
+      }
+      *argc = S32(count + 1);
+      *argv = mArgv;
+   }
 
    // A call argument kept as the number whose "%d" text it stands for: the text is written only
    // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
@@ -193,6 +215,8 @@ private:
       mSavedStarts[mSavedCount++] = offset;
       return true;
    }
+   // Writes the "%d" text of the argument pushed as a number at saved start i.
+   void writeArgNumber(U32 i);
    static bool reportTooManyTexts();
    static bool reportTooManyFrames();
    static bool reportNoFrame();
