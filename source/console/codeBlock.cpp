@@ -21,7 +21,6 @@
 namespace
 {
    CodeBlock* sCodeBlockList = nullptr;
-   CodeBlock* sRunningBlock = nullptr;
 
    // The code of one parsed script after both passes: the code words with the final return,
    // then the line records as (line, position) pairs.
@@ -137,7 +136,7 @@ CodeBlock::~CodeBlock()
    memFree(mSiteWords);
 }
 
-CodeWord* CodeBlock::getDecodedCode()
+CodeWord* CodeBlock::translate()
 {
    if (mTranslationDropped || !PreDecoding::isEnabled())
    {
@@ -214,22 +213,13 @@ void CodeBlock::removeFromList()
    mNextBlock = nullptr;
 }
 
-void CodeBlock::addReference()
+void CodeBlock::destroy()
 {
-   ++mReferenceCount;
-}
-
-void CodeBlock::releaseReference()
-{
-   AssertFatal(mReferenceCount > 0, "CodeBlock::releaseReference - no reference is held");
-   if (--mReferenceCount == 0)
+   if (mName)
    {
-      if (mName)
-      {
-         debuggerForgetCodeBlock(this);
-      }
-      delete this;
+      debuggerForgetCodeBlock(this);
    }
+   delete this;
 }
 
 void CodeBlock::freeGlobalTables()
@@ -240,16 +230,6 @@ void CodeBlock::freeGlobalTables()
    memFree(mGlobalFloats);
    mGlobalFloats = nullptr;
    mGlobalFloatCount = 0;
-}
-
-CodeBlock* CodeBlock::getRunningBlock()
-{
-   return sRunningBlock;
-}
-
-void CodeBlock::setRunningBlock(CodeBlock* block)
-{
-   sRunningBlock = block;
 }
 
 StringTableEntry CodeBlock::getRunningBlockName()

@@ -5,7 +5,9 @@
 // while something references it: a run in progress or a script function defined by it.
 
 #include "console/opcodes.h"
+#include "console/preDecodedCode.h"
 #include "core/stringTable.h"
+#include "platform/platformAssert.h"
 #include "platform/types.h"
 
 class CompiledScriptFile;
@@ -32,8 +34,16 @@ public:
    void removeFromList();
 
    // A block whose last reference goes is taken off the list and deleted.
-   void addReference();
-   void releaseReference();
+   // Every script call takes a reference for its run.
+   void addReference() { ++mReferenceCount; }
+   void releaseReference()
+   {
+      AssertFatal(mReferenceCount > 0, "CodeBlock::releaseReference - no reference is held");
+      if (--mReferenceCount == 0)
+      {
+         destroy();
+      }
+   }
 
    // Compiles script into a compiled file at codePath; false when the text has a syntax error
    // or no file could be written there.
@@ -73,8 +83,8 @@ public:
    const char* getFileLine(U32 ip) const;
 
    // The block being run, saved and restored around every run by the interpreter.
-   static CodeBlock* getRunningBlock();
-   static void setRunningBlock(CodeBlock* block);
+   static CodeBlock* getRunningBlock() { return sRunningBlock; }
+   static void setRunningBlock(CodeBlock* block) { sRunningBlock = block; }
    // Of the block being run; null when no script runs.
    static StringTableEntry getRunningBlockName();
    static StringTableEntry getRunningBlockPath();
@@ -83,7 +93,10 @@ public:
    // The pre-decoded form of the function bodies (console/preDecodedCode.h), made on the first
    // call while pre-decoding is on; null when there is none or it was dropped. Runs that started
    // in it finish in it.
-   CodeWord* getDecodedCode();
+   CodeWord* getDecodedCode()
+   {
+      return mDecodedCode && !mTranslationDropped && PreDecoding::isEnabled() ? mDecodedCode : translate();
+   }
    CodeWord* getSiteWords() const { return mSiteWords; }
    // Writes word at position in the code and in its pre-decoded copy alike: call sites and tags
    // rewrite themselves once, and both forms must bind a site at the same moment.
@@ -100,6 +113,11 @@ public:
    U32 firstBreakableLine(U32 line) const;
 
 private:
+   // The last reference went: the block leaves the list and the debugger, and is deleted.
+   void destroy();
+   // getDecodedCode for a block not yet translated, or whose translation is off or dropped.
+   CodeWord* translate();
+
    // Parses script with the parser chosen by fileName; the root list, or null.
    static StmtNode* parse(StringTableEntry fileName, const char* script);
    static bool writeFile(StmtNode* root, const char* codePath);
@@ -147,6 +165,8 @@ public:
    CodeBlock* mNextBlock;
 
 private:
+   static inline CodeBlock* sRunningBlock = nullptr;
+
    CodeWord* mDecodedCode;
    CodeWord* mSiteWords;
    bool mTranslationDropped;

@@ -601,20 +601,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          ScriptTrace::traceEntering(packageName, thisNamespace, functionName, bound, argv);
       }
-      gEvalState.pushFrame(functionName, thisNamespace);
-      scope.framePushed = true;
       // Tracing and the debugger watch the code itself.
       CodeWord* decoded = gEvalState.traceOn || isScriptDebuggerRunning() || run.ip >= mCodeSize
                              ? nullptr
                              : getDecodedCode();
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
-      if (decoded && slotCount <= SlotStackSize - gSlotTop)
+      const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
+      // A run in the copy may take a kept frame that holds the entries of the same parameters.
+      StringTableEntry parameters[VariableDictionary::MaxKeptParameters];
+      const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
+      for (S32 i = 0; keepsParameters && i < bound; i++)
+      {
+         parameters[i] = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
+      }
+      const bool parametersKept =
+         gEvalState.pushCallFrame(functionName, thisNamespace, keepsParameters ? parameters : nullptr, U32(bound));
+      scope.framePushed = true;
+      VariableDictionary* const frame = gEvalState.getInnermostFrame();
+      if (inCopy)
       {
          run.code = decoded;
          run.sites = getSiteWords();
          run.slots = gSlots + gSlotTop;
          run.slotCount = slotCount;
-         run.slotRemovals = gEvalState.getInnermostFrame()->getRemovalCount();
+         run.slotRemovals = frame->getRemovalCount();
          memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
          gSlotTop += slotCount;
       }
@@ -626,8 +636,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             continue;
          }
          const bool global = parameter[0] == '$';
-         VariableEntry* variable = global ? gEvalState.globalVars.add(parameter)
-                                          : gEvalState.getInnermostFrame()->add(parameter);
+         VariableEntry* variable = global ? gEvalState.globalVars.add(parameter) : frame->add(parameter);
          S32 number;
          if (argumentsTyped && gTextStack.getArgNumber(U32(i + 1), &number))
          {
@@ -641,6 +650,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             run.slots[run.sites[ip + 6 + i]] = variable;
          }
+      }
+      if (parametersKept)
+      {
+         frame->keepBinding();
+      }
+      else if (keepsParameters)
+      {
+         frame->keepParameters(parameters, U32(bound));
       }
       run.texts = mFunctionStrings;
       run.textSize = mFunctionStringsSize;

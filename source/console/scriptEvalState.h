@@ -4,6 +4,7 @@
 
 #include "console/variableDictionary.h"
 #include "core/tVector.h"
+#include "platform/platformAssert.h"
 
 class SimObject;
 
@@ -15,10 +16,57 @@ public:
    ScriptEvalState(const ScriptEvalState&) = delete;
    ScriptEvalState& operator=(const ScriptEvalState&) = delete;
 
-   void pushFrame(StringTableEntry functionName, Namespace* ns);
+   // Every script call pushes and pops a frame: a kept frame is taken again when there is one,
+   // and the frame stack is written in place.
+   void pushFrame(StringTableEntry functionName, Namespace* ns) { pushCallFrame(functionName, ns, nullptr, 0); }
+   // The frame of a call that binds the parameters named (null: none is kept). True when the
+   // frame taken keeps the entries of the same parameters from an earlier call
+   // (VariableDictionary::keepParameters).
+   bool pushCallFrame(StringTableEntry functionName, Namespace* ns, const StringTableEntry* parameters, U32 count)
+   {
+      VariableDictionary* frame;
+      bool kept = false;
+      if (!mSpareFrames.empty())
+      {
+         frame = mSpareFrames.last();
+         mSpareFrames.decrement();
+         if (frame->hasKeptParameters())
+         {
+            kept = parameters && frame->keepsParameters(parameters, count);
+            if (!kept)
+            {
+               frame->reset();
+            }
+         }
+         frame->reuse(functionName, ns);
+      }
+      else
+      {
+         frame = new VariableDictionary(this, functionName, ns);
+      }
+      stack.increment();
+      stack.last() = frame;
+      return kept;
+   }
    // A frame that shares the variables of the frame at stackIndex (0 is the outermost).
    void pushFrameRef(S32 stackIndex);
-   void popFrame();
+   void popFrame()
+   {
+      AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
+      VariableDictionary* frame = stack.last();
+      stack.decrement();
+      if (frame->ownsTable() && mSpareFrames.size() < MaxSpareFrames)
+      {
+         if (!frame->holdsOnlyKeptParameters())
+         {
+            frame->reset();
+         }
+         mSpareFrames.increment();
+         mSpareFrames.last() = frame;
+         return;
+      }
+      delete frame;
+   }
 
    S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
    // The innermost frame, or null outside every script function.

@@ -53,7 +53,7 @@ void TextStack::init()
    mMain.data[0] = '\0';
 }
 
-char* TextStack::reserve(U32 offset, U32 size)
+char* TextStack::grow(U32 offset, U32 size)
 {
    const U64 end = U64(offset) + size;
    AssertFatal(end <= U32_MAX, "TextStack - a text reaches past 4 GB.");
@@ -61,9 +61,8 @@ char* TextStack::reserve(U32 offset, U32 size)
    return mMain.data + offset;
 }
 
-void TextStack::setText(const char* text)
+void TextStack::copyText(const char* text)
 {
-   // Every run starts with the empty text, and many instructions end with it.
    if (!text || text[0] == '\0')
    {
       reserve(mStart, 2)[0] = '\0';
@@ -104,47 +103,22 @@ char* TextStack::getArgBuffer(U32 size)
    return at;
 }
 
-bool TextStack::saveStart(U32 offset)
+bool TextStack::reportTooManyTexts()
 {
-   if (mSavedCount == MaxSavedStarts)
-   {
-      Con::error("String stack overflow: more than %u texts are being built at once.", MaxSavedStarts);
-      return false;
-   }
-   mIsArgNumber[mSavedCount] = false;
-   mSavedStarts[mSavedCount++] = offset;
-   return true;
+   Con::error("String stack overflow: more than %u texts are being built at once.", MaxSavedStarts);
+   return false;
 }
 
-bool TextStack::pushIntegerArg(S32 value)
+bool TextStack::reportTooManyFrames()
 {
-   if (!saveStart(mStart))
-   {
-      return false;
-   }
-   mIsArgNumber[mSavedCount - 1] = true;
-   mArgNumbers[mSavedCount - 1] = value;
-   char* at = reserve(mStart, IntegerArgSize + 1);
-   at[0] = '\0';
-   at[IntegerArgSize] = '\0';
-   mStart += IntegerArgSize;
-   mLength = 0;
-   return true;
+   Con::error("String stack overflow: more than %u calls are nested.", MaxFrames);
+   return false;
 }
 
-bool TextStack::getArgNumber(U32 index, S32* value) const
+bool TextStack::reportNoFrame()
 {
-   if (mFrameCount == 0 || index == 0)
-   {
-      return false;
-   }
-   const U32 at = mFrameMarks[mFrameCount - 1] + index;
-   if (at >= mSavedCount || !mIsArgNumber[at])
-   {
-      return false;
-   }
-   *value = mArgNumbers[at];
-   return true;
+   Con::error("String stack underflow: no call frame is open.");
+   return false;
 }
 
 bool TextStack::restoreStart(U32* offset)
@@ -223,39 +197,6 @@ bool TextStack::compare()
    return equal;
 }
 
-bool TextStack::pushFrame()
-{
-   if (mFrameCount == MaxFrames)
-   {
-      Con::error("String stack overflow: more than %u calls are nested.", MaxFrames);
-      return false;
-   }
-   const U32 mark = mSavedCount;
-   if (!saveStart(mStart))
-   {
-      return false;
-   }
-   mFrameMarks[mFrameCount++] = mark;
-   mStart += ResultAreaSize;
-   mLength = 0;
-   reserve(mStart, 1)[0] = '\0';
-   return true;
-}
-
-bool TextStack::popFrame()
-{
-   if (mFrameCount == 0)
-   {
-      Con::error("String stack underflow: no call frame is open.");
-      return false;
-   }
-   mSavedCount = mFrameMarks[--mFrameCount];
-   mStart = mSavedStarts[mSavedCount];
-   mLength = 0;
-   mMain.data[mStart] = '\0';
-   return true;
-}
-
 void TextStack::restoreMark(const Mark& mark)
 {
    mStart = mark.start;
@@ -264,29 +205,9 @@ void TextStack::restoreMark(const Mark& mark)
    mFrameCount = mark.frameCount;
 }
 
-void TextStack::getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame, bool writeNumbers)
+void TextStack::writeArgNumber(U32 i)
 {
-   mArgv[0] = name;
-   U32 count = 0;
-   if (mFrameCount != 0)
-   {
-      const U32 first = mFrameMarks[mFrameCount - 1] + 1;
-      for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
-      {
-         char* text = mMain.data + mSavedStarts[i];
-         if (writeNumbers && mIsArgNumber[i])
-         {
-            ScriptNumbers::formatS32(text, mArgNumbers[i]);
-         }
-         mArgv[++count] = text;
-      }
-      if (closeFrame)
-      {
-         popFrame();
-      }
-   }
-   *argc = S32(count + 1);
-   *argv = mArgv;
+   ScriptNumbers::formatS32(mMain.data + mSavedStarts[i], mArgNumbers[i]);
 }
 
 namespace Con

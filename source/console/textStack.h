@@ -31,7 +31,17 @@ public:
 
    // The text may lie in the stack itself: a native result written at the current start is
    // taken in place, only its length being measured.
-   void setText(const char* text);
+   void setText(const char* text)
+   {
+      // Every run starts with the empty text, and many instructions end with it.
+      if ((!text || text[0] == '\0') && U64(mStart) + 2 <= mMain.size)
+      {
+         mMain.data[mStart] = '\0';
+         mLength = 0;
+         return;
+      }
+      copyText(text);
+   }
    void setInt(S32 value);
    void setFloat(F64 value);
    const char* getText()
@@ -66,21 +76,97 @@ public:
 
    // A call's argument frame. pushFrame fails, with a console error and nothing changed, when
    // MaxFrames calls are already open or no text can be saved.
-   bool pushFrame();
-   bool popFrame();
+   bool pushFrame()
+   {
+      if (mFrameCount == MaxFrames)
+      {
+         return reportTooManyFrames();
+      }
+      const U32 mark = mSavedCount;
+      if (!saveStart(mStart))
+      {
+         return false;
+      }
+      mFrameMarks[mFrameCount++] = mark;
+      mStart += ResultAreaSize;
+      mLength = 0;
+      reserve(mStart, 1)[0] = '\0';
+      return true;
+   }
+   bool popFrame()
+   {
+      if (mFrameCount == 0)
+      {
+         return reportNoFrame();
+      }
+      mSavedCount = mFrameMarks[--mFrameCount];
+      mStart = mSavedStarts[mSavedCount];
+      mLength = 0;
+      mMain.data[mStart] = '\0';
+      return true;
+   }
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
    // frame is popped as by popFrame. Without an open frame only the name is returned. Without
    // writeNumbers the arguments pushed as numbers are left empty, for a callee that binds them
    // through getArgNumber.
    void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame,
-                    bool writeNumbers = true);
+                    bool writeNumbers = true)
+   {
+      mArgv[0] = name;
+      U32 count = 0;
+      if (mFrameCount != 0)
+      {
+         const U32 first = mFrameMarks[mFrameCount - 1] + 1;
+         for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
+         {
+            if (writeNumbers && mIsArgNumber[i])
+            {
+               writeArgNumber(i);
+            }
+            mArgv[++count] = mMain.data + mSavedStarts[i];
+         }
+         if (closeFrame)
+         {
+            popFrame();
+         }
+      }
+      *argc = S32(count + 1);
+      *argv = mArgv;
+   }
 
    // A call argument kept as the number whose "%d" text it stands for: the text is written only
    // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
-   bool pushIntegerArg(S32 value);
+   bool pushIntegerArg(S32 value)
+   {
+      if (!saveStart(mStart))
+      {
+         return false;
+      }
+      mIsArgNumber[mSavedCount - 1] = true;
+      mArgNumbers[mSavedCount - 1] = value;
+      char* at = reserve(mStart, IntegerArgSize + 1);
+      at[0] = '\0';
+      at[IntegerArgSize] = '\0';
+      mStart += IntegerArgSize;
+      mLength = 0;
+      return true;
+   }
    // Whether the innermost frame's argument at index (1 for the first) was pushed as a number,
    // and which.
-   bool getArgNumber(U32 index, S32* value) const;
+   bool getArgNumber(U32 index, S32* value) const
+   {
+      if (mFrameCount == 0 || index == 0)
+      {
+         return false;
+      }
+      const U32 at = mFrameMarks[mFrameCount - 1] + index;
+      if (at >= mSavedCount || !mIsArgNumber[at])
+      {
+         return false;
+      }
+      *value = mArgNumbers[at];
+      return true;
+   }
 
    // Where the stack stands, to return to when an evaluation is stopped halfway through.
    struct Mark
@@ -108,8 +194,32 @@ private:
       void ensure(U32 end, U32 minimumSize);
    };
 
-   char* reserve(U32 offset, U32 size);
-   bool saveStart(U32 offset);
+   // The calls of every script call take these inline; growing and errors are out of line.
+   char* reserve(U32 offset, U32 size)
+   {
+      if (U64(offset) + size <= mMain.size)
+      {
+         return mMain.data + offset;
+      }
+      return grow(offset, size);
+   }
+   char* grow(U32 offset, U32 size);
+   void copyText(const char* text);
+   bool saveStart(U32 offset)
+   {
+      if (mSavedCount == MaxSavedStarts)
+      {
+         return reportTooManyTexts();
+      }
+      mIsArgNumber[mSavedCount] = false;
+      mSavedStarts[mSavedCount++] = offset;
+      return true;
+   }
+   // Writes the "%d" text of the argument pushed as a number at saved start i.
+   void writeArgNumber(U32 i);
+   static bool reportTooManyTexts();
+   static bool reportTooManyFrames();
+   static bool reportNoFrame();
    bool restoreStart(U32* offset);
 
    Block mMain;

@@ -347,25 +347,11 @@ void VariableDictionary::freeEntries()
 
 void VariableDictionary::reset()
 {
+   mKeptCount = NoneKept;
    // The bucket array keeps its size; only the first buckets are used again.
    freeEntries();
    mTable->size = InitialBucketCount;
    mTable->count = 0;
-}
-
-void VariableDictionary::reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
-{
-   AssertFatal(ownsTable() && mTable->count == 0, "VariableDictionary::reuse - the frame is not empty");
-   mScopeName = scopeName;
-   mScopeNamespace = scopeNamespace;
-   mCode = nullptr;
-   mIp = 0;
-}
-
-void VariableDictionary::setCodePosition(CodeBlock* code, U32 ip)
-{
-   mCode = code;
-   mIp = ip;
 }
 
 void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out) const

@@ -6,6 +6,7 @@
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "math/mMathFn.h"
+#include "platform/platformAssert.h"
 #include "platform/types.h"
 
 class CodeBlock;
@@ -146,13 +147,70 @@ public:
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
 
    // Makes an emptied dictionary that owns its table the frame of another call.
-   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace);
+   void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
+   {
+      AssertFatal(ownsTable() && (mTable->count == 0 || mKeptCount != NoneKept),
+                  "VariableDictionary::reuse - the frame is not empty");
+      mScopeName = scopeName;
+      mScopeNamespace = scopeNamespace;
+      mCode = nullptr;
+      mIp = 0;
+   }
+
+   // A call frame waiting for the next call keeps the entries of the parameters its call bound
+   // while its table holds nothing else: no entry was added or freed after the binding. A call
+   // that binds the same parameter names in the same order finds those entries again and sets
+   // their values, which leaves the table as binding them into an emptied frame would (the same
+   // entries, chains, buckets and recent entries); any other use of the frame empties it first.
+   static constexpr U32 MaxKeptParameters = 8;
+   // Called right after the parameters (names as the definition lists them, count at most
+   // MaxKeptParameters) were bound into this frame; keepBinding when the frame was taken with
+   // these same parameters kept.
+   void keepParameters(const StringTableEntry* names, U32 count)
+   {
+      for (U32 i = 0; i < count; i++)
+      {
+         mKeptNames[i] = names[i];
+      }
+      mKeptCount = count;
+      keepBinding();
+   }
+   void keepBinding()
+   {
+      mCountAfterBinding = mTable->count;
+      mRemovalsAfterBinding = mTable->removals;
+   }
+   bool holdsOnlyKeptParameters() const
+   {
+      return mKeptCount != NoneKept && mTable->count == mCountAfterBinding &&
+             mTable->removals == mRemovalsAfterBinding;
+   }
+   bool keepsParameters(const StringTableEntry* names, U32 count) const
+   {
+      if (mKeptCount != count)
+      {
+         return false;
+      }
+      for (U32 i = 0; i < count; i++)
+      {
+         if (mKeptNames[i] != names[i])
+         {
+            return false;
+         }
+      }
+      return true;
+   }
+   bool hasKeptParameters() const { return mKeptCount != NoneKept; }
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
 
    // Where the frame's code stands, kept by the interpreter for the debugger.
-   void setCodePosition(CodeBlock* code, U32 ip);
+   void setCodePosition(CodeBlock* code, U32 ip)
+   {
+      mCode = code;
+      mIp = ip;
+   }
    CodeBlock* getCode() const { return mCode; }
    U32 getIp() const { return mIp; }
 
@@ -201,4 +259,9 @@ private:
    Namespace* mScopeNamespace;
    CodeBlock* mCode;
    U32 mIp;
+   static constexpr U32 NoneKept = U32(-1);
+   U32 mKeptCount = NoneKept;
+   StringTableEntry mKeptNames[MaxKeptParameters];
+   S32 mCountAfterBinding = 0;
+   U64 mRemovalsAfterBinding = 0;
 };

@@ -331,6 +331,48 @@ TEST_F(PreDecodedFormTest, LocalVariableArgumentsBindAsTheirTextWouldBind)
                                               "Console trace is off."}));
 }
 
+TEST_F(PreDecodedFormTest, AFrameTakenAgainStartsWithoutTheLocalsOfItsLastCall)
+{
+   // Frames are kept for the next calls: one whose table grew past its first buckets, and
+   // recursion deeper than the frames kept, must leave no local behind.
+   const std::vector<std::string> lines = printedBothWays(
+      "function many(%depth) { for (%i = 0; %i < 130; %i++) { eval(\"%v\" @ %i @ \" = \" @ %i @ \";\"); }"
+      "  %last = %v129; if (%depth > 0) { many(%depth - 1); } return %last; }"
+      "function fresh(%p) { return %p @ \"|\" @ %v5 @ \"|\" @ %last @ \"|\" @ %i; }"
+      "function deep(%n) { %mine = %n; if (%n <= 0) { return fresh(); } return deep(%n - 1) @ %mine; }"
+      "echo(many(2)); echo(fresh(7)); echo(deep(100)); echo(many(0)); echo(fresh());");
+   std::string deepLine = "|||";
+   for (int n = 1; n <= 100; n++)
+   {
+      deepLine += std::to_string(n);
+   }
+   EXPECT_EQ(lines, (std::vector<std::string>{"129", "7|||", deepLine, "129", "|||"}));
+}
+
+TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
+{
+   // A frame is kept with the entries of the parameters its call bound while the call made no
+   // other local; the next call binding the same names in the same order takes them again.
+   const std::vector<std::string> lines = printedBothWays(
+      "function two(%a, %b) { return %a @ \"/\" @ %b; }"
+      "function swapped(%b, %a) { return %a @ \"/\" @ %b; }"
+      "function makesLocal(%a) { %r = %a @ \"|\" @ %b; %b = %a; return %r; }"
+      "function evalLocal(%a) { if (%a == 1) { eval(\"%z = 5;\"); } return %a @ %z; }"
+      "function twice(%a, %b, %a) { return %a @ %b; }"
+      "function global($gp, %x) { return $gp + %x; }"
+      "function same(%t) { return %t; }"
+      "echo(two(1, 2) SPC two(3) SPC two(4, 5) SPC swapped(6, 7) SPC two(8, 9));"
+      "echo(makesLocal(1) SPC makesLocal(2) SPC evalLocal(1) SPC evalLocal(2));"
+      "echo(twice(1, 2, 3) SPC twice(4, 5, 6) SPC global(1, 2) SPC global(3, 4) SPC $gp);"
+      "echo(same(\"a text longer than the entry keeps inline\") SPC same(5) SPC same(\"x\") SPC same(-0));"
+      "echo(two(1, 2)); trace(true); echo(two(3, 4)); trace(false); echo(two(5, 6));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1/2 3/ 4/5 7/6 8/9", "1| 2| 15 2", "32 65 3 7 3",
+                                              "a text longer than the entry keeps inline 5 x -0", "1/2",
+                                              "Console trace is on.", "Entering two(3, 4)",
+                                              "Leaving two() - return 3/4", "3/4", "Console trace is off.",
+                                              "5/6"}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
