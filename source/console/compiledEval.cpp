@@ -179,6 +179,60 @@ namespace Interpreter
       sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
    }
 
+   void Run::findGlobalElement(U32 head, bool create)
+   {
+      const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
+      findLocal(head + 3, false);
+      const VariableEntry* indexVariable = gEvalState.currentVariable;
+      // An index whose text is the "%d" text of a number: the element can be remembered by it.
+      S32 index = 0;
+      bool whole = false;
+      if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalInt)
+      {
+         index = indexVariable->getIntValue();
+         whole = true;
+      }
+      else if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalFloat &&
+               ScriptNumbers::printsAsPlainInteger(F64(indexVariable->getFloatValue())))
+      {
+         index = S32(indexVariable->getFloatValue());
+         whole = true;
+      }
+
+      if (whole)
+      {
+         char number[ScriptNumbers::NumberTextSize];
+         const U32 numberLength = ScriptNumbers::formatS32(number, index);
+         const U32 nameLength = U32(strLength(arrayName));
+         char* name = gTextStack.getResultBuffer(nameLength + numberLength + 1);
+         memCopy(name, arrayName, nameLength);
+         memCopy(name + nameLength, number, numberLength + 1);
+         gTextStack.setText(name);
+      }
+      else
+      {
+         // Other texts are built as the covered instructions build them: a bound variable's
+         // text may lie on the string stack itself.
+         gTextStack.setText(arrayName);
+         checkText(gTextStack.append());
+         loadVariableText();
+         checkText(gTextStack.endAppend());
+      }
+
+      VariableDictionary& globals = gEvalState.globalVars;
+      if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
+      {
+         clearSelection();
+         gEvalState.currentVariable = element;
+         return;
+      }
+      findVariable(StringTable::insert(gTextStack.getText()), create);
+      if (whole && gEvalState.currentVariable)
+      {
+         globals.rememberElement(arrayName, index, gEvalState.currentVariable);
+      }
+   }
+
    void Run::loadVariableText()
    {
       const VariableEntry* variable = gEvalState.currentVariable;
@@ -1234,6 +1288,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
+
+   doFindGlobalElement:
+   doFindOrCreateGlobalElement:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobalElement(run.opIp, op == OpFindOrCreateGlobalElement);
+      pc += 7;
+      NEXT_INSTRUCTION();
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

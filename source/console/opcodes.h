@@ -151,7 +151,11 @@ typedef uintptr_t CodeWord;
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
-   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */
+   X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
+   /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
+   /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
+   X(FindGlobalElement, "NOONOOO") \
+   X(FindOrCreateGlobalElement, "NOONOOO")
 // clang-format on
 
 enum Opcode : U32

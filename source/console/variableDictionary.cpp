@@ -3,6 +3,7 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 
+#include "console/arrayElementIndex.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
@@ -210,6 +211,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionar
 
 VariableDictionary::~VariableDictionary()
 {
+   delete mElements;
    if (ownsTable())
    {
       freeEntries();
@@ -249,6 +251,36 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
    markUsed(bucket);
    recent = entry;
    return entry;
+}
+
+VariableEntry* VariableDictionary::findElement(StringTableEntry arrayName, S32 index)
+{
+   if (!mElements)
+   {
+      return nullptr;
+   }
+   if (mElementRemovals != mTable->removals)
+   {
+      mElements->clear();
+      mElementRemovals = mTable->removals;
+      return nullptr;
+   }
+   return mElements->find(arrayName, index);
+}
+
+void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+{
+   if (!mElements)
+   {
+      mElements = new ArrayElementIndex;
+      mElementRemovals = mTable->removals;
+   }
+   else if (mElementRemovals != mTable->removals)
+   {
+      mElements->clear();
+      mElementRemovals = mTable->removals;
+   }
+   mElements->remember(arrayName, index, entry);
 }
 
 void VariableDictionary::rehash()

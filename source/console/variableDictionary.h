@@ -7,6 +7,7 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+class ArrayElementIndex;
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
@@ -109,6 +110,11 @@ public:
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
 
+   // The element of a global array by whole-number index, as remembered from an earlier lookup
+   // of its name (see console/arrayElementIndex.h), or null.
+   VariableEntry* findElement(StringTableEntry arrayName, S32 index);
+   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry);
+
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
    bool ownsTable() const { return mTable->owner == this; }
@@ -175,4 +181,7 @@ private:
    Namespace* mScopeNamespace;
    CodeBlock* mCode;
    U32 mIp;
+   // Made by the first element remembered; emptied when the table's removal count moves on.
+   ArrayElementIndex* mElements = nullptr;
+   U64 mElementRemovals = 0;
 };
