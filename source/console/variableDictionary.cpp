@@ -34,6 +34,8 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
+static_assert(sizeof(VariableEntry) <= 64, "array elements are entries: keep them small");
+
 void* VariableEntry::operator new(dsize_t size)
 {
    AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
@@ -62,8 +64,8 @@ void VariableEntry::operator delete(void* memory)
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText),
-      mIntValue(0), mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mBufferLength(0),
+      mStringValue(gSharedEmptyText), mIntValue(0), mFloatValue(0.0f), mNativeStorage(nullptr)
 {
 }
 

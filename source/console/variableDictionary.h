@@ -60,12 +60,17 @@ private:
    StringTableEntry mName;
    VariableEntry* mNextEntry;
    S32 mType;
+   U32 mBufferLength;
    char* mStringValue;
    S32 mIntValue;
    F32 mFloatValue;
-   U32 mBufferLength;
-   void* mNativeStorage;
-   char mInlineText[InlineTextSize];
+   // A bound variable keeps no text of its own (binding frees it), so its storage shares the
+   // place of the short texts: arrays make entries by the hundred thousand.
+   union
+   {
+      void* mNativeStorage;
+      char mInlineText[InlineTextSize];
+   };
 };
 
 class VariableDictionary
