@@ -26,12 +26,14 @@ namespace
 
    constexpr std::array<U8, 256> FoldTable = makeFoldTable();
 
+   // A node and its text are one piece: the text follows the node.
    struct Node
    {
-      const char* text;
       Node* next;
       // The text's hash, kept so that growing the table need not read the text again.
       U32 hash;
+
+      char* text() { return reinterpret_cast<char*>(this + 1); }
    };
 
    // The chains' own hash keeps little of a text's start, so names that differ only in their
@@ -196,9 +198,9 @@ namespace
    {
       for (Node* node = t.buckets[bucketOf(t, text, length)]; node != nullptr; node = node->next)
       {
-         if (isEntryFor(node->text, text, length, caseSensitive))
+         if (isEntryFor(node->text(), text, length, caseSensitive))
          {
-            return node->text;
+            return node->text();
          }
       }
       return nullptr;
@@ -267,13 +269,11 @@ namespace
          return existing;
       }
 
-      AssertFatal(length < U32_MAX, "StringTable - text too long");
-      char* copy = static_cast<char*>(t.allocator.alloc(length + 1));
+      AssertFatal(length < U32_MAX - sizeof(Node), "StringTable - text too long");
+      Node* node = static_cast<Node*>(t.allocator.alloc(U32(sizeof(Node) + length + 1)));
+      char* copy = node->text();
       memCopy(copy, text, length);
       copy[length] = '\0';
-
-      Node* node = static_cast<Node*>(t.allocator.alloc(sizeof(Node)));
-      node->text = copy;
       node->next = nullptr;
       node->hash = StringTable::hashStringn(text, length);
       const U32 bucket = node->hash % t.bucketCount;
