@@ -201,12 +201,10 @@ namespace Interpreter
 
       if (whole)
       {
-         char number[ScriptNumbers::NumberTextSize];
-         const U32 numberLength = ScriptNumbers::formatS32(number, index);
          const U32 nameLength = U32(strLength(arrayName));
-         char* name = gTextStack.getResultBuffer(nameLength + numberLength + 1);
+         char* name = gTextStack.getResultBuffer(nameLength + ScriptNumbers::NumberTextSize);
          memCopy(name, arrayName, nameLength);
-         memCopy(name + nameLength, number, numberLength + 1);
+         ScriptNumbers::formatS32(name + nameLength, index);
          gTextStack.setText(name);
       }
       else
