@@ -199,6 +199,15 @@ namespace Interpreter
          whole = true;
       }
 
+      VariableDictionary& globals = gEvalState.globalVars;
+      if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
+      {
+         // Only elements named exactly by the text built for them are remembered.
+         gTextStack.setText(element->getName());
+         clearSelection();
+         gEvalState.currentVariable = element;
+         return;
+      }
       if (whole)
       {
          const U32 nameLength = U32(strLength(arrayName));
@@ -217,15 +226,10 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      VariableDictionary& globals = gEvalState.globalVars;
-      if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
-      {
-         clearSelection();
-         gEvalState.currentVariable = element;
-         return;
-      }
       findVariable(StringTable::insert(gTextStack.getText()), create);
-      if (whole && gEvalState.currentVariable)
+      // A name interned first in other letter cases names the element in those.
+      if (whole && gEvalState.currentVariable &&
+          strCompare(gEvalState.currentVariable->getName(), gTextStack.getText()) == 0)
       {
          globals.rememberElement(arrayName, index, gEvalState.currentVariable);
       }

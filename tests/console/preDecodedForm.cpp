@@ -130,7 +130,8 @@ TEST_F(PreDecodedFormTest, ArrayElementsAreTheGlobalsTheirNamesBuild)
 {
    // Each index form builds its element's name from the index's text: "%d" of an integer, "%g"
    // of a float, a text as it stands. Elements made by name are the same variables, and the
-   // last name built stays the current text, which a function without a result returns.
+   // last name built stays the current text, which a function without a result returns, even
+   // where the element's name was first made in other letter cases.
    Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines = printedBothWays(
       "function fill(%n) { for (%i = 0; %i < %n; %i++) { $grid[%i] = %i * 2; } }"
@@ -149,13 +150,16 @@ TEST_F(PreDecodedFormTest, ArrayElementsAreTheGlobalsTheirNamesBuild)
       "function sparse() { %far = 100000; %near = 0; $sparse[%far] = \"far\"; $sparse[%near] = \"near\";"
       "  return $sparse[%far] @ $sparse[%near] @ $sparse100000; }"
       "function readMissing() { %i = 41; return \"[\" @ $grid[%i] @ \"]\"; }"
+      "function caseLast() { %i = 5; %x = $grid[%i] + 1; }"
       "fill(4); echo(sum(4)); $grid1 = 100; echo(sum(4)); forms(); echo(\"[\" @ lastLookup() @ \"]\");"
-      "echo(bump()); echo(readCase()); echo(sparse()); echo(readMissing());");
+      "echo(bump()); echo(readCase()); echo(sparse()); echo(readMissing());"
+      "$GRID5 = \"upper\"; echo(\"[\" @ caseLast() @ \"]\" @ caseLast() @ $grid5);");
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: ";
    EXPECT_EQ(lines, (std::vector<std::string>{"12", "110", missing + "%missing", "int whole text word missing",
                                               "int neg whole big frac text word missing", "[$grid3]", "15 1",
-                                              "100 100", "farnearfar", missing + "$grid41", "[]"}));
+                                              "100 100", "farnearfar", missing + "$grid41", "[]",
+                                              "[$grid5]$grid5upper"}));
 }
 
 TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
