@@ -26,8 +26,9 @@ namespace
 
    constexpr std::array<U8, 256> FoldTable = makeFoldTable();
 
-   // A node and its text are one piece: the text follows the node.
-   struct Node
+   // A node and its text are one piece, the text right behind the node: packed, a node takes
+   // no padding, and an interned array element's name fits with its node in 24 bytes.
+   struct __attribute__((packed)) Node
    {
       Node* next;
       // The text's hash, kept so that growing the table need not read the text again.
@@ -35,6 +36,7 @@ namespace
 
       char* text() { return reinterpret_cast<char*>(this + 1); }
    };
+   static_assert(sizeof(Node) == sizeof(Node*) + sizeof(U32));
 
    // The chains' own hash keeps little of a text's start, so names that differ only in their
    // last characters (array elements: "$a0" to "$a99999") share long chains. A second index
