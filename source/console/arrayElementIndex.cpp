@@ -48,14 +48,14 @@ void ArrayElementIndex::remember(StringTableEntry arrayName, S32 index, Variable
          return;
       }
       array = &mArrays[mArrayCount];
-      *array = Array{arrayName, nullptr, 0};
+      *array = Array{arrayName, nullptr, 0, 0};
       mRecent = mArrayCount++;
    }
    if (U32(index) >= array->capacity)
    {
       const U64 wanted = U64(index) + 1;
       const U64 doubled = U64(array->capacity) * 2;
-      if (wanted > doubled + MinimumCapacity)
+      if (wanted > doubled + MinimumCapacity || U64(array->count) * 2 < array->capacity)
       {
          return;
       }
@@ -64,6 +64,10 @@ void ArrayElementIndex::remember(StringTableEntry arrayName, S32 index, Variable
          static_cast<VariableEntry**>(memRealloc(array->elements, dsize_t(capacity) * sizeof(VariableEntry*)));
       memSet(array->elements + array->capacity, 0, dsize_t(capacity - array->capacity) * sizeof(VariableEntry*));
       array->capacity = capacity;
+   }
+   if (!array->elements[index])
+   {
+      array->count++;
    }
    array->elements[index] = entry;
 }

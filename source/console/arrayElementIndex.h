@@ -18,7 +18,9 @@ public:
    ArrayElementIndex& operator=(const ArrayElementIndex&) = delete;
 
    VariableEntry* find(StringTableEntry arrayName, S32 index);
-   // Remembers only indexes that keep an array dense: from 0, at most a little past the end.
+   // Remembers only indexes that keep an array dense: from 0, and past the end only while at
+   // least half of the places are taken and not far past it, so that a few scattered indexes
+   // cannot make a list of billions of places.
    void remember(StringTableEntry arrayName, S32 index, VariableEntry* entry);
    void clear();
 
@@ -32,6 +34,8 @@ private:
       StringTableEntry name;
       VariableEntry** elements;
       U32 capacity;
+      // The places taken.
+      U32 count;
    };
 
    Array* findArray(StringTableEntry arrayName);
