@@ -43,12 +43,13 @@ namespace
    // over every entry, by a hash that spreads such names, finds an entry without walking its
    // chain. The chains still decide which entry a text gets where several could (texts inserted
    // case-sensitively that differ only in case), and where a new node goes.
-   struct IndexSlot
+   // Packed: the index has at least two slots per entry.
+   struct __attribute__((packed)) IndexSlot
    {
       const char* text;
       U32 hash;
-      U32 length;
    };
+   static_assert(sizeof(IndexSlot) == sizeof(const char*) + sizeof(U32));
 
    constexpr U32 InitialIndexSize = 64;
 
@@ -173,7 +174,7 @@ namespace
            slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
-         if (entry.hash != hash || entry.length != length || strCompareNoCaseN(entry.text, text, length) != 0)
+         if (entry.hash != hash || !isEntryFor(entry.text, text, length, false))
          {
             continue;
          }
@@ -294,7 +295,7 @@ namespace
       {
          growIndex(t);
       }
-      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash, length});
+      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash});
 
       if (t.entryCount > 2 * t.bucketCount)
       {
