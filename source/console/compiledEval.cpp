@@ -54,7 +54,7 @@ namespace
    // and the whole upper half, which a stopped evaluation dispatches through, end the run.
    struct DispatchTable
    {
-      static constexpr U32 OpcodeMask = 127;
+      static constexpr U32 OpcodeMask = 255;
       static constexpr U32 StoppedHalf = OpcodeMask + 1;
       static_assert(OpInvalid <= OpcodeMask);
 
@@ -249,6 +249,62 @@ namespace Interpreter
       findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
       sites[position] = reinterpret_cast<CodeWord>(gEvalState.currentVariable);
       sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
+   }
+
+   void Run::findGlobalElement(U32 head, bool create)
+   {
+      const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
+      findLocal(head + 3, false);
+      const VariableEntry* indexVariable = gEvalState.currentVariable;
+      // An index whose text is the "%d" text of a number: the element can be remembered by it.
+      S32 index = 0;
+      bool whole = false;
+      if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalInt)
+      {
+         index = indexVariable->getIntValue();
+         whole = true;
+      }
+      else if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalFloat &&
+               ScriptNumbers::printsAsPlainInteger(F64(indexVariable->getFloatValue())))
+      {
+         index = S32(indexVariable->getFloatValue());
+         whole = true;
+      }
+
+      VariableDictionary& globals = gEvalState.globalVars;
+      if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
+      {
+         // Only elements named exactly by the text built for them are remembered.
+         gTextStack.setText(element->getName());
+         clearSelection();
+         gEvalState.currentVariable = element;
+         return;
+      }
+      if (whole)
+      {
+         const U32 nameLength = U32(strLength(arrayName));
+         char* name = gTextStack.getResultBuffer(nameLength + ScriptNumbers::NumberTextSize);
+         memCopy(name, arrayName, nameLength);
+         ScriptNumbers::formatS32(name + nameLength, index);
+         gTextStack.setText(name);
+      }
+      else
+      {
+         // Other texts are built as the covered instructions build them: a bound variable's
+         // text may lie on the string stack itself.
+         gTextStack.setText(arrayName);
+         checkText(gTextStack.append());
+         loadVariableText();
+         checkText(gTextStack.endAppend());
+      }
+
+      findVariable(StringTable::insert(gTextStack.getText()), create);
+      // A name interned first in other letter cases names the element in those.
+      if (whole && gEvalState.currentVariable &&
+          strCompare(gEvalState.currentVariable->getName(), gTextStack.getText()) == 0)
+      {
+         globals.rememberElement(arrayName, index, gEvalState.currentVariable);
+      }
    }
 
    void Run::loadVariableText()
@@ -1455,6 +1511,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
+
+   doFindGlobalElement:
+   doFindOrCreateGlobalElement:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         goto coveredInstructions;
+      }
+      run.findGlobalElement(run.opIp, op == OpFindOrCreateGlobalElement);
+      pc += 7;
+      NEXT_INSTRUCTION();
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

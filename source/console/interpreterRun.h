@@ -261,6 +261,9 @@ namespace Interpreter
 
       void fillSlot(U32 position, bool create);
       void fillGlobalSite(U32 position, bool create);
+      // The element that the FindGlobalElement or FindOrCreateGlobalElement at head looks up,
+      // leaving the same text and current variable as the instructions it covers.
+      void findGlobalElement(U32 head, bool create);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
       // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.

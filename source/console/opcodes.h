@@ -159,7 +159,11 @@ typedef uintptr_t CodeWord;
    /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
-   X(CompareLocalConstJump, "FONOOOJ")
+   X(CompareLocalConstJump, "FONOOOJ") \
+   /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
+   /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
+   X(FindGlobalElement, "NOONOOO") \
+   X(FindOrCreateGlobalElement, "NOONOOO")
 // clang-format on
 
 enum Opcode : U32

@@ -91,6 +91,8 @@ namespace
                   return end;
                }
                return update(ip, next);
+            case OpPushIdent:
+               return globalElement(ip, next);
             case OpFloatEqual:
             case OpFloatGreater:
             case OpFloatGreaterEqual:
@@ -228,6 +230,27 @@ namespace
          useSite(lookup, name);
          mDecoded[ip] = name[0] == '$' ? OpUpdateGlobalFloat : OpUpdateLocalFloat;
          return lookup + 6;
+      }
+
+      // $array[%index]: the element's name built from the array's name and a local's text,
+      // then looked up.
+      U32 globalElement(U32 ip, U32 next)
+      {
+         const StringTableEntry arrayName = nameAt(ip + 1);
+         if (!arrayName || arrayName[0] != '$' || !covers(next, OpTextAppend) || !covers(next + 1, OpFindVar) ||
+             !covers(next + 3, OpLoadVarText) || !covers(next + 4, OpTextEndAppend))
+         {
+            return next;
+         }
+         const StringTableEntry indexName = nameAt(next + 2);
+         const bool create = covers(next + 5, OpFindOrCreateVarByText);
+         if (!indexName || indexName[0] == '$' || !(create || covers(next + 5, OpFindVarByText)))
+         {
+            return next;
+         }
+         useSite(next + 1, indexName);
+         mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
+         return next + 6;
       }
 
       U32 comparison(U32 ip, U32 next)

@@ -3,6 +3,7 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 
+#include "console/arrayElementIndex.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
@@ -33,6 +34,8 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
+static_assert(sizeof(VariableEntry) <= 64, "array elements are entries: keep them small");
+
 void* VariableEntry::operator new(dsize_t size)
 {
    AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
@@ -61,8 +64,8 @@ void VariableEntry::operator delete(void* memory)
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mStringValue(gSharedEmptyText),
-      mIntValue(0), mFloatValue(0.0f), mBufferLength(0), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mBufferLength(0),
+      mStringValue(gSharedEmptyText), mIntValue(0), mFloatValue(0.0f), mNativeStorage(nullptr)
 {
 }
 
@@ -210,6 +213,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionar
 
 VariableDictionary::~VariableDictionary()
 {
+   delete mElements;
    if (ownsTable())
    {
       freeEntries();
@@ -249,6 +253,36 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
    markUsed(bucket);
    recent = entry;
    return entry;
+}
+
+VariableEntry* VariableDictionary::findElement(StringTableEntry arrayName, S32 index)
+{
+   if (!mElements)
+   {
+      return nullptr;
+   }
+   if (mElementRemovals != mTable->removals)
+   {
+      mElements->clear();
+      mElementRemovals = mTable->removals;
+      return nullptr;
+   }
+   return mElements->find(arrayName, index);
+}
+
+void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+{
+   if (!mElements)
+   {
+      mElements = new ArrayElementIndex;
+      mElementRemovals = mTable->removals;
+   }
+   else if (mElementRemovals != mTable->removals)
+   {
+      mElements->clear();
+      mElementRemovals = mTable->removals;
+   }
+   mElements->remember(arrayName, index, entry);
 }
 
 void VariableDictionary::rehash()

@@ -9,6 +9,7 @@
 #include "platform/platformAssert.h"
 #include "platform/types.h"
 
+class ArrayElementIndex;
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
@@ -86,12 +87,17 @@ private:
    StringTableEntry mName;
    VariableEntry* mNextEntry;
    S32 mType;
+   U32 mBufferLength;
    char* mStringValue;
    S32 mIntValue;
    F32 mFloatValue;
-   U32 mBufferLength;
-   void* mNativeStorage;
-   char mInlineText[InlineTextSize];
+   // A bound variable keeps no text of its own (binding frees it), so its storage shares the
+   // place of the short texts: arrays make entries by the hundred thousand.
+   union
+   {
+      void* mNativeStorage;
+      char mInlineText[InlineTextSize];
+   };
 };
 
 class VariableDictionary
@@ -135,6 +141,11 @@ public:
    // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
+
+   // The element of a global array by whole-number index, as remembered from an earlier lookup
+   // of its name (see console/arrayElementIndex.h), or null.
+   VariableEntry* findElement(StringTableEntry arrayName, S32 index);
+   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry);
 
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
@@ -264,4 +275,8 @@ private:
    StringTableEntry mKeptNames[MaxKeptParameters];
    S32 mCountAfterBinding = 0;
    U64 mRemovalsAfterBinding = 0;
+
+   // Made by the first element remembered; emptied when the table's removal count moves on.
+   ArrayElementIndex* mElements = nullptr;
+   U64 mElementRemovals = 0;
 };

@@ -26,25 +26,30 @@ namespace
 
    constexpr std::array<U8, 256> FoldTable = makeFoldTable();
 
-   struct Node
+   // A node and its text are one piece, the text right behind the node: packed, a node takes
+   // no padding, and an interned array element's name fits with its node in 24 bytes.
+   struct __attribute__((packed)) Node
    {
-      const char* text;
       Node* next;
       // The text's hash, kept so that growing the table need not read the text again.
       U32 hash;
+
+      char* text() { return reinterpret_cast<char*>(this + 1); }
    };
+   static_assert(sizeof(Node) == sizeof(Node*) + sizeof(U32));
 
    // The chains' own hash keeps little of a text's start, so names that differ only in their
    // last characters (array elements: "$a0" to "$a99999") share long chains. A second index
    // over every entry, by a hash that spreads such names, finds an entry without walking its
    // chain. The chains still decide which entry a text gets where several could (texts inserted
    // case-sensitively that differ only in case), and where a new node goes.
-   struct IndexSlot
+   // Packed: the index has at least two slots per entry.
+   struct __attribute__((packed)) IndexSlot
    {
       const char* text;
       U32 hash;
-      U32 length;
    };
+   static_assert(sizeof(IndexSlot) == sizeof(const char*) + sizeof(U32));
 
    constexpr U32 InitialIndexSize = 64;
 
@@ -169,7 +174,7 @@ namespace
            slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
-         if (entry.hash != hash || entry.length != length || strCompareNoCaseN(entry.text, text, length) != 0)
+         if (entry.hash != hash || !isEntryFor(entry.text, text, length, false))
          {
             continue;
          }
@@ -196,9 +201,9 @@ namespace
    {
       for (Node* node = t.buckets[bucketOf(t, text, length)]; node != nullptr; node = node->next)
       {
-         if (isEntryFor(node->text, text, length, caseSensitive))
+         if (isEntryFor(node->text(), text, length, caseSensitive))
          {
-            return node->text;
+            return node->text();
          }
       }
       return nullptr;
@@ -267,13 +272,11 @@ namespace
          return existing;
       }
 
-      AssertFatal(length < U32_MAX, "StringTable - text too long");
-      char* copy = static_cast<char*>(t.allocator.alloc(length + 1));
+      AssertFatal(length < U32_MAX - sizeof(Node), "StringTable - text too long");
+      Node* node = static_cast<Node*>(t.allocator.alloc(U32(sizeof(Node) + length + 1)));
+      char* copy = node->text();
       memCopy(copy, text, length);
       copy[length] = '\0';
-
-      Node* node = static_cast<Node*>(t.allocator.alloc(sizeof(Node)));
-      node->text = copy;
       node->next = nullptr;
       node->hash = StringTable::hashStringn(text, length);
       const U32 bucket = node->hash % t.bucketCount;
@@ -292,7 +295,7 @@ namespace
       {
          growIndex(t);
       }
-      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash, length});
+      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash});
 
       if (t.entryCount > 2 * t.bucketCount)
       {

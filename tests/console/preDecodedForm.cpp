@@ -194,6 +194,56 @@ TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
                                        missing + "$aTotal", missing + "$aOther", "0,2,3,"}));
 }
 
+TEST_F(PreDecodedFormTest, ArrayElementsAreTheGlobalsTheirNamesBuild)
+{
+   // Each index form builds its element's name from the index's text: "%d" of an integer, "%g"
+   // of a float, a text as it stands. Elements made by name are the same variables, and the
+   // last name built stays the current text, which a function without a result returns, even
+   // where the element's name was first made in other letter cases.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $grid[%i] = %i * 2; } }"
+      "function sum(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { %s = %s + $grid[%i]; } return %s; }"
+      "function forms() { %int = 7 | 0; %neg = -3 | 0; %whole = 4.0; %big = 1234567; %frac = 2.5;"
+      "  %text = \"05\"; %word = \"Key\"; %empty = \"\";"
+      "  $grid[%int] = \"int\"; $grid[%neg] = \"neg\"; $grid[%whole] = \"whole\"; $grid[%big] = \"big\";"
+      "  $grid[%frac] = \"frac\"; $grid[%text] = \"text\"; $grid[%word] = \"word\"; $grid[%empty] = \"empty\";"
+      "  $grid[%missing] = \"missing\";"
+      "  echo($grid7 SPC $grid4 SPC $grid05 SPC $gridKey SPC $grid);"
+      "  echo($grid[%int] SPC $grid[%neg] SPC $grid[%whole] SPC $grid[%big] SPC $grid[%frac] SPC $grid[%text]"
+      "    SPC $grid[%word] SPC $grid[%empty]); }"
+      "function lastLookup() { %i = 3; $grid[%i] = 1; }"
+      "function bump() { %i = 2; $grid[%i] += 10; $grid[%i]++; %j = 9; $grid[%j]++; return $grid[%i] SPC $grid[%j]; }"
+      "function readCase() { %i = 1; return $GRID[%i] SPC $Grid[%i]; }"
+      "function sparse() { %far = 100000; %near = 0; $sparse[%far] = \"far\"; $sparse[%near] = \"near\";"
+      "  return $sparse[%far] @ $sparse[%near] @ $sparse100000; }"
+      "function readMissing() { %i = 41; return \"[\" @ $grid[%i] @ \"]\"; }"
+      "function caseLast() { %i = 5; %x = $grid[%i] + 1; }"
+      "fill(4); echo(sum(4)); $grid1 = 100; echo(sum(4)); forms(); echo(\"[\" @ lastLookup() @ \"]\");"
+      "echo(bump()); echo(readCase()); echo(sparse()); echo(readMissing());"
+      "$GRID5 = \"upper\"; echo(\"[\" @ caseLast() @ \"]\" @ caseLast() @ $grid5);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{"12", "110", missing + "%missing", "int whole text word missing",
+                                              "int neg whole big frac text word missing", "[$grid3]", "15 1",
+                                              "100 100", "farnearfar", missing + "$grid41", "[]",
+                                              "[$grid5]$grid5upper"}));
+}
+
+TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
+{
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $grid[%i] = %i * 2; } }"
+      "function sum(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { %s = %s + $grid[%i]; } return %s; }"
+      "fill(4); echo(sum(4)); deleteVariables(\"$grid*\"); echo(sum(2)); fill(3); eval(\"$grid2 = 50;\");"
+      "echo(sum(3)); export(\"$grid*\");");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{"12", missing + "$grid0", missing + "$grid1", "0", "52",
+                                              "$grid0 = 0;", "$grid1 = 2;", "$grid2 = 50;"}));
+}
+
 TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
 {
    // The site binds at its first call, made from the copy; tracing then runs the stored code,
