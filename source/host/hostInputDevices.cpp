@@ -268,8 +268,10 @@ bool Host::openInputDevices()
    {
       return true;
    }
-   // The game reads its joysticks also while another window has the focus.
+   // The game reads its joysticks also while another window has the focus, and signals keep
+   // their default handling: a request to end the process must end it, window or not.
    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
    {
       return false;

@@ -11,14 +11,12 @@
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -123,32 +121,13 @@ namespace
          return environment;
       }
 
-      // Waits until the game logged the line, or ended; true when it logged it.
-      bool waitForLogLine(const StartedProgram& game, const std::string& line, ProgramRun& ended)
-      {
-         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-         while (std::chrono::steady_clock::now() < deadline)
-         {
-            if (logLines(mGame).find(line + "\n") != std::string::npos)
-            {
-               return true;
-            }
-            if (hasEnded(game, ended))
-            {
-               return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-         }
-         return false;
-      }
-
       // Starts the game, waits until it logged "ready" and finds its window by its title.
       StartedProgram startOnDisplay(const char* name, const char* windowTitle)
       {
          copyGame(fs::path(ORBRIX_GAMES_DIR) / name, mGame);
          const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
          ProgramRun run;
-         if (game.pid == 0 || !waitForLogLine(game, "ready", run))
+         if (game.pid == 0 || !waitForLogLine(game, mGame, "ready", run))
          {
             ADD_FAILURE() << "the game did not get ready; "
                           << describe(run.exitCode == -1 && game.pid != 0 ? waitForProgram(game) : run)

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -154,6 +155,18 @@ TEST_F(GameRun, AGameKilledWhileTheLogIsKeptOpenLeavesItsLastLinesInTheLog)
    // Whatever the end itself reports may follow.
    const std::string lastLines = "the log is kept open\nthe last words before the end\n";
    EXPECT_EQ(logLines(game).substr(0, lastLines.size()), lastLines) << describe(run);
+}
+
+TEST_F(GameRun, AGameThatNeverQuitsEndsWhenTheSystemAsksItToEnd)
+{
+   const fs::path game = mRoot / "game";
+   copyGame(fs::path(ORBRIX_GAMES_DIR) / "runs_until_terminated", game);
+   const StartedProgram program = startGame(ORBRIX_EXECUTABLE, game, gameEnvironment(mRoot));
+   ProgramRun ended;
+   ASSERT_TRUE(program.pid != 0 && waitForLogLine(program, game, "ready", ended)) << describe(ended);
+   kill(program.pid, SIGTERM);
+   const ProgramRun run = waitForProgram(program);
+   EXPECT_FALSE(run.timedOut) << describe(run);
 }
 
 TEST_F(GameRun, WithoutARuntimeDirectoryForItsLockTheGameStillRuns)

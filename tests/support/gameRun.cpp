@@ -120,6 +120,25 @@ namespace gameRun
       return run;
    }
 
+   bool waitForLogLine(const StartedProgram& program, const fs::path& game, const std::string& line,
+                       ProgramRun& ended)
+   {
+      const auto deadline = std::chrono::steady_clock::now() + RunLimit;
+      while (std::chrono::steady_clock::now() < deadline)
+      {
+         if (logLines(game).find(line + "\n") != std::string::npos)
+         {
+            return true;
+         }
+         if (hasEnded(program, ended))
+         {
+            return false;
+         }
+         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      return false;
+   }
+
    ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& workingDirectory,
                          std::vector<std::string> environment, const fs::path& outputFolder)
    {

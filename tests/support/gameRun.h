@@ -53,6 +53,9 @@ namespace gameRun
 
    // The console log without its date line, with LF line ends.
    std::string logLines(const std::filesystem::path& game);
+   // Waits until the game in the folder logged the line, or ended; true when it logged it.
+   bool waitForLogLine(const StartedProgram& program, const std::filesystem::path& game, const std::string& line,
+                       ProgramRun& ended);
 
    // A scratch root with the folders a game may touch, and a way to run a copy of a game in it.
    class GameRun : public testing::Test
