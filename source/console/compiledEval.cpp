@@ -235,10 +235,10 @@ namespace Interpreter
 
    void Run::fillSlot(U32 position, bool create)
    {
-      if (frame->getRemovalCount() != slotRemovals)
+      if (*frameRemovals != slotRemovals)
       {
          memSet(slots, 0, slotCount * sizeof(VariableEntry*));
-         slotRemovals = frame->getRemovalCount();
+         slotRemovals = *frameRemovals;
       }
       findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
       slots[sites[position]] = gEvalState.currentVariable;
@@ -624,7 +624,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.sites = getSiteWords();
          run.slots = gSlots + gSlotTop;
          run.slotCount = slotCount;
-         run.slotRemovals = frame->getRemovalCount();
+         run.frameRemovals = frame->getRemovalCounter();
+         run.slotRemovals = *run.frameRemovals;
          memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
          gSlotTop += slotCount;
       }

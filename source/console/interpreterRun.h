@@ -79,10 +79,12 @@ namespace Interpreter
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
       // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
-      // local slots while its dictionary has freed none.
+      // local slots while its dictionary has freed none (its removal count, read through
+      // frameRemovals, is still slotRemovals).
       CodeWord* sites = nullptr;
       VariableEntry** slots = nullptr;
       U32 slotCount = 0;
+      const U64* frameRemovals = nullptr;
       U64 slotRemovals = 0;
 
       SimObject* currentObject = nullptr;
@@ -237,7 +239,7 @@ namespace Interpreter
       __attribute__((always_inline)) void findLocal(U32 position, bool create)
       {
          VariableEntry* cached = slots[sites[position]];
-         if (cached && frame->getRemovalCount() == slotRemovals)
+         if (cached && *frameRemovals == slotRemovals)
          {
             clearSelection();
             gEvalState.currentVariable = cached;

@@ -135,6 +135,8 @@ public:
    // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
+   // Where that count lives, for a lookup that checks it at every use.
+   const U64* getRemovalCounter() const { return &mTable->removals; }
 
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
