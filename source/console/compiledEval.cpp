@@ -54,7 +54,7 @@ namespace
    // and the whole upper half, which a stopped evaluation dispatches through, end the run.
    struct DispatchTable
    {
-      static constexpr U32 OpcodeMask = 127;
+      static constexpr U32 OpcodeMask = 255;
       static constexpr U32 StoppedHalf = OpcodeMask + 1;
       static_assert(OpInvalid <= OpcodeMask);
 
