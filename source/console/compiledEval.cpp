@@ -462,6 +462,7 @@ namespace Interpreter
 
    void Run::readDocText(const char* entry)
    {
+      selectionHeld = true;
       const char* tag = strFindSubstring(entry, "@class");
       if (!tag)
       {
@@ -1045,6 +1046,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- Objects and fields ----
    doSelectObject:
    {
+      run.selectionHeld = true;
       run.previousObject = run.currentObject;
       const char* objectName = gTextStack.getText();
       run.currentObject =
@@ -1052,6 +1054,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doSelectNewObject:
+      run.selectionHeld = true;
       run.currentObject = run.newObject;
       NEXT_INSTRUCTION();
    doFindChild:
@@ -1074,6 +1077,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doSelectField:
+      run.selectionHeld = true;
       run.previousField = run.currentField;
       // Most fields have no index, and copying an empty one is a store.
       if (gFieldIndex[0] == '\0')
@@ -1378,6 +1382,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          pc += 3;
          goto doSelectObject;
       }
+      run.selectionHeld = true;
       run.previousObject = run.currentObject;
       run.currentObject = object;
       pc += 3;

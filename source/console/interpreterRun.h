@@ -98,6 +98,10 @@ namespace Interpreter
       const char* pendingDoc = nullptr;
       char pendingClass[ClassNameSize];
       const char* pendingClassDoc = "";
+      // Set by every instruction that may leave one of the selection's fields above (the
+      // objects, previousField, pendingDoc, pendingClass) set: until then a cached lookup has
+      // nothing to clear.
+      bool selectionHeld = false;
 
       const char* location() const { return block->getFileLine(opIp); }
 
@@ -216,6 +220,7 @@ namespace Interpreter
       // A variable lookup ends every object and field selection.
       void clearSelection()
       {
+         selectionHeld = false;
          currentObject = nullptr;
          previousObject = nullptr;
          previousField = nullptr;
@@ -241,7 +246,10 @@ namespace Interpreter
          VariableEntry* cached = slots[sites[position]];
          if (cached && *frameRemovals == slotRemovals)
          {
-            clearSelection();
+            if (selectionHeld)
+            {
+               clearSelection();
+            }
             gEvalState.currentVariable = cached;
             return;
          }
@@ -254,7 +262,10 @@ namespace Interpreter
          VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
          if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
          {
-            clearSelection();
+            if (selectionHeld)
+            {
+               clearSelection();
+            }
             gEvalState.currentVariable = cached;
             return;
          }
