@@ -235,10 +235,10 @@ namespace Interpreter
 
    void Run::fillSlot(U32 position, bool create)
    {
-      if (frame->getRemovalCount() != slotRemovals)
+      if (*frameRemovals != slotRemovals)
       {
          memSet(slots, 0, slotCount * sizeof(VariableEntry*));
-         slotRemovals = frame->getRemovalCount();
+         slotRemovals = *frameRemovals;
       }
       findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
       slots[sites[position]] = gEvalState.currentVariable;
@@ -518,6 +518,7 @@ namespace Interpreter
 
    void Run::readDocText(const char* entry)
    {
+      selectionHeld = true;
       const char* tag = strFindSubstring(entry, "@class");
       if (!tag)
       {
@@ -680,7 +681,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.sites = getSiteWords();
          run.slots = gSlots + gSlotTop;
          run.slotCount = slotCount;
-         run.slotRemovals = frame->getRemovalCount();
+         run.frameRemovals = frame->getRemovalCounter();
+         run.slotRemovals = *run.frameRemovals;
          memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
          gSlotTop += slotCount;
       }
@@ -1100,6 +1102,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- Objects and fields ----
    doSelectObject:
    {
+      run.selectionHeld = true;
       run.previousObject = run.currentObject;
       const char* objectName = gTextStack.getText();
       run.currentObject =
@@ -1107,6 +1110,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doSelectNewObject:
+      run.selectionHeld = true;
       run.currentObject = run.newObject;
       NEXT_INSTRUCTION();
    doFindChild:
@@ -1129,6 +1133,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doSelectField:
+      run.selectionHeld = true;
       run.previousField = run.currentField;
       // Most fields have no index, and copying an empty one is a store.
       if (gFieldIndex[0] == '\0')
@@ -1433,6 +1438,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          pc += 3;
          goto doSelectObject;
       }
+      run.selectionHeld = true;
       run.previousObject = run.currentObject;
       run.currentObject = object;
       pc += 3;

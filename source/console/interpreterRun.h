@@ -79,10 +79,12 @@ namespace Interpreter
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
       // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
-      // local slots while its dictionary has freed none.
+      // local slots while its dictionary has freed none (its removal count, read through
+      // frameRemovals, is still slotRemovals).
       CodeWord* sites = nullptr;
       VariableEntry** slots = nullptr;
       U32 slotCount = 0;
+      const U64* frameRemovals = nullptr;
       U64 slotRemovals = 0;
 
       SimObject* currentObject = nullptr;
@@ -96,6 +98,10 @@ namespace Interpreter
       const char* pendingDoc = nullptr;
       char pendingClass[ClassNameSize];
       const char* pendingClassDoc = "";
+      // Set by every instruction that may leave one of the selection's fields above (the
+      // objects, previousField, pendingDoc, pendingClass) set: until then a cached lookup has
+      // nothing to clear.
+      bool selectionHeld = false;
 
       const char* location() const { return block->getFileLine(opIp); }
 
@@ -214,6 +220,7 @@ namespace Interpreter
       // A variable lookup ends every object and field selection.
       void clearSelection()
       {
+         selectionHeld = false;
          currentObject = nullptr;
          previousObject = nullptr;
          previousField = nullptr;
@@ -237,9 +244,12 @@ namespace Interpreter
       __attribute__((always_inline)) void findLocal(U32 position, bool create)
       {
          VariableEntry* cached = slots[sites[position]];
-         if (cached && frame->getRemovalCount() == slotRemovals)
+         if (cached && *frameRemovals == slotRemovals)
          {
-            clearSelection();
+            if (selectionHeld)
+            {
+               clearSelection();
+            }
             gEvalState.currentVariable = cached;
             return;
          }
@@ -252,7 +262,10 @@ namespace Interpreter
          VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
          if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
          {
-            clearSelection();
+            if (selectionHeld)
+            {
+               clearSelection();
+            }
             gEvalState.currentVariable = cached;
             return;
          }

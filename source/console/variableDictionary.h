@@ -141,6 +141,8 @@ public:
    // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
+   // Where that count lives, for a lookup that checks it at every use.
+   const U64* getRemovalCounter() const { return &mTable->removals; }
 
    // The element of a global array by whole-number index, as remembered from an earlier lookup
    // of its name (see console/arrayElementIndex.h), or null.

@@ -1,0 +1,50 @@
+// Object and field selections in the interpreter's pre-decoded form: a variable lookup ends
+// every selection there as in the stored code, whichever instruction made it. Each script runs
+// with the form off and on and prints the same.
+#include "support/consoleCapture.h"
+#include "support/scriptSimTest.h"
+
+#include "console/preDecodedCode.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+   class PreDecodedSelectionTest : public ScriptSimTest
+   {
+   protected:
+      void TearDown() override
+      {
+         PreDecoding::setEnabled(true);
+         ScriptSimTest::TearDown();
+      }
+
+      std::vector<std::string> printedBothWays(const std::string& script)
+      {
+         std::vector<std::string> printedBy[2];
+         for (const bool on : {false, true})
+         {
+            PreDecoding::setEnabled(on);
+            ConsoleCapture capture;
+            run(script);
+            printedBy[on] = capture.texts();
+         }
+         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
+         return printedBy[1];
+      }
+   };
+}
+
+TEST_F(PreDecodedSelectionTest, AComponentOfALocalAfterAnObjectsFieldIsTheLocals)
+{
+   // Each lookup of a local ends the selection of the field read before it, so the components
+   // written are the locals'; the loop runs the lookups from their cache after the first pass.
+   const std::vector<std::string> lines = printedBothWays(
+      "function components(%o) { $o = %o; for (%k = 0; %k < 3; %k++) { %a = $o.pos; %v = \"7 8 9\";"
+      "  %v.y = %k; %b = %o.pos; %w = \"4 5\"; %w.x = %v.y; %c = $o.pos.y; %w.y = %c;"
+      "  echo(%o.pos SPC %v SPC %w SPC %a SPC %b SPC %v.z); } }"
+      "components(new ScriptObject() { pos = \"1 2 3\"; });");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1 2 3 7 0 9 0 2 1 2 3 1 2 3 9", "1 2 3 7 1 9 1 2 1 2 3 1 2 3 9",
+                                              "1 2 3 7 2 9 2 2 1 2 3 1 2 3 9"}));
+}
