@@ -16,6 +16,25 @@ namespace
    {
       return member->mType == Namespace::Member::ScriptFunctionType && member->mFunctionOffset && member->mCode;
    }
+
+   // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
+   // keep the last namespace looked in, the lookup sequence then and the member found (or none).
+   Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
+   {
+      if (!sites)
+      {
+         return in->lookup(name);
+      }
+      CodeWord* cache = sites + opcodeIp + 1;
+      const CodeWord sequence = Namespace::getLookupSequence();
+      if (cache[0] != reinterpret_cast<CodeWord>(in) || cache[1] != sequence)
+      {
+         cache[0] = reinterpret_cast<CodeWord>(in);
+         cache[1] = sequence;
+         cache[2] = reinterpret_cast<CodeWord>(in->lookup(name));
+      }
+      return reinterpret_cast<Namespace::Member*>(cache[2]);
+   }
 }
 
 namespace Interpreter
@@ -195,7 +214,7 @@ namespace Interpreter
             routedToComponents = true;
          }
          Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
-         member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
+         member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
          if (!member || !runsScriptBody(member))
          {
             writeTexts();
