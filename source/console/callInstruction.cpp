@@ -170,11 +170,14 @@ namespace Interpreter
       S32 argc;
       const char** argv;
       gTextStack.getArgcArgv(name, &argc, &argv, false, !textsUnread);
-      const auto writeTexts = [&] {
+      // Handing the arguments out again writes their texts; argc and argv stay as they are.
+      const auto writeTexts = [&textsPending, name] {
          if (textsPending)
          {
             textsPending = false;
-            gTextStack.getArgcArgv(name, &argc, &argv, false);
+            S32 count;
+            const char** texts;
+            gTextStack.getArgcArgv(name, &count, &texts, false);
          }
       };
 
