@@ -4,9 +4,38 @@
 
 #include "console/console.h"
 #include "console/interpreterRun.h"
+#include "console/objectSelection.h"
 #include "console/scriptTrace.h"
 #include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simManager.h"
+
+namespace
+{
+   // A script function with a body to run: nothing but its binding reads the call's arguments.
+   bool runsScriptBody(const Namespace::Member* member)
+   {
+      return member->mType == Namespace::Member::ScriptFunctionType && member->mFunctionOffset && member->mCode;
+   }
+
+   // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
+   // keep the last namespace looked in, the lookup sequence then and the member found (or none).
+   Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
+   {
+      if (!sites)
+      {
+         return in->lookup(name);
+      }
+      CodeWord* cache = sites + opcodeIp + 1;
+      const CodeWord sequence = Namespace::getLookupSequence();
+      if (cache[0] != reinterpret_cast<CodeWord>(in) || cache[1] != sequence)
+      {
+         cache[0] = reinterpret_cast<CodeWord>(in);
+         cache[1] = sequence;
+         cache[2] = reinterpret_cast<CodeWord>(in->lookup(name));
+      }
+      return reinterpret_cast<Namespace::Member*>(cache[2]);
+   }
+}
 
 namespace Interpreter
 {
@@ -130,16 +159,27 @@ namespace Interpreter
 
       // A script function called from the pre-decoded form with tracing off binds the arguments
       // pushed as numbers from their numbers. A bound one is known before the call, so their texts
-      // are left unwritten; every other callee is found through the texts (the object's id of a
-      // method), and natives, component forwarding and tracing read them.
+      // are left unwritten; a method's callee is known once its object is found and its components
+      // have declined the call, so its texts wait until then. Every other callee is found through
+      // the texts, and natives, component forwarding, warnings and tracing read them.
       const Namespace::Member* bound =
          kindWord & ResolvedCall ? reinterpret_cast<const Namespace::Member*>(namespaceWord) : nullptr;
-      const bool textsUnread = bound && sites && !noCalls && !gEvalState.traceOn &&
-                               bound->mType == Namespace::Member::ScriptFunctionType &&
-                               bound->mFunctionOffset && bound->mCode;
+      const bool typedCall = sites && !noCalls && !gEvalState.traceOn;
+      bool textsPending = typedCall && kind == CallMethod;
+      const bool textsUnread = textsPending || (typedCall && bound && runsScriptBody(bound));
       S32 argc;
       const char** argv;
       gTextStack.getArgcArgv(name, &argc, &argv, false, !textsUnread);
+      // Handing the arguments out again writes their texts; argc and argv stay as they are.
+      const auto writeTexts = [&textsPending, name] {
+         if (textsPending)
+         {
+            textsPending = false;
+            S32 count;
+            const char** texts;
+            gTextStack.getArgcArgv(name, &count, &texts, false);
+         }
+      };
 
       Namespace::Member* member = nullptr;
       SimObject* object = nullptr;
@@ -154,18 +194,34 @@ namespace Interpreter
       }
       else if (kind == CallMethod)
       {
-         const char* objectName = argc > 1 ? argv[1] : "";
-         object = Sim::findObject(objectName);
+         // An id pushed as a number finds its object without its text.
+         S32 id = 0;
+         object = gTextStack.getArgNumber(1, &id) ? ObjectSelection::findObjectOfNumber(id) : nullptr;
          if (!object)
          {
-            Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
-                      objectName, name);
-            closeCallFrame();
-            return;
+            writeTexts();
+            const char* objectName = argc > 1 ? argv[1] : "";
+            object = Sim::findObject(objectName);
+            if (!object)
+            {
+               Con::warn("%s: Unable to find object: '%s' attempting to call function '%s'", location(),
+                         objectName, name);
+               closeCallFrame();
+               return;
+            }
          }
-         routedToComponents = forwardMethodToComponents(object, name, argc, argv);
+         if (DynamicConsoleMethodComponent* component = componentsTakingMethod(object, name))
+         {
+            writeTexts();
+            forwardMethodToComponents(object, component, argc, argv);
+            routedToComponents = true;
+         }
          Namespace* objectNamespace = object ? object->getNamespace() : nullptr;
-         member = objectNamespace ? objectNamespace->lookup(name) : nullptr;
+         member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
+         if (!member || !runsScriptBody(member))
+         {
+            writeTexts();
+         }
       }
       else
       {

@@ -80,6 +80,8 @@ public:
    static void shutdown();
    // Makes every lookup table stale and frees them all at once.
    static void clearLookupCache();
+   // Changes whenever a lookup may find another member: a lookup's result may be kept until then.
+   static U32 getLookupSequence() { return smCacheSequence; }
 
    static bool isPackage(StringTableEntry name);
    static void activatePackage(StringTableEntry name);

@@ -5,6 +5,12 @@
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
+SimObject* ObjectSelection::findObjectOfNumber(S32 value)
+{
+   // "%d" of a value at or above 0 is plain digits: a bare id.
+   return value >= 0 ? Sim::findObjectById(SimObjectId(value)) : nullptr;
+}
+
 SimObject* ObjectSelection::findObjectOfVariable(const VariableEntry* variable)
 {
    if (!variable)
@@ -15,9 +21,7 @@ SimObject* ObjectSelection::findObjectOfVariable(const VariableEntry* variable)
    {
       case VariableEntry::TypeInternalInt:
       {
-         // "%d" of a value at or above 0 is plain digits: a bare id.
-         const S32 value = variable->getIntValue();
-         return value >= 0 ? Sim::findObjectById(SimObjectId(value)) : nullptr;
+         return findObjectOfNumber(variable->getIntValue());
       }
       case VariableEntry::TypeInternalFloat:
       {

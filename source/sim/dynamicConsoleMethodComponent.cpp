@@ -87,18 +87,19 @@ CallArguments::~CallArguments()
 
 // ---- The console's call paths ---------------------------------------------------------------------
 
-bool forwardMethodToComponents(SimObject*& object, StringTableEntry name, S32 argc, const char** argv)
+DynamicConsoleMethodComponent* componentsTakingMethod(SimObject* object, StringTableEntry name)
 {
    S32 routing = 0;
    if (!object->handlesConsoleMethod(name, &routing) || routing != -2)
    {
-      return false;
+      return nullptr;
    }
-   DynamicConsoleMethodComponent* component = dynamic_cast<DynamicConsoleMethodComponent*>(object);
-   if (!component)
-   {
-      return false;
-   }
+   return dynamic_cast<DynamicConsoleMethodComponent*>(object);
+}
+
+void forwardMethodToComponents(SimObject*& object, DynamicConsoleMethodComponent* component, S32 argc,
+                               const char** argv)
+{
    // The caller's vector is the console's shared one, which the forwarded calls fill again.
    Vector<const char*> original;
    for (S32 i = 0; i < argc; i++)
@@ -115,7 +116,6 @@ bool forwardMethodToComponents(SimObject*& object, StringTableEntry name, S32 ar
       argv[i] = original[U32(i)];
    }
    object = held;
-   return true;
 }
 
 // ---- Script methods -------------------------------------------------------------------------------

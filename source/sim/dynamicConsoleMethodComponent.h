@@ -41,6 +41,10 @@ private:
 };
 
 // The interpreter's method call: when the object routes the method to its components (-2), the
-// components get it first; argv is left as it was. object becomes null when those calls deleted
-// it. True when the call was routed.
-bool forwardMethodToComponents(SimObject*& object, StringTableEntry name, S32 argc, const char** argv);
+// components get it first. Finding out reads none of the call's arguments, so the interpreter
+// writes their texts only for a call that is forwarded. Null when the call is not routed.
+DynamicConsoleMethodComponent* componentsTakingMethod(SimObject* object, StringTableEntry name);
+// Forwards the call to the components of component (the object, as componentsTakingMethod found
+// it); argv is left as it was. object becomes null when those calls deleted it.
+void forwardMethodToComponents(SimObject*& object, DynamicConsoleMethodComponent* component, S32 argc,
+                               const char** argv);

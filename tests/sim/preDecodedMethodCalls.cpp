@@ -74,3 +74,85 @@ TEST_F(PreDecodedMethodCallTest, AComponentOfAFieldKeepsTheFieldsIndexOrItsLackO
       "fields();");
    EXPECT_EQ(lines, (std::vector<std::string>{"1 9 3|7 5 6|  8|3 5 9"}));
 }
+
+TEST_F(PreDecodedMethodCallTest, AnObjectHeldAsANumberTakesItsMethodsAsItsTextWould)
+{
+   // The objects are made once, so both runs print the same ids.
+   run("function Counted::step(%this, %i) { return %this.base + %i SPC %this.getName(); }"
+       "function Named::who(%this, %a) { return \"named\" SPC %this.getName() SPC %a; }"
+       "function Kid::only(%this, %a, %b) { echo(\"kid\" SPC %this.getName() SPC %a SPC %b); return 7; }"
+       "function Host::own(%this, %a) { return \"host\" SPC %a; }"
+       "$o = new ScriptObject(Cnt) { class = Counted; base = 10; };"
+       "new ScriptObject(\"-5\") { class = Named; }; new ScriptObject(\"0\") { class = Named; };"
+       "$gone = new ScriptObject(); $gone.delete();"
+       "$h = new DynamicConsoleMethodComponent(Host); Host.addComponents(new DynamicConsoleMethodComponent(Kid));");
+   const std::string gone = run("return $gone;");
+   const std::vector<std::string> lines = printedBothWays(
+      "function calls(%o, %gone, %h) { %i = %o | 0; %f = %o * 1.0; %g = %gone | 0; %n = -5; %z = 0; %x = 3;"
+      "  echo(%i.step(5) @ \"|\" @ %f.step(%f - %i) @ \"|\" @ %o.step(%x));"
+      "  echo(%n.who(%x) @ \"|\" @ %z.who(%x + 1));"
+      "  %g.step(%x);"
+      "  echo(%h.only(%x, %x + 1) @ \"|\" @ %h.own(%x));"
+      "  %i.nothing(%x);"
+      "  %i.setFieldValue(base, %x * 4); echo(%i.base SPC %i.getFieldValue(base));"
+      "  %i.base = 10; }"
+      "calls($o, $gone, $h);");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "15 Cnt|10 Cnt|13 Cnt",
+                       "<input> (1): Unable to find object: '0' attempting to call function 'who'", "named -5 3|",
+                       "<input> (1): Unable to find object: '" + gone + "' attempting to call function 'step'",
+                       "kid Kid 3 4", "|host 3", "<input> (1): Unknown command nothing.",
+                       "  Object Cnt(" + run("return $o;") + ") Cnt -> Counted -> ScriptObject -> SimObject",
+                       "12 12"}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AComponentThatDeletesItsOwnerEndsANumberedCallSafely)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function Rebel::ping(%this, %a) { echo(\"rebel\" SPC %a); %this.owner.delete(); }"
+      "function Owner::other(%this, %a) { return %a; }"
+      "function calls() { %h = new DynamicConsoleMethodComponent() { class = Owner; };"
+      "  %k = new DynamicConsoleMethodComponent() { class = Rebel; owner = %h; }; %h.addComponents(%k);"
+      "  %i = %h | 0; %x = 2; %i.ping(%x, %x + 1); echo(isObject(%h) SPC isObject(%k)); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"rebel 2", "0 0"}));
+}
+
+TEST_F(PreDecodedMethodCallTest, OneCallSiteFindsEachMethodAsTheNamespacesStandNow)
+{
+   // One site calls every method. Each run names namespaces of its own (# in the script), as a
+   // function defined in one run stays a member of its namespace in the next.
+   std::vector<std::string> printedBy[2];
+   for (const bool on : {false, true})
+   {
+      std::string script =
+         "function Shape#::area(%this) { return \"shape\" SPC %this.getName(); }"
+         "package Big# { function Shape#::area(%this) { return \"big\" SPC Parent::area(%this); } };"
+         "function areaOf(%id) { return %id.area(); }"
+         "function calls() { %a = new ScriptObject(Sq) { class = Shape#; };"
+         "  %b = new ScriptObject(Ro) { class = Round#; superClass = Shape#; }; %i = %a | 0; %j = %b | 0;"
+         "  echo(areaOf(%i) @ \"|\" @ areaOf(%j));"
+         "  eval(\"function Shape#::area(%this) { return \\\"redefined\\\" SPC %this.getName(); }\");"
+         "  echo(areaOf(%i) @ \"|\" @ areaOf(%j));"
+         "  activatePackage(Big#); echo(areaOf(%i) @ \"|\" @ areaOf(%j));"
+         "  deactivatePackage(Big#); echo(areaOf(%i) @ \"|\" @ areaOf(%j));"
+         "  eval(\"function Round#::area(%this) { return \\\"round\\\" SPC %this.getName(); }\");"
+         "  echo(areaOf(%j) @ \"|\" @ areaOf(%i));"
+         "  %b.delete(); %c = new ScriptObject(Tri) { class = Round#; }; echo(areaOf(%c | 0) @ \"|\" @ areaOf(%i));"
+         "  %a.delete(); %c.delete(); }"
+         "calls();";
+      for (size_t at = script.find('#'); at != std::string::npos; at = script.find('#', at))
+      {
+         script.replace(at, 1, on ? "On" : "Off");
+      }
+      PreDecoding::setEnabled(on);
+      ConsoleCapture capture;
+      run(script);
+      printedBy[on] = capture.texts();
+   }
+   EXPECT_EQ(printedBy[0], printedBy[1]);
+   EXPECT_EQ(printedBy[1], (std::vector<std::string>{"shape Sq|shape Ro", "redefined Sq|redefined Ro",
+                                                     "big redefined Sq|big redefined Ro",
+                                                     "redefined Sq|redefined Ro", "round Ro|redefined Sq",
+                                                     "round Tri|redefined Sq"}));
+}
