@@ -3,39 +3,14 @@
 // tracing still read the texts; a component of an object's field reads and writes the field
 // with the index it was selected with. Each script runs with the form off and on and prints the
 // same.
-#include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
-
-#include "console/preDecodedCode.h"
+#include "support/preDecodedSimTest.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
-   class PreDecodedMethodCallTest : public ScriptSimTest
-   {
-   protected:
-      void TearDown() override
-      {
-         PreDecoding::setEnabled(true);
-         ScriptSimTest::TearDown();
-      }
-
-      std::vector<std::string> printedBothWays(const std::string& script)
-      {
-         std::vector<std::string> printedBy[2];
-         for (const bool on : {false, true})
-         {
-            PreDecoding::setEnabled(on);
-            ConsoleCapture capture;
-            run(script);
-            printedBy[on] = capture.texts();
-         }
-         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
-         return printedBy[1];
-      }
-   };
+   using PreDecodedMethodCallTest = PreDecodedSimTest;
 }
 
 TEST_F(PreDecodedMethodCallTest, NumericArgumentsReachMethodsAsTheirTexts)

@@ -3,10 +3,8 @@
 // for the component forms and the warnings; a field access that remembers a dynamic field reads
 // and writes what the object holds now. Each script runs with the form off and on and prints the
 // same.
-#include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
+#include "support/preDecodedSimTest.h"
 
-#include "console/preDecodedCode.h"
 #include "core/stringTable.h"
 #include "sim/scriptObject.h"
 #include "sim/simManager.h"
@@ -16,29 +14,7 @@
 
 namespace
 {
-   class PreDecodedObjectAccessTest : public ScriptSimTest
-   {
-   protected:
-      void TearDown() override
-      {
-         PreDecoding::setEnabled(true);
-         ScriptSimTest::TearDown();
-      }
-
-      std::vector<std::string> printedBothWays(const std::string& script)
-      {
-         std::vector<std::string> printedBy[2];
-         for (const bool on : {false, true})
-         {
-            PreDecoding::setEnabled(on);
-            ConsoleCapture capture;
-            run(script);
-            printedBy[on] = capture.texts();
-         }
-         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
-         return printedBy[1];
-      }
-   };
+   using PreDecodedObjectAccessTest = PreDecodedSimTest;
 }
 
 TEST_F(PreDecodedObjectAccessTest, ALocalSelectsTheObjectItsTextNames)

@@ -1,39 +1,14 @@
 // Object and field selections in the interpreter's pre-decoded form: a variable lookup ends
 // every selection there as in the stored code, whichever instruction made it. Each script runs
 // with the form off and on and prints the same.
-#include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
-
-#include "console/preDecodedCode.h"
+#include "support/preDecodedSimTest.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
-   class PreDecodedSelectionTest : public ScriptSimTest
-   {
-   protected:
-      void TearDown() override
-      {
-         PreDecoding::setEnabled(true);
-         ScriptSimTest::TearDown();
-      }
-
-      std::vector<std::string> printedBothWays(const std::string& script)
-      {
-         std::vector<std::string> printedBy[2];
-         for (const bool on : {false, true})
-         {
-            PreDecoding::setEnabled(on);
-            ConsoleCapture capture;
-            run(script);
-            printedBy[on] = capture.texts();
-         }
-         EXPECT_EQ(printedBy[0], printedBy[1]) << script;
-         return printedBy[1];
-      }
-   };
+   using PreDecodedSelectionTest = PreDecodedSimTest;
 }
 
 TEST_F(PreDecodedSelectionTest, AComponentOfALocalAfterAnObjectsFieldIsTheLocals)
