@@ -683,7 +683,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.slotCount = slotCount;
          run.frameRemovals = frame->getRemovalCounter();
          run.slotRemovals = *run.frameRemovals;
-         memSet(run.slots, 0, slotCount * sizeof(VariableEntry*));
+         // Cleared in place: memSet would add a call of its own to every run.
+         for (U32 i = 0; i < slotCount; i++)
+         {
+            run.slots[i] = nullptr;
+         }
          gSlotTop += slotCount;
       }
       for (S32 i = 0; i < bound; i++)

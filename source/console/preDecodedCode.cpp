@@ -24,9 +24,6 @@ static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == Op
 
 namespace
 {
-   // 0 not yet read from the environment, 1 on, 2 off.
-   int gEnabled = 0;
-
    // The slots of one function body: a local name's slot is its place in the list.
    class SlotNames
    {
@@ -379,13 +376,12 @@ namespace
    };
 }
 
-bool PreDecoding::isEnabled()
+int PreDecoding::gEnabled = 0;
+
+bool PreDecoding::readEnabledSetting()
 {
-   if (gEnabled == 0)
-   {
-      const char* setting = Host::getEnvironment("ORBRIX_PREDECODED");
-      gEnabled = setting && strCompareNoCase(setting, "off") == 0 ? 2 : 1;
-   }
+   const char* setting = Host::getEnvironment("ORBRIX_PREDECODED");
+   gEnabled = setting && strCompareNoCase(setting, "off") == 0 ? 2 : 1;
    return gEnabled == 1;
 }
 

@@ -19,8 +19,8 @@
 namespace PreDecoding
 {
    // On unless the environment variable ORBRIX_PREDECODED is "off" when first asked; tests
-   // switch it to compare both forms.
-   bool isEnabled();
+   // switch it to compare both forms. Asked at every call, so the answer is read in place.
+   inline bool isEnabled();
    void setEnabled(bool enabled);
 
    // Writes the copy of code into decoded and clears sites (both codeSize words). False, with
@@ -28,4 +28,13 @@ namespace PreDecoding
    // breakpoint already set) or a function body it cannot bound.
    bool translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
                   CodeWord* decoded, CodeWord* sites);
+
+   // 0 not yet read from the environment, 1 on, 2 off.
+   extern int gEnabled;
+   bool readEnabledSetting();
+
+   inline bool isEnabled()
+   {
+      return gEnabled == 1 || (gEnabled == 0 && readEnabledSetting());
+   }
 }
