@@ -443,6 +443,69 @@ namespace Interpreter
       storeComponent(*this);
    }
 
+   // A computed number stored in a field of a local's object. The words after the head are
+   // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
+   // TextEndAppendCut, StoreFieldText. The number's text is made where the covered instructions
+   // leave it and stored from there; the object's text is never built behind it, so nothing is
+   // cut. Returns how many words ran: all of them, or up to the local's lookup when the local
+   // selects no object (its text is loaded and selected next, as before), or none when the
+   // stacks cannot take the covered instructions.
+   __attribute__((noinline)) static U32 storeNumberInLocalObjectField(Run& run, const CodeWord* code,
+                                                                      bool isFloat)
+   {
+      if ((isFloat ? gFloatTop : gIntTop) == 0 ||
+          gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         return 0;
+      }
+      if (isFloat)
+      {
+         gTextStack.setFloat(gFloatStack[gFloatTop--]);
+      }
+      else
+      {
+         gTextStack.setInt(ScriptNumbers::low32(gIntStack[gIntTop--]));
+      }
+      // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
+      const U32 lookup = run.opIp + 2;
+      const bool cached = run.slots[run.sites[lookup]] && *run.frameRemovals == run.slotRemovals;
+      if (!cached)
+      {
+         gTextStack.append();
+      }
+      run.findLocal(lookup, false);
+      run.fieldSite = run.sites + run.opIp + 6;
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
+      if (!object)
+      {
+         if (cached)
+         {
+            gTextStack.append();
+         }
+         return 4;
+      }
+      if (!cached)
+      {
+         gTextStack.endAppendCut();
+      }
+      run.selectionHeld = true;
+      run.previousObject = run.currentObject;
+      run.currentObject = object;
+      run.previousField = run.currentField;
+      if (gFieldIndex[0] == '\0')
+      {
+         gPreviousFieldIndex[0] = '\0';
+      }
+      else
+      {
+         strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+      }
+      run.currentField = reinterpret_cast<StringTableEntry>(code[run.opIp + 7]);
+      gFieldIndex[0] = '\0';
+      run.storeField();
+      return 10;
+   }
+
    void Run::defineFunction()
    {
       const U32 functionStart = ip;
@@ -1531,6 +1594,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findGlobalElement(run.opIp, op == OpFindOrCreateGlobalElement);
       pc += 7;
       NEXT_INSTRUCTION();
+
+      // ---- A number stored in a field of a local's object ----
+   doStoreIntInLocalObjectField:
+   doStoreFloatInLocalObjectField:
+   {
+      const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField);
+      if (done == 0)
+      {
+         goto coveredInstructions;
+      }
+      pc = run.opIp + done;
+      NEXT_INSTRUCTION();
+   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

@@ -163,7 +163,11 @@ typedef uintptr_t CodeWord;
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
    X(FindGlobalElement, "NOONOOO") \
-   X(FindOrCreateGlobalElement, "NOONOOO")
+   X(FindOrCreateGlobalElement, "NOONOOO") \
+   /* IntToText or FloatToText, TextAppend, FindVar of a local name, LoadVarText, SelectObject, */ \
+   /* SelectField, TextEndAppendCut, StoreFieldText */ \
+   X(StoreIntInLocalObjectField, "OONOOONOO") \
+   X(StoreFloatInLocalObjectField, "OONOOONOO")
 // clang-format on
 
 enum Opcode : U32

@@ -101,6 +101,11 @@ namespace
                mDecoded[ip] = OpSelectFieldAtSite;
                return next;
             case OpIntToText:
+               if (const U32 end = numberFieldStore(next))
+               {
+                  mDecoded[ip] = OpStoreIntInLocalObjectField;
+                  return end;
+               }
                if (covers(next, OpReturn))
                {
                   mDecoded[ip] = OpReturnInt;
@@ -108,6 +113,11 @@ namespace
                }
                return next;
             case OpFloatToText:
+               if (const U32 end = numberFieldStore(next))
+               {
+                  mDecoded[ip] = OpStoreFloatInLocalObjectField;
+                  return end;
+               }
                if (covers(next, OpReturn))
                {
                   mDecoded[ip] = OpReturnFloat;
@@ -144,6 +154,27 @@ namespace
          {
             mSites[lookup] = mSlots.slotOf(name);
          }
+      }
+
+      // A number converted to text only to be stored in a field of a local's object: the end
+      // of the covered words, or 0.
+      U32 numberFieldStore(U32 next)
+      {
+         const U32 lookup = next + 1;
+         if (!covers(next, OpTextAppend) || !covers(lookup, OpFindVar) ||
+             !covers(lookup + 2, OpLoadVarText) || !covers(lookup + 3, OpSelectObject) ||
+             !covers(lookup + 4, OpSelectField) ||
+             !covers(lookup + 6, OpTextEndAppendCut) || !covers(lookup + 7, OpStoreFieldText))
+         {
+            return 0;
+         }
+         const StringTableEntry name = nameAt(lookup + 1);
+         if (!name || name[0] == '$')
+         {
+            return 0;
+         }
+         useSite(lookup, name);
+         return lookup + 8;
       }
 
       U32 variableLookup(U32 ip, U32 next)

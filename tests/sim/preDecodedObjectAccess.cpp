@@ -122,3 +122,30 @@ TEST_F(PreDecodedObjectAccessTest, ARememberedFieldFollowsTheObjectsFieldSwitche
       object->deleteObject();
    }
 }
+
+TEST_F(PreDecodedObjectAccessTest, ANumberStoredInAFieldHoldsItsTextAndLeavesItsValue)
+{
+   // Computed integers and floats stored in a local's object's field: the field's text, the
+   // assignment's own value in arithmetic, texts and calls, stores while other texts are being
+   // built, locals that name an object by name, by no object, or by a deleted one, and a first
+   // lookup of a local that warns.
+   run("new ScriptObject(Named) { total = 0; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function store(%i, %x) { %o = new ScriptObject(); %big = 2147483647;"
+      "  %o.a = %i * 3; %o.w = %big << %i; %o.f = %x / 3; %o.g = %x * 1000000; %o.h = %x - %x; %o.n = %x * -1;"
+      "  echo(%o.a SPC %o.w SPC %o.f SPC %o.g SPC %o.h SPC %o.n);"
+      "  %r = (%o.c = %i + 1) + 1; %t = \"x\" @ (%o.d = %x / 4);"
+      "  echo(%r SPC %t SPC (%o.e = %i * 2) SPC %o.c SPC %o.d);"
+      "  echo(\"<\" @ (%o.k = %i + 5) @ \">\" SPC getWord(\"a b c d e f g h\", %o.m = %i % 7) SPC %o.k SPC %o.m);"
+      "  %o.internalName = %i + 40; %name = \"Named\"; %name.total = %i * %x; echo(%o.internalName SPC Named.total);"
+      "  %n = 99999; %n.y = %i + 1; %e = \"\"; %e.x = %x / 2; %missing.z = %i + 2; echo(%n SPC %e SPC %missing);"
+      "  %o.delete(); %o.a = %i + 7; echo(%o.a @ \"|\" @ isObject(%o)); }"
+      "store(5, 1.5);"
+      "function put(%p, %v) { %p.x = %v * 2; %q.x = %v + 1; return %p.x; }"
+      "function warned(%o) { $Con::warnUndefinedVariables = true; %r = put(%o, 4);"
+      "  $Con::warnUndefinedVariables = false; echo(%r SPC %o.x); }"
+      "warned(new ScriptObject());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"15 -32 0.5 1.5e+06 0 -1.5", "7 x0.375 10 6 0.375", "<10> f 10 5",
+                                              "45 7.5", "99999 6 0.75 ", "|0",
+                                              "Variable referenced before assignment: %q", "8 8"}));
+}
