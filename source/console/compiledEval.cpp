@@ -86,6 +86,25 @@ namespace
    char gPreviousFieldIndex[PreviousFieldIndexSize];
    char gComponent[ComponentFields::TextSize];
 
+   // The field becomes the selected one; the index it was selected with is kept for a component
+   // access after it.
+   void selectField(Run& run, StringTableEntry field)
+   {
+      run.selectionHeld = true;
+      run.previousField = run.currentField;
+      // Most fields have no index, and copying an empty one is a store.
+      if (gFieldIndex[0] == '\0')
+      {
+         gPreviousFieldIndex[0] = '\0';
+      }
+      else
+      {
+         strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
+      }
+      run.currentField = field;
+      gFieldIndex[0] = '\0';
+   }
+
    const char* callerLocation()
    {
       return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
@@ -488,20 +507,9 @@ namespace Interpreter
       {
          gTextStack.endAppendCut();
       }
-      run.selectionHeld = true;
       run.previousObject = run.currentObject;
       run.currentObject = object;
-      run.previousField = run.currentField;
-      if (gFieldIndex[0] == '\0')
-      {
-         gPreviousFieldIndex[0] = '\0';
-      }
-      else
-      {
-         strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
-      }
-      run.currentField = reinterpret_cast<StringTableEntry>(code[run.opIp + 7]);
-      gFieldIndex[0] = '\0';
+      selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 7]));
       run.storeField();
       return 10;
    }
@@ -1200,19 +1208,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doSelectField:
-      run.selectionHeld = true;
-      run.previousField = run.currentField;
-      // Most fields have no index, and copying an empty one is a store.
-      if (gFieldIndex[0] == '\0')
-      {
-         gPreviousFieldIndex[0] = '\0';
-      }
-      else
-      {
-         strJoin(gPreviousFieldIndex, sizeof(gPreviousFieldIndex), gFieldIndex, nullptr);
-      }
-      run.currentField = identOperand();
-      gFieldIndex[0] = '\0';
+      selectField(run, identOperand());
       NEXT_INSTRUCTION();
    doSelectFieldIndex:
       strJoin(gFieldIndex, sizeof(gFieldIndex), gTextStack.getText(), nullptr);
