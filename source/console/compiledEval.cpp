@@ -487,7 +487,7 @@ namespace Interpreter
       }
       // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
       const U32 lookup = run.opIp + 2;
-      const bool cached = run.slots[run.sites[lookup]] && *run.frameRemovals == run.slotRemovals;
+      const bool cached = run.hasCachedLocal(lookup);
       if (!cached)
       {
          gTextStack.append();

@@ -241,10 +241,12 @@ namespace Interpreter
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
 
       // The pre-decoded lookups of the instruction at position, as findVariable with its name.
+      // Whether the lookup at position finds its local in its slot, without looking the name up.
+      bool hasCachedLocal(U32 position) const { return slots[sites[position]] && *frameRemovals == slotRemovals; }
+
       __attribute__((always_inline)) void findLocal(U32 position, bool create)
       {
-         VariableEntry* cached = slots[sites[position]];
-         if (cached && *frameRemovals == slotRemovals)
+         if (VariableEntry* cached = hasCachedLocal(position) ? slots[sites[position]] : nullptr)
          {
             if (selectionHeld)
             {

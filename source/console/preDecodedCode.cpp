@@ -161,19 +161,13 @@ namespace
       U32 numberFieldStore(U32 next)
       {
          const U32 lookup = next + 1;
-         if (!covers(next, OpTextAppend) || !covers(lookup, OpFindVar) ||
-             !covers(lookup + 2, OpLoadVarText) || !covers(lookup + 3, OpSelectObject) ||
-             !covers(lookup + 4, OpSelectField) ||
+         if (!covers(next, OpTextAppend) || !coversLocalLookup(lookup) || !covers(lookup + 2, OpLoadVarText) ||
+             !covers(lookup + 3, OpSelectObject) || !covers(lookup + 4, OpSelectField) ||
              !covers(lookup + 6, OpTextEndAppendCut) || !covers(lookup + 7, OpStoreFieldText))
          {
             return 0;
          }
-         const StringTableEntry name = nameAt(lookup + 1);
-         if (!name || name[0] == '$')
-         {
-            return 0;
-         }
-         useSite(lookup, name);
+         useSite(lookup, nameAt(lookup + 1));
          return lookup + 8;
       }
 
@@ -265,18 +259,14 @@ namespace
       U32 globalElement(U32 ip, U32 next)
       {
          const StringTableEntry arrayName = nameAt(ip + 1);
-         if (!arrayName || arrayName[0] != '$' || !covers(next, OpTextAppend) || !covers(next + 1, OpFindVar) ||
-             !covers(next + 3, OpLoadVarText) || !covers(next + 4, OpTextEndAppend))
-         {
-            return next;
-         }
-         const StringTableEntry indexName = nameAt(next + 2);
          const bool create = covers(next + 5, OpFindOrCreateVarByText);
-         if (!indexName || indexName[0] == '$' || !(create || covers(next + 5, OpFindVarByText)))
+         if (!arrayName || arrayName[0] != '$' || !covers(next, OpTextAppend) || !coversLocalLookup(next + 1) ||
+             !covers(next + 3, OpLoadVarText) || !covers(next + 4, OpTextEndAppend) ||
+             !(create || covers(next + 5, OpFindVarByText)))
          {
             return next;
          }
-         useSite(next + 1, indexName);
+         useSite(next + 1, nameAt(next + 2));
          mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
          return next + 6;
       }

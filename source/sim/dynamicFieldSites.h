@@ -14,8 +14,6 @@ class SimObject;
 
 namespace DynamicFieldSites
 {
-   constexpr U32 SiteWords = 2;
-
    // The field's value; null when the site does not hold the object's field of that name.
    const char* read(const SimObject* object, StringTableEntry name, const uintptr_t* site);
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
