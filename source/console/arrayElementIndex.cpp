@@ -9,10 +9,6 @@ ArrayElementIndex::~ArrayElementIndex()
 
 ArrayElementIndex::Array* ArrayElementIndex::findArray(StringTableEntry arrayName)
 {
-   if (mRecent < mArrayCount && mArrays[mRecent].name == arrayName)
-   {
-      return &mArrays[mRecent];
-   }
    for (U32 i = 0; i < mArrayCount; i++)
    {
       if (mArrays[i].name == arrayName)
@@ -22,16 +18,6 @@ ArrayElementIndex::Array* ArrayElementIndex::findArray(StringTableEntry arrayNam
       }
    }
    return nullptr;
-}
-
-VariableEntry* ArrayElementIndex::find(StringTableEntry arrayName, S32 index)
-{
-   const Array* array = findArray(arrayName);
-   if (!array || index < 0 || U32(index) >= array->capacity)
-   {
-      return nullptr;
-   }
-   return array->elements[index];
 }
 
 void ArrayElementIndex::remember(StringTableEntry arrayName, S32 index, VariableEntry* entry)

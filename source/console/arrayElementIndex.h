@@ -17,7 +17,16 @@ public:
    ArrayElementIndex(const ArrayElementIndex&) = delete;
    ArrayElementIndex& operator=(const ArrayElementIndex&) = delete;
 
-   VariableEntry* find(StringTableEntry arrayName, S32 index);
+   VariableEntry* find(StringTableEntry arrayName, S32 index)
+   {
+      const Array* array =
+         mRecent < mArrayCount && mArrays[mRecent].name == arrayName ? &mArrays[mRecent] : findArray(arrayName);
+      if (!array || index < 0 || U32(index) >= array->capacity)
+      {
+         return nullptr;
+      }
+      return array->elements[index];
+   }
    // Remembers only indexes that keep an array dense: from 0, and past the end only while at
    // least half of the places are taken and not far past it, so that a few scattered indexes
    // cannot make a list of billions of places.

@@ -317,7 +317,17 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      findVariable(StringTable::insert(gTextStack.getText()), create);
+      const StringTableEntry name = StringTable::insert(gTextStack.getText());
+      if (create)
+      {
+         // The name is a global's: finding or making its entry is one walk of the table.
+         clearSelection();
+         gEvalState.currentVariable = globals.add(name);
+      }
+      else
+      {
+         findVariable(name, false);
+      }
       // A name interned first in other letter cases names the element in those.
       if (whole && gEvalState.currentVariable &&
           strCompare(gEvalState.currentVariable->getName(), gTextStack.getText()) == 0)

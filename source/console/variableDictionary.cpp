@@ -255,19 +255,13 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
    return entry;
 }
 
-VariableEntry* VariableDictionary::findElement(StringTableEntry arrayName, S32 index)
+void VariableDictionary::forgetStaleElements()
 {
-   if (!mElements)
-   {
-      return nullptr;
-   }
-   if (mElementRemovals != mTable->removals)
+   if (mElements && mElementRemovals != mTable->removals)
    {
       mElements->clear();
       mElementRemovals = mTable->removals;
-      return nullptr;
    }
-   return mElements->find(arrayName, index);
 }
 
 void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
@@ -277,11 +271,7 @@ void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, 
       mElements = new ArrayElementIndex;
       mElementRemovals = mTable->removals;
    }
-   else if (mElementRemovals != mTable->removals)
-   {
-      mElements->clear();
-      mElementRemovals = mTable->removals;
-   }
+   forgetStaleElements();
    mElements->remember(arrayName, index, entry);
 }
 

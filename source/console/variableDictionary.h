@@ -3,13 +3,13 @@
 // names). A global can be bound to a native variable, so that reads and writes convert through
 // its console type.
 
+#include "console/arrayElementIndex.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "math/mMathFn.h"
 #include "platform/platformAssert.h"
 #include "platform/types.h"
 
-class ArrayElementIndex;
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
@@ -146,7 +146,15 @@ public:
 
    // The element of a global array by whole-number index, as remembered from an earlier lookup
    // of its name (see console/arrayElementIndex.h), or null.
-   VariableEntry* findElement(StringTableEntry arrayName, S32 index);
+   VariableEntry* findElement(StringTableEntry arrayName, S32 index)
+   {
+      if (!mElements || mElementRemovals != mTable->removals)
+      {
+         forgetStaleElements();
+         return nullptr;
+      }
+      return mElements->find(arrayName, index);
+   }
    void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry);
 
    S32 getBucketCount() const { return mTable->size; }
@@ -265,6 +273,8 @@ private:
    void forgetRecent(const VariableEntry* entry);
    void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
    void freeChain(S32 bucket);
+   // Empties the element index when entries were freed since it was filled.
+   void forgetStaleElements();
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;

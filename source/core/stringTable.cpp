@@ -9,7 +9,6 @@
 
 namespace
 {
-   constexpr U32 InitialBucketCount = 29;
    constexpr U32 AllocatorBlockSize = 16376;
 
    // Upper- and lower-case letters fold to the same value, so the hash ignores case.
@@ -26,24 +25,21 @@ namespace
 
    constexpr std::array<U8, 256> FoldTable = makeFoldTable();
 
-   // A node and its text are one piece, the text right behind the node: packed, a node takes
-   // no padding, and an interned array element's name fits with its node in 24 bytes.
-   struct __attribute__((packed)) Node
+   constexpr std::array<U8, 256> makeLowerCaseTable()
    {
-      Node* next;
-      // The text's hash, kept so that growing the table need not read the text again.
-      U32 hash;
+      std::array<U8, 256> table{};
+      for (U32 value = 0; value < 256; value++)
+      {
+         table[value] = U8((value >= 'A' && value <= 'Z') ? value + 32 : value);
+      }
+      return table;
+   }
 
-      char* text() { return reinterpret_cast<char*>(this + 1); }
-   };
-   static_assert(sizeof(Node) == sizeof(Node*) + sizeof(U32));
+   constexpr std::array<U8, 256> LowerCaseTable = makeLowerCaseTable();
 
-   // The chains' own hash keeps little of a text's start, so names that differ only in their
-   // last characters (array elements: "$a0" to "$a99999") share long chains. A second index
-   // over every entry, by a hash that spreads such names, finds an entry without walking its
-   // chain. The chains still decide which entry a text gets where several could (texts inserted
-   // case-sensitively that differ only in case), and where a new node goes.
-   // Packed: the index has at least two slots per entry.
+   // Every entry has one slot, found by a hash that spreads names differing only in their last
+   // characters (array elements: "$a0" to "$a99999"). Packed: there are at least two slots per
+   // entry.
    struct __attribute__((packed)) IndexSlot
    {
       const char* text;
@@ -51,21 +47,22 @@ namespace
    };
    static_assert(sizeof(IndexSlot) == sizeof(const char*) + sizeof(U32));
 
+   // Marks, in a slot's hash, a text inserted case-sensitively while an entry equal to it
+   // ignoring case already existed. A lookup that ignores case answers with the first entry
+   // inserted of those equal to its text: the one left unmarked.
+   constexpr U32 LaterCaseVariant = 0x80000000u;
+
    constexpr U32 InitialIndexSize = 64;
 
    struct Table
    {
       Table() : allocator(AllocatorBlockSize) {}
 
-      Node** buckets = nullptr;
-      // The last node of each chain, where a new node is linked.
-      Node** tails = nullptr;
-      U32 bucketCount = 0;
       U32 entryCount = 0;
       // Open addressing over a power-of-two number of slots, at most half of them used.
       IndexSlot* index = nullptr;
       U32 indexSize = 0;
-      // Holds every node and every copied text.
+      // Holds every copied text.
       ChunkAllocator allocator;
    };
 
@@ -95,38 +92,19 @@ namespace
       return bounded;
    }
 
-   // text has no terminator among its first length characters, so an equal entry has at least
-   // length characters and entry[length] can be read.
-   bool isEntryFor(const char* entry, const char* text, U32 length, bool caseSensitive)
-   {
-      const S32 difference =
-         caseSensitive ? strCompareN(entry, text, length) : strCompareNoCaseN(entry, text, length);
-      return difference == 0 && entry[length] == '\0';
-   }
-
-   U32 bucketOf(const Table& t, const char* text, U32 length)
-   {
-      return StringTable::hashStringn(text, length) % t.bucketCount;
-   }
-
-   // FNV-1a over the text with letters folded as the chains' hash folds them, then mixed so
-   // that the low bits, which pick the slot, depend on every character.
+   // FNV-1a over the text with letters folded, then mixed so that the low bits, which pick the
+   // slot, depend on every character. The top bit is left for LaterCaseVariant.
    U32 indexHash(const char* text, U32 length)
    {
       U32 hash = 2166136261u;
       for (U32 i = 0; i < length; i++)
       {
-         U32 c = U8(text[i]);
-         if (c >= 'A' && c <= 'Z')
-         {
-            c += 32;
-         }
-         hash = (hash ^ c) * 16777619u;
+         hash = (hash ^ LowerCaseTable[U8(text[i])]) * 16777619u;
       }
       hash ^= hash >> 16;
       hash *= 0x85ebca6bu;
       hash ^= hash >> 13;
-      return hash;
+      return hash & ~LaterCaseVariant;
    }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
@@ -158,108 +136,30 @@ namespace
       t.indexSize = newSize;
    }
 
-   enum class IndexAnswer
+   // text has no terminator among its first length characters. The entry equal to it exactly
+   // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
+   // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case.
+   StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
+                         bool* equalIgnoringCase)
    {
-      Found,
-      Absent,
-      // Several entries equal the text ignoring case; the first in its chain is the answer.
-      AskChain,
-   };
-
-   IndexAnswer findInIndex(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
-                           StringTableEntry* found)
-   {
-      U32 matches = 0;
       for (U32 slot = hash & (t.indexSize - 1); t.index[slot].text != nullptr;
            slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
-         if (entry.hash != hash || !isEntryFor(entry.text, text, length, false))
+         if ((entry.hash & ~LaterCaseVariant) != hash || strCompareNoCaseN(entry.text, text, length) != 0 ||
+             entry.text[length] != '\0')
          {
             continue;
          }
-         // No two entries are exactly equal, so an exact match is the only one.
-         if (caseSensitive && strCompareN(entry.text, text, length) != 0)
+         *equalIgnoringCase = true;
+         const bool answers = caseSensitive ? strCompareN(entry.text, text, length) == 0
+                                            : (entry.hash & LaterCaseVariant) == 0;
+         if (answers)
          {
-            continue;
-         }
-         *found = entry.text;
-         if (caseSensitive)
-         {
-            return IndexAnswer::Found;
-         }
-         matches++;
-      }
-      if (matches == 0)
-      {
-         return IndexAnswer::Absent;
-      }
-      return matches == 1 ? IndexAnswer::Found : IndexAnswer::AskChain;
-   }
-
-   StringTableEntry findInChain(const Table& t, const char* text, U32 length, bool caseSensitive)
-   {
-      for (Node* node = t.buckets[bucketOf(t, text, length)]; node != nullptr; node = node->next)
-      {
-         if (isEntryFor(node->text(), text, length, caseSensitive))
-         {
-            return node->text();
+            return entry.text;
          }
       }
       return nullptr;
-   }
-
-   StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive)
-   {
-      StringTableEntry found = nullptr;
-      switch (findInIndex(t, text, length, hash, caseSensitive, &found))
-      {
-         case IndexAnswer::Found:
-            return found;
-         case IndexAnswer::Absent:
-            return nullptr;
-         default:
-            return findInChain(t, text, length, caseSensitive);
-      }
-   }
-
-   // The same chains as taking every node off onto one list, bucket by bucket, and pushing each
-   // back onto the head of its new chain: nodes that share a new chain keep the order in which a
-   // walk of the old chains meets them. One walk that appends at the new chains' tails gives it.
-   void resize(Table& t, U32 newCount)
-   {
-      Node** buckets = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
-      Node** tails = static_cast<Node**>(memAlloc(dsize_t(newCount) * sizeof(Node*)));
-      AssertFatal(buckets != nullptr && tails != nullptr, "StringTable - out of memory");
-      memSet(buckets, 0, dsize_t(newCount) * sizeof(Node*));
-      memSet(tails, 0, dsize_t(newCount) * sizeof(Node*));
-
-      for (U32 bucket = 0; bucket < t.bucketCount; bucket++)
-      {
-         Node* node = t.buckets[bucket];
-         while (node != nullptr)
-         {
-            Node* next = node->next;
-            node->next = nullptr;
-            const U32 target = node->hash % newCount;
-            if (tails[target] != nullptr)
-            {
-               tails[target]->next = node;
-            }
-            else
-            {
-               buckets[target] = node;
-            }
-            tails[target] = node;
-            node = next;
-         }
-      }
-
-      memFree(t.buckets);
-      memFree(t.tails);
-      t.buckets = buckets;
-      t.tails = tails;
-      t.bucketCount = newCount;
    }
 
    // text's first length characters hold no terminator.
@@ -267,47 +167,30 @@ namespace
    {
       Table& t = table();
       const U32 hash = indexHash(text, length);
-      if (StringTableEntry existing = find(t, text, length, hash, caseSensitive))
+      bool equalIgnoringCase = false;
+      if (StringTableEntry existing = find(t, text, length, hash, caseSensitive, &equalIgnoringCase))
       {
          return existing;
       }
 
-      AssertFatal(length < U32_MAX - sizeof(Node), "StringTable - text too long");
-      Node* node = static_cast<Node*>(t.allocator.alloc(U32(sizeof(Node) + length + 1)));
-      char* copy = node->text();
+      AssertFatal(length < U32_MAX, "StringTable - text too long");
+      char* copy = static_cast<char*>(t.allocator.alloc(length + 1));
       memCopy(copy, text, length);
       copy[length] = '\0';
-      node->next = nullptr;
-      node->hash = StringTable::hashStringn(text, length);
-      const U32 bucket = node->hash % t.bucketCount;
-      if (t.tails[bucket] != nullptr)
-      {
-         t.tails[bucket]->next = node;
-      }
-      else
-      {
-         t.buckets[bucket] = node;
-      }
-      t.tails[bucket] = node;
       t.entryCount++;
 
       if (t.entryCount * 2 > t.indexSize)
       {
          growIndex(t);
       }
-      placeInIndex(t.index, t.indexSize, IndexSlot{copy, hash});
-
-      if (t.entryCount > 2 * t.bucketCount)
-      {
-         resize(t, 4 * t.bucketCount - 1);
-      }
+      placeInIndex(t.index, t.indexSize, IndexSlot{copy, equalIgnoringCase ? hash | LaterCaseVariant : hash});
       return copy;
    }
 
    StringTableEntry lookupText(const char* text, U32 length)
    {
-      const Table& t = table();
-      return find(t, text, length, indexHash(text, length), false);
+      bool equalIgnoringCase = false;
+      return find(table(), text, length, indexHash(text, length), false, &equalIgnoringCase);
    }
 }
 
@@ -315,15 +198,12 @@ void StringTable::create()
 {
    AssertFatal(gTable == nullptr, "StringTable::create - the table already exists");
    gTable = new Table;
-   resize(*gTable, InitialBucketCount);
    growIndex(*gTable);
 }
 
 void StringTable::destroy()
 {
    Table& t = table();
-   memFree(t.buckets);
-   memFree(t.tails);
    memFree(t.index);
    delete gTable;
    gTable = nullptr;
@@ -362,11 +242,6 @@ U32 StringTable::hashStringn(const char* text, U32 length)
       hash = (hash << 1) ^ FoldTable[U8(text[i])];
    }
    return hash;
-}
-
-U32 StringTable::getBucketCount()
-{
-   return table().bucketCount;
 }
 
 U32 StringTable::getEntryCount()

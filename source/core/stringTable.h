@@ -28,6 +28,5 @@ public:
    static U32 hashString(const char* text);
    static U32 hashStringn(const char* text, U32 length);
 
-   static U32 getBucketCount();
    static U32 getEntryCount();
 };

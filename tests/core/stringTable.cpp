@@ -45,55 +45,25 @@ TEST_F(StringTableTest, CaseSensitiveInsertAddsASecondEntryBehindTheFirst)
    EXPECT_EQ(StringTable::lookup("NAME"), first);
 }
 
-TEST_F(StringTableTest, GrowsAtTheFiftyNinthEntryAndKeepsEveryEntry)
+TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
 {
    std::vector<StringTableEntry> entries;
-   for (U32 i = 0; i < 58; i++)
+   for (U32 i = 0; i < 5000; i++)
    {
       entries.push_back(StringTable::insert(nameOf(i).c_str()));
    }
-   EXPECT_EQ(StringTable::getBucketCount(), 29u);
-
-   entries.push_back(StringTable::insert(nameOf(58).c_str()));
-   EXPECT_EQ(StringTable::getBucketCount(), 115u);
-   EXPECT_EQ(StringTable::getEntryCount(), 59u);
-
-   for (U32 i = 0; i < entries.size(); i++)
-   {
-      EXPECT_STREQ(entries[i], nameOf(i).c_str());
-      EXPECT_EQ(StringTable::lookup(nameOf(i).c_str()), entries[i]);
-      EXPECT_EQ(StringTable::insert(nameOf(i).c_str()), entries[i]);
-   }
-}
-
-TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
-{
-   struct Step
-   {
-      U32 entries;
-      U32 buckets;
-   };
-   const Step steps[] = {{230, 115}, {231, 459}, {918, 459}, {919, 1835}, {3670, 1835}, {3671, 7339}};
-
-   std::vector<StringTableEntry> entries;
-   for (const Step& step : steps)
-   {
-      while (entries.size() < step.entries)
-      {
-         entries.push_back(StringTable::insert(nameOf(U32(entries.size())).c_str()));
-      }
-      EXPECT_EQ(StringTable::getBucketCount(), step.buckets) << "after " << step.entries << " entries";
-   }
+   EXPECT_EQ(StringTable::getEntryCount(), 5000u);
    for (U32 i = 0; i < entries.size(); i++)
    {
       ASSERT_STREQ(entries[i], nameOf(i).c_str());
       ASSERT_EQ(StringTable::lookup(nameOf(i).c_str()), entries[i]);
+      ASSERT_EQ(StringTable::insert(nameOf(i).c_str()), entries[i]);
    }
 }
 
 TEST_F(StringTableTest, NamesThatDifferOnlyInTheirLastCharactersStayDistinct)
 {
-   // Array element names share long chains under the table's own hash.
+   // Array element names differ only in their last characters.
    std::vector<StringTableEntry> entries;
    for (U32 i = 0; i < 20000; i++)
    {
@@ -118,19 +88,52 @@ TEST_F(StringTableTest, CaseVariantsKeepTheirOrderThroughGrowth)
    EXPECT_NE(upper, first);
    EXPECT_NE(lower, first);
    EXPECT_NE(lower, upper);
-   for (U32 i = 0; i < 300; i++)
+   // Many names with variants of their own, made in turns, so that growth moves them around.
+   std::vector<StringTableEntry> firsts;
+   std::vector<StringTableEntry> variants;
+   for (U32 i = 0; i < 3000; i++)
    {
       StringTable::insert(nameOf(i).c_str());
+      firsts.push_back(StringTable::insertn(("Key" + std::to_string(i)).c_str(), 300));
+      variants.push_back(StringTable::insert(("KEY" + std::to_string(i)).c_str(), true));
    }
-   EXPECT_GT(StringTable::getBucketCount(), 29u);
 
-   // Ignoring case, the variant that stands first in the chain answers; exactly, each its own.
+   // Ignoring case, the variant inserted first answers; exactly, each its own.
    EXPECT_EQ(StringTable::lookup("nAmE"), first);
    EXPECT_EQ(StringTable::insert("nAmE"), first);
    EXPECT_EQ(StringTable::insert("NAME", true), upper);
    EXPECT_EQ(StringTable::insert("name", true), lower);
    EXPECT_EQ(StringTable::insert("Name", true), first);
-   EXPECT_EQ(StringTable::getEntryCount(), 303u);
+   for (U32 i = 0; i < firsts.size(); i++)
+   {
+      const std::string key = "kEy" + std::to_string(i);
+      ASSERT_NE(variants[i], firsts[i]);
+      ASSERT_EQ(StringTable::lookup(key.c_str()), firsts[i]);
+      ASSERT_EQ(StringTable::insert(key.c_str()), firsts[i]);
+      ASSERT_EQ(StringTable::insert(("KEY" + std::to_string(i)).c_str(), true), variants[i]);
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), 3u + 3 * 3000u);
+}
+
+TEST_F(StringTableTest, OnlyTheLettersAToZFoldTheirCase)
+{
+   // Pairs that differ by the bit that tells case apart in letters: only letters share an entry.
+   struct Case
+   {
+      const char* first;
+      const char* second;
+      bool sameEntry;
+   };
+   const Case cases[] = {
+      {"$grid[", "$grid{", false}, {"@key", "`key", false}, {"x\xc4", "x\xe4", false},
+      {"a^b", "a~b", false},       {"Zeta", "zETA", true},  {"$A1", "$a1", true},
+   };
+   for (const Case& c : cases)
+   {
+      const StringTableEntry first = StringTable::insert(c.first);
+      EXPECT_EQ(StringTable::insert(c.second) == first, c.sameEntry) << c.first << " " << c.second;
+      EXPECT_EQ(StringTable::lookup(c.second) == first, c.sameEntry) << c.first << " " << c.second;
+   }
 }
 
 TEST_F(StringTableTest, LookupnMatchesOnlyTheWholePrefix)
