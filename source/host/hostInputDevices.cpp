@@ -347,7 +347,8 @@ void Host::enumerateInputDevices(U8 deviceType, InputDeviceCallback callback, vo
       case GamepadInputDevice:
          for (S32 index = 0; sJoysticksStarted && index < HostSDL::get().numJoysticks(); index++)
          {
-            const bool gamepad = HostSDL::get().joystickGetDeviceType(index) == SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            const bool gamepad =
+               HostSDL::get().joystickGetDeviceType(index) == SDL_JOYSTICK_TYPE_GAMECONTROLLER;
             if (gamepad != (deviceType == GamepadInputDevice))
             {
                continue;
@@ -601,7 +602,8 @@ Host::InputResult Host::getInputDeviceState(S32 handle, U32 size, U8* state)
          case ButtonObject:
             if (device->joystick != nullptr)
             {
-               state[object.offset] = HostSDL::get().joystickGetButton(device->joystick, S32(instance)) != 0 ? 0x80 : 0;
+               state[object.offset] =
+                  HostSDL::get().joystickGetButton(device->joystick, S32(instance)) != 0 ? 0x80 : 0;
             }
             break;
          case PovObject:

@@ -11,7 +11,8 @@
 
 namespace
 {
-   static_assert(HostJoystickProbe::KeyBytes == (KEY_MAX + 1) / 8 && HostJoystickProbe::AxisBytes == (ABS_MAX + 1) / 8,
+   static_assert(HostJoystickProbe::KeyBytes == (KEY_MAX + 1) / 8 &&
+                    HostJoystickProbe::AxisBytes == (ABS_MAX + 1) / 8,
                  "capability sizes follow the event interface");
 
    template<U32 Bytes>

@@ -109,8 +109,9 @@ namespace
          HostSDL::get().glSetAttribute(SDL_GL_DEPTH_SIZE, 24);
          HostSDL::get().glSetAttribute(SDL_GL_STENCIL_SIZE, 8);
          HostSDL::get().glSetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-         return reinterpret_cast<HWND>(HostSDL::get().createWindow(title, 0, 0, S32(width), S32(height),
-                                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+         return reinterpret_cast<HWND>(
+            HostSDL::get().createWindow(title, 0, 0, S32(width), S32(height),
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
       }
 
       void destroyWindow(HWND window) override
@@ -156,7 +157,8 @@ namespace
          int left = 0;
          int bottom = 0;
          int right = 0;
-         if (!fullScreen && HostSDL::get().getWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
+         if (!fullScreen &&
+             HostSDL::get().getWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
          {
             top = left = bottom = right = 0;
          }
@@ -192,14 +194,16 @@ namespace
          {
             return nullptr;
          }
-         SDL_Window* curtain = HostSDL::get().createWindow("", 0, 0, S32(width), S32(height), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+         SDL_Window* curtain = HostSDL::get().createWindow("", 0, 0, S32(width), S32(height),
+                                                           SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
          if (curtain == nullptr)
          {
             return nullptr;
          }
          if (SDL_Surface* surface = HostSDL::get().getWindowSurface(curtain))
          {
-            HostSDL::get().fillRect(surface, nullptr, HostSDL::get().mapRGB(surface->format, 0x80, 0x80, 0x80));
+            HostSDL::get().fillRect(surface, nullptr,
+                                    HostSDL::get().mapRGB(surface->format, 0x80, 0x80, 0x80));
             HostSDL::get().updateWindowSurface(curtain);
          }
          return reinterpret_cast<HWND>(curtain);
