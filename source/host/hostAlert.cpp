@@ -1,9 +1,9 @@
 #include "host/hostAlert.h"
 
 #include "host/hostDisplay.h"
+#include "host/hostSDL.h"
 #include "platform/platformString.h"
 
-#include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,7 +124,7 @@ namespace
       }
       const SDL_MessageBoxData box = {iconFlag(icon), nullptr, title, message, count, choices, nullptr};
       int pressed = -1;
-      if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0)
+      if (!HostSDL::load() || HostSDL::get().showMessageBox(&box, &pressed) != 0 || pressed < 0)
       {
          return closingAnswer(buttons);
       }

@@ -1,27 +1,26 @@
 #include "host/hostClipboard.h"
 
 #include "host/hostDisplay.h"
+#include "host/hostSDL.h"
 #include "platform/platformString.h"
-
-#include <SDL.h>
 
 char* Host::getClipboardText()
 {
-   if (!acquireVideo() || !SDL_HasClipboardText())
+   if (!acquireVideo() || !HostSDL::get().hasClipboardText())
    {
       return nullptr;
    }
-   char* text = SDL_GetClipboardText();
+   char* text = HostSDL::get().getClipboardText();
    if (text == nullptr)
    {
       return nullptr;
    }
    char* copy = strDuplicate(text);
-   SDL_free(text);
+   HostSDL::get().free(text);
    return copy;
 }
 
 bool Host::setClipboardText(const char* text)
 {
-   return acquireVideo() && SDL_SetClipboardText(text) == 0;
+   return acquireVideo() && HostSDL::get().setClipboardText(text) == 0;
 }

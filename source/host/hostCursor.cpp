@@ -1,8 +1,7 @@
 #include "host/hostCursor.h"
 
 #include "host/hostDisplay.h"
-
-#include <SDL.h>
+#include "host/hostSDL.h"
 
 namespace
 {
@@ -42,7 +41,7 @@ S32 Host::showCursor(bool show)
    sDisplayCounter += show ? 1 : -1;
    if (Host::isVideoStarted())
    {
-      SDL_ShowCursor(sDisplayCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+      HostSDL::get().showCursor(sDisplayCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
    }
    return sDisplayCounter;
 }
@@ -57,11 +56,11 @@ void Host::setCursorShape(CursorShape shape)
    SDL_Cursor*& cursor = sCursors[int(shape)];
    if (cursor == nullptr)
    {
-      cursor = SDL_CreateSystemCursor(systemCursor(shape));
+      cursor = HostSDL::get().createSystemCursor(systemCursor(shape));
    }
    if (cursor != nullptr)
    {
-      SDL_SetCursor(cursor);
+      HostSDL::get().setCursor(cursor);
    }
 }
 
@@ -76,7 +75,7 @@ void Host::releaseCursors()
    {
       if (cursor != nullptr)
       {
-         SDL_FreeCursor(cursor);
+         HostSDL::get().freeCursor(cursor);
          cursor = nullptr;
       }
    }

@@ -1,9 +1,9 @@
 #include "host/hostDisplay.h"
 
 #include "host/hostCursor.h"
+#include "host/hostSDL.h"
 #include "host/hostWindow.h"
 
-#include <SDL.h>
 #include <cstdlib>
 
 namespace
@@ -28,20 +28,20 @@ bool Host::acquireVideo()
    {
       return true;
    }
-   if (!hasDisplay())
+   if (!hasDisplay() || !HostSDL::load())
    {
       return false;
    }
    // Closing the window is the game's decision, and signals keep their default handling.
-   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+   HostSDL::get().setHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+   HostSDL::get().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
    // The click that brings the window to the front is a click in the game, as on the desktop.
-   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-   sVideoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+   HostSDL::get().setHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+   sVideoStarted = HostSDL::get().initSubSystem(SDL_INIT_VIDEO) == 0;
    if (sVideoStarted)
    {
       // Composed text is asked for only while a text field has the keyboard.
-      SDL_StopTextInput();
+      HostSDL::get().stopTextInput();
    }
    return sVideoStarted;
 }
@@ -52,12 +52,12 @@ void Host::releaseVideo()
    {
       Host::destroyWindow();
       Host::releaseCursors();
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      HostSDL::get().quitSubSystem(SDL_INIT_VIDEO);
       sVideoStarted = false;
       // The library's last user also ends its connection to the desktop's message bus.
-      if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+      if (HostSDL::get().wasInit(SDL_INIT_EVERYTHING) == 0)
       {
-         SDL_Quit();
+         HostSDL::get().quit();
       }
    }
 }

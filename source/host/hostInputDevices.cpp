@@ -2,11 +2,11 @@
 
 #include "core/tVector.h"
 #include "host/hostInputFeed.h"
+#include "host/hostJoystickProbe.h"
 #include "host/hostKeyboard.h"
+#include "host/hostSDL.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
-
-#include <SDL.h>
 
 namespace
 {
@@ -31,6 +31,7 @@ namespace
    };
 
    bool sOpen = false;
+   bool sJoysticksStarted = false;
    Vector<Device*> sDevices;
    U32 sSequence = 0;
    // The keyboard's keys by device key code (scan code, 0x80 for extended keys), 0x80 while down.
@@ -107,17 +108,17 @@ namespace
             break;
          default:
          {
-            const S32 axes = SDL_JoystickNumAxes(device.joystick);
+            const S32 axes = HostSDL::get().joystickNumAxes(device.joystick);
             for (S32 axis = 0; axis < axes; axis++)
             {
                addObject(device, joystickAxisKind(U32(axis)), Host::AbsoluteAxisBits, U32(axis));
             }
-            const S32 buttons = SDL_JoystickNumButtons(device.joystick);
+            const S32 buttons = HostSDL::get().joystickNumButtons(device.joystick);
             for (S32 button = 0; button < buttons; button++)
             {
                addObject(device, Host::ButtonObject, Host::PushButtonBits, U32(button));
             }
-            const S32 hats = SDL_JoystickNumHats(device.joystick);
+            const S32 hats = HostSDL::get().joystickNumHats(device.joystick);
             for (S32 hat = 0; hat < hats; hat++)
             {
                addObject(device, Host::PovObject, Host::PovBits, U32(hat));
@@ -268,16 +269,27 @@ bool Host::openInputDevices()
    {
       return true;
    }
-   // The game reads its joysticks also while another window has the focus, and signals keep
-   // their default handling: a request to end the process must end it, window or not.
-   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-   if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0)
+   // The library's joystick side starts only when it can find a joystick: the library is in the
+   // process already (the window's, or the program's own), or the system shows a joystick device.
+   // Otherwise it would find none, and loading it would cost every game its memory.
+   if (HostSDL::isInProcess() || HostJoystickProbe::isJoystickAttached())
    {
-      return false;
+      if (!HostSDL::load())
+      {
+         return false;
+      }
+      // The game reads its joysticks also while another window has the focus, and signals keep
+      // their default handling: a request to end the process must end it, window or not.
+      HostSDL::get().setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+      HostSDL::get().setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+      if (HostSDL::get().initSubSystem(SDL_INIT_JOYSTICK) != 0)
+      {
+         return false;
+      }
+      // Joysticks are polled: their events would only fill the queue.
+      HostSDL::get().joystickEventState(SDL_IGNORE);
+      sJoysticksStarted = true;
    }
-   // Joysticks are polled: their events would only fill the queue.
-   SDL_JoystickEventState(SDL_IGNORE);
    sOpen = true;
    return true;
 }
@@ -295,11 +307,16 @@ void Host::closeInputDevices()
    }
    sDevices.clear();
    sDevices.compact();
-   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
    sOpen = false;
-   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+   if (!sJoysticksStarted)
    {
-      SDL_Quit();
+      return;
+   }
+   HostSDL::get().quitSubSystem(SDL_INIT_JOYSTICK);
+   sJoysticksStarted = false;
+   if (HostSDL::get().wasInit(SDL_INIT_EVERYTHING) == 0)
+   {
+      HostSDL::get().quit();
    }
 }
 
@@ -328,15 +345,16 @@ void Host::enumerateInputDevices(U8 deviceType, InputDeviceCallback callback, vo
          break;
       case JoystickInputDevice:
       case GamepadInputDevice:
-         for (S32 index = 0; index < SDL_NumJoysticks(); index++)
+         for (S32 index = 0; sJoysticksStarted && index < HostSDL::get().numJoysticks(); index++)
          {
-            const bool gamepad = SDL_JoystickGetDeviceType(index) == SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            const bool gamepad =
+               HostSDL::get().joystickGetDeviceType(index) == SDL_JOYSTICK_TYPE_GAMECONTROLLER;
             if (gamepad != (deviceType == GamepadInputDevice))
             {
                continue;
             }
             instance.source = index;
-            const char* name = SDL_JoystickNameForIndex(index);
+            const char* name = HostSDL::get().joystickNameForIndex(index);
             strFormat(instance.productName, sizeof(instance.productName), "%s",
                       name != nullptr ? name : "Joystick");
             callback(instance, context);
@@ -354,7 +372,7 @@ S32 Host::createInputDevice(const InputDeviceInstance& instance)
    SDL_Joystick* joystick = nullptr;
    if (instance.deviceType == JoystickInputDevice || instance.deviceType == GamepadInputDevice)
    {
-      joystick = SDL_JoystickOpen(instance.source);
+      joystick = sJoysticksStarted ? HostSDL::get().joystickOpen(instance.source) : nullptr;
       if (joystick == nullptr)
       {
          return -1;
@@ -382,7 +400,7 @@ void Host::releaseInputDevice(S32 handle)
    }
    if (device->joystick != nullptr)
    {
-      SDL_JoystickClose(device->joystick);
+      HostSDL::get().joystickClose(device->joystick);
    }
    device->used = false;
    device->joystick = nullptr;
@@ -499,7 +517,7 @@ Host::InputResult Host::acquireInputDevice(S32 handle)
    {
       return InputInvalidParam;
    }
-   if (device->joystick != nullptr && !SDL_JoystickGetAttached(device->joystick))
+   if (device->joystick != nullptr && !HostSDL::get().joystickGetAttached(device->joystick))
    {
       return InputFailed;
    }
@@ -534,12 +552,12 @@ Host::InputResult Host::pollInputDevice(S32 handle)
    }
    if (device->joystick != nullptr)
    {
-      if (!SDL_JoystickGetAttached(device->joystick))
+      if (!HostSDL::get().joystickGetAttached(device->joystick))
       {
          device->acquired = false;
          return InputLost;
       }
-      SDL_JoystickUpdate();
+      HostSDL::get().joystickUpdate();
    }
    return InputOk;
 }
@@ -584,20 +602,21 @@ Host::InputResult Host::getInputDeviceState(S32 handle, U32 size, U8* state)
          case ButtonObject:
             if (device->joystick != nullptr)
             {
-               state[object.offset] = SDL_JoystickGetButton(device->joystick, S32(instance)) != 0 ? 0x80 : 0;
+               state[object.offset] =
+                  HostSDL::get().joystickGetButton(device->joystick, S32(instance)) != 0 ? 0x80 : 0;
             }
             break;
          case PovObject:
             writeValue(state, size, object.offset,
                        device->joystick != nullptr
-                          ? hatHundredths(SDL_JoystickGetHat(device->joystick, S32(instance)))
+                          ? hatHundredths(HostSDL::get().joystickGetHat(device->joystick, S32(instance)))
                           : PovCentred,
                        4);
             break;
          default:
             if (device->joystick != nullptr)
             {
-               const S32 value = S32(SDL_JoystickGetAxis(device->joystick, S32(instance))) + 32768;
+               const S32 value = S32(HostSDL::get().joystickGetAxis(device->joystick, S32(instance))) + 32768;
                writeValue(state, size, object.offset, U32(value), 4);
             }
             break;

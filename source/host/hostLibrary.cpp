@@ -51,6 +51,10 @@ namespace
       {
          return "libGLU.so.1";
       }
+      if (std::strcmp(name, "SDL2") == 0)
+      {
+         return "libSDL2-2.0.so.0";
+      }
       return nullptr;
    }
 }
@@ -108,6 +112,22 @@ void HostLibrary::free(void* library)
       sSystemGL = nullptr;
    }
    dlclose(library);
+}
+
+bool HostLibrary::isInProcess(const char* name)
+{
+   if (findFake(name) != nullptr)
+   {
+      return true;
+   }
+   const char* fileName = systemFileName(name);
+   void* library = fileName != nullptr ? dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) : nullptr;
+   if (library == nullptr)
+   {
+      return false;
+   }
+   dlclose(library);
+   return true;
 }
 
 void HostLibrary::setFakeLibrary(const char* name, FakeExports exports)

@@ -1,7 +1,8 @@
 #pragma once
 // Libraries loaded at run time by the names the engine knows them by. "opengl32" is the system
-// GL library and "glu32" its GLU companion; other names load nothing. The GL library answers the
-// WGL names from the host's WGL (host/hostWGL.h) before its own exports.
+// GL library, "glu32" its GLU companion and "SDL2" the windowing and input library
+// (host/hostSDL.h); other names load nothing. The GL library answers the WGL names from the host's
+// WGL (host/hostWGL.h) before its own exports.
 
 namespace HostLibrary
 {
@@ -10,6 +11,9 @@ namespace HostLibrary
    // The address of an exported name, nullptr when the library lacks it.
    void* find(void* library, const char* name);
    void free(void* library);
+   // Whether the library of this name is mapped into the process already (a served one counts),
+   // without loading it.
+   bool isInProcess(const char* name);
 
    // For tests: the library of this name is served by exports instead of the system's; a null
    // exports removes it again. Up to four names may be served at once; each must outlive its use.

@@ -3,9 +3,9 @@
 #include "host/hostDisplay.h"
 #include "host/hostInputFeed.h"
 #include "host/hostKeyboard.h"
+#include "host/hostSDL.h"
 #include "host/hostWindow.h"
 
-#include <SDL.h>
 #include <atomic>
 
 namespace
@@ -232,7 +232,7 @@ bool Host::peekMessage(WinMessage& message)
    if (isVideoStarted())
    {
       SDL_Event event;
-      while (sPendingCount == 0 && SDL_PollEvent(&event) != 0)
+      while (sPendingCount == 0 && HostSDL::get().pollEvent(&event) != 0)
       {
          translate(event);
       }
@@ -259,8 +259,8 @@ bool Host::hasMessage()
    {
       return false;
    }
-   SDL_PumpEvents();
-   return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+   HostSDL::get().pumpEvents();
+   return HostSDL::get().peepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 void Host::setTextInput(bool on)
@@ -272,15 +272,15 @@ void Host::setTextInput(bool on)
    sComposing = false;
    if (on)
    {
-      SDL_StartTextInput();
+      HostSDL::get().startTextInput();
    }
    else
    {
-      SDL_StopTextInput();
+      HostSDL::get().stopTextInput();
    }
 }
 
 bool Host::isCapsLockOn()
 {
-   return isVideoStarted() && (SDL_GetModState() & KMOD_CAPS) != 0;
+   return isVideoStarted() && (HostSDL::get().getModState() & KMOD_CAPS) != 0;
 }

@@ -1,10 +1,11 @@
 #include "host/hostScreen.h"
 
+#include "host/hostClock.h"
 #include "host/hostDisplay.h"
+#include "host/hostSDL.h"
 #include "host/hostWGL.h"
 #include "host/hostWindow.h"
 
-#include <SDL.h>
 #include <cstring>
 
 namespace
@@ -27,8 +28,8 @@ namespace
       bool enumerateMode(U32 index, Mode& mode) override
       {
          SDL_DisplayMode display;
-         if (!Host::acquireVideo() || S32(index) >= SDL_GetNumDisplayModes(0) ||
-             SDL_GetDisplayMode(0, S32(index), &display) != 0)
+         if (!Host::acquireVideo() || S32(index) >= HostSDL::get().getNumDisplayModes(0) ||
+             HostSDL::get().getDisplayMode(0, S32(index), &display) != 0)
          {
             return false;
          }
@@ -61,20 +62,20 @@ namespace
 
       void restoreDesktopMode() override {}
 
-      void waitBeforeRetry() override { SDL_Delay(500); }
+      void waitBeforeRetry() override { HostClock::sleepMilliseconds(500); }
 
       bool getGammaRamp(HDC dc, U16* ramp) override
       {
          SDL_Window* window = static_cast<SDL_Window*>(HostWGL::windowOf(dc));
          return window != nullptr &&
-                SDL_GetWindowGammaRamp(window, ramp, ramp + 256, ramp + 512) == 0;
+                HostSDL::get().getWindowGammaRamp(window, ramp, ramp + 256, ramp + 512) == 0;
       }
 
       bool setGammaRamp(HDC dc, const U16* ramp) override
       {
          SDL_Window* window = static_cast<SDL_Window*>(HostWGL::windowOf(dc));
          return window != nullptr &&
-                SDL_SetWindowGammaRamp(window, ramp, ramp + 256, ramp + 512) == 0;
+                HostSDL::get().setWindowGammaRamp(window, ramp, ramp + 256, ramp + 512) == 0;
       }
 
       // The engine is written for an NT 5 system; this host answers as one.
@@ -102,14 +103,15 @@ namespace
          {
             return nullptr;
          }
-         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-         return reinterpret_cast<HWND>(SDL_CreateWindow(title, 0, 0, S32(width), S32(height),
-                                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
+         HostSDL::get().glSetAttribute(SDL_GL_RED_SIZE, 8);
+         HostSDL::get().glSetAttribute(SDL_GL_GREEN_SIZE, 8);
+         HostSDL::get().glSetAttribute(SDL_GL_BLUE_SIZE, 8);
+         HostSDL::get().glSetAttribute(SDL_GL_DEPTH_SIZE, 24);
+         HostSDL::get().glSetAttribute(SDL_GL_STENCIL_SIZE, 8);
+         HostSDL::get().glSetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+         return reinterpret_cast<HWND>(
+            HostSDL::get().createWindow(title, 0, 0, S32(width), S32(height),
+                                        SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS));
       }
 
       void destroyWindow(HWND window) override
@@ -124,7 +126,7 @@ namespace
          }
          else
          {
-            SDL_DestroyWindow(sdlWindow(window));
+            HostSDL::get().destroyWindow(sdlWindow(window));
          }
       }
 
@@ -136,16 +138,16 @@ namespace
 
       bool setWindowStyle(HWND window, bool fullScreen) override
       {
-         SDL_SetWindowBordered(sdlWindow(window), fullScreen ? SDL_FALSE : SDL_TRUE);
+         HostSDL::get().setWindowBordered(sdlWindow(window), fullScreen ? SDL_FALSE : SDL_TRUE);
          return true;
       }
 
       void showWindow(HWND window, ShowMode mode) override
       {
-         SDL_ShowWindow(sdlWindow(window));
+         HostSDL::get().showWindow(sdlWindow(window));
          if (mode == ShowMaximized)
          {
-            SDL_RaiseWindow(sdlWindow(window));
+            HostSDL::get().raiseWindow(sdlWindow(window));
          }
       }
 
@@ -155,7 +157,8 @@ namespace
          int left = 0;
          int bottom = 0;
          int right = 0;
-         if (!fullScreen && SDL_GetWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
+         if (!fullScreen &&
+             HostSDL::get().getWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
          {
             top = left = bottom = right = 0;
          }
@@ -169,19 +172,19 @@ namespace
          int left = 0;
          int bottom = 0;
          int right = 0;
-         if (SDL_GetWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
+         if (HostSDL::get().getWindowBordersSize(sdlWindow(window), &top, &left, &bottom, &right) != 0)
          {
             top = left = bottom = right = 0;
          }
-         SDL_SetWindowPosition(sdlWindow(window), x + left, y + top);
-         SDL_SetWindowSize(sdlWindow(window), width - left - right, height - top - bottom);
-         SDL_ShowWindow(sdlWindow(window));
+         HostSDL::get().setWindowPosition(sdlWindow(window), x + left, y + top);
+         HostSDL::get().setWindowSize(sdlWindow(window), width - left - right, height - top - bottom);
+         HostSDL::get().showWindow(sdlWindow(window));
          return true;
       }
 
       void getClientSize(HWND window, S32& width, S32& height) override
       {
-         SDL_GetWindowSize(sdlWindow(window), &width, &height);
+         HostSDL::get().getWindowSize(sdlWindow(window), &width, &height);
       }
 
    private:
@@ -191,15 +194,17 @@ namespace
          {
             return nullptr;
          }
-         SDL_Window* curtain = SDL_CreateWindow("", 0, 0, S32(width), S32(height), SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
+         SDL_Window* curtain = HostSDL::get().createWindow("", 0, 0, S32(width), S32(height),
+                                                           SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
          if (curtain == nullptr)
          {
             return nullptr;
          }
-         if (SDL_Surface* surface = SDL_GetWindowSurface(curtain))
+         if (SDL_Surface* surface = HostSDL::get().getWindowSurface(curtain))
          {
-            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
-            SDL_UpdateWindowSurface(curtain);
+            HostSDL::get().fillRect(surface, nullptr,
+                                    HostSDL::get().mapRGB(surface->format, 0x80, 0x80, 0x80));
+            HostSDL::get().updateWindowSurface(curtain);
          }
          return reinterpret_cast<HWND>(curtain);
       }

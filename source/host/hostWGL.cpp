@@ -1,6 +1,7 @@
 #include "host/hostWGL.h"
 
-#include <SDL.h>
+#include "host/hostSDL.h"
+
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
@@ -43,10 +44,16 @@ namespace
       descriptor.iLayerType = PFD_MAIN_PLANE;
    }
 
+   // No context is current before the windowing library is loaded.
+   SDL_GLContext currentContext()
+   {
+      return HostSDL::isLoaded() ? HostSDL::get().glGetCurrentContext() : nullptr;
+   }
+
    bool acceptsSwapInterval()
    {
-      return SDL_GL_GetCurrentContext() != nullptr &&
-             SDL_GL_SetSwapInterval(SDL_GL_GetSwapInterval()) == 0;
+      return currentContext() != nullptr &&
+             HostSDL::get().glSetSwapInterval(HostSDL::get().glGetSwapInterval()) == 0;
    }
 
    BOOL copyContext(HGLRC, HGLRC, UINT)
@@ -60,7 +67,7 @@ namespace
       {
          return nullptr;
       }
-      return reinterpret_cast<HGLRC>(SDL_GL_CreateContext(context(dc)->window));
+      return reinterpret_cast<HGLRC>(HostSDL::get().glCreateContext(context(dc)->window));
    }
 
    BOOL deleteContext(HGLRC rc)
@@ -69,18 +76,18 @@ namespace
       {
          return 0;
       }
-      if (SDL_GL_GetCurrentContext() == rc)
+      if (currentContext() == rc)
       {
-         SDL_GL_MakeCurrent(nullptr, nullptr);
+         HostSDL::get().glMakeCurrent(nullptr, nullptr);
          sCurrentDC = nullptr;
       }
-      SDL_GL_DeleteContext(rc);
+      HostSDL::get().glDeleteContext(rc);
       return 1;
    }
 
    HGLRC getCurrentContext()
    {
-      return reinterpret_cast<HGLRC>(SDL_GL_GetCurrentContext());
+      return reinterpret_cast<HGLRC>(currentContext());
    }
 
    HDC getCurrentDC()
@@ -92,11 +99,14 @@ namespace
    {
       if (rc == nullptr)
       {
-         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+         if (HostSDL::isLoaded())
+         {
+            HostSDL::get().glMakeCurrent(HostSDL::get().glGetCurrentWindow(), nullptr);
+         }
          sCurrentDC = nullptr;
          return 1;
       }
-      if (dc == nullptr || SDL_GL_MakeCurrent(context(dc)->window, rc) != 0)
+      if (dc == nullptr || HostSDL::get().glMakeCurrent(context(dc)->window, rc) != 0)
       {
          return 0;
       }
@@ -154,18 +164,18 @@ namespace
       {
          return 0;
       }
-      SDL_GL_SwapWindow(context(dc)->window);
+      HostSDL::get().glSwapWindow(context(dc)->window);
       return 1;
    }
 
    BOOL swapIntervalEXT(int interval)
    {
-      return SDL_GL_SetSwapInterval(interval) == 0 ? 1 : 0;
+      return HostSDL::isLoaded() && HostSDL::get().glSetSwapInterval(interval) == 0 ? 1 : 0;
    }
 
    int getSwapIntervalEXT()
    {
-      return SDL_GL_GetSwapInterval();
+      return HostSDL::isLoaded() ? HostSDL::get().glGetSwapInterval() : 0;
    }
 
    PROC getProcAddress(LPCSTR name)
@@ -178,11 +188,11 @@ namespace
       {
          return reinterpret_cast<PROC>(&getSwapIntervalEXT);
       }
-      if (SDL_GL_GetCurrentContext() == nullptr)
+      if (currentContext() == nullptr)
       {
          return nullptr;
       }
-      return reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
+      return reinterpret_cast<PROC>(HostSDL::get().glGetProcAddress(name));
    }
 
    const GLubyte* getString(GLenum name)

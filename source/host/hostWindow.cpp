@@ -1,8 +1,7 @@
 #include "host/hostWindow.h"
 
 #include "host/hostDisplay.h"
-
-#include <SDL.h>
+#include "host/hostSDL.h"
 
 namespace
 {
@@ -13,21 +12,21 @@ namespace
    void applySurfaceFormat()
    {
       const S32 channelBits = sSurfaceFormat.colorBits >= 24 ? 8 : 5;
-      SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
-      SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channelBits == 8 ? 8 : 6);
-      SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channelBits);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, sSurfaceFormat.depthBits);
-      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, sSurfaceFormat.stencilBits);
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, sSurfaceFormat.doubleBuffer ? 1 : 0);
+      HostSDL::get().glSetAttribute(SDL_GL_RED_SIZE, channelBits);
+      HostSDL::get().glSetAttribute(SDL_GL_GREEN_SIZE, channelBits == 8 ? 8 : 6);
+      HostSDL::get().glSetAttribute(SDL_GL_BLUE_SIZE, channelBits);
+      HostSDL::get().glSetAttribute(SDL_GL_DEPTH_SIZE, sSurfaceFormat.depthBits);
+      HostSDL::get().glSetAttribute(SDL_GL_STENCIL_SIZE, sSurfaceFormat.stencilBits);
+      HostSDL::get().glSetAttribute(SDL_GL_DOUBLEBUFFER, sSurfaceFormat.doubleBuffer ? 1 : 0);
    }
 
    void fillGrey()
    {
-      SDL_Surface* surface = SDL_GetWindowSurface(sWindow);
+      SDL_Surface* surface = HostSDL::get().getWindowSurface(sWindow);
       if (surface != nullptr)
       {
-         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
-         SDL_UpdateWindowSurface(sWindow);
+         HostSDL::get().fillRect(surface, nullptr, HostSDL::get().mapRGB(surface->format, 0x80, 0x80, 0x80));
+         HostSDL::get().updateWindowSurface(sWindow);
       }
    }
 }
@@ -39,7 +38,7 @@ bool Host::getDesktopMode(DesktopMode& mode)
       return sDesktopModeSource(mode);
    }
    SDL_DisplayMode display;
-   if (!acquireVideo() || SDL_GetDesktopDisplayMode(0, &display) != 0)
+   if (!acquireVideo() || HostSDL::get().getDesktopDisplayMode(0, &display) != 0)
    {
       return false;
    }
@@ -86,7 +85,7 @@ bool Host::createWindow(const char* title, S32 width, S32 height, WindowStyle st
       flags |= SDL_WINDOW_OPENGL;
       applySurfaceFormat();
    }
-   sWindow = SDL_CreateWindow(title, x, y, width, height, flags);
+   sWindow = HostSDL::get().createWindow(title, x, y, width, height, flags);
    if (sWindow == nullptr)
    {
       return false;
@@ -102,7 +101,7 @@ void Host::destroyWindow()
 {
    if (sWindow != nullptr)
    {
-      SDL_DestroyWindow(sWindow);
+      HostSDL::get().destroyWindow(sWindow);
       sWindow = nullptr;
    }
 }
@@ -124,8 +123,8 @@ Host::WindowRect Host::getClientRect()
    {
       S32 width = 0;
       S32 height = 0;
-      SDL_GetWindowPosition(sWindow, &rect.left, &rect.top);
-      SDL_GetWindowSize(sWindow, &width, &height);
+      HostSDL::get().getWindowPosition(sWindow, &rect.left, &rect.top);
+      HostSDL::get().getWindowSize(sWindow, &width, &height);
       rect.right = rect.left + width;
       rect.bottom = rect.top + height;
    }
@@ -137,7 +136,7 @@ Host::WindowRect Host::getFrameSize()
    WindowRect frame = {0, 0, 0, 0};
    if (sWindow != nullptr)
    {
-      SDL_GetWindowBordersSize(sWindow, &frame.top, &frame.left, &frame.bottom, &frame.right);
+      HostSDL::get().getWindowBordersSize(sWindow, &frame.top, &frame.left, &frame.bottom, &frame.right);
    }
    return frame;
 }
@@ -156,15 +155,15 @@ void Host::setWindowRect(S32 x, S32 y, S32 width, S32 height)
       return;
    }
    const WindowRect frame = getFrameSize();
-   SDL_SetWindowPosition(sWindow, x + frame.left, y + frame.top);
-   SDL_SetWindowSize(sWindow, width - frame.left - frame.right, height - frame.top - frame.bottom);
+   HostSDL::get().setWindowPosition(sWindow, x + frame.left, y + frame.top);
+   HostSDL::get().setWindowSize(sWindow, width - frame.left - frame.right, height - frame.top - frame.bottom);
 }
 
 void Host::setWindowTitle(const char* title)
 {
    if (sWindow != nullptr)
    {
-      SDL_SetWindowTitle(sWindow, title);
+      HostSDL::get().setWindowTitle(sWindow, title);
    }
 }
 
@@ -172,7 +171,7 @@ void Host::minimizeWindow()
 {
    if (sWindow != nullptr)
    {
-      SDL_MinimizeWindow(sWindow);
+      HostSDL::get().minimizeWindow(sWindow);
    }
 }
 
@@ -180,7 +179,7 @@ void Host::restoreWindow()
 {
    if (sWindow != nullptr)
    {
-      SDL_RestoreWindow(sWindow);
+      HostSDL::get().restoreWindow(sWindow);
    }
 }
 
@@ -188,13 +187,13 @@ void Host::raiseWindow()
 {
    if (sWindow != nullptr)
    {
-      SDL_RaiseWindow(sWindow);
+      HostSDL::get().raiseWindow(sWindow);
    }
 }
 
 bool Host::hasInputFocus()
 {
-   return sWindow != nullptr && (SDL_GetWindowFlags(sWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+   return sWindow != nullptr && (HostSDL::get().getWindowFlags(sWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void Host::getCursorPosition(S32& x, S32& y)
@@ -203,7 +202,7 @@ void Host::getCursorPosition(S32& x, S32& y)
    y = 0;
    if (isVideoStarted())
    {
-      SDL_GetGlobalMouseState(&x, &y);
+      HostSDL::get().getGlobalMouseState(&x, &y);
    }
 }
 
@@ -211,7 +210,7 @@ void Host::setCursorPosition(S32 x, S32 y)
 {
    if (isVideoStarted())
    {
-      SDL_WarpMouseGlobal(x, y);
+      HostSDL::get().warpMouseGlobal(x, y);
    }
 }
 
@@ -219,7 +218,7 @@ void Host::setCursorConfined(bool confined)
 {
    if (sWindow != nullptr)
    {
-      SDL_SetWindowGrab(sWindow, confined ? SDL_TRUE : SDL_FALSE);
+      HostSDL::get().setWindowGrab(sWindow, confined ? SDL_TRUE : SDL_FALSE);
    }
 }
 
@@ -227,6 +226,6 @@ void Host::setMouseCapture(bool captured)
 {
    if (sWindow != nullptr)
    {
-      SDL_CaptureMouse(captured ? SDL_TRUE : SDL_FALSE);
+      HostSDL::get().captureMouse(captured ? SDL_TRUE : SDL_FALSE);
    }
 }
