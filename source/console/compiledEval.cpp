@@ -747,6 +747,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
       // A run in the copy may take a kept frame that holds the entries of the same parameters.
       StringTableEntry parameters[VariableDictionary::MaxKeptParameters];
+      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
       const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
       for (S32 i = 0; keepsParameters && i < bound; i++)
       {
@@ -776,10 +777,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
          if (!parameter)
          {
+            if (keepsParameters)
+            {
+               boundEntries[i] = nullptr;
+            }
             continue;
          }
          const bool global = parameter[0] == '$';
-         VariableEntry* variable = global ? gEvalState.globalVars.add(parameter) : frame->add(parameter);
+         VariableEntry* variable = global           ? gEvalState.globalVars.add(parameter)
+                                   : parametersKept ? frame->keptEntry(U32(i))
+                                                    : frame->add(parameter);
+         if (keepsParameters)
+         {
+            boundEntries[i] = variable;
+         }
          S32 number;
          if (argumentsTyped && gTextStack.getArgNumber(U32(i + 1), &number))
          {
@@ -800,7 +811,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       else if (keepsParameters)
       {
-         frame->keepParameters(parameters, U32(bound));
+         frame->keepParameters(parameters, boundEntries, U32(bound));
       }
       run.texts = mFunctionStrings;
       run.textSize = mFunctionStringsSize;

@@ -180,22 +180,27 @@ public:
 
    // A call frame waiting for the next call keeps the entries of the parameters its call bound
    // while its table holds nothing else: no entry was added or freed after the binding. A call
-   // that binds the same parameter names in the same order finds those entries again and sets
-   // their values, which leaves the table as binding them into an emptied frame would (the same
-   // entries, chains, buckets and recent entries); any other use of the frame empties it first.
+   // that binds the same parameter names in the same order takes those entries again
+   // (keptEntry) and sets their values, which leaves the table as binding them into an emptied
+   // frame would (the same entries, chains and buckets); any other use of the frame empties it
+   // first.
    static constexpr U32 MaxKeptParameters = 8;
    // Called right after the parameters (names as the definition lists them, count at most
-   // MaxKeptParameters) were bound into this frame; keepBinding when the frame was taken with
-   // these same parameters kept.
-   void keepParameters(const StringTableEntry* names, U32 count)
+   // MaxKeptParameters) were bound into this frame, with the entry each local one was bound to;
+   // keepBinding when the frame was taken with these same parameters kept.
+   void keepParameters(const StringTableEntry* names, VariableEntry* const* entries, U32 count)
    {
       for (U32 i = 0; i < count; i++)
       {
          mKeptNames[i] = names[i];
+         mKeptEntries[i] = entries[i];
       }
       mKeptCount = count;
       keepBinding();
    }
+   // The entry the local parameter at index was bound to, in a frame taken with its parameters
+   // kept: the one add would find.
+   VariableEntry* keptEntry(U32 index) const { return mKeptEntries[index]; }
    void keepBinding()
    {
       mCountAfterBinding = mTable->count;
@@ -285,6 +290,7 @@ private:
    static constexpr U32 NoneKept = U32(-1);
    U32 mKeptCount = NoneKept;
    StringTableEntry mKeptNames[MaxKeptParameters];
+   VariableEntry* mKeptEntries[MaxKeptParameters];
    S32 mCountAfterBinding = 0;
    U64 mRemovalsAfterBinding = 0;
 

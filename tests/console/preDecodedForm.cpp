@@ -415,12 +415,13 @@ TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
       "echo(makesLocal(1) SPC makesLocal(2) SPC evalLocal(1) SPC evalLocal(2));"
       "echo(twice(1, 2, 3) SPC twice(4, 5, 6) SPC global(1, 2) SPC global(3, 4) SPC $gp);"
       "echo(same(\"a text longer than the entry keeps inline\") SPC same(5) SPC same(\"x\") SPC same(-0));"
-      "echo(two(1, 2)); trace(true); echo(two(3, 4)); trace(false); echo(two(5, 6));");
+      "echo(two(1, 2)); trace(true); echo(two(3, 4)); trace(false); echo(two(5, 6));"
+      "deleteVariables(\"$gp\"); echo(global(5, 6) SPC $gp);");
    EXPECT_EQ(lines, (std::vector<std::string>{"1/2 3/ 4/5 7/6 8/9", "1| 2| 15 2", "32 65 3 7 3",
                                               "a text longer than the entry keeps inline 5 x -0", "1/2",
                                               "Console trace is on.", "Entering two(3, 4)",
                                               "Leaving two() - return 3/4", "3/4", "Console trace is off.",
-                                              "5/6"}));
+                                              "5/6", "11 5"}));
 }
 
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
