@@ -87,7 +87,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function scaled() { %x = 2.5; %y = %x * 3; return %y; }"
                  "function xored() { %a = 3; %y = %a ^ 5; return %y; }"
                  "function added() { %a = 2; %b = 3; %y = %a + %b; return %y; }"
-                 "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }",
+                 "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }"
+                 "function affine() { %x = 2.5; %y = %x * 2 + 1; return %y; }"
+                 "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }",
                  nullptr);
    struct Case
    {
@@ -117,6 +119,12 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"looped(\"0\")", " | ", 65534, "3"},
       {"looped(\"0\")", " | ", 65535,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"affine()", " + ", 65532, "65538"},
+      {"affine()", " + ", 65533,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"masked()", " | ", 65533, "3"},
+      {"masked()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
@@ -155,6 +163,40 @@ TEST_F(PreDecodedFormTest, ArithmeticOnALocalKeepsTheValueRulesOfEachOperation)
                                               "1.5 1.75 inf 9 -9 0", "4.29497e+09 4.29497e+09 -nan -nan inf inf",
                                               missing, "-0.25 -1.75 -inf -1.5 1.5 0",
                                               "4.29497e+09 4.29497e+09 -nan -nan inf -inf"}));
+}
+
+TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalKeepTheValueRulesOfEachOperation)
+{
+   // (%x op c) op c2 computes each operation as its own instruction would, in that order; the
+   // constant of a choice's branch before the local is the outer constant on that branch only.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function integers(%a, %c) { %m = ~0; %t = \"12abc\";"
+      "  echo(((%a ^ 5) % 1000) SPC ((%a % 7) ^ 3) SPC ((%a << 33) >> 1) SPC ((%a % 0) | 3) SPC ((%a & 6) && 0));"
+      "  echo(((%m ^ 5) % 1000) SPC ((%m >> 1) % 7) SPC ((%t % 5) | 8) SPC ((%missing | 1) << 2));"
+      "  echo((%a ^ 5) % (%c ? 1000 : 3)); }"
+      "function floats(%x) { %zero = 0; %nan = %zero / %zero; %inf = 1 / %zero; %m = ~0;"
+      "  echo((%x * 0.5 + 1.25) SPC (%x / 0 - 1) SPC ((%x - 1) * 1e30) SPC (%m * 1 + 0.5) SPC (%nan * 2 + 1));"
+      "  echo((%inf * 0 + 1) SPC (%inf - 1 / 2) SPC (%missing * 2 - 3)); }"
+      "integers(-13, 1); integers(2147483647, 0); floats(3); floats(-0.5);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{}));
+}
+
+TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
+{
+   // A for loop ends with its step and its test: on one local they run as one, with continue
+   // jumping to the step, a counter stuck at 2^24, NaN, and a step and test on different locals.
+   const std::vector<std::string> lines = printedBothWays(
+      "function skipped() { for (%i = 0; %i < 5; %i++) { if (%i == 2) continue; %s = %s @ %i; } return %s SPC %i; }"
+      "function stuck() { for (%i = 16777213; %i < 16777300; %i++) { %n++; if (%n >= 9) break; } return %i SPC %n; }"
+      "function down() { for (%i = 3; %i >= 0.5; %i -= 0.75) %s = %s @ %i @ \",\"; return %s; }"
+      "function never() { %zero = 0; for (%i = %zero / %zero; %i < 3; %i++) %n++; return %n SPC %i; }"
+      "function crossed() { for (%i = 0; %j < 3; %i++) %j++; return %i SPC %j; }"
+      "function counted(%i) { %i = \"2abc\"; for (%i = %i; %i <= 4; %i++) %s = %s @ %i; return %s; }"
+      "echo(skipped()); echo(stuck()); echo(down()); echo(never()); echo(crossed()); echo(counted());");
+   EXPECT_EQ(lines, (std::vector<std::string>{}));
 }
 
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
