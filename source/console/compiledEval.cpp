@@ -1631,6 +1631,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 8;
       NEXT_INSTRUCTION();
+   doLocalOperationOnInt:
+   {
+      // IntToFloat, then FindVar and its name, LoadVarFloat and the operation.
+      if (gIntTop == 0 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 right = F64(gIntStack[gIntTop--]);
+      run.findLocal(run.opIp + 1, false);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      gFloatStack[++gFloatTop] = floatOperation(code[pc + 3], left, right);
+      pc += 4;
+      NEXT_INSTRUCTION();
+   }
+   doIntOperationOnFloat:
+   {
+      // FloatToInt, then the operation, whose right operand waits below the converted left one.
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
+      gIntStack[gIntTop] = intOperation(code[pc], left, gIntStack[gIntTop]);
+      pc++;
+      NEXT_INSTRUCTION();
+   }
 
    doFindGlobalElement:
    doFindOrCreateGlobalElement:

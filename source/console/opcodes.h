@@ -171,7 +171,11 @@ typedef uintptr_t CodeWord;
    /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
    X(UpdateLocalCompareJump, "FONOOOOFONOOOJ") \
    /* PushInt or PushFloat, LocalConstOperation's words of that type, then an operation of that type */ \
-   X(LocalTwoConstOperations, "VVONOOO")
+   X(LocalTwoConstOperations, "VVONOOO") \
+   /* IntToFloat, then LocalOperation's words on a LoadVarFloat */ \
+   X(LocalOperationOnInt, "NOO") \
+   /* FloatToInt, then an integer operation */ \
+   X(IntOperationOnFloat, "O")
 // clang-format on
 
 enum Opcode : U32

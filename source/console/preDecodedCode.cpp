@@ -108,6 +108,15 @@ namespace
             case OpSelectField:
                mDecoded[ip] = OpSelectFieldAtSite;
                return next;
+            case OpIntToFloat:
+               return localOperationOnInt(ip, next);
+            case OpFloatToInt:
+               if (coversOperation(next, OpLoadVarInt))
+               {
+                  mDecoded[ip] = OpIntOperationOnFloat;
+                  return next + 1;
+               }
+               return next;
             case OpIntToText:
                if (const U32 end = numberFieldStore(next))
                {
@@ -394,6 +403,18 @@ namespace
          }
          useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalOperation;
+         return end;
+      }
+
+      // An integer converted to be the right operand of a float operation on a local.
+      U32 localOperationOnInt(U32 ip, U32 next)
+      {
+         const U32 end = coversLocalLookup(next) ? localOperation(next, next + 2) : 0;
+         if (end == 0 || mCode[next + 2] != OpLoadVarFloat)
+         {
+            return next;
+         }
+         mDecoded[ip] = OpLocalOperationOnInt;
          return end;
       }
 

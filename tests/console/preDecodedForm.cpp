@@ -89,7 +89,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function added() { %a = 2; %b = 3; %y = %a + %b; return %y; }"
                  "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }"
                  "function affine() { %x = 2.5; %y = %x * 2 + 1; return %y; }"
-                 "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }",
+                 "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }"
+                 "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
+                 "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }",
                  nullptr);
    struct Case
    {
@@ -123,8 +125,14 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"affine()", " + ", 65532, "65538"},
       {"affine()", " + ", 65533,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
-      {"masked()", " | ", 65533, "3"},
-      {"masked()", " | ", 65534,
+      {"masked()", " | ", 65532, "3"},
+      {"masked()", " | ", 65533,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"mixed()", " + ", 65533, "65536.5"},
+      {"mixed()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"truncated()", " | ", 65533, "3"},
+      {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
@@ -181,7 +189,31 @@ TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalKeepTheValueRulesOfEachO
       "integers(-13, 1); integers(2147483647, 0); floats(3); floats(-0.5);");
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: %missing";
-   EXPECT_EQ(lines, (std::vector<std::string>{}));
+   EXPECT_EQ(lines, (std::vector<std::string>{"-10 -7 0 3 0", missing, "-6 -1 10 4", "-10", "642 2 0 3 0", missing,
+                                              "-6 -1 10 4", "2", "2.75 inf 2e+30 4.29497e+09 -nan", missing,
+                                              "-nan inf -3", "1 -inf -1.5e+30 4.29497e+09 -nan", missing,
+                                              "-nan inf -3"}));
+}
+
+TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
+{
+   // An integer result is the right operand of a float operation on a local as its 64-bit value;
+   // a float result is the left operand of an integer operation truncated to 64 bits, beyond
+   // which (and for NaN) it is the smallest 64-bit integer.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function toFloat(%x, %a) { %m = ~0;"
+      "  echo((%x + (%a ^ 5)) SPC (%x * (%m % 1000)) SPC (%x - (%a << 40)) SPC (%x / (%a & 0)) SPC"
+      "    (%missing + (%a | 1))); }"
+      "function toInt(%x) { %zero = 0;"
+      "  echo(((%x * 1) % 4) SPC ((%x * 1e20) % 1000) SPC ((%zero / %zero * 1) | 0) SPC ((%x * 1) << 40) SPC"
+      "    ((%x / 0) & 255) SPC ((%x - 0.5) ^ 1)); }"
+      "toFloat(0.5, -13); toFloat(-2.5, 2147483647); toInt(7.9); toInt(-7.9); toInt(\"3abc\");");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "-9.5 -0.5 1.42937e+13 inf -13", missing,
+                                              "2.14748e+09 2.5 1.09951e+12 -inf 2.14748e+09", "3 -808 0 0 0 6",
+                                              "-3 -808 0 0 0 -7", "3 -808 0 0 0 3"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
@@ -196,7 +228,8 @@ TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCo
       "function crossed() { for (%i = 0; %j < 3; %i++) %j++; return %i SPC %j; }"
       "function counted(%i) { %i = \"2abc\"; for (%i = %i; %i <= 4; %i++) %s = %s @ %i; return %s; }"
       "echo(skipped()); echo(stuck()); echo(down()); echo(never()); echo(crossed()); echo(counted());");
-   EXPECT_EQ(lines, (std::vector<std::string>{}));
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{"0134 5", "1.67772e+07 9", "3,2.25,1.5,0.75,", " -nan", "3 3", "2abc34"}));
 }
 
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
