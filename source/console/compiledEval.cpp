@@ -1601,6 +1601,84 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
+   doUpdateLocalCompareJump:
+   {
+      // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup
+      // finds the entry the update has just found or made.
+      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.findLocal(run.opIp + 2, true);
+      run.updateFloat(run.opIp);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const U32 test = run.opIp + 8;
+      const CodeWord index = code[test + 1];
+      const bool holds = floatComparison(code[test + 5], variable ? F64(variable->getFloatValue()) : 0,
+                                         index < run.floatCount ? run.floats[index] : 0);
+      pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
+      NEXT_INSTRUCTION();
+   }
+   doLocalTwoConstOperations:
+      // The outer constant, then LocalConstOperation's words (the constant, FindVar and its name,
+      // the load, the operation), then the outer operation.
+      if (code[pc + 5] == OpLoadVarInt)
+      {
+         if (gIntTop + 3 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp + 4, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         const S64 inner = intOperation(code[pc + 6], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
+         gIntStack[++gIntTop] = intOperation(code[pc + 7], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
+      }
+      else
+      {
+         if (gFloatTop + 3 >= NumericStackSize)
+         {
+            goto coveredInstructions;
+         }
+         run.findLocal(run.opIp + 4, false);
+         const VariableEntry* variable = gEvalState.currentVariable;
+         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         const CodeWord innerIndex = code[pc + 2];
+         const CodeWord outerIndex = code[pc];
+         const F64 inner =
+            floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
+         gFloatStack[++gFloatTop] =
+            floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+      }
+      pc += 8;
+      NEXT_INSTRUCTION();
+   doLocalOperationOnInt:
+   {
+      // IntToFloat, then FindVar and its name, LoadVarFloat and the operation.
+      if (gIntTop == 0 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 right = F64(gIntStack[gIntTop--]);
+      run.findLocal(run.opIp + 1, false);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      gFloatStack[++gFloatTop] = floatOperation(code[pc + 3], left, right);
+      pc += 4;
+      NEXT_INSTRUCTION();
+   }
+   doIntOperationOnFloat:
+   {
+      // FloatToInt, then the operation, whose right operand waits below the converted left one.
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
+      gIntStack[gIntTop] = intOperation(code[pc], left, gIntStack[gIntTop]);
+      pc++;
+      NEXT_INSTRUCTION();
+   }
 
    doFindGlobalElement:
    doFindOrCreateGlobalElement:

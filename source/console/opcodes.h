@@ -167,7 +167,15 @@ typedef uintptr_t CodeWord;
    /* IntToText or FloatToText, TextAppend, FindVar of a local name, LoadVarText, SelectObject, */ \
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
-   X(StoreFloatInLocalObjectField, "OONOOONOO")
+   X(StoreFloatInLocalObjectField, "OONOOONOO") \
+   /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
+   X(UpdateLocalCompareJump, "FONOOOOFONOOOJ") \
+   /* PushInt or PushFloat, LocalConstOperation's words of that type, then an operation of that type */ \
+   X(LocalTwoConstOperations, "VVONOOO") \
+   /* IntToFloat, then LocalOperation's words on a LoadVarFloat */ \
+   X(LocalOperationOnInt, "NOO") \
+   /* FloatToInt, then an integer operation */ \
+   X(IntOperationOnFloat, "O")
 // clang-format on
 
 enum Opcode : U32

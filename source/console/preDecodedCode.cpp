@@ -73,12 +73,20 @@ namespace
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
             case OpPushInt:
+               if (const U32 end = localTwoConstOperations(ip, next))
+               {
+                  return end;
+               }
                if (const U32 end = localConstOperation(ip, next))
                {
                   return end;
                }
                return next;
             case OpPushFloat:
+               if (const U32 end = localTwoConstOperations(ip, next))
+               {
+                  return end;
+               }
                if (const U32 end = localConstOperation(ip, next))
                {
                   return end;
@@ -99,6 +107,15 @@ namespace
                return comparison(ip, next);
             case OpSelectField:
                mDecoded[ip] = OpSelectFieldAtSite;
+               return next;
+            case OpIntToFloat:
+               return localOperationOnInt(ip, next);
+            case OpFloatToInt:
+               if (coversOperation(next, OpLoadVarInt))
+               {
+                  mDecoded[ip] = OpIntOperationOnFloat;
+                  return next + 1;
+               }
                return next;
             case OpIntToText:
                if (const U32 end = numberFieldStore(next))
@@ -250,6 +267,14 @@ namespace
          }
          const StringTableEntry name = nameAt(lookup + 1);
          useSite(lookup, name);
+         // A loop's step on a local and its test of the same local, as a for loop ends.
+         const U32 test = lookup + 6;
+         const U32 testEnd = name[0] != '$' && covers(test, OpPushFloat) ? compareLocalConstJump(test, test + 2) : 0;
+         if (testEnd != 0 && nameAt(test + 3) == name)
+         {
+            mDecoded[ip] = OpUpdateLocalCompareJump;
+            return testEnd;
+         }
          mDecoded[ip] = name[0] == '$' ? OpUpdateGlobalFloat : OpUpdateLocalFloat;
          return lookup + 6;
       }
@@ -296,16 +321,11 @@ namespace
          return covers(lookup, OpFindVar) && lookup + 1 < mCodeSize && isLocalName(nameAt(lookup + 1));
       }
 
-      // A LoadVarInt or LoadVarFloat at load followed by an arithmetic instruction of its type: the
-      // position after them, or 0.
-      U32 coversLoadAndOperation(U32 load) const
+      // Whether an arithmetic instruction of the type that load (LoadVarInt or LoadVarFloat) loads
+      // stands at operation.
+      bool coversOperation(U32 operation, CodeWord load) const
       {
-         const U32 operation = load + 1;
-         if (!covers(load, OpLoadVarInt) && !covers(load, OpLoadVarFloat))
-         {
-            return 0;
-         }
-         if (mCode[load] == OpLoadVarInt)
+         if (load == OpLoadVarInt)
          {
             static constexpr CodeWord IntOperations[] = {OpIntXor,        OpIntMod,        OpIntBitAnd,
                                                          OpIntBitOr,      OpIntShiftRight, OpIntShiftLeft,
@@ -314,20 +334,31 @@ namespace
             {
                if (covers(operation, op))
                {
-                  return operation + 1;
+                  return true;
                }
             }
-            return 0;
+            return false;
          }
          static constexpr CodeWord FloatOperations[] = {OpFloatAdd, OpFloatSub, OpFloatMul, OpFloatDiv};
          for (const CodeWord op : FloatOperations)
          {
             if (covers(operation, op))
             {
-               return operation + 1;
+               return true;
             }
          }
-         return 0;
+         return false;
+      }
+
+      // A LoadVarInt or LoadVarFloat at load followed by an arithmetic instruction of its type: the
+      // position after them, or 0.
+      U32 coversLoadAndOperation(U32 load) const
+      {
+         if (!covers(load, OpLoadVarInt) && !covers(load, OpLoadVarFloat))
+         {
+            return 0;
+         }
+         return coversOperation(load + 1, mCode[load]) ? load + 2 : 0;
       }
 
       // A local (left) and a constant (right) in an arithmetic instruction: PushInt or PushFloat,
@@ -349,6 +380,19 @@ namespace
          return end;
       }
 
+      // (%x op c) op c2: PushInt or PushFloat c2, the words of a local and a constant of that type
+      // in an operation, then an operation of that type on both.
+      U32 localTwoConstOperations(U32 ip, U32 next)
+      {
+         const U32 inner = covers(next, mCode[ip]) ? localConstOperation(next, next + 2) : 0;
+         if (inner == 0 || !coversOperation(inner, mCode[next + 4]))
+         {
+            return 0;
+         }
+         mDecoded[ip] = OpLocalTwoConstOperations;
+         return inner + 1;
+      }
+
       // A local (left) and the value on the stack (right) in an arithmetic instruction.
       U32 localOperation(U32 ip, U32 next)
       {
@@ -359,6 +403,18 @@ namespace
          }
          useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalOperation;
+         return end;
+      }
+
+      // An integer converted to be the right operand of a float operation on a local.
+      U32 localOperationOnInt(U32 ip, U32 next)
+      {
+         const U32 end = coversLocalLookup(next) ? localOperation(next, next + 2) : 0;
+         if (end == 0 || mCode[next + 2] != OpLoadVarFloat)
+         {
+            return next;
+         }
+         mDecoded[ip] = OpLocalOperationOnInt;
          return end;
       }
 

@@ -12,7 +12,6 @@
 #include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
 #include "core/wildcardMatcher.h"
-#include "math/mMathFn.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -133,7 +132,6 @@ void VariableEntry::setFloatValueOfOtherType(F32 value)
       return;
    }
    mFloatValue = value;
-   mIntValue = mTruncToS32(value);
    freeText();
    mType = TypeInternalFloat;
 }

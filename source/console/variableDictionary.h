@@ -34,8 +34,16 @@ public:
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
-   // A bound variable's number forms are read from its text.
-   S32 getIntValue() const { return isBound() ? getBoundIntValue() : mIntValue; }
+   // A bound variable's number forms are read from its text, and a float variable's integer
+   // form from its float form, which it truncates: a float store writes one form.
+   S32 getIntValue() const
+   {
+      if (mType == TypeInternalFloat)
+      {
+         return mTruncToS32(mFloatValue);
+      }
+      return isBound() ? getBoundIntValue() : mIntValue;
+   }
    F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
    const char* getStringValue() const;
 
@@ -60,7 +68,6 @@ public:
          return;
       }
       mFloatValue = value;
-      mIntValue = mTruncToS32(value);
       mType = TypeInternalFloat;
    }
    void setStringValue(const char* value);
@@ -89,6 +96,7 @@ private:
    S32 mType;
    U32 mBufferLength;
    char* mStringValue;
+   // Not kept for a float variable (getIntValue).
    S32 mIntValue;
    F32 mFloatValue;
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the

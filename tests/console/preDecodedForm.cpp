@@ -80,14 +80,18 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
    // The stacks are shared by all runs: a call at the left end of a long chain runs with the
    // chain's operands still waiting. bumped's %i++ needs two float places, compared's test one
    // integer place; one operand fewer and it fits. An operation on a local and a constant, or on a
-   // local and the value below it, needs two places of its type; a loop's test of a local against
-   // a constant two float places and one integer place.
+   // local and the value below it, needs two places of its type (a local with two constants three);
+   // a loop's test of a local against a constant two float places and one integer place.
    Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
                  "function compared(%a, %b) { if (%a < %b) return 1; return 2; }"
                  "function scaled() { %x = 2.5; %y = %x * 3; return %y; }"
                  "function xored() { %a = 3; %y = %a ^ 5; return %y; }"
                  "function added() { %a = 2; %b = 3; %y = %a + %b; return %y; }"
-                 "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }",
+                 "function looped(%i) { for (%i = %i; %i < 2; %i++) {} return %i; }"
+                 "function affine() { %x = 2.5; %y = %x * 2 + 1; return %y; }"
+                 "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }"
+                 "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
+                 "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }",
                  nullptr);
    struct Case
    {
@@ -117,6 +121,14 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"looped(\"0\")", " | ", 65534, "3"},
       {"looped(\"0\")", " | ", 65535,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"affine()", " + ", 65533,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"masked()", " | ", 65533,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"mixed()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
@@ -155,6 +167,65 @@ TEST_F(PreDecodedFormTest, ArithmeticOnALocalKeepsTheValueRulesOfEachOperation)
                                               "1.5 1.75 inf 9 -9 0", "4.29497e+09 4.29497e+09 -nan -nan inf inf",
                                               missing, "-0.25 -1.75 -inf -1.5 1.5 0",
                                               "4.29497e+09 4.29497e+09 -nan -nan inf -inf"}));
+}
+
+TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalKeepTheValueRulesOfEachOperation)
+{
+   // (%x op c) op c2 computes each operation as its own instruction would, in that order; the
+   // constant of a choice's branch before the local is the outer constant on that branch only.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function integers(%a, %c) { %m = ~0; %t = \"12abc\";"
+      "  echo(((%a ^ 5) % 1000) SPC ((%a % 7) ^ 3) SPC ((%a << 33) >> 1) SPC ((%a % 0) | 3) SPC ((%a & 6) && 0));"
+      "  echo(((%m ^ 5) % 1000) SPC ((%m >> 1) % 7) SPC ((%t % 5) | 8) SPC ((%missing | 1) << 2));"
+      "  echo((%a ^ 5) % (%c ? 1000 : 3)); }"
+      "function floats(%x) { %zero = 0; %nan = %zero / %zero; %inf = 1 / %zero; %m = ~0;"
+      "  echo((%x * 0.5 + 1.25) SPC (%x / 0 - 1) SPC ((%x - 1) * 1e30) SPC (%m * 1 + 0.5) SPC (%nan * 2 + 1));"
+      "  echo((%inf * 0 + 1) SPC (%inf - 1 / 2) SPC (%missing * 2 - 3)); }"
+      "integers(-13, 1); integers(2147483647, 0); floats(3); floats(-0.5);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{"-10 -7 0 3 0", missing, "-6 -1 10 4", "-10", "642 2 0 3 0", missing,
+                                              "-6 -1 10 4", "2", "2.75 inf 2e+30 4.29497e+09 -nan", missing,
+                                              "-nan inf -3", "1 -inf -1.5e+30 4.29497e+09 -nan", missing,
+                                              "-nan inf -3"}));
+}
+
+TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
+{
+   // An integer result is the right operand of a float operation on a local as its 64-bit value;
+   // a float result is the left operand of an integer operation truncated to 64 bits, beyond
+   // which (and for NaN) it is the smallest 64-bit integer.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function toFloat(%x, %a) { %m = ~0;"
+      "  echo((%x + (%a ^ 5)) SPC (%x * (%m % 1000)) SPC (%x - (%a << 40)) SPC (%x / (%a & 0)) SPC"
+      "    (%missing + (%a | 1))); }"
+      "function toInt(%x) { %zero = 0;"
+      "  echo(((%x * 1) % 4) SPC ((%x * 1e20) % 1000) SPC ((%zero / %zero * 1) | 0) SPC ((%x * 1) << 40) SPC"
+      "    ((%x / 0) & 255) SPC ((%x - 0.5) ^ 1)); }"
+      "toFloat(0.5, -13); toFloat(-2.5, 2147483647); toInt(7.9); toInt(-7.9); toInt(\"3abc\");");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "-9.5 -0.5 1.42937e+13 inf -13", missing,
+                                              "2.14748e+09 2.5 1.09951e+12 -inf 2.14748e+09", "3 -808 0 0 0 6",
+                                              "-3 -808 0 0 0 -7", "3 -808 0 0 0 3"}));
+}
+
+TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
+{
+   // A for loop ends with its step and its test: on one local they run as one, with continue
+   // jumping to the step, a counter stuck at 2^24, NaN, and a step and test on different locals.
+   const std::vector<std::string> lines = printedBothWays(
+      "function skipped() { for (%i = 0; %i < 5; %i++) { if (%i == 2) continue; %s = %s @ %i; } return %s SPC %i; }"
+      "function stuck() { for (%i = 16777213; %i < 16777300; %i++) { %n++; if (%n >= 9) break; } return %i SPC %n; }"
+      "function down() { for (%i = 3; %i >= 0.5; %i -= 0.75) %s = %s @ %i @ \",\"; return %s; }"
+      "function never() { %zero = 0; for (%i = %zero / %zero; %i < 3; %i++) %n++; return %n SPC %i; }"
+      "function crossed() { for (%i = 0; %j < 3; %i++) %j++; return %i SPC %j; }"
+      "function counted(%i) { %i = \"2abc\"; for (%i = %i; %i <= 4; %i++) %s = %s @ %i; return %s; }"
+      "echo(skipped()); echo(stuck()); echo(down()); echo(never()); echo(crossed()); echo(counted());");
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{"0134 5", "1.67772e+07 9", "3,2.25,1.5,0.75,", " -nan", "3 3", "2abc34"}));
 }
 
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)

@@ -104,6 +104,41 @@ TEST_F(VariableTest, IntegerAndFloatValueForms)
    EXPECT_EQ(entry->getIntValue(), S32_MIN);
 }
 
+TEST_F(VariableTest, AFloatsIntegerFormIsItsFloatFormTruncated)
+{
+   // Stored over an integer, over a text and over another float: the integer form follows the
+   // last float, truncated toward zero, and is the smallest integer outside the 32-bit range.
+   struct Case
+   {
+      F32 value;
+      S32 integer;
+   };
+   const Case cases[] = {{-2.75f, -2},          {-0.5f, 0},          {2147483520.0f, 2147483520},
+                         {2147483648.0f, S32_MIN}, {-2147483648.0f, S32_MIN}, {-HUGE_VALF, S32_MIN},
+                         {std::nanf(""), S32_MIN}, {16777216.0f, 16777216}};
+   VariableEntry* entry = global("$f");
+   for (const Case& c : cases)
+   {
+      for (const char* before : {"int", "text", "float"})
+      {
+         if (before[0] == 'i')
+         {
+            entry->setIntValue(7);
+         }
+         else if (before[0] == 't')
+         {
+            entry->setStringValue("7");
+         }
+         else
+         {
+            entry->setFloatValue(7.5f);
+         }
+         entry->setFloatValue(c.value);
+         EXPECT_EQ(entry->getIntValue(), c.integer) << c.value << " over " << before;
+      }
+   }
+}
+
 TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
 {
    VariableDictionary dictionary(&gEvalState, nullptr, nullptr);
