@@ -167,7 +167,13 @@ typedef uintptr_t CodeWord;
    /* IntToText or FloatToText, TextAppend, FindVar of a local name, LoadVarText, SelectObject, */ \
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
-   X(StoreFloatInLocalObjectField, "OONOOONOO")
+   X(StoreFloatInLocalObjectField, "OONOOONOO") \
+   /* FindVar of a local name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
+   /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
+   /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
+   /* reads the joined text before another text is made */ \
+   X(AppendToLocal, "NO") \
+   X(AppendToLocalDrop, "NO")
 // clang-format on
 
 enum Opcode : U32

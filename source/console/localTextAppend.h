@@ -1,0 +1,15 @@
+#pragma once
+// `%x = %x @ e` and its joins by space, tab and newline, run in place on the local's own text
+// instead of copying the whole text onto the string stack and back (AppendToLocal and
+// AppendToLocalDrop in the pre-decoded form).
+
+#include "console/interpreterRun.h"
+
+namespace Interpreter
+{
+   // Runs the AppendToLocal or AppendToLocalDrop instruction at run.opIp. Returns how many words
+   // ran: all it covers; 2 when the local does not exist yet (its lookup ran, and the covered
+   // instructions from LoadVarText on build and store the text as before); or 0 when the string
+   // stack cannot open another text, and the covered instructions run one by one from the head.
+   U32 appendToLocal(Run& run, bool dropsText);
+}
