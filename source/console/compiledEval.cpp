@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/interpreterRun.h"
-#include "console/localTextAppend.h"
+#include "console/variableTextAppend.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
 #include "console/objectSelection.h"
@@ -1606,10 +1606,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's text joined with more in place ----
-   doAppendToLocal:
-   doAppendToLocalDrop:
+   doAppendToVariable:
+   doAppendToVariableDrop:
    {
-      const U32 done = appendToLocal(run, op == OpAppendToLocalDrop);
+      const U32 done = appendToVariable(run, op == OpAppendToVariableDrop);
       if (done == 0)
       {
          goto coveredInstructions;

@@ -168,12 +168,12 @@ typedef uintptr_t CodeWord;
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
    X(StoreFloatInLocalObjectField, "OONOOONOO") \
-   /* FindVar of a local name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
+   /* FindVar of a variable name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
    /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
    /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
    /* reads the joined text before another text is made */ \
-   X(AppendToLocal, "NO") \
-   X(AppendToLocalDrop, "NO")
+   X(AppendToVariable, "NO") \
+   X(AppendToVariableDrop, "NO")
 // clang-format on
 
 enum Opcode : U32

@@ -65,7 +65,7 @@ namespace
          switch (mCode[ip])
          {
             case OpFindVar:
-               if (const U32 end = appendToLocal(ip, next))
+               if (const U32 end = appendToVariable(ip, next))
                {
                   return end;
                }
@@ -392,12 +392,12 @@ namespace
          return next + 6;
       }
 
-      // %x = %x joined with parts that are constants or other variables: the end of the covered
-      // words, or 0.
-      U32 appendToLocal(U32 ip, U32 next)
+      // A variable (local or global) = itself joined with parts that are constants or other
+      // variables: the end of the covered words, or 0.
+      U32 appendToVariable(U32 ip, U32 next)
       {
          const StringTableEntry name = nameAt(ip + 1);
-         if (!isLocalName(name) || !covers(next, OpLoadVarText))
+         if (!name || !covers(next, OpLoadVarText))
          {
             return 0;
          }
@@ -413,14 +413,14 @@ namespace
          const U32 end = store + 3;
          if (covers(end, OpDropText) && textUnreadFrom(end + 1))
          {
-            mDecoded[ip] = OpAppendToLocalDrop;
+            mDecoded[ip] = OpAppendToVariableDrop;
             return end + 1;
          }
-         mDecoded[ip] = OpAppendToLocal;
+         mDecoded[ip] = OpAppendToVariable;
          return end;
       }
 
-      // The parts appended to the local name from position on: the position after them, or 0
+      // The parts appended to the variable name from position on: the position after them, or 0
       // when there are none or one is not a constant or another variable. With useSites, the
       // parts' local lookups take their slots.
       U32 appendedParts(StringTableEntry name, U32 position, bool useSites)

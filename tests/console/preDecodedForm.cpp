@@ -4,6 +4,7 @@
 #include "support/scriptRunFixture.h"
 
 #include "console/codeBlock.h"
+#include "console/consoleTypes.h"
 #include "console/preDecodedCode.h"
 
 #include <string>
@@ -451,7 +452,7 @@ TEST_F(PreDecodedFormTest, ABreakpointDropsTheFormAndLaterRunsUseTheCode)
 
 TEST_F(PreDecodedFormTest, ALocalJoinedWithMoreKeepsEveryValueRule)
 {
-   // %x = %x @ e and the joins by space, tab and newline: a number becomes its "%d" or "%g" text
+   // %x = %x @ e, $x = $x @ e and the joins by space, tab and newline: a number becomes its "%d" or "%g" text
    // first, the joined text's number forms are read again (none past 255 characters), a text
    // that left the entry for the heap and came back short keeps its length, and the value of the
    // whole expression is the joined text.
@@ -467,7 +468,9 @@ TEST_F(PreDecodedFormTest, ALocalJoinedWithMoreKeepsEveryValueRule)
       "  echo(%h SPC %h * 2); }"
       "function digits(%count) { %d = 5; for (%k = 1; %k < %count; %k++) { %d = %d @ 0; }"
       "  echo(strlen(%d) SPC %d * 1); }"
-      "$glob = 2.25; joins(\"w\"); digits(38); digits(255); digits(256);");
+      "function globals() { $gj = $gj @ \"a\"; for (%i = 0; %i < 3; %i++) { $gj = $gj SPC %i; } echo($gj);"
+      "  deleteVariables(\"$gj\"); $gj = $gj @ \"b\"; $gn = 1234567 + 0; $gn = $gn @ $gj; echo($gj SPC $gn); }"
+      "$glob = 2.25; joins(\"w\"); digits(38); digits(255); digits(256); globals();");
    Con::warnUndefinedVariables = false;
    EXPECT_EQ(lines, (std::vector<std::string>{"1234567x 1.23457e+06x -0| 550 122.5 123.5 []",
                                               "Variable referenced before assignment: %missing", "a w\t2.25\n550",
@@ -476,7 +479,26 @@ TEST_F(PreDecodedFormTest, ALocalJoinedWithMoreKeepsEveryValueRule)
                                               "Variable referenced before assignment: %new",
                                               "Variable referenced before assignment: %alsoMissing", "[]",
                                               "Variable referenced before assignment: %h2", "71 142",
-                                              "38 5e+37", "255 inf", "256 0"}));
+                                              "38 5e+37", "255 inf", "256 0",
+                                              "Variable referenced before assignment: $gj", "a 0 1 2",
+                                              "Variable referenced before assignment: $gj", "b 1.23457e+06b"}));
+}
+
+TEST_F(PreDecodedFormTest, AGlobalBoundToANativeVariableIsJoinedThroughItsType)
+{
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      S32 native = 12;
+      ASSERT_TRUE(Con::addVariable("bound::joined", TypeS32, &native));
+      mCapture.clear();
+      Con::evaluate("function joinBound() { $bound::joined = $bound::joined @ 3 @ \"x\"; echo($bound::joined); }"
+                    "joinBound();",
+                    nullptr);
+      EXPECT_EQ(native, 123) << on;
+      EXPECT_EQ(printed(), (std::vector<std::string>{"123"})) << on;
+      gEvalState.globalVars.reset();
+   }
 }
 
 TEST_F(PreDecodedFormTest, AJoinedLocalsTextIsTheResultWhereNothingReplacesIt)

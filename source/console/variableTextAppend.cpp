@@ -1,4 +1,4 @@
-#include "console/localTextAppend.h"
+#include "console/variableTextAppend.h"
 
 #include "platform/platformString.h"
 
@@ -6,6 +6,19 @@ namespace Interpreter
 {
    namespace
    {
+      // The lookup of the FindVar or FindOrCreateVar at position, through its cache words.
+      void findAt(Run& run, U32 position, bool create)
+      {
+         if (reinterpret_cast<StringTableEntry>(run.code[position + 1])[0] == '$')
+         {
+            run.findGlobal(position, create);
+         }
+         else
+         {
+            run.findLocal(position, create);
+         }
+      }
+
       // The text that LoadVarText would make of the variable found last.
       const char* textOfVariable(char (&number)[ScriptNumbers::NumberTextSize], U32* length)
       {
@@ -33,7 +46,7 @@ namespace Interpreter
       }
    }
 
-   U32 appendToLocal(Run& run, bool dropsText)
+   U32 appendToVariable(Run& run, bool dropsText)
    {
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
@@ -41,7 +54,7 @@ namespace Interpreter
       }
       const CodeWord* code = run.code;
       const U32 head = run.opIp;
-      run.findLocal(head, false);
+      findAt(run, head, false);
       VariableEntry* target = gEvalState.currentVariable;
       if (!target || target->isBound())
       {
@@ -69,14 +82,7 @@ namespace Interpreter
          }
          else
          {
-            if (reinterpret_cast<StringTableEntry>(code[position + 1])[0] == '$')
-            {
-               run.findGlobal(position, false);
-            }
-            else
-            {
-               run.findLocal(position, false);
-            }
+            findAt(run, position, false);
             char number[ScriptNumbers::NumberTextSize];
             U32 length;
             const char* text = textOfVariable(number, &length);
@@ -86,7 +92,7 @@ namespace Interpreter
          // The TextEndAppend.
          position++;
       }
-      run.findLocal(position, true);
+      findAt(run, position, true);
       position += 3;
       if (dropsText)
       {
