@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/interpreterRun.h"
+#include "console/variableTextAppend.h"
 #include "console/namespace.h"
 #include "console/objectCreation.h"
 #include "console/objectSelection.h"
@@ -1695,6 +1696,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doStoreFloatInLocalObjectField:
    {
       const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField);
+      if (done == 0)
+      {
+         goto coveredInstructions;
+      }
+      pc = run.opIp + done;
+      NEXT_INSTRUCTION();
+   }
+
+      // ---- A local's text joined with more in place ----
+   doAppendToVariable:
+   doAppendToVariableDrop:
+   {
+      const U32 done = appendToVariable(run, op == OpAppendToVariableDrop);
       if (done == 0)
       {
          goto coveredInstructions;

@@ -175,7 +175,13 @@ typedef uintptr_t CodeWord;
    /* IntToFloat, then LocalOperation's words on a LoadVarFloat */ \
    X(LocalOperationOnInt, "NOO") \
    /* FloatToInt, then an integer operation */ \
-   X(IntOperationOnFloat, "O")
+   X(IntOperationOnFloat, "O") \
+   /* FindVar of a variable name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
+   /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
+   /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
+   /* reads the joined text before another text is made */ \
+   X(AppendToVariable, "NO") \
+   X(AppendToVariableDrop, "NO")
 // clang-format on
 
 enum Opcode : U32

@@ -65,6 +65,10 @@ namespace
          switch (mCode[ip])
          {
             case OpFindVar:
+               if (const U32 end = appendToVariable(ip, next))
+               {
+                  return end;
+               }
                if (const U32 end = localOperation(ip, next))
                {
                   return end;
@@ -442,6 +446,210 @@ namespace
          useSite(next, nameAt(next + 1));
          mDecoded[ip] = OpCompareLocalConstJump;
          return next + 6;
+      }
+
+      // A variable (local or global) = itself joined with parts that are constants or other
+      // variables: the end of the covered words, or 0.
+      U32 appendToVariable(U32 ip, U32 next)
+      {
+         const StringTableEntry name = nameAt(ip + 1);
+         if (!name || !covers(next, OpLoadVarText))
+         {
+            return 0;
+         }
+         U32 store = appendedParts(name, next + 1, false);
+         if (store == 0 || !covers(store, OpFindOrCreateVar) || store + 1 >= mCodeSize ||
+             nameAt(store + 1) != name || !covers(store + 2, OpStoreVarText))
+         {
+            return 0;
+         }
+         appendedParts(name, next + 1, true);
+         useSite(ip, name);
+         useSite(store, name);
+         const U32 end = store + 3;
+         if (covers(end, OpDropText) && textUnreadFrom(end + 1))
+         {
+            mDecoded[ip] = OpAppendToVariableDrop;
+            return end + 1;
+         }
+         mDecoded[ip] = OpAppendToVariable;
+         return end;
+      }
+
+      // The parts appended to the variable name from position on: the position after them, or 0
+      // when there are none or one is not a constant or another variable. With useSites, the
+      // parts' local lookups take their slots.
+      U32 appendedParts(StringTableEntry name, U32 position, bool useSites)
+      {
+         U32 parts = 0;
+         for (;; ++parts)
+         {
+            if (covers(position, OpTextAppendChar) && position + 1 < mCodeSize && char(mCode[position + 1]) != '\0')
+            {
+               position += 2;
+            }
+            else if (covers(position, OpTextAppend))
+            {
+               position++;
+            }
+            else
+            {
+               break;
+            }
+            if (covers(position, OpPushText) && position + 1 < mCodeSize)
+            {
+               position += 2;
+            }
+            else if (covers(position, OpFindVar) && position + 1 < mCodeSize && nameAt(position + 1) &&
+                     nameAt(position + 1) != name && covers(position + 2, OpLoadVarText))
+            {
+               if (useSites)
+               {
+                  useSite(position, nameAt(position + 1));
+               }
+               position += 3;
+            }
+            else
+            {
+               return 0;
+            }
+            if (!covers(position, OpTextEndAppend))
+            {
+               return 0;
+            }
+            position++;
+         }
+         return parts == 0 ? 0 : position;
+      }
+
+      // Whether, from position on, every way the code can go makes a new text before anything
+      // reads the current one (a return hands it to the caller): then a text left unmade there
+      // is never missed.
+      bool textUnreadFrom(U32 position) const
+      {
+         Vector<U8> seen;
+         seen.setSize(mCodeSize);
+         memSet(seen.address(), 0, mCodeSize);
+         Vector<U32> pending;
+         pending.push_back(position);
+         while (!pending.empty())
+         {
+            U32 ip = pending.last();
+            pending.pop_back();
+            while (true)
+            {
+               if (ip >= mCodeSize)
+               {
+                  return false;
+               }
+               if (seen[ip])
+               {
+                  break;
+               }
+               seen[ip] = 1;
+               const CodeWord op = mCode[ip];
+               if (op >= StoredOpcodeCount || op == OpDefineFunction)
+               {
+                  return false;
+               }
+               const U32 next = ip + 1 + U32(strLength(OpcodeLayouts[op]));
+               if (next > mCodeSize)
+               {
+                  return false;
+               }
+               const TextUse use = textUseOf(op);
+               if (use == TextUse::Makes)
+               {
+                  break;
+               }
+               if (use == TextUse::MayRead)
+               {
+                  return false;
+               }
+               if (use == TextUse::Jumps || use == TextUse::MayJump)
+               {
+                  pending.push_back(U32(mCode[ip + 1]));
+                  if (use == TextUse::Jumps)
+                  {
+                     break;
+                  }
+               }
+               ip = next;
+            }
+         }
+         return true;
+      }
+
+      enum class TextUse
+      {
+         None,
+         Makes,
+         Jumps,
+         MayJump,
+         MayRead
+      };
+
+      static TextUse textUseOf(CodeWord op)
+      {
+         switch (op)
+         {
+            case OpPushText:
+            case OpPushIdent:
+            case OpLoadVarText:
+            case OpIntToText:
+            case OpFloatToText:
+            // A call's frame starts an empty text of its own, and closing it empties the text
+            // before it; its arguments are texts the frame opens.
+            case OpPushCallFrame:
+               return TextUse::Makes;
+            case OpJump:
+               return TextUse::Jumps;
+            case OpJumpIfFloatZero:
+            case OpJumpIfIntZero:
+            case OpJumpIfFloatNonzero:
+            case OpJumpIfIntNonzero:
+            case OpJumpIfIntZeroKeep:
+            case OpJumpIfIntNonzeroKeep:
+               return TextUse::MayJump;
+            case OpFloatEqual:
+            case OpFloatGreater:
+            case OpFloatGreaterEqual:
+            case OpFloatLess:
+            case OpFloatLessEqual:
+            case OpFloatNotEqual:
+            case OpIntXor:
+            case OpIntMod:
+            case OpIntBitAnd:
+            case OpIntBitOr:
+            case OpIntNot:
+            case OpFloatNot:
+            case OpIntComplement:
+            case OpIntShiftRight:
+            case OpIntShiftLeft:
+            case OpIntLogicalAnd:
+            case OpIntLogicalOr:
+            case OpFloatAdd:
+            case OpFloatSub:
+            case OpFloatMul:
+            case OpFloatDiv:
+            case OpFloatNegate:
+            case OpFindVar:
+            case OpFindOrCreateVar:
+            case OpLoadVarInt:
+            case OpLoadVarFloat:
+            case OpStoreVarInt:
+            case OpStoreVarFloat:
+            case OpFloatToInt:
+            case OpIntToFloat:
+            case OpDropText:
+            case OpDropFloat:
+            case OpDropInt:
+            case OpPushInt:
+            case OpPushFloat:
+               return TextUse::None;
+            default:
+               return TextUse::MayRead;
+         }
       }
 
       const CodeWord* mCode;

@@ -145,10 +145,92 @@ void VariableEntry::setStringValue(const char* value)
    }
 
    const U32 length = static_cast<U32>(strLength(value));
+   readNumbers(value, length);
+   mType = TypeInternalString;
+
+   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
+   if (!onHeap && length < InlineTextSize)
+   {
+      memMove(mInlineText, value, length + 1);
+      mStringValue = mInlineText;
+      return;
+   }
+   const U32 bufferLength = (length + 16) & ~15u;
+   if (!onHeap)
+   {
+      char* buffer = static_cast<char*>(memAlloc(bufferLength));
+      memMove(buffer, value, length + 1);
+      mStringValue = buffer;
+      mBufferLength = bufferLength;
+   }
+   else
+   {
+      if (bufferLength > mBufferLength)
+      {
+         mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
+         mBufferLength = bufferLength;
+      }
+      memMove(mStringValue, value, length + 1);
+   }
+   mHeapTextLength = length;
+}
+
+void VariableEntry::appendStringValue(const char* text, U32 length)
+{
+   if (holdsNumber())
+   {
+      char number[ScriptNumbers::NumberTextSize];
+      if (mType == TypeInternalInt)
+      {
+         ScriptNumbers::formatS32(number, mIntValue);
+      }
+      else
+      {
+         ScriptNumbers::formatF64(number, F64(mFloatValue));
+      }
+      setStringValue(number);
+   }
+
+   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
+   const U32 oldLength = onHeap ? mHeapTextLength : static_cast<U32>(strLength(mStringValue));
+   const U64 joinedLength = U64(oldLength) + length;
+   AssertFatal(joinedLength + 16 <= U32_MAX, "VariableEntry::appendStringValue - a text reaches past 4 GB.");
+   const U32 newLength = U32(joinedLength);
+   if (!onHeap && newLength < InlineTextSize)
+   {
+      memMove(mInlineText + oldLength, text, length);
+      mInlineText[newLength] = '\0';
+      mStringValue = mInlineText;
+   }
+   else
+   {
+      const U32 bufferLength = (newLength + 16) & ~15u;
+      if (!onHeap)
+      {
+         char* buffer = static_cast<char*>(memAlloc(bufferLength));
+         memCopy(buffer, mStringValue, oldLength);
+         mStringValue = buffer;
+         mBufferLength = bufferLength;
+      }
+      else if (bufferLength > mBufferLength)
+      {
+         const U64 doubled = U64(mBufferLength) * 2;
+         mBufferLength = doubled > bufferLength && doubled <= U32_MAX ? U32(doubled) : bufferLength;
+         mStringValue = static_cast<char*>(memRealloc(mStringValue, mBufferLength));
+      }
+      memCopy(mStringValue + oldLength, text, length);
+      mStringValue[newLength] = '\0';
+      mHeapTextLength = newLength;
+   }
+   readNumbers(mStringValue, newLength);
+}
+
+void VariableEntry::readNumbers(const char* text, U32 length)
+{
    if (length < MaxParsedTextLength)
    {
       F64 floatValue;
-      ScriptNumbers::textToNumbers(value, &floatValue, &mIntValue);
+      ScriptNumbers::textToNumbers(text, &floatValue, &mIntValue);
       mFloatValue = ScriptNumbers::f64ToF32(floatValue);
    }
    else
@@ -156,28 +238,6 @@ void VariableEntry::setStringValue(const char* value)
       mFloatValue = 0.0f;
       mIntValue = 0;
    }
-   mType = TypeInternalString;
-
-   const U32 bufferLength = (length + 16) & ~15u;
-   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
-   if (!onHeap && length < InlineTextSize)
-   {
-      mStringValue = mInlineText;
-   }
-   else if (!onHeap)
-   {
-      char* buffer = static_cast<char*>(memAlloc(bufferLength));
-      memMove(buffer, value, length + 1);
-      mStringValue = buffer;
-      mBufferLength = bufferLength;
-      return;
-   }
-   else if (bufferLength > mBufferLength)
-   {
-      mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
-   }
-   mBufferLength = bufferLength;
-   memMove(mStringValue, value, length + 1);
 }
 
 void VariableEntry::bind(S32 consoleType, void* nativeStorage)

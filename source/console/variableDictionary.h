@@ -71,6 +71,11 @@ public:
       mType = TypeInternalFloat;
    }
    void setStringValue(const char* value);
+   // Appends length bytes of text (which must not lie in this entry's own text) to the entry's
+   // text, as storing the joined text would: a number becomes its "%d" or "%g" text first. The
+   // text's room grows by doubling, so building a long text one part at a time stays linear.
+   // Not for a bound variable.
+   void appendStringValue(const char* text, U32 length);
 
    void bind(S32 consoleType, void* nativeStorage);
 
@@ -88,6 +93,8 @@ private:
    void setIntValueOfOtherType(S32 value);
    void setFloatValueOfOtherType(F32 value);
    void freeText();
+   // The number forms of a text of that length, as every store of a text sets them.
+   void readNumbers(const char* text, U32 length);
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
 
@@ -100,11 +107,13 @@ private:
    S32 mIntValue;
    F32 mFloatValue;
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
-   // place of the short texts: arrays make entries by the hundred thousand.
+   // place of the short texts: arrays make entries by the hundred thousand. A text on the heap
+   // (mBufferLength bytes of room) keeps its length there instead.
    union
    {
       void* mNativeStorage;
       char mInlineText[InlineTextSize];
+      U32 mHeapTextLength;
    };
 };
 

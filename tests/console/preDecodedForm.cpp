@@ -4,6 +4,7 @@
 #include "support/scriptRunFixture.h"
 
 #include "console/codeBlock.h"
+#include "console/consoleTypes.h"
 #include "console/preDecodedCode.h"
 
 #include <string>
@@ -519,6 +520,105 @@ TEST_F(PreDecodedFormTest, ABreakpointDropsTheFormAndLaterRunsUseTheCode)
    EXPECT_EQ(block->getDecodedCode(), nullptr);
    block->clearAllBreaks();
    EXPECT_EQ(std::string(Con::evaluate("return looped();")), "6");
+}
+
+TEST_F(PreDecodedFormTest, ALocalJoinedWithMoreKeepsEveryValueRule)
+{
+   // %x = %x @ e, $x = $x @ e and the joins by space, tab and newline: a number becomes its "%d" or "%g" text
+   // first, the joined text's number forms are read again (none past 255 characters), a text
+   // that left the entry for the heap and came back short keeps its length, and the value of the
+   // whole expression is the joined text.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function joins(%w) { %whole = 1234567; %whole = %whole @ \"x\"; %big = 1234567 + 0; %big = %big @ \"x\"; %z = 0; %z = -%z; %z = %z @ \"|\";"
+      "  %i = 5 | 0; %i = %i @ %i @ 0; %f = 2.5; %n = 12; %n = %n @ \"\"; %n = %n @ %f; %g = \"\"; %g = %g @ \"\";"
+      "  echo(%whole SPC %big SPC %z SPC %i SPC %n SPC %n + 1 SPC \"[\" @ %g @ \"]\");"
+      "  %s = \"a\"; %s = %s SPC %w; %s = %s TAB $glob; %s = %s NL %missing @ %i; echo(%s);"
+      "  echo(%e = %e @ \"q\"); %y = %e = %e @ \"r\"; echo(%y SPC %e SPC (%e = %e @ 7) + 1);"
+      "  %new = %new @ %alsoMissing; echo(\"[\" @ %new @ \"]\");"
+      "  %h = \"a text long enough to leave the entry\"; %h = %h @ %h2 @ \"!\"; %h = \"7\"; %h = %h @ 1;"
+      "  echo(%h SPC %h * 2); }"
+      "function digits(%count) { %d = 5; for (%k = 1; %k < %count; %k++) { %d = %d @ 0; }"
+      "  echo(strlen(%d) SPC %d * 1); }"
+      "function globals() { $gj = $gj @ \"a\"; for (%i = 0; %i < 3; %i++) { $gj = $gj SPC %i; } echo($gj);"
+      "  deleteVariables(\"$gj\"); $gj = $gj @ \"b\"; $gn = 1234567 + 0; $gn = $gn @ $gj; echo($gj SPC $gn); }"
+      "$glob = 2.25; joins(\"w\"); digits(38); digits(255); digits(256); globals();");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"1234567x 1.23457e+06x -0| 550 122.5 123.5 []",
+                                              "Variable referenced before assignment: %missing", "a w\t2.25\n550",
+                                              "Variable referenced before assignment: %e", "q",
+                                              "qr qr 1",
+                                              "Variable referenced before assignment: %new",
+                                              "Variable referenced before assignment: %alsoMissing", "[]",
+                                              "Variable referenced before assignment: %h2", "71 142",
+                                              "38 5e+37", "255 inf", "256 0",
+                                              "Variable referenced before assignment: $gj", "a 0 1 2",
+                                              "Variable referenced before assignment: $gj", "b 1.23457e+06b"}));
+}
+
+TEST_F(PreDecodedFormTest, AGlobalBoundToANativeVariableIsJoinedThroughItsType)
+{
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      S32 native = 12;
+      ASSERT_TRUE(Con::addVariable("bound::joined", TypeS32, &native));
+      mCapture.clear();
+      Con::evaluate("function joinBound() { $bound::joined = $bound::joined @ 3 @ \"x\"; echo($bound::joined); }"
+                    "joinBound();",
+                    nullptr);
+      EXPECT_EQ(native, 123) << on;
+      EXPECT_EQ(printed(), (std::vector<std::string>{"123"})) << on;
+      gEvalState.globalVars.reset();
+   }
+}
+
+TEST_F(PreDecodedFormTest, AJoinedLocalsTextIsTheResultWhereNothingReplacesIt)
+{
+   // A function that ends, or returns without a value, after joining a local returns the joined
+   // text; a loop that joins and then calls or returns a variable does not need it.
+   const std::vector<std::string> lines = printedBothWays(
+      "function tail() { %s = \"a\"; %s = %s @ \"b\"; }"
+      "function early(%stop) { %s = \"q\"; %s = %s @ \"r\"; if (%stop) return; %s = %s @ \"s\"; }"
+      "function loopTail() { for (%i = 0; %i < 3; %i++) %s = %s @ %i; }"
+      "function loopCall() { for (%i = 0; %i < 4; %i++) { %s = %s @ %i SPC \"\"; } return strlen(%s); }"
+      "function withEval() { for (%i = 0; %i < 3; %i++) { %s = %s @ %i; eval(\"%s = %s @ \\\"|\\\";\"); }"
+      "  return %s; }"
+      "echo(tail() SPC early(1) SPC early(0) SPC loopTail() SPC loopCall() SPC withEval());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"ab qr qrs 012 8 0|1|2|"}));
+}
+
+TEST_F(PreDecodedFormTest, JoiningALocalWithTheStringStackFullStopsAsBefore)
+{
+   // The join opens one text on the string stack (line 2), the echo after it two (line 3): with
+   // the other places taken by arguments waiting for a call, the join stops with the message and
+   // line of the instructions it covers only when no place is left for it.
+   Con::evaluate("function joined() { %s = \"a\";\n%s = %s @ \"b\";\necho(%s); }"
+                 "function sink(%a) { return %a; }",
+                 nullptr);
+   struct Case
+   {
+      U32 waiting;
+      std::vector<std::string> printed;
+   };
+   const Case cases[] = {
+      {8187, {"ab", "1"}},
+      {8188,
+       {"String stack overflow: more than 8192 texts are being built at once.",
+        "<input> (3): The string stack is full. The evaluation stops."}},
+      {8189,
+       {"String stack overflow: more than 8192 texts are being built at once.",
+        "<input> (2): The string stack is full. The evaluation stops."}},
+   };
+   for (const Case& c : cases)
+   {
+      std::string call = "echo(sink(";
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         call += "1, ";
+      }
+      EXPECT_EQ(printedBothWays(call + "joined()));"), c.printed) << c.waiting;
+   }
 }
 
 class PreDecodedExecTest : public ScriptFileTest
