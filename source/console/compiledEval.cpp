@@ -441,6 +441,23 @@ namespace Interpreter
       return readComponent(*this);
    }
 
+   bool Run::readFieldInt(S32* value) const
+   {
+      return currentObject && fieldSite && !gFieldIndex[0] &&
+             DynamicFieldSites::readInt(currentObject, currentField, fieldSite, value);
+   }
+
+   void Run::storeFieldInt(S32 value)
+   {
+      if (currentObject && fieldSite && !gFieldIndex[0] &&
+          DynamicFieldSites::writeInt(currentObject, currentField, fieldSite, value, gTextStack.getText(),
+                                      gTextStack.getLength()))
+      {
+         return;
+      }
+      storeField();
+   }
+
    void Run::storeField()
    {
       if (currentObject && fieldSite && !gFieldIndex[0])
@@ -477,13 +494,15 @@ namespace Interpreter
       {
          return 0;
       }
+      S32 intValue = 0;
       if (isFloat)
       {
          gTextStack.setFloat(gFloatStack[gFloatTop--]);
       }
       else
       {
-         gTextStack.setInt(ScriptNumbers::low32(gIntStack[gIntTop--]));
+         intValue = ScriptNumbers::low32(gIntStack[gIntTop--]);
+         gTextStack.setInt(intValue);
       }
       // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
       const U32 lookup = run.opIp + 2;
@@ -510,7 +529,12 @@ namespace Interpreter
       run.previousObject = run.currentObject;
       run.currentObject = object;
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 7]));
-      run.storeField();
+      // The field is selected without an index, at a site.
+      if (isFloat || !DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue,
+                                                  gTextStack.getText(), gTextStack.getLength()))
+      {
+         run.storeField();
+      }
       return 10;
    }
 
@@ -1215,21 +1239,31 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doLoadFieldInt:
    {
-      const S32 value = ScriptNumbers::textToS32(run.readField());
+      S32 value;
+      if (!run.readFieldInt(&value))
+      {
+         value = ScriptNumbers::textToS32(run.readField());
+      }
       run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
                                     : ScriptNumbers::widenSigned(value));
       NEXT_INSTRUCTION();
    }
    doLoadFieldFloat:
-      run.pushFloat(ScriptNumbers::textToF64(run.readField()));
+   {
+      S32 kept;
+      run.pushFloat(run.readFieldInt(&kept) ? F64(kept) : ScriptNumbers::textToF64(run.readField()));
       NEXT_INSTRUCTION();
+   }
    doLoadFieldText:
       gTextStack.setText(run.readField());
       NEXT_INSTRUCTION();
    doStoreFieldInt:
-      gTextStack.setInt(ScriptNumbers::low32(run.topInt()));
-      run.storeField();
+   {
+      const S32 value = ScriptNumbers::low32(run.topInt());
+      gTextStack.setInt(value);
+      run.storeFieldInt(value);
       NEXT_INSTRUCTION();
+   }
    doStoreFieldFloat:
       gTextStack.setFloat(run.topFloat());
       run.storeField();

@@ -296,7 +296,12 @@ namespace Interpreter
       }
       void loadVariableText();
       const char* readField();
+      // The number reading the current field's text gives, when a field site kept it beside
+      // the text; false otherwise.
+      bool readFieldInt(S32* value) const;
       void storeField();
+      // storeField, when the current text is the "%d" text of value.
+      void storeFieldInt(S32 value);
       void defineFunction();
       void newObjectInstruction();
       void registerObjectInstruction();

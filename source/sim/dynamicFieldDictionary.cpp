@@ -93,6 +93,8 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    Entry* entry = allocEntry();
    entry->slotName = slotName;
    entry->value = strDuplicate(value);
+   entry->capacity = U32(strLength(value) + 1);
+   entry->hasInt = false;
    entry->next = nullptr;
    *link = entry;
    raiseVersion();
@@ -100,16 +102,26 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
 
 void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)
 {
-   // A field rewritten in a loop keeps its buffer while the new text fits.
-   const dsize_t length = strLength(value);
-   if (length <= strLength(entry->value))
+   storeText(entry, value, strLength(value));
+   entry->hasInt = false;
+}
+
+void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
+{
+   // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
+   // that block.
+   if (length < entry->capacity)
    {
-      memMove(entry->value, value, length + 1);
+      memMove(entry->value, text, length);
+      entry->value[length] = '\0';
       return;
    }
-   char* copy = strDuplicate(value);
+   char* copy = static_cast<char*>(memAlloc(length + 1));
+   memCopy(copy, text, length);
+   copy[length] = '\0';
    memFree(entry->value);
    entry->value = copy;
+   entry->capacity = U32(length + 1);
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const

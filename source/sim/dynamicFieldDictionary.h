@@ -4,6 +4,7 @@
 // recycled through a free list, so only the copies of the values use the heap.
 
 #include "core/stringTable.h"
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
 class DynamicFieldDictionary
@@ -19,6 +20,12 @@ public:
       StringTableEntry slotName;
       char* value;
       Entry* next;
+      // The bytes value's block holds, its terminator included.
+      U32 capacity;
+      // Set while value is the "%d" text of intValue, so a reader may take the number read
+      // back from it without reading the text.
+      bool hasInt;
+      S32 intValue;
    };
 
    DynamicFieldDictionary();
@@ -38,6 +45,21 @@ public:
    Entry* findEntry(StringTableEntry slotName) const;
    // Replaces the value of a field the dictionary holds with a non-empty one.
    void setEntryValue(Entry* entry, const char* value);
+   // Replaces it with text, the "%d" text of value, length bytes long, and keeps value beside it.
+   // Inline: a field written with numbers in a loop keeps its block.
+   void setEntryInt(Entry* entry, S32 value, const char* text, U32 length)
+   {
+      if (length < entry->capacity)
+      {
+         memCopy(entry->value, text, length + 1);
+      }
+      else
+      {
+         storeText(entry, text, length);
+      }
+      entry->hasInt = true;
+      entry->intValue = value;
+   }
 
    // Raised when a field is added or removed and once per copy; not when a value changes.
    S32 getVersion() const { return mVersion; }
@@ -49,6 +71,7 @@ public:
 
 private:
    static U32 bucketOf(StringTableEntry slotName);
+   static void storeText(Entry* entry, const char* text, dsize_t length);
 
    void raiseVersion();
 

@@ -35,6 +35,29 @@ bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const ui
    return true;
 }
 
+bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value,
+                                 const char* text, U32 length)
+{
+   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   if (!entry)
+   {
+      return false;
+   }
+   object->getFieldDictionary()->setEntryInt(entry, value, text, length);
+   return true;
+}
+
+bool DynamicFieldSites::readInt(const SimObject* object, StringTableEntry name, const uintptr_t* site, S32* value)
+{
+   const DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   if (!entry || !entry->hasInt)
+   {
+      return false;
+   }
+   *value = entry->intValue;
+   return true;
+}
+
 void DynamicFieldSites::remember(const SimObject* object, StringTableEntry name, uintptr_t* site)
 {
    const DynamicFieldDictionary* dictionary = object->getFieldDictionary();

@@ -19,6 +19,13 @@ namespace DynamicFieldSites
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
    // object's field of that name or the value is empty (which removes the field).
    bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
+   // Writes text, the "%d" text of value and length bytes long, keeping value beside it for
+   // readInt; false as write.
+   bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
+                 U32 length);
+   // Whether the site holds the object's field of that name with its value written by writeInt
+   // and not changed since; *value is then the number that reading the text gives.
+   bool readInt(const SimObject* object, StringTableEntry name, const uintptr_t* site, S32* value);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.
    void remember(const SimObject* object, StringTableEntry name, uintptr_t* site);

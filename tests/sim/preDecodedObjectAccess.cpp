@@ -149,3 +149,38 @@ TEST_F(PreDecodedObjectAccessTest, ANumberStoredInAFieldHoldsItsTextAndLeavesIts
                                               "45 7.5", "99999 6 0.75 ", "|0",
                                               "Variable referenced before assignment: %q", "8 8"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsTextReads)
+{
+   // A field written with a whole number reads back as its text would, in float and integer
+   // arithmetic, at the ends of the 32-bit range; and once anything else writes it (a text, a
+   // text that reads as a number only in part, setFieldValue, an index naming it, its removal
+   // and a new field taking its place, a copy) it reads as that text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function readBoth(%o) { return (%o.f + 0.5) SPC (%o.f | 0) SPC %o.f; }"
+      "function write(%o, %v) { %o.f = %v | 0; return readBoth(%o); }"
+      "function ends() { %o = new ScriptObject(); %top = 2147483647; %out = write(%o, %top) TAB write(%o, ~0);"
+      "  %o.f = 1 << 31; %out = %out TAB readBoth(%o) TAB write(%o, 0) TAB write(%o, 123456789);"
+      "  %out = %out TAB ((%o.f = 77 | 0) ^ 1) SPC readBoth(%o);"
+      "  %o.delete(); return %out; }"
+      "function overwritten(%text) { %o = new ScriptObject(); %out = write(%o, 5);"
+      "  %o.f = %text; %out = %out TAB readBoth(%o); write(%o, 6);"
+      "  %o.setFieldValue(\"f\", %text); %out = %out TAB readBoth(%o); write(%o, 7);"
+      "  %o.f[\"\"] = %text; %out = %out TAB readBoth(%o); %o.delete(); return %out; }"
+      "function replaced() { %o = new ScriptObject(IntSource); write(%o, 8); %o.f = \"\"; %o.g = \"3x\";"
+      "  %out = readBoth(%o) TAB (%o.g + 0) TAB write(%o, 9); %c = new ScriptObject(IntCopy : IntSource);"
+      "  %out = %out TAB readBoth(%c); %c.f = %c.f @ \"2\"; %out = %out TAB readBoth(%c) TAB readBoth(%o);"
+      "  %o.internalName = 10 | 0; %out = %out TAB (%o.internalName + 1); %o.delete(); %c.delete();"
+      "  return %out; }"
+      "echo(ends()); echo(overwritten(\"12abc\")); echo(overwritten(\" 5\")); echo(overwritten(\"0x10\"));"
+      "echo(overwritten(\"1e3\")); echo(overwritten(\"-0\")); echo(replaced());");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "2.14748e+09 2147483647 2147483647\t-0.5 -1 -1\t-2.14748e+09 -2147483648 -2147483648\t"
+                       "0.5 0 0\t1.23457e+08 123456789 123456789\t76 77.5 77 77",
+                       "5.5 5 5\t12.5 12 12abc\t12.5 12 12abc\t12.5 12 12abc",
+                       "5.5 5 5\t5.5 5  5\t5.5 5  5\t5.5 5  5",
+                       "5.5 5 5\t16.5 0 0x10\t16.5 0 0x10\t16.5 0 0x10",
+                       "5.5 5 5\t1000.5 1 1e3\t1000.5 1 1e3\t1000.5 1 1e3",
+                       "5.5 5 5\t0.5 0 -0\t0.5 0 -0\t0.5 0 -0",
+                       "0.5 0 \t3\t9.5 9 9\t9.5 9 9\t92.5 92 92\t9.5 9 9\t11"}));
+}
