@@ -418,16 +418,24 @@ namespace Interpreter
       }
    }
 
+   // The field a site holds for the current selection; null when there is none.
+   static const DynamicFieldDictionary::Entry* fieldAtSite(const Run& run)
+   {
+      return run.currentObject && run.fieldSite && !gFieldIndex[0]
+                ? DynamicFieldSites::find(run.currentObject, run.currentField, run.fieldSite)
+                : nullptr;
+   }
+
    // The value the field instructions read: the current object's field, or without one the
    // component form, read into gComponent.
    const char* Run::readField()
    {
+      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         return entry->value;
+      }
       if (currentObject && fieldSite && !gFieldIndex[0])
       {
-         if (const char* value = DynamicFieldSites::read(currentObject, currentField, fieldSite))
-         {
-            return value;
-         }
          const char* value = currentObject->getDataField(currentField, nullptr);
          DynamicFieldSites::remember(currentObject, currentField, fieldSite);
          return value ? value : "";
@@ -441,10 +449,22 @@ namespace Interpreter
       return readComponent(*this);
    }
 
-   bool Run::readFieldInt(S32* value) const
+   F64 Run::readFieldFloat()
    {
-      return currentObject && fieldSite && !gFieldIndex[0] &&
-             DynamicFieldSites::readInt(currentObject, currentField, fieldSite, value);
+      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         return entry->hasInt ? F64(entry->intValue) : ScriptNumbers::textToF64(entry->value);
+      }
+      return ScriptNumbers::textToF64(readField());
+   }
+
+   S32 Run::readFieldS32()
+   {
+      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         return entry->hasInt ? entry->intValue : ScriptNumbers::textToS32(entry->value);
+      }
+      return ScriptNumbers::textToS32(readField());
    }
 
    void Run::storeFieldInt(S32 value)
@@ -1239,21 +1259,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doLoadFieldInt:
    {
-      S32 value;
-      if (!run.readFieldInt(&value))
-      {
-         value = ScriptNumbers::textToS32(run.readField());
-      }
+      const S32 value = run.readFieldS32();
       run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
                                     : ScriptNumbers::widenSigned(value));
       NEXT_INSTRUCTION();
    }
    doLoadFieldFloat:
-   {
-      S32 kept;
-      run.pushFloat(run.readFieldInt(&kept) ? F64(kept) : ScriptNumbers::textToF64(run.readField()));
+      run.pushFloat(run.readFieldFloat());
       NEXT_INSTRUCTION();
-   }
    doLoadFieldText:
       gTextStack.setText(run.readField());
       NEXT_INSTRUCTION();

@@ -296,9 +296,10 @@ namespace Interpreter
       }
       void loadVariableText();
       const char* readField();
-      // The number reading the current field's text gives, when a field site kept it beside
-      // the text; false otherwise.
-      bool readFieldInt(S32* value) const;
+      // What reading readField's text as a number gives; a number a field site kept beside the
+      // text is taken as it is.
+      F64 readFieldFloat();
+      S32 readFieldS32();
       void storeField();
       // storeField, when the current text is the "%d" text of value.
       void storeFieldInt(S32 value);

@@ -18,10 +18,10 @@ namespace
    }
 }
 
-const char* DynamicFieldSites::read(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+const DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
+                                                             const uintptr_t* site)
 {
-   const DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
-   return entry ? entry->value : nullptr;
+   return heldEntry(object, name, site);
 }
 
 bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value)
@@ -44,17 +44,6 @@ bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const
       return false;
    }
    object->getFieldDictionary()->setEntryInt(entry, value, text, length);
-   return true;
-}
-
-bool DynamicFieldSites::readInt(const SimObject* object, StringTableEntry name, const uintptr_t* site, S32* value)
-{
-   const DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
-   if (!entry || !entry->hasInt)
-   {
-      return false;
-   }
-   *value = entry->intValue;
    return true;
 }
 

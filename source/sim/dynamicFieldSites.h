@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 #include "core/stringTable.h"
+#include "sim/dynamicFieldDictionary.h"
 
 #include <cstdint>
 
@@ -14,8 +15,9 @@ class SimObject;
 
 namespace DynamicFieldSites
 {
-   // The field's value; null when the site does not hold the object's field of that name.
-   const char* read(const SimObject* object, StringTableEntry name, const uintptr_t* site);
+   // The field's entry, for its value and the number kept beside it; null when the site does not
+   // hold the object's field of that name.
+   const DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site);
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
    // object's field of that name or the value is empty (which removes the field).
    bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
@@ -23,9 +25,6 @@ namespace DynamicFieldSites
    // readInt; false as write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
                  U32 length);
-   // Whether the site holds the object's field of that name with its value written by writeInt
-   // and not changed since; *value is then the number that reading the text gives.
-   bool readInt(const SimObject* object, StringTableEntry name, const uintptr_t* site, S32* value);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.
    void remember(const SimObject* object, StringTableEntry name, uintptr_t* site);
