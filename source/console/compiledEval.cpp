@@ -419,7 +419,7 @@ namespace Interpreter
    }
 
    // The field a site holds for the current selection; null when there is none.
-   static const DynamicFieldDictionary::Entry* fieldAtSite(const Run& run)
+   static DynamicFieldDictionary::Entry* fieldAtSite(const Run& run)
    {
       return run.currentObject && run.fieldSite && !gFieldIndex[0]
                 ? DynamicFieldSites::find(run.currentObject, run.currentField, run.fieldSite)
@@ -451,18 +451,20 @@ namespace Interpreter
 
    F64 Run::readFieldFloat()
    {
-      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      if (DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
       {
-         return entry->hasInt ? F64(entry->intValue) : ScriptNumbers::textToF64(entry->value);
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->floatValue;
       }
       return ScriptNumbers::textToF64(readField());
    }
 
    S32 Run::readFieldS32()
    {
-      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      if (DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
       {
-         return entry->hasInt ? entry->intValue : ScriptNumbers::textToS32(entry->value);
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->intValue;
       }
       return ScriptNumbers::textToS32(readField());
    }

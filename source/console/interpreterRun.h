@@ -296,8 +296,8 @@ namespace Interpreter
       }
       void loadVariableText();
       const char* readField();
-      // What reading readField's text as a number gives; a number a field site kept beside the
-      // text is taken as it is.
+      // What reading readField's text as a number gives; the numbers a field site's entry keeps
+      // beside its text are read once.
       F64 readFieldFloat();
       S32 readFieldS32();
       void storeField();

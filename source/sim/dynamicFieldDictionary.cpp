@@ -1,5 +1,6 @@
 #include "sim/dynamicFieldDictionary.h"
 
+#include "console/scriptNumbers.h"
 #include "core/chunkAllocator.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -94,7 +95,7 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    entry->slotName = slotName;
    entry->value = strDuplicate(value);
    entry->capacity = U32(strLength(value) + 1);
-   entry->hasInt = false;
+   entry->hasNumbers = false;
    entry->next = nullptr;
    *link = entry;
    raiseVersion();
@@ -103,7 +104,13 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
 void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)
 {
    storeText(entry, value, strLength(value));
-   entry->hasInt = false;
+   entry->hasNumbers = false;
+}
+
+void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
+{
+   ScriptNumbers::textToNumbers(entry->value, &entry->floatValue, &entry->intValue);
+   entry->hasNumbers = true;
 }
 
 void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)

@@ -22,10 +22,11 @@ public:
       Entry* next;
       // The bytes value's block holds, its terminator included.
       U32 capacity;
-      // Set while value is the "%d" text of intValue, so a reader may take the number read
-      // back from it without reading the text.
-      bool hasInt;
+      // Set while intValue and floatValue hold what reading value as numbers gives, so readers
+      // of a field in arithmetic read its text once.
+      bool hasNumbers;
       S32 intValue;
+      F64 floatValue;
    };
 
    DynamicFieldDictionary();
@@ -45,7 +46,7 @@ public:
    Entry* findEntry(StringTableEntry slotName) const;
    // Replaces the value of a field the dictionary holds with a non-empty one.
    void setEntryValue(Entry* entry, const char* value);
-   // Replaces it with text, the "%d" text of value, length bytes long, and keeps value beside it.
+   // Replaces it with text, the "%d" text of value, length bytes long, which reads as value.
    // Inline: a field written with numbers in a loop keeps its block.
    void setEntryInt(Entry* entry, S32 value, const char* text, U32 length)
    {
@@ -57,8 +58,18 @@ public:
       {
          storeText(entry, text, length);
       }
-      entry->hasInt = true;
+      entry->hasNumbers = true;
       entry->intValue = value;
+      entry->floatValue = F64(value);
+   }
+   // Reads the entry's value as numbers, as ScriptNumbers::textToNumbers does, unless it holds
+   // them already.
+   static void readNumbers(Entry* entry)
+   {
+      if (!entry->hasNumbers)
+      {
+         readNumbersOfText(entry);
+      }
    }
 
    // Raised when a field is added or removed and once per copy; not when a value changes.
@@ -72,6 +83,7 @@ public:
 private:
    static U32 bucketOf(StringTableEntry slotName);
    static void storeText(Entry* entry, const char* text, dsize_t length);
+   static void readNumbersOfText(Entry* entry);
 
    void raiseVersion();
 

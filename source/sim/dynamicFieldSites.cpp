@@ -18,8 +18,8 @@ namespace
    }
 }
 
-const DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
-                                                             const uintptr_t* site)
+DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
+                                                       const uintptr_t* site)
 {
    return heldEntry(object, name, site);
 }

@@ -15,14 +15,14 @@ class SimObject;
 
 namespace DynamicFieldSites
 {
-   // The field's entry, for its value and the number kept beside it; null when the site does not
+   // The field's entry, for its value and the numbers kept beside it; null when the site does not
    // hold the object's field of that name.
-   const DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site);
+   DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site);
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
    // object's field of that name or the value is empty (which removes the field).
    bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
-   // Writes text, the "%d" text of value and length bytes long, keeping value beside it for
-   // readInt; false as write.
+   // Writes text, the "%d" text of value and length bytes long, which reads as value; false as
+   // write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
                  U32 length);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and

@@ -155,7 +155,8 @@ TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsText
    // A field written with a whole number reads back as its text would, in float and integer
    // arithmetic, at the ends of the 32-bit range; and once anything else writes it (a text, a
    // text that reads as a number only in part, setFieldValue, an index naming it, its removal
-   // and a new field taking its place, a copy) it reads as that text.
+   // and a new field taking its place, a copy) it reads as that text. A text read again and
+   // again reads as it stands now.
    const std::vector<std::string> lines = printedBothWays(
       "function readBoth(%o) { return (%o.f + 0.5) SPC (%o.f | 0) SPC %o.f; }"
       "function write(%o, %v) { %o.f = %v | 0; return readBoth(%o); }"
@@ -173,7 +174,11 @@ TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsText
       "  %o.internalName = 10 | 0; %out = %out TAB (%o.internalName + 1); %o.delete(); %c.delete();"
       "  return %out; }"
       "echo(ends()); echo(overwritten(\"12abc\")); echo(overwritten(\" 5\")); echo(overwritten(\"0x10\"));"
-      "echo(overwritten(\"1e3\")); echo(overwritten(\"-0\")); echo(replaced());");
+      "function readG(%o) { return (%o.g + 0.25) SPC (%o.g | 0); }"
+      "function textReads() { %o = new ScriptObject() { g = \"3x\"; }; %out = readG(%o) TAB readG(%o);"
+      "  %o.setFieldValue(\"g\", \"4.5y\"); %out = %out TAB readG(%o); %o.g = \"2e1\"; %out = %out TAB readG(%o);"
+      "  %o.g = \"-2147483649\"; %out = %out TAB readG(%o); %o.delete(); return %out; }"
+      "echo(overwritten(\"1e3\")); echo(overwritten(\"-0\")); echo(replaced()); echo(textReads());");
    EXPECT_EQ(lines, (std::vector<std::string>{
                        "2.14748e+09 2147483647 2147483647\t-0.5 -1 -1\t-2.14748e+09 -2147483648 -2147483648\t"
                        "0.5 0 0\t1.23457e+08 123456789 123456789\t76 77.5 77 77",
@@ -182,5 +187,6 @@ TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsText
                        "5.5 5 5\t16.5 0 0x10\t16.5 0 0x10\t16.5 0 0x10",
                        "5.5 5 5\t1000.5 1 1e3\t1000.5 1 1e3\t1000.5 1 1e3",
                        "5.5 5 5\t0.5 0 -0\t0.5 0 -0\t0.5 0 -0",
-                       "0.5 0 \t3\t9.5 9 9\t9.5 9 9\t92.5 92 92\t9.5 9 9\t11"}));
+                       "0.5 0 \t3\t9.5 9 9\t9.5 9 9\t92.5 92 92\t9.5 9 9\t11",
+                       "3.25 3\t3.25 3\t4.75 4\t20.25 2\t-2.14748e+09 -2147483648"}));
 }
