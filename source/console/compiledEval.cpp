@@ -1653,6 +1653,37 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
 
+      // ---- A local's object's field read as a number ----
+   doLoadLocalObjectFieldInt:
+   doLoadLocalObjectFieldFloat:
+   {
+      run.findLocal(run.opIp, false);
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
+      // The field instructions use the cache words of the SelectField they cover.
+      run.fieldSite = run.sites + run.opIp + 4;
+      if (!object)
+      {
+         run.loadVariableText();
+         pc += 3;
+         goto doSelectObject;
+      }
+      run.selectionHeld = true;
+      run.previousObject = run.currentObject;
+      run.currentObject = object;
+      selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
+      run.opIp += 6;
+      if (op == OpLoadLocalObjectFieldFloat)
+      {
+         run.pushFloat(run.readFieldFloat());
+      }
+      else
+      {
+         run.pushInt(ScriptNumbers::widenUnsigned(run.readFieldS32()));
+      }
+      pc = run.opIp + 1;
+      NEXT_INSTRUCTION();
+   }
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

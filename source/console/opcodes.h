@@ -167,7 +167,10 @@ typedef uintptr_t CodeWord;
    /* IntToText or FloatToText, TextAppend, FindVar of a local name, LoadVarText, SelectObject, */ \
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
-   X(StoreFloatInLocalObjectField, "OONOOONOO")
+   X(StoreFloatInLocalObjectField, "OONOOONOO") \
+   /* FindVar of a local name, LoadVarText, SelectObject, SelectField, LoadFieldInt or LoadFieldFloat */ \
+   X(LoadLocalObjectFieldInt, "NOOONO") \
+   X(LoadLocalObjectFieldFloat, "NOOONO")
 // clang-format on
 
 enum Opcode : U32

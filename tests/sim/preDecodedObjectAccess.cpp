@@ -190,3 +190,17 @@ TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsText
                        "0.5 0 \t3\t9.5 9 9\t9.5 9 9\t92.5 92 92\t9.5 9 9\t11",
                        "3.25 3\t3.25 3\t4.75 4\t20.25 2\t-2.14748e+09 -2147483648"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldReadAsANumberSelectsItsObjectAsTheTextWould)
+{
+   // A local's field read straight into arithmetic: the local holds an id, a name, a vector whose
+   // components are read, a deleted object's id, or nothing.
+   run("new ScriptObject(Reader) { v = \"7\"; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function reads(%o) { %name = \"Reader\"; %v = \"4 5 6\"; %gone = new ScriptObject() { v = 3; };"
+      "  %before = %gone.v + 0; %gone.delete();"
+      "  return (%o.v + 1) SPC (%o.v | 8) SPC (%name.v * 2) SPC (%v.y + 0) SPC (%v.z | 0) SPC %before SPC"
+      "    (%gone.v + 1) SPC (%missing.v + 1); }"
+      "echo(reads(Reader.getId())); echo(reads(\"Reader\"));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"8 15 14 5 6 3 1 1", "8 15 14 5 6 3 1 1"}));
+}
