@@ -204,3 +204,37 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadAsANumberSelectsItsObjectAsTheTextW
       "echo(reads(Reader.getId())); echo(reads(\"Reader\"));");
    EXPECT_EQ(lines, (std::vector<std::string>{"8 15 14 5 6 3 1 1", "8 15 14 5 6 3 1 1"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCovers)
+{
+   // The stacks are shared by all runs: the reads run with the chain's operands still waiting.
+   run("$reader = new ScriptObject() { v = 4; };"
+       "function floatRead() { %o = $reader; return %o.v * 2; }"
+       "function intRead() { %o = $reader; return %o.v ^ 1; }");
+   struct Case
+   {
+      const char* call;
+      const char* separator;
+      U32 waiting;
+   };
+   const Case cases[] = {{"floatRead()", " + ", 65533},
+                         {"floatRead()", " + ", 65534},
+                         {"intRead()", " | ", 65533},
+                         {"intRead()", " | ", 65534}};
+   std::vector<std::string> printed;
+   for (const Case& c : cases)
+   {
+      std::string chain = std::string("function chained() { return ") + c.call;
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         chain += c.separator;
+         chain += "1";
+      }
+      const std::vector<std::string> lines = printedBothWays(chain + "; } echo(chained());");
+      printed.insert(printed.end(), lines.begin(), lines.end());
+   }
+   EXPECT_EQ(printed,
+             (std::vector<std::string>{
+                "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.", "5",
+                "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+}
