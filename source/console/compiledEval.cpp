@@ -429,16 +429,24 @@ namespace Interpreter
       }
    }
 
+   // The field a site holds for the current selection; null when there is none.
+   static DynamicFieldDictionary::Entry* fieldAtSite(const Run& run)
+   {
+      return run.currentObject && run.fieldSite && !gFieldIndex[0]
+                ? DynamicFieldSites::find(run.currentObject, run.currentField, run.fieldSite)
+                : nullptr;
+   }
+
    // The value the field instructions read: the current object's field, or without one the
    // component form, read into gComponent.
    const char* Run::readField()
    {
+      if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         return entry->value;
+      }
       if (currentObject && fieldSite && !gFieldIndex[0])
       {
-         if (const char* value = DynamicFieldSites::read(currentObject, currentField, fieldSite))
-         {
-            return value;
-         }
          const char* value = currentObject->getDataField(currentField, nullptr);
          DynamicFieldSites::remember(currentObject, currentField, fieldSite);
          return value ? value : "";
@@ -450,6 +458,37 @@ namespace Interpreter
          return value ? value : "";
       }
       return readComponent(*this);
+   }
+
+   F64 Run::readFieldFloat()
+   {
+      if (DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->floatValue;
+      }
+      return ScriptNumbers::textToF64(readField());
+   }
+
+   S32 Run::readFieldS32()
+   {
+      if (DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
+      {
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->intValue;
+      }
+      return ScriptNumbers::textToS32(readField());
+   }
+
+   void Run::storeFieldInt(S32 value)
+   {
+      if (currentObject && fieldSite && !gFieldIndex[0] &&
+          DynamicFieldSites::writeInt(currentObject, currentField, fieldSite, value, gTextStack.getText(),
+                                      gTextStack.getLength()))
+      {
+         return;
+      }
+      storeField();
    }
 
    void Run::storeField()
@@ -488,13 +527,15 @@ namespace Interpreter
       {
          return 0;
       }
+      S32 intValue = 0;
       if (isFloat)
       {
          gTextStack.setFloat(gFloatStack[gFloatTop--]);
       }
       else
       {
-         gTextStack.setInt(ScriptNumbers::low32(gIntStack[gIntTop--]));
+         intValue = ScriptNumbers::low32(gIntStack[gIntTop--]);
+         gTextStack.setInt(intValue);
       }
       // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
       const U32 lookup = run.opIp + 2;
@@ -521,7 +562,12 @@ namespace Interpreter
       run.previousObject = run.currentObject;
       run.currentObject = object;
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 7]));
-      run.storeField();
+      // The field is selected without an index, at a site.
+      if (isFloat || !DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue,
+                                                  gTextStack.getText(), gTextStack.getLength()))
+      {
+         run.storeField();
+      }
       return 10;
    }
 
@@ -1237,21 +1283,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doLoadFieldInt:
    {
-      const S32 value = ScriptNumbers::textToS32(run.readField());
+      const S32 value = run.readFieldS32();
       run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
                                     : ScriptNumbers::widenSigned(value));
       NEXT_INSTRUCTION();
    }
    doLoadFieldFloat:
-      run.pushFloat(ScriptNumbers::textToF64(run.readField()));
+      run.pushFloat(run.readFieldFloat());
       NEXT_INSTRUCTION();
    doLoadFieldText:
       gTextStack.setText(run.readField());
       NEXT_INSTRUCTION();
    doStoreFieldInt:
-      gTextStack.setInt(ScriptNumbers::low32(run.topInt()));
-      run.storeField();
+   {
+      const S32 value = ScriptNumbers::low32(run.topInt());
+      gTextStack.setInt(value);
+      run.storeFieldInt(value);
       NEXT_INSTRUCTION();
+   }
    doStoreFieldFloat:
       gTextStack.setFloat(run.topFloat());
       run.storeField();
@@ -1714,6 +1763,37 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       pc = run.opIp + done;
+      NEXT_INSTRUCTION();
+   }
+
+      // ---- A local's object's field read as a number ----
+   doLoadLocalObjectFieldInt:
+   doLoadLocalObjectFieldFloat:
+   {
+      run.findLocal(run.opIp, false);
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
+      // The field instructions use the cache words of the SelectField they cover.
+      run.fieldSite = run.sites + run.opIp + 4;
+      if (!object)
+      {
+         run.loadVariableText();
+         pc += 3;
+         goto doSelectObject;
+      }
+      run.selectionHeld = true;
+      run.previousObject = run.currentObject;
+      run.currentObject = object;
+      selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
+      run.opIp += 6;
+      if (op == OpLoadLocalObjectFieldFloat)
+      {
+         run.pushFloat(run.readFieldFloat());
+      }
+      else
+      {
+         run.pushInt(ScriptNumbers::widenUnsigned(run.readFieldS32()));
+      }
+      pc = run.opIp + 1;
       NEXT_INSTRUCTION();
    }
 

@@ -296,7 +296,13 @@ namespace Interpreter
       }
       void loadVariableText();
       const char* readField();
+      // What reading readField's text as a number gives; the numbers a field site's entry keeps
+      // beside its text are read once.
+      F64 readFieldFloat();
+      S32 readFieldS32();
       void storeField();
+      // storeField, when the current text is the "%d" text of value.
+      void storeFieldInt(S32 value);
       void defineFunction();
       void newObjectInstruction();
       void registerObjectInstruction();

@@ -181,7 +181,10 @@ typedef uintptr_t CodeWord;
    /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
    /* reads the joined text before another text is made */ \
    X(AppendToVariable, "NO") \
-   X(AppendToVariableDrop, "NO")
+   X(AppendToVariableDrop, "NO") \
+   /* FindVar of a local name, LoadVarText, SelectObject, SelectField, LoadFieldInt or LoadFieldFloat */ \
+   X(LoadLocalObjectFieldInt, "NOOONO") \
+   X(LoadLocalObjectFieldFloat, "NOOONO")
 // clang-format on
 
 enum Opcode : U32

@@ -73,6 +73,10 @@ namespace
                {
                   return end;
                }
+               if (const U32 end = localObjectFieldLoad(ip, next))
+               {
+                  return end;
+               }
                return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
@@ -190,6 +194,21 @@ namespace
          }
          useSite(lookup, nameAt(lookup + 1));
          return lookup + 8;
+      }
+
+      // A local's object's field read as a number: the end of the covered words, or 0.
+      U32 localObjectFieldLoad(U32 ip, U32 next)
+      {
+         const U32 load = next + 4;
+         if (!isLocalName(nameAt(ip + 1)) || !covers(next, OpLoadVarText) || !covers(next + 1, OpSelectObject) ||
+             !covers(next + 2, OpSelectField) || next + 3 >= mCodeSize ||
+             !(covers(load, OpLoadFieldInt) || covers(load, OpLoadFieldFloat)))
+         {
+            return 0;
+         }
+         useSite(ip, nameAt(ip + 1));
+         mDecoded[ip] = mCode[load] == OpLoadFieldInt ? OpLoadLocalObjectFieldInt : OpLoadLocalObjectFieldFloat;
+         return load + 1;
       }
 
       U32 variableLookup(U32 ip, U32 next)

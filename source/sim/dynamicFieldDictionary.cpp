@@ -1,5 +1,6 @@
 #include "sim/dynamicFieldDictionary.h"
 
+#include "console/scriptNumbers.h"
 #include "core/chunkAllocator.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -93,6 +94,8 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    Entry* entry = allocEntry();
    entry->slotName = slotName;
    entry->value = strDuplicate(value);
+   entry->capacity = U32(strLength(value) + 1);
+   entry->hasNumbers = false;
    entry->next = nullptr;
    *link = entry;
    raiseVersion();
@@ -100,16 +103,32 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
 
 void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)
 {
-   // A field rewritten in a loop keeps its buffer while the new text fits.
-   const dsize_t length = strLength(value);
-   if (length <= strLength(entry->value))
+   storeText(entry, value, strLength(value));
+   entry->hasNumbers = false;
+}
+
+void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
+{
+   ScriptNumbers::textToNumbers(entry->value, &entry->floatValue, &entry->intValue);
+   entry->hasNumbers = true;
+}
+
+void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
+{
+   // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
+   // that block.
+   if (length < entry->capacity)
    {
-      memMove(entry->value, value, length + 1);
+      memMove(entry->value, text, length);
+      entry->value[length] = '\0';
       return;
    }
-   char* copy = strDuplicate(value);
+   char* copy = static_cast<char*>(memAlloc(length + 1));
+   memCopy(copy, text, length);
+   copy[length] = '\0';
    memFree(entry->value);
    entry->value = copy;
+   entry->capacity = U32(length + 1);
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const

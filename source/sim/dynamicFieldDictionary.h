@@ -4,6 +4,7 @@
 // recycled through a free list, so only the copies of the values use the heap.
 
 #include "core/stringTable.h"
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
 class DynamicFieldDictionary
@@ -19,6 +20,13 @@ public:
       StringTableEntry slotName;
       char* value;
       Entry* next;
+      // The bytes value's block holds, its terminator included.
+      U32 capacity;
+      // Set while intValue and floatValue hold what reading value as numbers gives, so readers
+      // of a field in arithmetic read its text once.
+      bool hasNumbers;
+      S32 intValue;
+      F64 floatValue;
    };
 
    DynamicFieldDictionary();
@@ -38,6 +46,31 @@ public:
    Entry* findEntry(StringTableEntry slotName) const;
    // Replaces the value of a field the dictionary holds with a non-empty one.
    void setEntryValue(Entry* entry, const char* value);
+   // Replaces it with text, the "%d" text of value, length bytes long, which reads as value.
+   // Inline: a field written with numbers in a loop keeps its block.
+   void setEntryInt(Entry* entry, S32 value, const char* text, U32 length)
+   {
+      if (length < entry->capacity)
+      {
+         memCopy(entry->value, text, length + 1);
+      }
+      else
+      {
+         storeText(entry, text, length);
+      }
+      entry->hasNumbers = true;
+      entry->intValue = value;
+      entry->floatValue = F64(value);
+   }
+   // Reads the entry's value as numbers, as ScriptNumbers::textToNumbers does, unless it holds
+   // them already.
+   static void readNumbers(Entry* entry)
+   {
+      if (!entry->hasNumbers)
+      {
+         readNumbersOfText(entry);
+      }
+   }
 
    // Raised when a field is added or removed and once per copy; not when a value changes.
    S32 getVersion() const { return mVersion; }
@@ -49,6 +82,8 @@ public:
 
 private:
    static U32 bucketOf(StringTableEntry slotName);
+   static void storeText(Entry* entry, const char* text, dsize_t length);
+   static void readNumbersOfText(Entry* entry);
 
    void raiseVersion();
 

@@ -18,10 +18,10 @@ namespace
    }
 }
 
-const char* DynamicFieldSites::read(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
+                                                       const uintptr_t* site)
 {
-   const DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
-   return entry ? entry->value : nullptr;
+   return heldEntry(object, name, site);
 }
 
 bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value)
@@ -32,6 +32,18 @@ bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const ui
       return false;
    }
    object->getFieldDictionary()->setEntryValue(entry, value);
+   return true;
+}
+
+bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value,
+                                 const char* text, U32 length)
+{
+   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   if (!entry)
+   {
+      return false;
+   }
+   object->getFieldDictionary()->setEntryInt(entry, value, text, length);
    return true;
 }
 

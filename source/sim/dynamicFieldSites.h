@@ -7,6 +7,7 @@
 
 #include "platform/types.h"
 #include "core/stringTable.h"
+#include "sim/dynamicFieldDictionary.h"
 
 #include <cstdint>
 
@@ -14,11 +15,16 @@ class SimObject;
 
 namespace DynamicFieldSites
 {
-   // The field's value; null when the site does not hold the object's field of that name.
-   const char* read(const SimObject* object, StringTableEntry name, const uintptr_t* site);
+   // The field's entry, for its value and the numbers kept beside it; null when the site does not
+   // hold the object's field of that name.
+   DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site);
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
    // object's field of that name or the value is empty (which removes the field).
    bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
+   // Writes text, the "%d" text of value and length bytes long, which reads as value; false as
+   // write.
+   bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
+                 U32 length);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.
    void remember(const SimObject* object, StringTableEntry name, uintptr_t* site);

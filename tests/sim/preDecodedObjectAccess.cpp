@@ -149,3 +149,92 @@ TEST_F(PreDecodedObjectAccessTest, ANumberStoredInAFieldHoldsItsTextAndLeavesIts
                                               "45 7.5", "99999 6 0.75 ", "|0",
                                               "Variable referenced before assignment: %q", "8 8"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldWrittenAsAWholeNumberReadsBackAsItsTextReads)
+{
+   // A field written with a whole number reads back as its text would, in float and integer
+   // arithmetic, at the ends of the 32-bit range; and once anything else writes it (a text, a
+   // text that reads as a number only in part, setFieldValue, an index naming it, its removal
+   // and a new field taking its place, a copy) it reads as that text. A text read again and
+   // again reads as it stands now.
+   const std::vector<std::string> lines = printedBothWays(
+      "function readBoth(%o) { return (%o.f + 0.5) SPC (%o.f | 0) SPC %o.f; }"
+      "function write(%o, %v) { %o.f = %v | 0; return readBoth(%o); }"
+      "function ends() { %o = new ScriptObject(); %top = 2147483647; %out = write(%o, %top) TAB write(%o, ~0);"
+      "  %o.f = 1 << 31; %out = %out TAB readBoth(%o) TAB write(%o, 0) TAB write(%o, 123456789);"
+      "  %out = %out TAB ((%o.f = 77 | 0) ^ 1) SPC readBoth(%o);"
+      "  %o.delete(); return %out; }"
+      "function overwritten(%text) { %o = new ScriptObject(); %out = write(%o, 5);"
+      "  %o.f = %text; %out = %out TAB readBoth(%o); write(%o, 6);"
+      "  %o.setFieldValue(\"f\", %text); %out = %out TAB readBoth(%o); write(%o, 7);"
+      "  %o.f[\"\"] = %text; %out = %out TAB readBoth(%o); %o.delete(); return %out; }"
+      "function replaced() { %o = new ScriptObject(IntSource); write(%o, 8); %o.f = \"\"; %o.g = \"3x\";"
+      "  %out = readBoth(%o) TAB (%o.g + 0) TAB write(%o, 9); %c = new ScriptObject(IntCopy : IntSource);"
+      "  %out = %out TAB readBoth(%c); %c.f = %c.f @ \"2\"; %out = %out TAB readBoth(%c) TAB readBoth(%o);"
+      "  %o.internalName = 10 | 0; %out = %out TAB (%o.internalName + 1); %o.delete(); %c.delete();"
+      "  return %out; }"
+      "echo(ends()); echo(overwritten(\"12abc\")); echo(overwritten(\" 5\")); echo(overwritten(\"0x10\"));"
+      "function readG(%o) { return (%o.g + 0.25) SPC (%o.g | 0); }"
+      "function textReads() { %o = new ScriptObject() { g = \"3x\"; }; %out = readG(%o) TAB readG(%o);"
+      "  %o.setFieldValue(\"g\", \"4.5y\"); %out = %out TAB readG(%o); %o.g = \"2e1\"; %out = %out TAB readG(%o);"
+      "  %o.g = \"-2147483649\"; %out = %out TAB readG(%o); %o.delete(); return %out; }"
+      "echo(overwritten(\"1e3\")); echo(overwritten(\"-0\")); echo(replaced()); echo(textReads());");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "2.14748e+09 2147483647 2147483647\t-0.5 -1 -1\t-2.14748e+09 -2147483648 -2147483648\t"
+                       "0.5 0 0\t1.23457e+08 123456789 123456789\t76 77.5 77 77",
+                       "5.5 5 5\t12.5 12 12abc\t12.5 12 12abc\t12.5 12 12abc",
+                       "5.5 5 5\t5.5 5  5\t5.5 5  5\t5.5 5  5",
+                       "5.5 5 5\t16.5 0 0x10\t16.5 0 0x10\t16.5 0 0x10",
+                       "5.5 5 5\t1000.5 1 1e3\t1000.5 1 1e3\t1000.5 1 1e3",
+                       "5.5 5 5\t0.5 0 -0\t0.5 0 -0\t0.5 0 -0",
+                       "0.5 0 \t3\t9.5 9 9\t9.5 9 9\t92.5 92 92\t9.5 9 9\t11",
+                       "3.25 3\t3.25 3\t4.75 4\t20.25 2\t-2.14748e+09 -2147483648"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldReadAsANumberSelectsItsObjectAsTheTextWould)
+{
+   // A local's field read straight into arithmetic: the local holds an id, a name, a vector whose
+   // components are read, a deleted object's id, or nothing.
+   run("new ScriptObject(Reader) { v = \"7\"; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function reads(%o) { %name = \"Reader\"; %v = \"4 5 6\"; %gone = new ScriptObject() { v = 3; };"
+      "  %before = %gone.v + 0; %gone.delete();"
+      "  return (%o.v + 1) SPC (%o.v | 8) SPC (%name.v * 2) SPC (%v.y + 0) SPC (%v.z | 0) SPC %before SPC"
+      "    (%gone.v + 1) SPC (%missing.v + 1); }"
+      "echo(reads(Reader.getId())); echo(reads(\"Reader\"));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"8 15 14 5 6 3 1 1", "8 15 14 5 6 3 1 1"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCovers)
+{
+   // The stacks are shared by all runs: the reads run with the chain's operands still waiting.
+   run("$reader = new ScriptObject() { v = 4; };"
+       "function floatRead() { %o = $reader; return %o.v * 2; }"
+       "function intRead() { %o = $reader; return %o.v ^ 1; }");
+   struct Case
+   {
+      const char* call;
+      const char* separator;
+      U32 waiting;
+   };
+   const Case cases[] = {{"floatRead()", " + ", 65533},
+                         {"floatRead()", " + ", 65534},
+                         {"intRead()", " | ", 65533},
+                         {"intRead()", " | ", 65534}};
+   std::vector<std::string> printed;
+   for (const Case& c : cases)
+   {
+      std::string chain = std::string("function chained() { return ") + c.call;
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         chain += c.separator;
+         chain += "1";
+      }
+      const std::vector<std::string> lines = printedBothWays(chain + "; } echo(chained());");
+      printed.insert(printed.end(), lines.begin(), lines.end());
+   }
+   EXPECT_EQ(printed,
+             (std::vector<std::string>{
+                "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.", "5",
+                "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+}
