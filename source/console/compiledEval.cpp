@@ -575,9 +575,7 @@ namespace Interpreter
       // The field is selected without an index, at a site.
       if (textUnread)
       {
-         char text[ScriptNumbers::NumberTextSize];
-         const U32 length = ScriptNumbers::formatS32(text, intValue);
-         if (!DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue, text, length))
+         if (!DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue))
          {
             gTextStack.setInt(intValue);
             run.storeField();

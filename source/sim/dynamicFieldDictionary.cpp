@@ -113,6 +113,12 @@ void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
    entry->hasNumbers = true;
 }
 
+namespace
+{
+   // "-2147483648" and its terminator fit.
+   constexpr dsize_t GrownBlockSize = 16;
+}
+
 void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
 {
    // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
@@ -123,12 +129,14 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
       entry->value[length] = '\0';
       return;
    }
-   char* copy = static_cast<char*>(memAlloc(length + 1));
+   // A grown block takes any whole number's text, so a field counting upward is written in place.
+   const dsize_t capacity = length + 1 < GrownBlockSize ? GrownBlockSize : length + 1;
+   char* copy = static_cast<char*>(memAlloc(capacity));
    memCopy(copy, text, length);
    copy[length] = '\0';
    memFree(entry->value);
    entry->value = copy;
-   entry->capacity = U32(length + 1);
+   entry->capacity = U32(capacity);
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const

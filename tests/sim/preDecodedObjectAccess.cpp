@@ -244,7 +244,8 @@ TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWh
    // A whole number stored in a local's object's field as a statement: a body that falls off or
    // returns nothing after it returns the number's text, on every branch; in a loop the stores
    // follow each other; the local names no object, a vector, nothing, or an object by name; the
-   // field is declared, new, or removed and written again; and a local's first lookup warns.
+   // field is declared, new, or removed and written again; numbers of every width and a long text
+   // take turns in one field; and a local's first lookup warns.
    run("new ScriptObject(Stored) { v = 1; };");
    const std::vector<std::string> lines = printedBothWays(
       "function fallsOff(%o, %i) { %o.x = %i | 0; }"
@@ -257,11 +258,16 @@ TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWh
       "  %o.x = %i | 0; %o.x = \"\"; %k = %o.x; %o.x = %i ^ 1;"
       "  echo(%n SPC %v SPC %missing SPC Stored.v SPC %o.internalName SPC %o.x SPC \"[\" @ %k @ \"]\");"
       "  %o.delete(); %o.x = %i | 0; echo(%o.x @ \"|\" @ isObject(%o)); }"
+      "function widths() { %o = new ScriptObject() { g = 1; }; %out = \"\";"
+      "  for (%k = 0; %k < 4; %k++) { %o.g = (%o.g * -1000) | 0; %out = %out SPC %o.g; }"
+      "  %o.g = %k | 0; %out = %out SPC %o.g; %o.g = \"a text longer than any number's block\"; %o.g = %k ^ 1;"
+      "  %out = %out SPC %o.g SPC (%o.g + 1); %o.delete(); return %out; }"
       "function warned(%i) { $Con::warnUndefinedVariables = true; %q.x = %i | 1;"
       "  $Con::warnUndefinedVariables = false; }"
       "$o = new ScriptObject();"
       "echo(fallsOff($o, 5) SPC bare($o, 5) SPC branch($o, 7) SPC branch($o, 0) SPC $o.x SPC $o.y);"
-      "echo(loop($o)); others(5); echo(warned(4)); $o.delete();");
+      "echo(loop($o)); others(5); echo(widths()); echo(warned(4)); $o.delete();");
    EXPECT_EQ(lines, (std::vector<std::string>{"5 6 3 8 3 8", "1 1", "99999 5 1 2 5  20 45 4 []", "5|0",
+                                              " -1000 1000000 -1000000000 -727379968 4 5 6",
                                               "Variable referenced before assignment: %q", "0"}));
 }
