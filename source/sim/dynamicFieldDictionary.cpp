@@ -93,8 +93,9 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
-   entry->value = strDuplicate(value);
-   entry->capacity = U32(strLength(value) + 1);
+   entry->value = nullptr;
+   entry->capacity = 0;
+   storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
    entry->next = nullptr;
    *link = entry;
@@ -116,7 +117,7 @@ void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
 namespace
 {
    // "-2147483648" and its terminator fit.
-   constexpr dsize_t GrownBlockSize = 16;
+   constexpr dsize_t SmallestBlockSize = 16;
 }
 
 void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
@@ -129,8 +130,8 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
       entry->value[length] = '\0';
       return;
    }
-   // A grown block takes any whole number's text, so a field counting upward is written in place.
-   const dsize_t capacity = length + 1 < GrownBlockSize ? GrownBlockSize : length + 1;
+   // Every block takes any whole number's text, so a field written with numbers is written in place.
+   const dsize_t capacity = length + 1 < SmallestBlockSize ? SmallestBlockSize : length + 1;
    char* copy = static_cast<char*>(memAlloc(capacity));
    memCopy(copy, text, length);
    copy[length] = '\0';
