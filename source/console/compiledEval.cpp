@@ -514,19 +514,25 @@ namespace Interpreter
 
    // A computed number stored in a field of a local's object. The words after the head are
    // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
-   // TextEndAppendCut, StoreFieldText. The number's text is made where the covered instructions
-   // leave it and stored from there; the object's text is never built behind it, so nothing is
-   // cut. Returns how many words ran: all of them, or up to the local's lookup when the local
-   // selects no object (its text is loaded and selected next, as before), or none when the
-   // stacks cannot take the covered instructions.
+   // TextEndAppendCut, StoreFieldText, and in the dropped form a DropText. The number's text is
+   // made where the covered instructions leave it and stored from there; the object's text is
+   // never built behind it, so nothing is cut. A dropped whole number whose local is found in its
+   // slot goes straight into the field: nothing reads the text it would leave. Returns how many
+   // words ran: all of them, or up to the local's lookup when the local selects no object (its
+   // text is loaded and selected next, as before), or none when the stacks cannot take the
+   // covered instructions.
    __attribute__((noinline)) static U32 storeNumberInLocalObjectField(Run& run, const CodeWord* code,
-                                                                      bool isFloat)
+                                                                      bool isFloat, bool dropped)
    {
       if ((isFloat ? gFloatTop : gIntTop) == 0 ||
           gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
          return 0;
       }
+      // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
+      const U32 lookup = run.opIp + 2;
+      const bool cached = run.hasCachedLocal(lookup);
+      const bool textUnread = dropped && cached;
       S32 intValue = 0;
       if (isFloat)
       {
@@ -535,11 +541,11 @@ namespace Interpreter
       else
       {
          intValue = ScriptNumbers::low32(gIntStack[gIntTop--]);
-         gTextStack.setInt(intValue);
+         if (!textUnread)
+         {
+            gTextStack.setInt(intValue);
+         }
       }
-      // A lookup that misses its slot may warn: it then runs behind the number's text, as before.
-      const U32 lookup = run.opIp + 2;
-      const bool cached = run.hasCachedLocal(lookup);
       if (!cached)
       {
          gTextStack.append();
@@ -549,6 +555,10 @@ namespace Interpreter
       SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
       if (!object)
       {
+         if (textUnread)
+         {
+            gTextStack.setInt(intValue);
+         }
          if (cached)
          {
             gTextStack.append();
@@ -563,12 +573,20 @@ namespace Interpreter
       run.currentObject = object;
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 7]));
       // The field is selected without an index, at a site.
-      if (isFloat || !DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue,
-                                                  gTextStack.getText(), gTextStack.getLength()))
+      if (textUnread)
+      {
+         if (!DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue))
+         {
+            gTextStack.setInt(intValue);
+            run.storeField();
+         }
+      }
+      else if (isFloat || !DynamicFieldSites::writeInt(object, run.currentField, run.fieldSite, intValue,
+                                                       gTextStack.getText(), gTextStack.getLength()))
       {
          run.storeField();
       }
-      return 10;
+      return dropped ? 11 : 10;
    }
 
    void Run::defineFunction()
@@ -1743,8 +1761,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- A number stored in a field of a local's object ----
    doStoreIntInLocalObjectField:
    doStoreFloatInLocalObjectField:
+   doStoreIntInLocalObjectFieldDrop:
    {
-      const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField);
+      const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField,
+                                                     op == OpStoreIntInLocalObjectFieldDrop);
       if (done == 0)
       {
          goto coveredInstructions;

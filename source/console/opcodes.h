@@ -184,7 +184,10 @@ typedef uintptr_t CodeWord;
    X(AppendToVariableDrop, "NO") \
    /* FindVar of a local name, LoadVarText, SelectObject, SelectField, LoadFieldInt or LoadFieldFloat */ \
    X(LoadLocalObjectFieldInt, "NOOONO") \
-   X(LoadLocalObjectFieldFloat, "NOOONO")
+   X(LoadLocalObjectFieldFloat, "NOOONO") \
+   /* StoreIntInLocalObjectField's words, then a DropText where no instruction reads the */ \
+   /* stored text before another text is made */ \
+   X(StoreIntInLocalObjectFieldDrop, "OONOOONOOO")
 // clang-format on
 
 enum Opcode : U32

@@ -128,6 +128,11 @@ namespace
             case OpIntToText:
                if (const U32 end = numberFieldStore(next))
                {
+                  if (covers(end, OpDropText) && textUnreadFrom(end + 1))
+                  {
+                     mDecoded[ip] = OpStoreIntInLocalObjectFieldDrop;
+                     return end + 1;
+                  }
                   mDecoded[ip] = OpStoreIntInLocalObjectField;
                   return end;
                }

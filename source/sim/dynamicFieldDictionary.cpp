@@ -93,8 +93,9 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
-   entry->value = strDuplicate(value);
-   entry->capacity = U32(strLength(value) + 1);
+   entry->value = nullptr;
+   entry->capacity = 0;
+   storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
    entry->next = nullptr;
    *link = entry;
@@ -113,6 +114,12 @@ void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
    entry->hasNumbers = true;
 }
 
+namespace
+{
+   // "-2147483648" and its terminator fit.
+   constexpr dsize_t SmallestBlockSize = 16;
+}
+
 void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
 {
    // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
@@ -123,12 +130,14 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
       entry->value[length] = '\0';
       return;
    }
-   char* copy = static_cast<char*>(memAlloc(length + 1));
+   // Every block takes any whole number's text, so a field written with numbers is written in place.
+   const dsize_t capacity = length + 1 < SmallestBlockSize ? SmallestBlockSize : length + 1;
+   char* copy = static_cast<char*>(memAlloc(capacity));
    memCopy(copy, text, length);
    copy[length] = '\0';
    memFree(entry->value);
    entry->value = copy;
-   entry->capacity = U32(length + 1);
+   entry->capacity = U32(capacity);
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const

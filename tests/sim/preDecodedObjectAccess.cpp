@@ -238,3 +238,36 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCove
                 "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.", "5",
                 "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWhereTheNextStepsReadIt)
+{
+   // A whole number stored in a local's object's field as a statement: a body that falls off or
+   // returns nothing after it returns the number's text, on every branch; in a loop the stores
+   // follow each other; the local names no object, a vector, nothing, or an object by name; the
+   // field is declared, new, or removed and written again; numbers of every width and a long text
+   // take turns in one field; and a local's first lookup warns.
+   run("new ScriptObject(Stored) { v = 1; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function fallsOff(%o, %i) { %o.x = %i | 0; }"
+      "function bare(%o, %i) { %o.x = %i ^ 3; return; }"
+      "function branch(%o, %i) { if (%i) %o.x = %i % 4; else %o.y = %i | 8; }"
+      "function loop(%o) { for (%i = 0; %i < 9; %i++) { %o.t = (%o.t + %i) % 5; %o.l = %i % 7; }"
+      "  return %o.t SPC %o.l; }"
+      "function others(%i) { %o = new ScriptObject(); %n = 99999; %n.y = %i | 0; %v = \"1 2 3\"; %v.z = %i | 0;"
+      "  %missing.z = %i | 2; %name = \"Stored\"; %name.v = %i << 2; %o.internalName = %i | 40;"
+      "  %o.x = %i | 0; %o.x = \"\"; %k = %o.x; %o.x = %i ^ 1;"
+      "  echo(%n SPC %v SPC %missing SPC Stored.v SPC %o.internalName SPC %o.x SPC \"[\" @ %k @ \"]\");"
+      "  %o.delete(); %o.x = %i | 0; echo(%o.x @ \"|\" @ isObject(%o)); }"
+      "function widths() { %o = new ScriptObject() { g = 1; }; %out = \"\";"
+      "  for (%k = 0; %k < 4; %k++) { %o.g = (%o.g * -1000) | 0; %out = %out SPC %o.g; }"
+      "  %o.g = %k | 0; %out = %out SPC %o.g; %o.g = \"a text longer than any number's block\"; %o.g = %k ^ 1;"
+      "  %out = %out SPC %o.g SPC (%o.g + 1); %o.delete(); return %out; }"
+      "function warned(%i) { $Con::warnUndefinedVariables = true; %q.x = %i | 1;"
+      "  $Con::warnUndefinedVariables = false; }"
+      "$o = new ScriptObject();"
+      "echo(fallsOff($o, 5) SPC bare($o, 5) SPC branch($o, 7) SPC branch($o, 0) SPC $o.x SPC $o.y);"
+      "echo(loop($o)); others(5); echo(widths()); echo(warned(4)); $o.delete();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"5 6 3 8 3 8", "1 1", "99999 5 1 2 5  20 45 4 []", "5|0",
+                                              " -1000 1000000 -1000000000 -727379968 4 5 6",
+                                              "Variable referenced before assignment: %q", "0"}));
+}
