@@ -793,15 +793,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
       const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
       // A run in the copy may take a kept frame that holds the entries of the same parameters.
-      StringTableEntry parameters[VariableDictionary::MaxKeptParameters];
-      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
+      // Its parameter names are compared where the definition lists them.
       const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
-      for (S32 i = 0; keepsParameters && i < bound; i++)
-      {
-         parameters[i] = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
-      }
-      const bool parametersKept =
-         gEvalState.pushCallFrame(functionName, thisNamespace, keepsParameters ? parameters : nullptr, U32(bound));
+      const CodeWord* const parameters = keepsParameters ? mCode + ip + 6 : nullptr;
+      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
+      const bool parametersKept = gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound));
       scope.framePushed = true;
       VariableDictionary* const frame = gEvalState.getInnermostFrame();
       if (inCopy)
