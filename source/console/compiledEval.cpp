@@ -116,7 +116,8 @@ namespace
    // numbers, so a local takes the float form and the text is never written.
    void bindNumber(VariableEntry* variable, bool global, S32 number)
    {
-      if (!global && ScriptNumbers::printsAsPlainInteger(F64(number)))
+      // A whole number's float form is never -0, so the range alone says it prints plainly.
+      if (!global && number > -1000000 && number < 1000000)
       {
          variable->setFloatValue(F32(number));
          return;
@@ -808,10 +809,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.slotCount = slotCount;
          run.frameRemovals = frame->getRemovalCounter();
          run.slotRemovals = *run.frameRemovals;
-         // Cleared in place: memSet would add a call of its own to every run.
+         // Cleared in place: a body has a few slots, fewer stores than a call of the library's
+         // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
          for (U32 i = 0; i < slotCount; i++)
          {
             run.slots[i] = nullptr;
+            asm("" : "+r"(i));
          }
          gSlotTop += slotCount;
       }
