@@ -267,7 +267,7 @@ namespace Interpreter
          if (member->mFunctionOffset && member->mCode)
          {
             gNumberWanted = sites && (next == OpTextToFloat || next == OpTextToInt);
-            gArgumentsTyped = sites && !gEvalState.traceOn;
+            gArgumentsTyped = typedCall;
             result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
                                          member->mPackage, -1);
          }

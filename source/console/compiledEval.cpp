@@ -116,7 +116,8 @@ namespace
    // numbers, so a local takes the float form and the text is never written.
    void bindNumber(VariableEntry* variable, bool global, S32 number)
    {
-      if (!global && ScriptNumbers::printsAsPlainInteger(F64(number)))
+      // A whole number's float form is never -0, so the range alone says it prints plainly.
+      if (!global && number > -1000000 && number < 1000000)
       {
          variable->setFloatValue(F32(number));
          return;
@@ -811,15 +812,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
       const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
       // A run in the copy may take a kept frame that holds the entries of the same parameters.
-      StringTableEntry parameters[VariableDictionary::MaxKeptParameters];
-      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
+      // Its parameter names are compared where the definition lists them.
       const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
-      for (S32 i = 0; keepsParameters && i < bound; i++)
-      {
-         parameters[i] = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
-      }
-      const bool parametersKept =
-         gEvalState.pushCallFrame(functionName, thisNamespace, keepsParameters ? parameters : nullptr, U32(bound));
+      const CodeWord* const parameters = keepsParameters ? mCode + ip + 6 : nullptr;
+      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
+      const bool parametersKept = gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound));
       scope.framePushed = true;
       VariableDictionary* const frame = gEvalState.getInnermostFrame();
       if (inCopy)
@@ -830,10 +827,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.slotCount = slotCount;
          run.frameRemovals = frame->getRemovalCounter();
          run.slotRemovals = *run.frameRemovals;
-         // Cleared in place: memSet would add a call of its own to every run.
+         // Cleared in place: a body has a few slots, fewer stores than a call of the library's
+         // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
          for (U32 i = 0; i < slotCount; i++)
          {
             run.slots[i] = nullptr;
+            asm("" : "+r"(i));
          }
          gSlotTop += slotCount;
       }

@@ -22,7 +22,7 @@ public:
    // The frame of a call that binds the parameters named (null: none is kept). True when the
    // frame taken keeps the entries of the same parameters from an earlier call
    // (VariableDictionary::keepParameters).
-   bool pushCallFrame(StringTableEntry functionName, Namespace* ns, const StringTableEntry* parameters, U32 count)
+   bool pushCallFrame(StringTableEntry functionName, Namespace* ns, const uintptr_t* parameters, U32 count)
    {
       VariableDictionary* frame;
       bool kept = false;

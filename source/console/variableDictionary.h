@@ -202,10 +202,11 @@ public:
    // frame would (the same entries, chains and buckets); any other use of the frame empties it
    // first.
    static constexpr U32 MaxKeptParameters = 8;
-   // Called right after the parameters (names as the definition lists them, count at most
-   // MaxKeptParameters) were bound into this frame, with the entry each local one was bound to;
-   // keepBinding when the frame was taken with these same parameters kept.
-   void keepParameters(const StringTableEntry* names, VariableEntry* const* entries, U32 count)
+   // Called right after the parameters (names as the definition's code words list them, count
+   // at most MaxKeptParameters) were bound into this frame, with the entry each local one was
+   // bound to; keepBinding when the frame was taken with these same parameters kept. The names
+   // are read in the code itself: a call compares them there without copying them out.
+   void keepParameters(const uintptr_t* names, VariableEntry* const* entries, U32 count)
    {
       for (U32 i = 0; i < count; i++)
       {
@@ -228,7 +229,7 @@ public:
       return mKeptCount != NoneKept && mTable->count == mCountAfterBinding &&
              mTable->removals == mRemovalsAfterBinding;
    }
-   bool keepsParameters(const StringTableEntry* names, U32 count) const
+   bool keepsParameters(const uintptr_t* names, U32 count) const
    {
       if (mKeptCount != count)
       {
@@ -306,7 +307,7 @@ private:
    U32 mIp;
    static constexpr U32 NoneKept = U32(-1);
    U32 mKeptCount = NoneKept;
-   StringTableEntry mKeptNames[MaxKeptParameters];
+   uintptr_t mKeptNames[MaxKeptParameters];
    VariableEntry* mKeptEntries[MaxKeptParameters];
    S32 mCountAfterBinding = 0;
    U64 mRemovalsAfterBinding = 0;

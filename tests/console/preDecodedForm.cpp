@@ -496,6 +496,25 @@ TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
                                               "5/6", "11 5"}));
 }
 
+TEST_F(PreDecodedFormTest, AKeptFrameSeesLocalsWrittenByNameAndTracingStartedMidRecursion)
+{
+   // nextToken writes its variable into the caller's frame by name: a parameter it overwrites is
+   // read back through the body, and a local it makes is gone for the next call. Tracing switched
+   // on halfway down a recursion traces the calls below and the leaving of those above.
+   const std::vector<std::string> lines = printedBothWays(
+      "function tok(%s, %a) { nextToken(%s, \"a\", \" \"); nextToken(%s, \"made\" @ %a, \" \");"
+      "  return %a @ \"|\" @ %made1 @ %made2; }"
+      "function alike(%s, %b) { return %s @ %b @ %a; }"
+      "function down(%n) { if (%n == 2) trace(1); if (%n <= 0) return 0; return down(%n - 1) + 1; }"
+      "echo(tok(1, 7) SPC tok(2, 8) SPC alike(3, 4) SPC tok(\"\", 9) SPC tok(2, 5));"
+      "echo(down(3)); trace(0);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1|1 2|2 34 | 2|2", "      Console trace is on.",
+                                              "      Entering down(1)", "         Entering down(0)",
+                                              "         Leaving down() - return 0", "      Leaving down() - return 1",
+                                              "   Leaving down() - return 2", "Leaving down() - return 3", "3",
+                                              "Console trace is off."}));
+}
+
 TEST_F(PreDecodedFormTest, TracingPrintsTheSameCallsAndResults)
 {
    const std::vector<std::string> lines = printedBothWays(
