@@ -138,15 +138,13 @@ namespace
    }
 
    // The arithmetic and comparison instructions that fused instructions cover, computed as the
-   // instructions themselves compute them (the left operand first).
-   __attribute__((always_inline)) inline S64 intOperation(CodeWord op, S64 left, S64 right)
+   // instructions themselves compute them (the left operand first). Each tests the operations
+   // loops use most before the rest: a site runs one operation, so its first tests predict well
+   // and cost less than a jump through a table.
+   S64 otherIntOperation(CodeWord op, S64 left, S64 right)
    {
       switch (op)
       {
-         case OpIntXor:
-            return left ^ right;
-         case OpIntMod:
-            return integerRemainder(left, right);
          case OpIntBitAnd:
             return left & right;
          case OpIntBitOr:
@@ -162,22 +160,33 @@ namespace
       }
    }
 
-   __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
+   __attribute__((always_inline)) inline S64 intOperation(CodeWord op, S64 left, S64 right)
    {
-      switch (op)
+      if (op == OpIntMod)
       {
-         case OpFloatAdd:
-            return left + right;
-         case OpFloatSub:
-            return left - right;
-         case OpFloatMul:
-            return left * right;
-         default:
-            return left / right;
+         return integerRemainder(left, right);
       }
+      if (op == OpIntXor)
+      {
+         return left ^ right;
+      }
+      return otherIntOperation(op, left, right);
    }
 
-   __attribute__((always_inline)) inline bool floatComparison(CodeWord op, F64 left, F64 right)
+   __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
+   {
+      if (op == OpFloatAdd)
+      {
+         return left + right;
+      }
+      if (op == OpFloatMul)
+      {
+         return left * right;
+      }
+      return op == OpFloatSub ? left - right : left / right;
+   }
+
+   bool otherFloatComparison(CodeWord op, F64 left, F64 right)
    {
       switch (op)
       {
@@ -187,13 +196,16 @@ namespace
             return left > right;
          case OpFloatGreaterEqual:
             return left >= right;
-         case OpFloatLess:
-            return left < right;
          case OpFloatLessEqual:
             return left <= right;
          default:
             return left != right;
       }
+   }
+
+   __attribute__((always_inline)) inline bool floatComparison(CodeWord op, F64 left, F64 right)
+   {
+      return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
 }
 
