@@ -1809,6 +1809,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
 
+      // ---- An operation whose result is stored into a local and dropped ----
+   doIntOperationOnFloatStoreLocal:
+      // IntOperationOnFloat's words, then StoreLocalIntDrop's.
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      gIntStack[gIntTop] = intOperation(code[pc], ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]), gIntStack[gIntTop]);
+      run.findLocal(run.opIp + 2, true);
+      pc = run.opIp + 3;
+      goto storeIntDrop;
+   doFloatOperationStoreLocal:
+      // The operation (the stored head), then StoreLocalFloatDrop's words.
+      if (gFloatTop < 2)
+      {
+         goto coveredInstructions;
+      }
+      gFloatTop--;
+      gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      run.findLocal(run.opIp + 1, true);
+      pc = run.opIp + 2;
+      goto storeFloatDrop;
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

@@ -184,7 +184,11 @@ typedef uintptr_t CodeWord;
    X(AppendToVariableDrop, "NO") \
    /* FindVar of a local name, LoadVarText, SelectObject, SelectField, LoadFieldInt or LoadFieldFloat */ \
    X(LoadLocalObjectFieldInt, "NOOONO") \
-   X(LoadLocalObjectFieldFloat, "NOOONO")
+   X(LoadLocalObjectFieldFloat, "NOOONO") \
+   /* IntOperationOnFloat's words, then StoreLocalIntDrop's */ \
+   X(IntOperationOnFloatStoreLocal, "OONOO") \
+   /* A float operation, then StoreLocalFloatDrop's words */ \
+   X(FloatOperationStoreLocal, "ONOO")
 // clang-format on
 
 enum Opcode : U32
