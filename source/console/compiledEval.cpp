@@ -1831,6 +1831,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findLocal(run.opIp + 1, true);
       pc = run.opIp + 2;
       goto storeFloatDrop;
+   doLocalOperationOnIntStoreLocal:
+   {
+      // LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's: the float result is
+      // truncated for the integer operation without standing on the stack.
+      if (gIntTop < 2 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 right = F64(gIntStack[gIntTop--]);
+      run.findLocal(run.opIp + 1, false);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      const F64 result = floatOperation(code[pc + 3], left, right);
+      gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
+      run.findLocal(run.opIp + 7, true);
+      pc = run.opIp + 8;
+      goto storeIntDrop;
+   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

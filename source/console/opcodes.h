@@ -188,7 +188,9 @@ typedef uintptr_t CodeWord;
    /* IntOperationOnFloat's words, then StoreLocalIntDrop's */ \
    X(IntOperationOnFloatStoreLocal, "OONOO") \
    /* A float operation, then StoreLocalFloatDrop's words */ \
-   X(FloatOperationStoreLocal, "ONOO")
+   X(FloatOperationStoreLocal, "ONOO") \
+   /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
+   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

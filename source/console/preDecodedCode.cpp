@@ -466,6 +466,16 @@ namespace
             return next;
          }
          mDecoded[ip] = OpLocalOperationOnInt;
+         // The result truncated for an integer operation stored into a local: one instruction.
+         if (covers(end, OpFloatToInt))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpIntOperationOnFloatStoreLocal)
+            {
+               mDecoded[ip] = OpLocalOperationOnIntStoreLocal;
+               return stored;
+            }
+         }
          return end;
       }
 
