@@ -139,15 +139,13 @@ namespace
    }
 
    // The arithmetic and comparison instructions that fused instructions cover, computed as the
-   // instructions themselves compute them (the left operand first).
-   __attribute__((always_inline)) inline S64 intOperation(CodeWord op, S64 left, S64 right)
+   // instructions themselves compute them (the left operand first). Each tests the operations
+   // loops use most before the rest: a site runs one operation, so its first tests predict well
+   // and cost less than a jump through a table.
+   S64 otherIntOperation(CodeWord op, S64 left, S64 right)
    {
       switch (op)
       {
-         case OpIntXor:
-            return left ^ right;
-         case OpIntMod:
-            return integerRemainder(left, right);
          case OpIntBitAnd:
             return left & right;
          case OpIntBitOr:
@@ -163,22 +161,33 @@ namespace
       }
    }
 
-   __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
+   __attribute__((always_inline)) inline S64 intOperation(CodeWord op, S64 left, S64 right)
    {
-      switch (op)
+      if (op == OpIntMod)
       {
-         case OpFloatAdd:
-            return left + right;
-         case OpFloatSub:
-            return left - right;
-         case OpFloatMul:
-            return left * right;
-         default:
-            return left / right;
+         return integerRemainder(left, right);
       }
+      if (op == OpIntXor)
+      {
+         return left ^ right;
+      }
+      return otherIntOperation(op, left, right);
    }
 
-   __attribute__((always_inline)) inline bool floatComparison(CodeWord op, F64 left, F64 right)
+   __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
+   {
+      if (op == OpFloatAdd)
+      {
+         return left + right;
+      }
+      if (op == OpFloatMul)
+      {
+         return left * right;
+      }
+      return op == OpFloatSub ? left - right : left / right;
+   }
+
+   bool otherFloatComparison(CodeWord op, F64 left, F64 right)
    {
       switch (op)
       {
@@ -188,13 +197,16 @@ namespace
             return left > right;
          case OpFloatGreaterEqual:
             return left >= right;
-         case OpFloatLess:
-            return left < right;
          case OpFloatLessEqual:
             return left <= right;
          default:
             return left != right;
       }
+   }
+
+   __attribute__((always_inline)) inline bool floatComparison(CodeWord op, F64 left, F64 right)
+   {
+      return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
 }
 
@@ -1814,6 +1826,47 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc = run.opIp + 1;
       NEXT_INSTRUCTION();
+   }
+
+      // ---- An operation whose result is stored into a local and dropped ----
+   doIntOperationOnFloatStoreLocal:
+      // IntOperationOnFloat's words, then StoreLocalIntDrop's.
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      gIntStack[gIntTop] = intOperation(code[pc], ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]), gIntStack[gIntTop]);
+      run.findLocal(run.opIp + 2, true);
+      pc = run.opIp + 3;
+      goto storeIntDrop;
+   doFloatOperationStoreLocal:
+      // The operation (the stored head), then StoreLocalFloatDrop's words.
+      if (gFloatTop < 2)
+      {
+         goto coveredInstructions;
+      }
+      gFloatTop--;
+      gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      run.findLocal(run.opIp + 1, true);
+      pc = run.opIp + 2;
+      goto storeFloatDrop;
+   doLocalOperationOnIntStoreLocal:
+   {
+      // LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's: the float result is
+      // truncated for the integer operation without standing on the stack.
+      if (gIntTop < 2 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 right = F64(gIntStack[gIntTop--]);
+      run.findLocal(run.opIp + 1, false);
+      const VariableEntry* variable = gEvalState.currentVariable;
+      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      const F64 result = floatOperation(code[pc + 3], left, right);
+      gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
+      run.findLocal(run.opIp + 7, true);
+      pc = run.opIp + 8;
+      goto storeIntDrop;
    }
 
    coveredInstructions:

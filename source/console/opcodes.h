@@ -187,7 +187,13 @@ typedef uintptr_t CodeWord;
    X(LoadLocalObjectFieldFloat, "NOOONO") \
    /* StoreIntInLocalObjectField's words, then a DropText where no instruction reads the */ \
    /* stored text before another text is made */ \
-   X(StoreIntInLocalObjectFieldDrop, "OONOOONOOO")
+   X(StoreIntInLocalObjectFieldDrop, "OONOOONOOO") \
+   /* IntOperationOnFloat's words, then StoreLocalIntDrop's */ \
+   X(IntOperationOnFloatStoreLocal, "OONOO") \
+   /* A float operation, then StoreLocalFloatDrop's words */ \
+   X(FloatOperationStoreLocal, "ONOO") \
+   /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
+   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

@@ -121,8 +121,23 @@ namespace
             case OpFloatToInt:
                if (coversOperation(next, OpLoadVarInt))
                {
+                  if (const U32 end = storeInLocal(next + 1, OpStoreVarInt, OpDropInt))
+                  {
+                     mDecoded[ip] = OpIntOperationOnFloatStoreLocal;
+                     return end;
+                  }
                   mDecoded[ip] = OpIntOperationOnFloat;
                   return next + 1;
+               }
+               return next;
+            case OpFloatAdd:
+            case OpFloatSub:
+            case OpFloatMul:
+            case OpFloatDiv:
+               if (const U32 end = storeInLocal(next, OpStoreVarFloat, OpDropFloat))
+               {
+                  mDecoded[ip] = OpFloatOperationStoreLocal;
+                  return end;
                }
                return next;
             case OpIntToText:
@@ -343,6 +358,19 @@ namespace
 
       static bool isLocalName(StringTableEntry name) { return name && name[0] != '$'; }
 
+      // A result stored into a local and dropped, by the FindOrCreateVar at lookup with store and
+      // drop after it: the end of the covered words, or 0. That lookup is translated too, for the
+      // jumps that land there (a ?: ends just before its store).
+      U32 storeInLocal(U32 lookup, CodeWord store, CodeWord drop)
+      {
+         if (!covers(lookup, OpFindOrCreateVar) || lookup + 1 >= mCodeSize || !isLocalName(nameAt(lookup + 1)) ||
+             !covers(lookup + 2, store) || !covers(lookup + 3, drop))
+         {
+            return 0;
+         }
+         return variableLookup(lookup, lookup + 2);
+      }
+
       // A FindVar of a local name at lookup.
       bool coversLocalLookup(U32 lookup) const
       {
@@ -443,6 +471,16 @@ namespace
             return next;
          }
          mDecoded[ip] = OpLocalOperationOnInt;
+         // The result truncated for an integer operation stored into a local: one instruction.
+         if (covers(end, OpFloatToInt))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpIntOperationOnFloatStoreLocal)
+            {
+               mDecoded[ip] = OpLocalOperationOnIntStoreLocal;
+               return stored;
+            }
+         }
          return end;
       }
 

@@ -92,7 +92,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function affine() { %x = 2.5; %y = %x * 2 + 1; return %y; }"
                  "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }"
                  "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
-                 "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }",
+                 "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }"
+                 "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }",
                  nullptr);
    struct Case
    {
@@ -128,6 +129,10 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"masked()", " | ", 65533,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
       {"mixed()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"truncated()", " | ", 65533, "3"},
+      {"wrapped()", " + ", 65533, "65536"},
+      {"wrapped()", " + ", 65534,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
@@ -211,6 +216,37 @@ TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirV
    EXPECT_EQ(lines, (std::vector<std::string>{missing, "-9.5 -0.5 1.42937e+13 inf -13", missing,
                                               "2.14748e+09 2.5 1.09951e+12 -inf 2.14748e+09", "3 -808 0 0 0 6",
                                               "-3 -808 0 0 0 -7", "3 -808 0 0 0 3"}));
+}
+
+TEST_F(PreDecodedFormTest, AnOperationStoredIntoALocalKeepsTheStoresValueRules)
+{
+   // A float result stored into a local is rounded to its float form; an integer result (of an
+   // operation on a truncated float, or on a local plus an integer) keeps its low 32 bits. A ?:
+   // whose branch jumps to the store, or to the truncation, stores as the branch that reaches it
+   // directly; a missing local is made by the store.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function floats(%a, %b) { %s = %a * 1 + %b; %d = %a * 1 - %b; %m = %a * 1 * %b; %q = %a * 1 / %b; %a = %a * 1 * %a;"
+      "  echo(%s SPC %d SPC %m SPC %q SPC %a); }"
+      "function ints(%x) { %r = (%x * 1) % 4; %s = (%x * 1) << 40; %n = (%x - 0.5) ^ 1; %big = (%x * 1e20) % 1000;"
+      "  echo(%r SPC %s SPC %n SPC %big); }"
+      "function chosen(%c, %a, %b) { %y = %c ? %a * 1 - %b : %a * 1 / %b; %k = %c ? (%a * 1) % 3 : (%b * 1) ^ 3;"
+      "  echo(%y SPC %k); }"
+      "function summed(%c, %s, %a) { %s = (%s + (%a ^ 5)) % 7; %t = (%s - (%a << 40)) ^ 1;"
+      "  %k = (%c ? 1.5 : %s + (%a ^ 5)) % 7; %j = %c ? 5 : (%s / (%a & 0)) | 0; %w = (%absent + (%a | 1)) & 255;"
+      "  echo(%s SPC %t SPC %k SPC %j SPC %w); }"
+      "function made() { %fresh = %missing * 2; %whole = (%missing * 2) | 5; echo(%fresh SPC %whole); }"
+      "floats(16777216, 1); floats(~0, 0.5); floats(1e30, 1e30); floats(\"3abc\", 0);"
+      "ints(7.9); ints(-7.9); ints(2147483648); chosen(1, 5, 2); chosen(0, 5, 2); made();"
+      "summed(1, 10, 3); summed(0, \"2.5\", -1); summed(0, 4294967295, 2147483647);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   const std::string absent = "Variable referenced before assignment: %absent";
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.67772e+07 1.67772e+07 1.67772e+07 1.67772e+07 2.81475e+14",
+                                              "-0.5 -1.5 -0.5 -2 1", "2e+30 0 inf 1 inf", "3 3 0 inf 9",
+                                              "3 0 6 -808", "-3 0 -7 -808", "0 0 2147483646 -808", "3 2", "2.5 1",
+                                              missing, missing, "0 5", absent, "2 3 1 5 3", absent, "-3 1 5 0 255",
+                                              absent, "5 4 1 0 255"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
