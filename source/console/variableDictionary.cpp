@@ -317,7 +317,7 @@ void VariableDictionary::forgetStaleElements()
    }
 }
 
-void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+void VariableDictionary::startElementIndex()
 {
    if (!mElements)
    {
@@ -325,7 +325,6 @@ void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, 
       mElementRemovals = mTable->removals;
    }
    forgetStaleElements();
-   mElements->remember(arrayName, index, entry);
 }
 
 void VariableDictionary::rehash()

@@ -178,7 +178,14 @@ public:
       }
       return mElements->find(arrayName, index);
    }
-   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry);
+   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+   {
+      if (!mElements || mElementRemovals != mTable->removals)
+      {
+         startElementIndex();
+      }
+      mElements->remember(arrayName, index, entry);
+   }
 
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
@@ -303,6 +310,8 @@ private:
    void freeChain(S32 bucket);
    // Empties the element index when entries were freed since it was filled.
    void forgetStaleElements();
+   // Makes the element index, or empties it as forgetStaleElements does.
+   void startElementIndex();
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;
