@@ -10,6 +10,8 @@
 namespace
 {
    constexpr U32 AllocatorBlockSize = 16376;
+   // Texts need no alignment, but callers hash entries by their address divided by 4.
+   constexpr U32 TextAlignment = 4;
 
    // Upper- and lower-case letters fold to the same value, so the hash ignores case.
    constexpr std::array<U8, 256> makeFoldTable()
@@ -56,7 +58,7 @@ namespace
 
    struct Table
    {
-      Table() : allocator(AllocatorBlockSize) {}
+      Table() : allocator(AllocatorBlockSize, TextAlignment) {}
 
       U32 entryCount = 0;
       // Open addressing over a power-of-two number of slots, at most half of them used.
