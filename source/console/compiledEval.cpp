@@ -317,7 +317,8 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      const StringTableEntry name = StringTable::insert(gTextStack.getText());
+      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false)
+                                          : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.
