@@ -30,7 +30,7 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
-static_assert(sizeof(VariableEntry) <= 56, "array elements are entries: keep them small");
+static_assert(sizeof(VariableEntry) <= 48, "array elements are entries: keep them small");
 
 void* VariableEntry::operator new(dsize_t size)
 {

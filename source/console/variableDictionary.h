@@ -87,7 +87,7 @@ private:
    friend class VariableDictionary;
 
    // Short texts are kept in the entry itself.
-   static constexpr U32 InlineTextSize = 24;
+   static constexpr U32 InlineTextSize = 16;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
    bool textOnHeap() const { return mBufferLength != 0; }

@@ -94,11 +94,12 @@ TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
       char op; // 's' store, 'a' append, 'i' integer, 'e' empty
       std::string text;
    };
-   const std::string t23(23, 'a');
-   const std::string t24(24, 'b');
+   const std::string t15(15, 'a');
+   const std::string t16(16, 'b');
    const std::vector<Step> steps = {
-      {'s', t23}, {'a', "c"}, {'a', "dd"}, {'s', "x"}, {'a', t23}, {'e', ""}, {'a', t24},
-      {'i', "-7"}, {'a', t23}, {'s', "7"}, {'i', "8"}, {'s', t24}, {'e', ""}, {'a', "tail"},
+      {'s', t15}, {'a', "c"}, {'a', "dd"}, {'s', "x"}, {'a', t15}, {'e', ""}, {'a', t16},
+      {'i', "-7"}, {'a', t15}, {'s', "7"}, {'i', "8"}, {'s', t16}, {'e', ""}, {'a', "tail"},
+      {'s', "12345678901234"}, {'a', "5"}, {'a', "6"}, {'s', t15 + t16}, {'s', "short"},
    };
    VariableEntry* entry = global("$border");
    std::string model;
@@ -128,7 +129,7 @@ TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
 
    // A fresh entry and one whose text was dropped for a number read empty as text again.
    EXPECT_STREQ(global("$freshBorder")->getStringValue(), "");
-   entry->setStringValue(t24.c_str());
+   entry->setStringValue(t16.c_str());
    entry->setIntValue(3);
    entry->setStringValue(entry->getStringValue());
    EXPECT_STREQ(entry->getStringValue(), "3");
