@@ -20,7 +20,7 @@ ArrayElementIndex::Array* ArrayElementIndex::findArray(StringTableEntry arrayNam
    return nullptr;
 }
 
-void ArrayElementIndex::remember(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+void ArrayElementIndex::rememberOutside(StringTableEntry arrayName, S32 index, VariableEntry* entry)
 {
    if (index < 0)
    {

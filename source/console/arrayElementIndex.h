@@ -30,7 +30,18 @@ public:
    // Remembers only indexes that keep an array dense: from 0, and past the end only while at
    // least half of the places are taken and not far past it, so that a few scattered indexes
    // cannot make a list of billions of places.
-   void remember(StringTableEntry arrayName, S32 index, VariableEntry* entry);
+   void remember(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+   {
+      // A loop filling an array remembers within the places its array already has.
+      Array* array = mRecent < mArrayCount && mArrays[mRecent].name == arrayName ? &mArrays[mRecent] : nullptr;
+      if (!array || index < 0 || U32(index) >= array->capacity)
+      {
+         rememberOutside(arrayName, index, entry);
+         return;
+      }
+      array->count += array->elements[index] == nullptr;
+      array->elements[index] = entry;
+   }
    void clear();
 
 private:
@@ -48,6 +59,8 @@ private:
    };
 
    Array* findArray(StringTableEntry arrayName);
+   // Remembers in another array than the one used last, or past the end of its places.
+   void rememberOutside(StringTableEntry arrayName, S32 index, VariableEntry* entry);
 
    Array mArrays[MaxArrays] = {};
    U32 mArrayCount = 0;

@@ -26,6 +26,7 @@
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
@@ -313,13 +314,11 @@ namespace Interpreter
          gEvalState.currentVariable = element;
          return;
       }
+      U32 nameLength = 0;
       if (whole)
       {
-         const U32 nameLength = U32(strLength(arrayName));
-         char* name = gTextStack.getResultBuffer(nameLength + ScriptNumbers::NumberTextSize);
-         memCopy(name, arrayName, nameLength);
-         ScriptNumbers::formatS32(name + nameLength, index);
-         gTextStack.setText(name);
+         nameLength = U32(strLength(arrayName));
+         gTextStack.setTextAndInt(arrayName, nameLength, index);
       }
       else
       {
@@ -331,7 +330,8 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      const StringTableEntry name = StringTable::insert(gTextStack.getText());
+      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false)
+                                          : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.
@@ -342,9 +342,10 @@ namespace Interpreter
       {
          findVariable(name, false);
       }
-      // A name interned first in other letter cases names the element in those.
+      // A name interned first in other letter cases names the element in those. Only the array
+      // name's part can differ: the index's digits and sign have no other case.
       if (whole && gEvalState.currentVariable &&
-          strCompare(gEvalState.currentVariable->getName(), gTextStack.getText()) == 0)
+          std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName()))
       {
          globals.rememberElement(arrayName, index, gEvalState.currentVariable);
       }

@@ -86,6 +86,13 @@ void TextStack::setFloat(F64 value)
    mLength = ScriptNumbers::formatF64(reserve(mStart, NumberSize), value);
 }
 
+void TextStack::setTextAndInt(const char* text, U32 length, S32 value)
+{
+   char* at = reserve(mStart, length + NumberSize);
+   memCopy(at, text, length);
+   mLength = length + ScriptNumbers::formatS32(at + length, value);
+}
+
 char* TextStack::getResultBuffer(U32 size)
 {
    if (size <= ResultAreaSize)

@@ -44,6 +44,9 @@ public:
    }
    void setInt(S32 value);
    void setFloat(F64 value);
+   // The first length characters of text (which must not lie in the stack) followed by the
+   // "%d" text of value: the name of an array element.
+   void setTextAndInt(const char* text, U32 length, S32 value);
    const char* getText()
    {
       // Called for every read of the current text: the growth check is only made when the

@@ -20,9 +20,6 @@
 
 namespace
 {
-   // Every entry without text of its own points here; it is never written or freed.
-   char gSharedEmptyText[1] = {0};
-
    constexpr dsize_t MaxParsedTextLength = 256;
 
    // Freed entries, linked through their first word; main thread only, as all script state.
@@ -33,7 +30,7 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
-static_assert(sizeof(VariableEntry) <= 64, "array elements are entries: keep them small");
+static_assert(sizeof(VariableEntry) <= 48, "array elements are entries: keep them small");
 
 void* VariableEntry::operator new(dsize_t size)
 {
@@ -63,8 +60,8 @@ void VariableEntry::operator delete(void* memory)
 }
 
 VariableEntry::VariableEntry(StringTableEntry name)
-    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mBufferLength(0),
-      mStringValue(gSharedEmptyText), mIntValue(0), mFloatValue(0.0f), mNativeStorage(nullptr)
+    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mBufferLength(0), mIntValue(0),
+      mFloatValue(0.0f), mNativeStorage(nullptr)
 {
 }
 
@@ -75,11 +72,12 @@ VariableEntry::~VariableEntry()
 
 void VariableEntry::freeText()
 {
-   if (mStringValue != gSharedEmptyText && mStringValue != mInlineText)
+   if (textOnHeap())
    {
-      memFree(mStringValue);
+      memFree(mHeapText.data);
+      mBufferLength = 0;
    }
-   mStringValue = gSharedEmptyText;
+   mInlineText[0] = '\0';
 }
 
 S32 VariableEntry::getBoundIntValue() const
@@ -99,7 +97,7 @@ const char* VariableEntry::getStringValue() const
    switch (mType)
    {
       case TypeInternalString:
-         return mStringValue;
+         return textOnHeap() ? mHeapText.data : mInlineText;
       case TypeInternalFloat:
          return Con::getData(TypeF32, &floatValue, 0);
       case TypeInternalInt:
@@ -148,31 +146,29 @@ void VariableEntry::setStringValue(const char* value)
    readNumbers(value, length);
    mType = TypeInternalString;
 
-   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
-   if (!onHeap && length < InlineTextSize)
+   if (!textOnHeap() && length < InlineTextSize)
    {
       memMove(mInlineText, value, length + 1);
-      mStringValue = mInlineText;
       return;
    }
    const U32 bufferLength = (length + 16) & ~15u;
-   if (!onHeap)
+   if (!textOnHeap())
    {
       char* buffer = static_cast<char*>(memAlloc(bufferLength));
       memMove(buffer, value, length + 1);
-      mStringValue = buffer;
+      mHeapText.data = buffer;
       mBufferLength = bufferLength;
    }
    else
    {
       if (bufferLength > mBufferLength)
       {
-         mStringValue = static_cast<char*>(memRealloc(mStringValue, bufferLength));
+         mHeapText.data = static_cast<char*>(memRealloc(mHeapText.data, bufferLength));
          mBufferLength = bufferLength;
       }
-      memMove(mStringValue, value, length + 1);
+      memMove(mHeapText.data, value, length + 1);
    }
-   mHeapTextLength = length;
+   mHeapText.length = length;
 }
 
 void VariableEntry::appendStringValue(const char* text, U32 length)
@@ -191,8 +187,8 @@ void VariableEntry::appendStringValue(const char* text, U32 length)
       setStringValue(number);
    }
 
-   const bool onHeap = mStringValue != gSharedEmptyText && mStringValue != mInlineText;
-   const U32 oldLength = onHeap ? mHeapTextLength : static_cast<U32>(strLength(mStringValue));
+   const bool onHeap = textOnHeap();
+   const U32 oldLength = onHeap ? mHeapText.length : static_cast<U32>(strLength(mInlineText));
    const U64 joinedLength = U64(oldLength) + length;
    AssertFatal(joinedLength + 16 <= U32_MAX, "VariableEntry::appendStringValue - a text reaches past 4 GB.");
    const U32 newLength = U32(joinedLength);
@@ -200,7 +196,6 @@ void VariableEntry::appendStringValue(const char* text, U32 length)
    {
       memMove(mInlineText + oldLength, text, length);
       mInlineText[newLength] = '\0';
-      mStringValue = mInlineText;
    }
    else
    {
@@ -208,21 +203,21 @@ void VariableEntry::appendStringValue(const char* text, U32 length)
       if (!onHeap)
       {
          char* buffer = static_cast<char*>(memAlloc(bufferLength));
-         memCopy(buffer, mStringValue, oldLength);
-         mStringValue = buffer;
+         memCopy(buffer, mInlineText, oldLength);
+         mHeapText.data = buffer;
          mBufferLength = bufferLength;
       }
       else if (bufferLength > mBufferLength)
       {
          const U64 doubled = U64(mBufferLength) * 2;
          mBufferLength = doubled > bufferLength && doubled <= U32_MAX ? U32(doubled) : bufferLength;
-         mStringValue = static_cast<char*>(memRealloc(mStringValue, mBufferLength));
+         mHeapText.data = static_cast<char*>(memRealloc(mHeapText.data, mBufferLength));
       }
-      memCopy(mStringValue + oldLength, text, length);
-      mStringValue[newLength] = '\0';
-      mHeapTextLength = newLength;
+      memCopy(mHeapText.data + oldLength, text, length);
+      mHeapText.data[newLength] = '\0';
+      mHeapText.length = newLength;
    }
-   readNumbers(mStringValue, newLength);
+   readNumbers(ownText(), newLength);
 }
 
 void VariableEntry::readNumbers(const char* text, U32 length)
@@ -322,7 +317,7 @@ void VariableDictionary::forgetStaleElements()
    }
 }
 
-void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+void VariableDictionary::startElementIndex()
 {
    if (!mElements)
    {
@@ -330,7 +325,6 @@ void VariableDictionary::rememberElement(StringTableEntry arrayName, S32 index, 
       mElementRemovals = mTable->removals;
    }
    forgetStaleElements();
-   mElements->remember(arrayName, index, entry);
 }
 
 void VariableDictionary::rehash()

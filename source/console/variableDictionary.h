@@ -87,9 +87,11 @@ private:
    friend class VariableDictionary;
 
    // Short texts are kept in the entry itself.
-   static constexpr U32 InlineTextSize = 24;
+   static constexpr U32 InlineTextSize = 16;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
+   bool textOnHeap() const { return mBufferLength != 0; }
+   char* ownText() { return textOnHeap() ? mHeapText.data : mInlineText; }
    void setIntValueOfOtherType(S32 value);
    void setFloatValueOfOtherType(F32 value);
    void freeText();
@@ -101,19 +103,23 @@ private:
    StringTableEntry mName;
    VariableEntry* mNextEntry;
    S32 mType;
+   // The room of a text on the heap; 0 while the text is kept in the entry.
    U32 mBufferLength;
-   char* mStringValue;
    // Not kept for a float variable (getIntValue).
    S32 mIntValue;
    F32 mFloatValue;
+   struct HeapText
+   {
+      char* data;
+      U32 length;
+   };
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
-   // place of the short texts: arrays make entries by the hundred thousand. A text on the heap
-   // (mBufferLength bytes of room) keeps its length there instead.
+   // place of the texts: arrays make entries by the hundred thousand.
    union
    {
       void* mNativeStorage;
       char mInlineText[InlineTextSize];
-      U32 mHeapTextLength;
+      HeapText mHeapText;
    };
 };
 
@@ -172,7 +178,14 @@ public:
       }
       return mElements->find(arrayName, index);
    }
-   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry);
+   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
+   {
+      if (!mElements || mElementRemovals != mTable->removals)
+      {
+         startElementIndex();
+      }
+      mElements->remember(arrayName, index, entry);
+   }
 
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
@@ -298,6 +311,8 @@ private:
    void freeChain(S32 bucket);
    // Empties the element index when entries were freed since it was filled.
    void forgetStaleElements();
+   // Makes the element index, or empties it as forgetStaleElements does.
+   void startElementIndex();
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;

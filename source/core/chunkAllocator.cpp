@@ -1,5 +1,6 @@
 #include "core/chunkAllocator.h"
 
+#include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
 // The record sits right in front of its data, in the same heap block.
@@ -12,14 +13,11 @@ struct ChunkAllocator::Block
    U8* getData() { return reinterpret_cast<U8*>(this + 1); }
 };
 
-namespace
+ChunkAllocator::ChunkAllocator(U32 blockSize, U32 alignment)
+    : mCurrentBlock(nullptr), mBlockSize(blockSize), mAlignment(alignment)
 {
-   // Pieces may hold pointers, so every piece starts on an 8-byte boundary.
-   constexpr U64 Alignment = 8;
-}
-
-ChunkAllocator::ChunkAllocator(U32 blockSize) : mCurrentBlock(nullptr), mBlockSize(blockSize)
-{
+   AssertFatal(alignment != 0 && alignment <= PointerAlignment && (alignment & (alignment - 1)) == 0,
+               "ChunkAllocator - the alignment must be a power of two up to 8");
    mCurrentBlock = newBlock(mBlockSize, nullptr);
 }
 
@@ -51,7 +49,7 @@ void* ChunkAllocator::alloc(U32 size)
       mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
    }
    U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
-   const U64 used = mCurrentBlock->mUsed + ((U64(size) + Alignment - 1) & ~(Alignment - 1));
+   const U64 used = mCurrentBlock->mUsed + ((U64(size) + mAlignment - 1) & ~U64(mAlignment - 1));
    mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
    return piece;
 }
@@ -68,7 +66,7 @@ void ChunkAllocator::freeBlocks()
 
 ChunkAllocator::Block* ChunkAllocator::newBlock(U32 capacity, Block* next)
 {
-   static_assert(sizeof(Block) % Alignment == 0, "block data must start aligned");
+   static_assert(sizeof(Block) % PointerAlignment == 0, "block data must start aligned");
    Block* block = static_cast<Block*>(memAlloc(sizeof(Block) + capacity));
    block->mNext = next;
    block->mUsed = 0;

@@ -7,12 +7,16 @@
 class ChunkAllocator
 {
 public:
-   explicit ChunkAllocator(U32 blockSize);
+   // Pieces may hold pointers: they start on 8-byte boundaries unless the owner asks for a
+   // smaller power of two (texts).
+   static constexpr U32 PointerAlignment = 8;
+   explicit ChunkAllocator(U32 blockSize, U32 alignment = PointerAlignment);
    ~ChunkAllocator();
    ChunkAllocator(const ChunkAllocator&) = delete;
    ChunkAllocator& operator=(const ChunkAllocator&) = delete;
 
-   // Memory aligned to 8 bytes. A request larger than the block size gets a block of its own.
+   // Memory aligned as the allocator was made. A request larger than the block size gets a
+   // block of its own.
    void* alloc(U32 size);
    void freeBlocks();
 
@@ -25,4 +29,5 @@ private:
 
    Block* mCurrentBlock;
    U32 mBlockSize;
+   U32 mAlignment;
 };

@@ -10,6 +10,8 @@
 namespace
 {
    constexpr U32 AllocatorBlockSize = 16376;
+   // Texts need no alignment, but callers hash entries by their address divided by 4.
+   constexpr U32 TextAlignment = 4;
 
    // Upper- and lower-case letters fold to the same value, so the hash ignores case.
    constexpr std::array<U8, 256> makeFoldTable()
@@ -56,7 +58,7 @@ namespace
 
    struct Table
    {
-      Table() : allocator(AllocatorBlockSize) {}
+      Table() : allocator(AllocatorBlockSize, TextAlignment) {}
 
       U32 entryCount = 0;
       // Open addressing over a power-of-two number of slots, at most half of them used.
@@ -138,12 +140,13 @@ namespace
 
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
-   // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case.
+   // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
+   // is the empty slot the search ended at.
    StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
-                         bool* equalIgnoringCase)
+                         bool* equalIgnoringCase, U32* freeSlot)
    {
-      for (U32 slot = hash & (t.indexSize - 1); t.index[slot].text != nullptr;
-           slot = (slot + 1) & (t.indexSize - 1))
+      U32 slot = hash & (t.indexSize - 1);
+      for (; t.index[slot].text != nullptr; slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
          if ((entry.hash & ~LaterCaseVariant) != hash || strCompareNoCaseN(entry.text, text, length) != 0 ||
@@ -159,6 +162,7 @@ namespace
             return entry.text;
          }
       }
+      *freeSlot = slot;
       return nullptr;
    }
 
@@ -168,7 +172,8 @@ namespace
       Table& t = table();
       const U32 hash = indexHash(text, length);
       bool equalIgnoringCase = false;
-      if (StringTableEntry existing = find(t, text, length, hash, caseSensitive, &equalIgnoringCase))
+      U32 freeSlot = 0;
+      if (StringTableEntry existing = find(t, text, length, hash, caseSensitive, &equalIgnoringCase, &freeSlot))
       {
          return existing;
       }
@@ -179,18 +184,24 @@ namespace
       copy[length] = '\0';
       t.entryCount++;
 
+      const IndexSlot slot{copy, equalIgnoringCase ? hash | LaterCaseVariant : hash};
       if (t.entryCount * 2 > t.indexSize)
       {
          growIndex(t);
+         placeInIndex(t.index, t.indexSize, slot);
       }
-      placeInIndex(t.index, t.indexSize, IndexSlot{copy, equalIgnoringCase ? hash | LaterCaseVariant : hash});
+      else
+      {
+         t.index[freeSlot] = slot;
+      }
       return copy;
    }
 
    StringTableEntry lookupText(const char* text, U32 length)
    {
       bool equalIgnoringCase = false;
-      return find(table(), text, length, indexHash(text, length), false, &equalIgnoringCase);
+      U32 freeSlot = 0;
+      return find(table(), text, length, indexHash(text, length), false, &equalIgnoringCase, &freeSlot);
    }
 }
 
@@ -212,6 +223,11 @@ void StringTable::destroy()
 StringTableEntry StringTable::insert(const char* text, bool caseSensitive)
 {
    return insertText(text, fullLength(text), caseSensitive);
+}
+
+StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSensitive)
+{
+   return insertText(text, length, caseSensitive);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

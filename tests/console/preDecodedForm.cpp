@@ -338,6 +338,21 @@ TEST_F(PreDecodedFormTest, ArrayElementsAreTheGlobalsTheirNamesBuild)
                                               "[$grid5]$grid5upper"}));
 }
 
+TEST_F(PreDecodedFormTest, ElementsOfALongArrayNameAreItsGlobals)
+{
+   // An array name longer than a native result's area, and elements of it first made in
+   // upper case: the name built is the one read by name, and stays the current text.
+   const std::string array = "$" + std::string(600, 'q');
+   const std::string upper = "$" + std::string(600, 'Q');
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { " + array + "[%i] = %i + 10; } }"
+      "function last() { %i = 2; %x = " + array + "[%i] + 1; }"
+      "function sum(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { %s = %s + " + array + "[%i]; } return %s; }" +
+      upper + "1 = 5; fill(3); echo(sum(3) SPC " + array + "1 SPC " + upper + "2);"
+      "echo(strlen(last()) SPC getSubStr(last(), 598, 4) SPC " + array + "[-1 | 0] @ \"|\");");
+   EXPECT_EQ(lines, (std::vector<std::string>{"33 11 12", "602 qqq2 |"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
 {
    Con::warnUndefinedVariables = true;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -82,6 +83,56 @@ TEST_F(VariableTest, TextValuesKeepNumericFormsOfShortTexts)
    EXPECT_EQ(entry->getStringValue(), longText);
    entry->setStringValue(entry->getStringValue() + 295);
    EXPECT_STREQ(entry->getStringValue(), "xxxxx");
+}
+
+TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
+{
+   // Short texts live in the entry and longer ones on the heap: every store and append across
+   // that border, over numbers and emptied texts, keeps the text a plain string would hold.
+   struct Step
+   {
+      char op; // 's' store, 'a' append, 'i' integer, 'e' empty
+      std::string text;
+   };
+   const std::string t15(15, 'a');
+   const std::string t16(16, 'b');
+   const std::vector<Step> steps = {
+      {'s', t15}, {'a', "c"}, {'a', "dd"}, {'s', "x"}, {'a', t15}, {'e', ""}, {'a', t16},
+      {'i', "-7"}, {'a', t15}, {'s', "7"}, {'i', "8"}, {'s', t16}, {'e', ""}, {'a', "tail"},
+      {'s', "12345678901234"}, {'a', "5"}, {'a', "6"}, {'s', t15 + t16}, {'s', "short"},
+   };
+   VariableEntry* entry = global("$border");
+   std::string model;
+   for (const Step& step : steps)
+   {
+      switch (step.op)
+      {
+         case 's':
+            entry->setStringValue(step.text.c_str());
+            model = step.text;
+            break;
+         case 'a':
+            entry->appendStringValue(step.text.c_str(), U32(step.text.size()));
+            model += step.text;
+            break;
+         case 'i':
+            entry->setIntValue(std::stoi(step.text));
+            model = step.text;
+            break;
+         default:
+            entry->setStringValue("");
+            model.clear();
+            break;
+      }
+      EXPECT_EQ(entry->getStringValue(), model) << step.op << " " << step.text;
+   }
+
+   // A fresh entry and one whose text was dropped for a number read empty as text again.
+   EXPECT_STREQ(global("$freshBorder")->getStringValue(), "");
+   entry->setStringValue(t16.c_str());
+   entry->setIntValue(3);
+   entry->setStringValue(entry->getStringValue());
+   EXPECT_STREQ(entry->getStringValue(), "3");
 }
 
 TEST_F(VariableTest, IntegerAndFloatValueForms)
