@@ -1239,17 +1239,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findVariable(StringTable::insert(gTextStack.getText()), true);
       NEXT_INSTRUCTION();
    doLoadVarInt:
-   {
-      const VariableEntry* variable = gEvalState.currentVariable;
-      run.pushInt(variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0);
+      run.pushInt(Run::currentInt());
       NEXT_INSTRUCTION();
-   }
    doLoadVarFloat:
-   {
-      const VariableEntry* variable = gEvalState.currentVariable;
-      run.pushFloat(variable ? F64(variable->getFloatValue()) : 0);
+      run.pushFloat(Run::currentFloat());
       NEXT_INSTRUCTION();
-   }
    doLoadVarText:
       run.loadVariableText();
       NEXT_INSTRUCTION();
@@ -1620,9 +1614,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp + 2, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         const S64 left = run.localInt(run.opIp + 2);
          gIntStack[++gIntTop] =
             intOperation(code[pc + 4], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
       }
@@ -1632,9 +1624,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp + 2, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 left = run.localFloat(run.opIp + 2);
          const CodeWord index = code[pc];
          gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
       }
@@ -1648,9 +1638,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         const S64 left = run.localInt(run.opIp);
          gIntStack[gIntTop] = intOperation(code[pc + 2], left, gIntStack[gIntTop]);
       }
       else
@@ -1659,9 +1647,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 left = run.localFloat(run.opIp);
          gFloatStack[gFloatTop] = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop]);
       }
       pc += 3;
@@ -1673,11 +1659,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findLocal(run.opIp + 2, false);
-      const VariableEntry* variable = gEvalState.currentVariable;
+      const F64 left = run.localFloat(run.opIp + 2);
       const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], variable ? F64(variable->getFloatValue()) : 0,
-                                         index < run.floatCount ? run.floats[index] : 0);
+      const bool holds = floatComparison(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
@@ -1691,11 +1675,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       run.findLocal(run.opIp + 2, true);
       run.updateFloat(run.opIp);
-      const VariableEntry* variable = gEvalState.currentVariable;
       const U32 test = run.opIp + 8;
       const CodeWord index = code[test + 1];
-      const bool holds = floatComparison(code[test + 5], variable ? F64(variable->getFloatValue()) : 0,
-                                         index < run.floatCount ? run.floats[index] : 0);
+      const bool holds =
+         floatComparison(code[test + 5], Run::currentFloat(), index < run.floatCount ? run.floats[index] : 0);
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }
@@ -1708,9 +1691,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp + 4, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const S64 left = variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         const S64 left = run.localInt(run.opIp + 4);
          const S64 inner = intOperation(code[pc + 6], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
          gIntStack[++gIntTop] = intOperation(code[pc + 7], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
       }
@@ -1720,9 +1701,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         run.findLocal(run.opIp + 4, false);
-         const VariableEntry* variable = gEvalState.currentVariable;
-         const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+         const F64 left = run.localFloat(run.opIp + 4);
          const CodeWord innerIndex = code[pc + 2];
          const CodeWord outerIndex = code[pc];
          const F64 inner =
@@ -1740,9 +1719,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 right = F64(gIntStack[gIntTop--]);
-      run.findLocal(run.opIp + 1, false);
-      const VariableEntry* variable = gEvalState.currentVariable;
-      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      const F64 left = run.localFloat(run.opIp + 1);
       gFloatStack[++gFloatTop] = floatOperation(code[pc + 3], left, right);
       pc += 4;
       NEXT_INSTRUCTION();
@@ -1860,9 +1837,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 right = F64(gIntStack[gIntTop--]);
-      run.findLocal(run.opIp + 1, false);
-      const VariableEntry* variable = gEvalState.currentVariable;
-      const F64 left = variable ? F64(variable->getFloatValue()) : 0;
+      const F64 left = run.localFloat(run.opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
       gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
       run.findLocal(run.opIp + 7, true);

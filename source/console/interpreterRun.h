@@ -258,6 +258,30 @@ namespace Interpreter
          fillSlot(position, create);
       }
 
+      // What LoadVarInt and LoadVarFloat push for the current variable: 0 when there is none.
+      static S64 currentInt()
+      {
+         const VariableEntry* variable = gEvalState.currentVariable;
+         return variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+      }
+      static F64 currentFloat()
+      {
+         const VariableEntry* variable = gEvalState.currentVariable;
+         return variable ? F64(variable->getFloatValue()) : 0;
+      }
+
+      // The local named by the lookup at position, found as findLocal finds it, read as a number.
+      __attribute__((always_inline)) S64 localInt(U32 position)
+      {
+         findLocal(position, false);
+         return currentInt();
+      }
+      __attribute__((always_inline)) F64 localFloat(U32 position)
+      {
+         findLocal(position, false);
+         return currentFloat();
+      }
+
       __attribute__((always_inline)) void findGlobal(U32 position, bool create)
       {
          const CodeWord* site = sites + position;
