@@ -583,8 +583,7 @@ namespace Interpreter
       {
          gTextStack.endAppendCut();
       }
-      run.previousObject = run.currentObject;
-      run.currentObject = object;
+      run.selectObject(object);
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 7]));
       // The field is selected without an index, at a site.
       if (textUnread)
@@ -1269,11 +1268,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- Objects and fields ----
    doSelectObject:
    {
-      run.selectionHeld = true;
-      run.previousObject = run.currentObject;
       const char* objectName = gTextStack.getText();
-      run.currentObject =
-         objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName) : nullptr;
+      run.selectObject(objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName)
+                                                                      : nullptr);
       NEXT_INSTRUCTION();
    }
    doSelectNewObject:
@@ -1596,9 +1593,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          pc += 3;
          goto doSelectObject;
       }
-      run.selectionHeld = true;
-      run.previousObject = run.currentObject;
-      run.currentObject = object;
+      run.selectObject(object);
       pc += 3;
       NEXT_INSTRUCTION();
    }
@@ -1789,9 +1784,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          pc += 3;
          goto doSelectObject;
       }
-      run.selectionHeld = true;
-      run.previousObject = run.currentObject;
-      run.currentObject = object;
+      run.selectObject(object);
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
       run.opIp += 6;
       if (op == OpLoadLocalObjectFieldFloat)

@@ -217,6 +217,14 @@ namespace Interpreter
 
       void closeCallFrame() { checkText(gTextStack.popFrame()); }
 
+      // Selects object, the object selected until now becoming the previous one.
+      void selectObject(SimObject* object)
+      {
+         selectionHeld = true;
+         previousObject = currentObject;
+         currentObject = object;
+      }
+
       // A variable lookup ends every object and field selection.
       void clearSelection()
       {

@@ -81,15 +81,6 @@ namespace
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
             case OpPushInt:
-               if (const U32 end = localTwoConstOperations(ip, next))
-               {
-                  return end;
-               }
-               if (const U32 end = localConstOperation(ip, next))
-               {
-                  return end;
-               }
-               return next;
             case OpPushFloat:
                if (const U32 end = localTwoConstOperations(ip, next))
                {
@@ -98,6 +89,10 @@ namespace
                if (const U32 end = localConstOperation(ip, next))
                {
                   return end;
+               }
+               if (mCode[ip] == OpPushInt)
+               {
+                  return next;
                }
                if (const U32 end = compareLocalConstJump(ip, next))
                {
