@@ -171,20 +171,32 @@ void VariableEntry::setStringValue(const char* value)
    mHeapText.length = length;
 }
 
+const char* VariableEntry::getText(char (&number)[ScriptNumbers::NumberTextSize], U32* length) const
+{
+   switch (mType)
+   {
+      case TypeInternalInt:
+         *length = ScriptNumbers::formatS32(number, mIntValue);
+         return number;
+      case TypeInternalFloat:
+         *length = ScriptNumbers::formatF64(number, F64(mFloatValue));
+         return number;
+      default:
+      {
+         const char* text = getStringValue();
+         *length = U32(strLength(text));
+         return text;
+      }
+   }
+}
+
 void VariableEntry::appendStringValue(const char* text, U32 length)
 {
    if (holdsNumber())
    {
       char number[ScriptNumbers::NumberTextSize];
-      if (mType == TypeInternalInt)
-      {
-         ScriptNumbers::formatS32(number, mIntValue);
-      }
-      else
-      {
-         ScriptNumbers::formatF64(number, F64(mFloatValue));
-      }
-      setStringValue(number);
+      U32 numberLength;
+      setStringValue(getText(number, &numberLength));
    }
 
    const bool onHeap = textOnHeap();

@@ -4,6 +4,7 @@
 // its console type.
 
 #include "console/arrayElementIndex.h"
+#include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "math/mMathFn.h"
@@ -71,6 +72,9 @@ public:
       mType = TypeInternalFloat;
    }
    void setStringValue(const char* value);
+   // The text the variable reads as, and its length: a number's "%d" or "%g" text is written
+   // into number.
+   const char* getText(char (&number)[ScriptNumbers::NumberTextSize], U32* length) const;
    // Appends length bytes of text (which must not lie in this entry's own text) to the entry's
    // text, as storing the joined text would: a number becomes its "%d" or "%g" text first. The
    // text's room grows by doubling, so building a long text one part at a time stays linear.

@@ -22,27 +22,12 @@ namespace Interpreter
       // The text that LoadVarText would make of the variable found last.
       const char* textOfVariable(char (&number)[ScriptNumbers::NumberTextSize], U32* length)
       {
-         const VariableEntry* variable = gEvalState.currentVariable;
-         if (!variable)
+         if (const VariableEntry* variable = gEvalState.currentVariable)
          {
-            *length = 0;
-            return "";
+            return variable->getText(number, length);
          }
-         switch (variable->getType())
-         {
-            case VariableEntry::TypeInternalInt:
-               *length = ScriptNumbers::formatS32(number, variable->getIntValue());
-               return number;
-            case VariableEntry::TypeInternalFloat:
-               *length = ScriptNumbers::formatF64(number, F64(variable->getFloatValue()));
-               return number;
-            default:
-            {
-               const char* text = variable->getStringValue();
-               *length = U32(strLength(text));
-               return text;
-            }
-         }
+         *length = 0;
+         return "";
       }
    }
 
