@@ -181,19 +181,18 @@ void Namespace::buildLookupTable()
       return;
    }
 
-   U32 visibleCount = 0;
+   // Sized for every member of the chain, which bounds the visible ones: counting only the
+   // visible ones would look each name up along the chain, quadratic in the global namespace.
+   U32 memberCount = 0;
    for (Namespace* ns = this; ns; ns = ns->mParent)
    {
       for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
       {
-         if (lookupRecursive(walk->mFunctionName) == walk)
-         {
-            visibleCount++;
-         }
+         memberCount++;
       }
    }
 
-   mHashSize = visibleCount + visibleCount / 2 + 1;
+   mHashSize = memberCount + memberCount / 2 + 1;
    if (mHashSize % 2 == 0)
    {
       mHashSize++;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <array>
+
 namespace
 {
    struct KeyRow
@@ -131,17 +133,26 @@ namespace
       {SDL_SCANCODE_RALT, 0x12, 0x38, true},
       {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
    };
+
+   // Input lists every key the keyboard has by asking for each scancode in turn.
+   constexpr std::array<const KeyRow*, SDL_NUM_SCANCODES> RowsByScancode = []
+   {
+      std::array<const KeyRow*, SDL_NUM_SCANCODES> rows{};
+      for (const KeyRow& row : KeyRows)
+      {
+         rows[row.scancode] = &row;
+      }
+      return rows;
+   }();
 }
 
 bool Host::identifyKey(S32 libraryScancode, KeyIdentity& key)
 {
-   for (const KeyRow& row : KeyRows)
+   if (libraryScancode < 0 || libraryScancode >= SDL_NUM_SCANCODES || !RowsByScancode[libraryScancode])
    {
-      if (row.scancode == libraryScancode)
-      {
-         key = {row.virtualKey, row.scanCode, row.extended};
-         return true;
-      }
+      return false;
    }
-   return false;
+   const KeyRow& row = *RowsByScancode[libraryScancode];
+   key = {row.virtualKey, row.scanCode, row.extended};
+   return true;
 }
