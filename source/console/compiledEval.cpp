@@ -457,7 +457,7 @@ namespace Interpreter
    {
       if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
       {
-         return entry->value;
+         return entry->getValue();
       }
       if (currentObject && fieldSite && !gFieldIndex[0])
       {

@@ -1,15 +1,11 @@
 #include "sim/dynamicFieldSites.h"
 
 #include "console/consoleObject.h"
-#include "console/scriptNumbers.h"
 #include "sim/dynamicFieldDictionary.h"
 #include "sim/simObject.h"
 
 namespace
 {
-   // "-2147483648" and its terminator: the room formatS32 writes in.
-   constexpr U32 WholeNumberTextSize = 12;
-
    DynamicFieldDictionary::Entry* heldEntry(const SimObject* object, StringTableEntry name, const uintptr_t* site)
    {
       const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
@@ -58,18 +54,7 @@ bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const
    {
       return false;
    }
-   if (entry->capacity < WholeNumberTextSize)
-   {
-      char text[ScriptNumbers::NumberTextSize];
-      const U32 length = ScriptNumbers::formatS32(text, value);
-      object->getFieldDictionary()->setEntryInt(entry, value, text, length);
-      return true;
-   }
-   // What setEntryInt leaves, without the copy.
-   ScriptNumbers::formatS32(entry->value, value);
-   entry->hasNumbers = true;
-   entry->intValue = value;
-   entry->floatValue = F64(value);
+   DynamicFieldDictionary::setEntryIntUnformatted(entry, value);
    return true;
 }
 

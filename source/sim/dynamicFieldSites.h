@@ -25,8 +25,7 @@ namespace DynamicFieldSites
    // write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
                  U32 length);
-   // Writes the "%d" text of value, formatted in the field's own block where it fits; false as
-   // write.
+   // Writes the "%d" text of value, formatted when something first reads it; false as write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.

@@ -271,3 +271,37 @@ TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWh
                                               " -1000 1000000 -1000000000 -727379968 4 5 6",
                                               "Variable referenced before assignment: %q", "0"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredInALoopIsTheFieldsTextWhereverItIsRead)
+{
+   // Fields written with whole numbers in a loop, then read as texts: by the field instructions,
+   // getFieldValue, a copy, a component, dump; then written over by a text, removed with another
+   // field taking its place, and written again by a store whose own text is read.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%o) { for (%i = 0; %i < 5; %i++) { %o.t = (%o.t + %i) % 1000; %o.l = %i % 7; %o.n = ~%i; } }"
+      "function observe() { %o = new ScriptObject(PendingSource) { t = 0; }; fill(%o);"
+      "  echo(%o.t SPC %o.l SPC %o.n SPC %o.getFieldValue(\"t\") SPC (%o.t $= \"10\") SPC strlen(%o.n) SPC"
+      "    getWord(%o.l, 0) SPC %o.n.x SPC \"<\" @ %o.l @ \">\");"
+      "  %c = new ScriptObject(PendingCopy : PendingSource); echo(%c.t SPC %c.l SPC %c.n);"
+      "  fill(%o); %o.dump(); fill(%o); %o.t = \"abc\"; echo(%o.t SPC (%o.t + 1) SPC (%o.t | 0));"
+      "  fill(%o); %o.l = \"\"; %o.u = \"a new field's text\"; echo(%o.u SPC \"[\" @ %o.l @ \"]\" SPC %o.t);"
+      "  fill(%o); %r = (%o.t = 4 | 3); echo(%r SPC %o.t SPC %o.l); %o.delete(); %c.delete(); }"
+      "observe();");
+   std::vector<std::string> shown;
+   bool tagged = false;
+   for (const std::string& line : lines)
+   {
+      if (line == "Methods:")
+      {
+         tagged = false;
+      }
+      if (tagged || line.rfind("  ", 0) != 0)
+      {
+         shown.push_back(line);
+      }
+      tagged = tagged || line == "Tagged Fields:";
+   }
+   EXPECT_EQ(shown, (std::vector<std::string>{"10 4 -5 10 1 2 4 -5 <4>", "10 4 -5", "Member Fields:", "Tagged Fields:",
+                                              "  l = \"4\"", "  n = \"-5\"", "  t = \"20\"", "Methods:",
+                                              "abc 1 0", "a new field's text [] 10", "7 7 4"}));
+}
