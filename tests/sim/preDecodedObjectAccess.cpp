@@ -305,3 +305,34 @@ TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredInALoopIsTheFieldsTextWhere
                                               "  l = \"4\"", "  n = \"-5\"", "  t = \"20\"", "Methods:",
                                               "abc 1 0", "a new field's text [] 10", "7 7 4"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldAccessOfALocalsObjectReachesTheObjectItsIdFindsNow)
+{
+   // One access reads and writes through an id held as an integer and as a float: two objects in
+   // turn, the object deleted, its id taken by another object, the other object given a new id,
+   // and the object deleted by a call between the field's read and its store.
+   run("function bumpInt(%id) { %o = %id | 0; %o.t = (%o.t + 1) % 1000; return %o.t + 0; }"
+       "function bumpFloat(%id) { %o = %id + 0.0; %o.t = (%o.t + 1) % 1000; return %o.t + 0; }"
+       "function both(%id) { return bumpInt(%id) SPC bumpFloat(%id); }"
+       "function killer(%o) { %o.delete(); return 5; }"
+       "function midway(%id) { %o = %id | 0; %o.t = (%o.t + killer(%o)) % 1000; return isObject(%o) SPC %o.t; }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      const std::string a = run("$a = new ScriptObject() { t = 10; }; return $a;");
+      const std::string b = run("$b = new ScriptObject() { t = 50; }; return $b;");
+      EXPECT_EQ(run("return both(" + a + ") SPC both(" + b + ") SPC both(" + a + ");"), "11 12 51 52 13 14") << on;
+      run("$a.delete();");
+      EXPECT_EQ(run("return both(" + a + ");"), "0 0") << on;
+
+      ScriptObject* second = new ScriptObject();
+      ASSERT_TRUE(second->registerObjectWithId(SimObjectId(std::stoul(a))));
+      second->setDataField(StringTable::insert("t"), nullptr, "100");
+      EXPECT_EQ(run("return both(" + a + ");"), "101 102") << on;
+      second->setId(0);
+      EXPECT_EQ(run("return both(" + a + ") SPC both(" + std::to_string(second->getId()) + ");"), "0 0 103 104")
+         << on;
+      second->deleteObject();
+      EXPECT_EQ(run("return midway(" + b + ");"), "0 ") << on;
+   }
+}
