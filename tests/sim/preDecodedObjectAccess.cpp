@@ -336,3 +336,33 @@ TEST_F(PreDecodedObjectAccessTest, AFieldAccessOfALocalsObjectReachesTheObjectIt
       EXPECT_EQ(run("return midway(" + b + ");"), "0 ") << on;
    }
 }
+
+TEST_F(PreDecodedObjectAccessTest, AFieldStoreWithTheStringStackFullStopsAsTheStepsItCovers)
+{
+   // A first call leaves the stores' local, object and field remembered. With the other places
+   // of the string stack taken by arguments waiting for a call, a store stops with the message
+   // and line of the steps it covers only when no place is left for them.
+   run("$holder = new ScriptObject();"
+       "function stored(%p) { %o = %p | 0;\n%o.t = 1 | 0;\n%o.t = 2 | 0;\nreturn %o.t; }"
+       "function sink(%a) { return %a; }");
+   struct Case
+   {
+      U32 waiting;
+      std::vector<std::string> printed;
+   };
+   const Case cases[] = {
+      {8187, {"1"}},
+      {8188,
+       {"String stack overflow: more than 8192 texts are being built at once.",
+        "<input> (2): The string stack is full. The evaluation stops."}},
+   };
+   for (const Case& c : cases)
+   {
+      std::string call = "echo(sink(";
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         call += "1, ";
+      }
+      EXPECT_EQ(printedBothWays("stored($holder);" + call + "stored($holder)));"), c.printed) << c.waiting;
+   }
+}
