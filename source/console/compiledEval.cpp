@@ -90,7 +90,7 @@ namespace
 
    // The field becomes the selected one; the index it was selected with is kept for a component
    // access after it.
-   void selectField(Run& run, StringTableEntry field)
+   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
    {
       run.selectionHeld = true;
       run.previousField = run.currentField;

@@ -4,29 +4,9 @@
 #include "sim/dynamicFieldDictionary.h"
 #include "sim/simObject.h"
 
-namespace
-{
-   DynamicFieldDictionary::Entry* heldEntry(const SimObject* object, StringTableEntry name, const uintptr_t* site)
-   {
-      const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
-      if (!dictionary || dictionary->getStamp() != site[1] || !(object->getFlags() & SimObject::ModDynamicFields))
-      {
-         return nullptr;
-      }
-      auto* entry = reinterpret_cast<DynamicFieldDictionary::Entry*>(site[0]);
-      return entry->slotName == name ? entry : nullptr;
-   }
-}
-
-DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
-                                                       const uintptr_t* site)
-{
-   return heldEntry(object, name, site);
-}
-
 bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value)
 {
-   DynamicFieldDictionary::Entry* entry = value[0] ? heldEntry(object, name, site) : nullptr;
+   DynamicFieldDictionary::Entry* entry = value[0] ? find(object, name, site) : nullptr;
    if (!entry)
    {
       return false;
@@ -38,7 +18,7 @@ bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const ui
 bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value,
                                  const char* text, U32 length)
 {
-   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   DynamicFieldDictionary::Entry* entry = find(object, name, site);
    if (!entry)
    {
       return false;
@@ -49,7 +29,7 @@ bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const
 
 bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value)
 {
-   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   DynamicFieldDictionary::Entry* entry = find(object, name, site);
    if (!entry)
    {
       return false;
