@@ -90,7 +90,7 @@ namespace
 
    // The field becomes the selected one; the index it was selected with is kept for a component
    // access after it.
-   void selectField(Run& run, StringTableEntry field)
+   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
    {
       run.selectionHeld = true;
       run.previousField = run.currentField;
@@ -457,7 +457,7 @@ namespace Interpreter
    {
       if (const DynamicFieldDictionary::Entry* entry = fieldAtSite(*this))
       {
-         return entry->value;
+         return entry->getValue();
       }
       if (currentObject && fieldSite && !gFieldIndex[0])
       {
@@ -526,6 +526,41 @@ namespace Interpreter
       storeComponent(*this);
    }
 
+   // The common case of a whole number stored as a statement in a field of a local's object: the
+   // local found in its slot, its object remembered at the site and the field held there. The
+   // steps are storeNumberInLocalObjectField's, without the call; false, with nothing done, when
+   // any of them would take another way.
+   __attribute__((always_inline)) inline bool storeDroppedIntAtSites(Run& run, const CodeWord* code)
+   {
+      const U32 lookup = run.opIp + 2;
+      if (gIntTop == 0 || gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts ||
+          !run.hasCachedLocal(lookup))
+      {
+         return false;
+      }
+      const uintptr_t* objectSite = run.sites + run.opIp + 3;
+      auto* object = reinterpret_cast<SimObject*>(objectSite[0]);
+      if (objectSite[1] != ObjectSelection::numberKey(*run.slots[run.sites[lookup]]) ||
+          objectSite[2] != SimIdDictionary::getChangeCount() || !object)
+      {
+         return false;
+      }
+      const auto field = reinterpret_cast<StringTableEntry>(code[run.opIp + 7]);
+      CodeWord* fieldSite = run.sites + run.opIp + 6;
+      DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, field, fieldSite);
+      if (!entry)
+      {
+         return false;
+      }
+      const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
+      run.findLocal(lookup, false);
+      run.fieldSite = fieldSite;
+      run.selectObject(object);
+      selectField(run, field);
+      DynamicFieldDictionary::setEntryIntUnformatted(entry, value);
+      return true;
+   }
+
    // A computed number stored in a field of a local's object. The words after the head are
    // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
    // TextEndAppendCut, StoreFieldText, and in the dropped form a DropText. The number's text is
@@ -566,7 +601,9 @@ namespace Interpreter
       }
       run.findLocal(lookup, false);
       run.fieldSite = run.sites + run.opIp + 6;
-      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
+      // The object is remembered in the site words of the covered name, LoadVarText and
+      // SelectObject.
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable, run.sites + run.opIp + 3);
       if (!object)
       {
          if (textUnread)
@@ -1743,9 +1780,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
 
       // ---- A number stored in a field of a local's object ----
+   doStoreIntInLocalObjectFieldDrop:
+      if (storeDroppedIntAtSites(run, code))
+      {
+         pc = run.opIp + 11;
+         NEXT_INSTRUCTION();
+      }
    doStoreIntInLocalObjectField:
    doStoreFloatInLocalObjectField:
-   doStoreIntInLocalObjectFieldDrop:
    {
       const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField,
                                                      op == OpStoreIntInLocalObjectFieldDrop);
@@ -1775,7 +1817,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doLoadLocalObjectFieldFloat:
    {
       run.findLocal(run.opIp, false);
-      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable);
+      // The object is remembered in the site words of the covered name, LoadVarText and
+      // SelectObject.
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable, run.sites + run.opIp + 1);
       // The field instructions use the cache words of the SelectField they cover.
       run.fieldSite = run.sites + run.opIp + 4;
       if (!object)

@@ -39,3 +39,17 @@ SimObject* ObjectSelection::findObjectOfVariable(const VariableEntry* variable)
          return nullptr;
    }
 }
+
+SimObject* ObjectSelection::findAndRememberObjectOfVariable(const VariableEntry* variable, uintptr_t* site)
+{
+   // Read before the search: a change during it leaves the site stale at once.
+   const U64 changeCount = SimIdDictionary::getChangeCount();
+   SimObject* object = findObjectOfVariable(variable);
+   if (object && numberKey(*variable) != UnrememberedKey)
+   {
+      site[0] = reinterpret_cast<uintptr_t>(object);
+      site[1] = numberKey(*variable);
+      site[2] = uintptr_t(changeCount);
+   }
+   return object;
+}

@@ -29,8 +29,8 @@ namespace
 
    void freeEntry(DynamicFieldDictionary::Entry* entry)
    {
-      memFree(entry->value);
-      entry->value = nullptr;
+      memFree(entry->text);
+      entry->text = nullptr;
       entry->next = gFreeEntries;
       gFreeEntries = entry;
    }
@@ -93,7 +93,7 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
-   entry->value = nullptr;
+   entry->text = nullptr;
    entry->capacity = 0;
    storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
@@ -110,13 +110,19 @@ void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)
 
 void DynamicFieldDictionary::readNumbersOfText(Entry* entry)
 {
-   ScriptNumbers::textToNumbers(entry->value, &entry->floatValue, &entry->intValue);
+   ScriptNumbers::textToNumbers(entry->getValue(), &entry->floatValue, &entry->intValue);
    entry->hasNumbers = true;
+}
+
+void DynamicFieldDictionary::formatPendingText(const Entry* entry)
+{
+   ScriptNumbers::formatS32(entry->text, entry->intValue);
+   entry->textPending = false;
 }
 
 namespace
 {
-   // "-2147483648" and its terminator fit.
+   // "-2147483648" and its terminator fit, so a whole number is formatted in place.
    constexpr dsize_t SmallestBlockSize = 16;
 }
 
@@ -124,10 +130,11 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
 {
    // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
    // that block.
+   entry->textPending = false;
    if (length < entry->capacity)
    {
-      memMove(entry->value, text, length);
-      entry->value[length] = '\0';
+      memMove(entry->text, text, length);
+      entry->text[length] = '\0';
       return;
    }
    // Every block takes any whole number's text, so a field written with numbers is written in place.
@@ -135,15 +142,15 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
    char* copy = static_cast<char*>(memAlloc(capacity));
    memCopy(copy, text, length);
    copy[length] = '\0';
-   memFree(entry->value);
-   entry->value = copy;
+   memFree(entry->text);
+   entry->text = copy;
    entry->capacity = U32(capacity);
 }
 
 const char* DynamicFieldDictionary::getFieldValue(StringTableEntry slotName) const
 {
    const Entry* entry = findEntry(slotName);
-   return entry ? entry->value : nullptr;
+   return entry ? entry->getValue() : nullptr;
 }
 
 DynamicFieldDictionary::Entry* DynamicFieldDictionary::findEntry(StringTableEntry slotName) const
@@ -167,7 +174,7 @@ void DynamicFieldDictionary::copyFrom(const DynamicFieldDictionary& source)
    raiseVersion();
    for (DynamicFieldDictionaryIterator walk(&source); *walk; ++walk)
    {
-      setFieldValue(walk->slotName, walk->value);
+      setFieldValue(walk->slotName, walk->getValue());
    }
 }
 

@@ -17,14 +17,28 @@ public:
 
    struct Entry
    {
+      // The field's value. A whole number stored where nothing reads its text at once leaves the
+      // text to be formatted here, on its first reading.
+      const char* getValue() const
+      {
+         if (textPending)
+         {
+            formatPendingText(this);
+         }
+         return text;
+      }
+
       StringTableEntry slotName;
-      char* value;
+      // The value's text, out of date while textPending is set: read it through getValue.
+      mutable char* text;
       Entry* next;
-      // The bytes value's block holds, its terminator included.
+      // The bytes text's block holds, its terminator included.
       U32 capacity;
-      // Set while intValue and floatValue hold what reading value as numbers gives, so readers
-      // of a field in arithmetic read its text once.
+      // Set while intValue and floatValue hold what reading the value as numbers gives, so
+      // readers of a field in arithmetic read its text once.
       bool hasNumbers;
+      // Set while the value is the "%d" text of intValue and text does not hold it yet.
+      mutable bool textPending;
       S32 intValue;
       F64 floatValue;
    };
@@ -52,12 +66,22 @@ public:
    {
       if (length < entry->capacity)
       {
-         memCopy(entry->value, text, length + 1);
+         memCopy(entry->text, text, length + 1);
+         entry->textPending = false;
       }
       else
       {
          storeText(entry, text, length);
       }
+      entry->hasNumbers = true;
+      entry->intValue = value;
+      entry->floatValue = F64(value);
+   }
+   // Replaces it with the "%d" text of value, formatted in the entry's block when first read:
+   // every block holds a whole number's text.
+   static void setEntryIntUnformatted(Entry* entry, S32 value)
+   {
+      entry->textPending = true;
       entry->hasNumbers = true;
       entry->intValue = value;
       entry->floatValue = F64(value);
@@ -84,6 +108,7 @@ private:
    static U32 bucketOf(StringTableEntry slotName);
    static void storeText(Entry* entry, const char* text, dsize_t length);
    static void readNumbersOfText(Entry* entry);
+   static void formatPendingText(const Entry* entry);
 
    void raiseVersion();
 

@@ -1,36 +1,12 @@
 #include "sim/dynamicFieldSites.h"
 
 #include "console/consoleObject.h"
-#include "console/scriptNumbers.h"
 #include "sim/dynamicFieldDictionary.h"
 #include "sim/simObject.h"
 
-namespace
-{
-   // "-2147483648" and its terminator: the room formatS32 writes in.
-   constexpr U32 WholeNumberTextSize = 12;
-
-   DynamicFieldDictionary::Entry* heldEntry(const SimObject* object, StringTableEntry name, const uintptr_t* site)
-   {
-      const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
-      if (!dictionary || dictionary->getStamp() != site[1] || !(object->getFlags() & SimObject::ModDynamicFields))
-      {
-         return nullptr;
-      }
-      auto* entry = reinterpret_cast<DynamicFieldDictionary::Entry*>(site[0]);
-      return entry->slotName == name ? entry : nullptr;
-   }
-}
-
-DynamicFieldDictionary::Entry* DynamicFieldSites::find(const SimObject* object, StringTableEntry name,
-                                                       const uintptr_t* site)
-{
-   return heldEntry(object, name, site);
-}
-
 bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value)
 {
-   DynamicFieldDictionary::Entry* entry = value[0] ? heldEntry(object, name, site) : nullptr;
+   DynamicFieldDictionary::Entry* entry = value[0] ? find(object, name, site) : nullptr;
    if (!entry)
    {
       return false;
@@ -42,7 +18,7 @@ bool DynamicFieldSites::write(SimObject* object, StringTableEntry name, const ui
 bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value,
                                  const char* text, U32 length)
 {
-   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   DynamicFieldDictionary::Entry* entry = find(object, name, site);
    if (!entry)
    {
       return false;
@@ -53,23 +29,12 @@ bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const
 
 bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value)
 {
-   DynamicFieldDictionary::Entry* entry = heldEntry(object, name, site);
+   DynamicFieldDictionary::Entry* entry = find(object, name, site);
    if (!entry)
    {
       return false;
    }
-   if (entry->capacity < WholeNumberTextSize)
-   {
-      char text[ScriptNumbers::NumberTextSize];
-      const U32 length = ScriptNumbers::formatS32(text, value);
-      object->getFieldDictionary()->setEntryInt(entry, value, text, length);
-      return true;
-   }
-   // What setEntryInt leaves, without the copy.
-   ScriptNumbers::formatS32(entry->value, value);
-   entry->hasNumbers = true;
-   entry->intValue = value;
-   entry->floatValue = F64(value);
+   DynamicFieldDictionary::setEntryIntUnformatted(entry, value);
    return true;
 }
 

@@ -8,16 +8,24 @@
 #include "platform/types.h"
 #include "core/stringTable.h"
 #include "sim/dynamicFieldDictionary.h"
+#include "sim/simObject.h"
 
 #include <cstdint>
-
-class SimObject;
 
 namespace DynamicFieldSites
 {
    // The field's entry, for its value and the numbers kept beside it; null when the site does not
-   // hold the object's field of that name.
-   DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site);
+   // hold the object's field of that name. Inline: the interpreter asks it for every field access.
+   inline DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+   {
+      const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
+      if (!dictionary || dictionary->getStamp() != site[1] || !(object->getFlags() & SimObject::ModDynamicFields))
+      {
+         return nullptr;
+      }
+      auto* entry = reinterpret_cast<DynamicFieldDictionary::Entry*>(site[0]);
+      return entry->slotName == name ? entry : nullptr;
+   }
    // Writes a non-empty value; false, with nothing written, when the site does not hold the
    // object's field of that name or the value is empty (which removes the field).
    bool write(SimObject* object, StringTableEntry name, const uintptr_t* site, const char* value);
@@ -25,8 +33,7 @@ namespace DynamicFieldSites
    // write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value, const char* text,
                  U32 length);
-   // Writes the "%d" text of value, formatted in the field's own block where it fits; false as
-   // write.
+   // Writes the "%d" text of value, formatted when something first reads it; false as write.
    bool writeInt(SimObject* object, StringTableEntry name, const uintptr_t* site, S32 value);
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.

@@ -1,13 +1,7 @@
 #include "sim/simIdDictionary.h"
 
-#include <atomic>
-
 namespace
 {
-   // Counts every insertion and removal in any dictionary, and every dictionary's end: a
-   // remembered lookup is trusted only while the count has not moved.
-   std::atomic<U64> gChangeCount{0};
-
    struct LastFound
    {
       const SimIdDictionary* dictionary;
@@ -29,13 +23,13 @@ SimIdDictionary::SimIdDictionary()
 SimIdDictionary::~SimIdDictionary()
 {
    // Another dictionary may later take this one's address.
-   gChangeCount.fetch_add(1);
+   sChangeCount.fetch_add(1);
 }
 
 void SimIdDictionary::insert(SimObject* object)
 {
    mMutex.lock();
-   gChangeCount.fetch_add(1);
+   sChangeCount.fetch_add(1);
    SimObject*& head = mTable[object->getId() & TableMask];
    object->mNextIdObject = head;
    head = object;
@@ -46,7 +40,7 @@ SimObject* SimIdDictionary::find(SimObjectId id)
 {
    const LastFound& last = tLastFound;
    if (id != 0 && last.id == id && last.dictionary == this &&
-       last.changeCount == gChangeCount.load(std::memory_order_acquire))
+       last.changeCount == sChangeCount.load(std::memory_order_acquire))
    {
       return last.object;
    }
@@ -64,7 +58,7 @@ __attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id
    }
    if (walk)
    {
-      last = {this, gChangeCount.load(std::memory_order_relaxed), id, walk};
+      last = {this, sChangeCount.load(std::memory_order_relaxed), id, walk};
    }
    mMutex.unlock();
    return walk;
@@ -73,7 +67,7 @@ __attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id
 void SimIdDictionary::remove(SimObject* object)
 {
    mMutex.lock();
-   gChangeCount.fetch_add(1);
+   sChangeCount.fetch_add(1);
    for (SimObject** link = &mTable[object->getId() & TableMask]; *link; link = &(*link)->mNextIdObject)
    {
       if (*link == object)

@@ -9,6 +9,8 @@
 #include "platform/threads/mutex.h"
 #include "sim/simObject.h"
 
+#include <atomic>
+
 class SimIdDictionary
 {
 public:
@@ -24,6 +26,10 @@ public:
    // Nothing when the object is not in the dictionary.
    void remove(SimObject* object);
 
+   // Moves with every insertion and removal in any dictionary, and every dictionary's end: an
+   // object remembered for an id is the one that id finds for as long as the count stays.
+   static U64 getChangeCount() { return sChangeCount.load(std::memory_order_acquire); }
+
 private:
    // The walk and the lock, kept apart so that finding the last object found again stays short.
    SimObject* findInTable(SimObjectId id);
@@ -33,6 +39,8 @@ private:
       TableSize = 4096,
       TableMask = TableSize - 1,
    };
+
+   static inline std::atomic<U64> sChangeCount{0};
 
    SimObject* mTable[TableSize];
    Mutex mMutex;

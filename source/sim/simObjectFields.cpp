@@ -280,7 +280,7 @@ void SimObject::dump()
              compareEntryNames);
    for (const DynamicFieldDictionary::Entry* entry : entries)
    {
-      printFieldLine(entry->slotName, -1, entry->value);
+      printFieldLine(entry->slotName, -1, entry->getValue());
    }
 
    Con::print("Methods:");

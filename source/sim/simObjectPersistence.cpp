@@ -309,7 +309,7 @@ bool SimObject::writeObject(Stream* stream)
       {
          if (!isFiltered(entry->slotName))
          {
-            writePair(stream, entry->slotName, entry->value);
+            writePair(stream, entry->slotName, entry->getValue());
             count++;
          }
       }

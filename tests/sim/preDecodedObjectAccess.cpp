@@ -271,3 +271,98 @@ TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWh
                                               " -1000 1000000 -1000000000 -727379968 4 5 6",
                                               "Variable referenced before assignment: %q", "0"}));
 }
+
+TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredInALoopIsTheFieldsTextWhereverItIsRead)
+{
+   // Fields written with whole numbers in a loop, then read as texts: by the field instructions,
+   // getFieldValue, a copy, a component, dump; then written over by a text, removed with another
+   // field taking its place, and written again by a store whose own text is read.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%o) { for (%i = 0; %i < 5; %i++) { %o.t = (%o.t + %i) % 1000; %o.l = %i % 7; %o.n = ~%i; } }"
+      "function observe() { %o = new ScriptObject(PendingSource) { t = 0; }; fill(%o);"
+      "  echo(%o.t SPC %o.l SPC %o.n SPC %o.getFieldValue(\"t\") SPC (%o.t $= \"10\") SPC strlen(%o.n) SPC"
+      "    getWord(%o.l, 0) SPC %o.n.x SPC \"<\" @ %o.l @ \">\");"
+      "  %c = new ScriptObject(PendingCopy : PendingSource); echo(%c.t SPC %c.l SPC %c.n);"
+      "  fill(%o); %o.dump(); fill(%o); %o.t = \"abc\"; echo(%o.t SPC (%o.t + 1) SPC (%o.t | 0));"
+      "  fill(%o); %o.l = \"\"; %o.u = \"a new field's text\"; echo(%o.u SPC \"[\" @ %o.l @ \"]\" SPC %o.t);"
+      "  fill(%o); %r = (%o.t = 4 | 3); echo(%r SPC %o.t SPC %o.l); %o.delete(); %c.delete(); }"
+      "observe();");
+   std::vector<std::string> shown;
+   bool tagged = false;
+   for (const std::string& line : lines)
+   {
+      if (line == "Methods:")
+      {
+         tagged = false;
+      }
+      if (tagged || line.rfind("  ", 0) != 0)
+      {
+         shown.push_back(line);
+      }
+      tagged = tagged || line == "Tagged Fields:";
+   }
+   EXPECT_EQ(shown, (std::vector<std::string>{"10 4 -5 10 1 2 4 -5 <4>", "10 4 -5", "Member Fields:", "Tagged Fields:",
+                                              "  l = \"4\"", "  n = \"-5\"", "  t = \"20\"", "Methods:",
+                                              "abc 1 0", "a new field's text [] 10", "7 7 4"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldAccessOfALocalsObjectReachesTheObjectItsIdFindsNow)
+{
+   // One access reads and writes through an id held as an integer and as a float: two objects in
+   // turn, the object deleted, its id taken by another object, the other object given a new id,
+   // and the object deleted by a call between the field's read and its store.
+   run("function bumpInt(%id) { %o = %id | 0; %o.t = (%o.t + 1) % 1000; return %o.t + 0; }"
+       "function bumpFloat(%id) { %o = %id + 0.0; %o.t = (%o.t + 1) % 1000; return %o.t + 0; }"
+       "function both(%id) { return bumpInt(%id) SPC bumpFloat(%id); }"
+       "function killer(%o) { %o.delete(); return 5; }"
+       "function midway(%id) { %o = %id | 0; %o.t = (%o.t + killer(%o)) % 1000; return isObject(%o) SPC %o.t; }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      const std::string a = run("$a = new ScriptObject() { t = 10; }; return $a;");
+      const std::string b = run("$b = new ScriptObject() { t = 50; }; return $b;");
+      EXPECT_EQ(run("return both(" + a + ") SPC both(" + b + ") SPC both(" + a + ");"), "11 12 51 52 13 14") << on;
+      run("$a.delete();");
+      EXPECT_EQ(run("return both(" + a + ");"), "0 0") << on;
+
+      ScriptObject* second = new ScriptObject();
+      ASSERT_TRUE(second->registerObjectWithId(SimObjectId(std::stoul(a))));
+      second->setDataField(StringTable::insert("t"), nullptr, "100");
+      EXPECT_EQ(run("return both(" + a + ");"), "101 102") << on;
+      second->setId(0);
+      EXPECT_EQ(run("return both(" + a + ") SPC both(" + std::to_string(second->getId()) + ");"), "0 0 103 104")
+         << on;
+      second->deleteObject();
+      EXPECT_EQ(run("return midway(" + b + ");"), "0 ") << on;
+   }
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldStoreWithTheStringStackFullStopsAsTheStepsItCovers)
+{
+   // A first call leaves the stores' local, object and field remembered. With the other places
+   // of the string stack taken by arguments waiting for a call, a store stops with the message
+   // and line of the steps it covers only when no place is left for them.
+   run("$holder = new ScriptObject();"
+       "function stored(%p) { %o = %p | 0;\n%o.t = 1 | 0;\n%o.t = 2 | 0;\nreturn %o.t; }"
+       "function sink(%a) { return %a; }");
+   struct Case
+   {
+      U32 waiting;
+      std::vector<std::string> printed;
+   };
+   const Case cases[] = {
+      {8187, {"1"}},
+      {8188,
+       {"String stack overflow: more than 8192 texts are being built at once.",
+        "<input> (2): The string stack is full. The evaluation stops."}},
+   };
+   for (const Case& c : cases)
+   {
+      std::string call = "echo(sink(";
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         call += "1, ";
+      }
+      EXPECT_EQ(printedBothWays("stored($holder);" + call + "stored($holder)));"), c.printed) << c.waiting;
+   }
+}
