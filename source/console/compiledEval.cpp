@@ -285,7 +285,7 @@ namespace Interpreter
       sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
    }
 
-   void Run::findGlobalElement(U32 head, bool create)
+   void Run::findGlobalElement(U32 head, bool create, bool nameRead)
    {
       const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
       findLocal(head + 3, false);
@@ -309,7 +309,10 @@ namespace Interpreter
       if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
       {
          // Only elements named exactly by the text built for them are remembered.
-         gTextStack.setText(element->getName());
+         if (nameRead)
+         {
+            gTextStack.setText(element->getName());
+         }
          clearSelection();
          gEvalState.currentVariable = element;
          return;
@@ -1734,11 +1737,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    doFindGlobalElement:
    doFindOrCreateGlobalElement:
+   doFindGlobalElementNameUnread:
+   doFindOrCreateGlobalElementNameUnread:
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
          goto coveredInstructions;
       }
-      run.findGlobalElement(run.opIp, op == OpFindOrCreateGlobalElement);
+      run.findGlobalElement(run.opIp,
+                            op == OpFindOrCreateGlobalElement || op == OpFindOrCreateGlobalElementNameUnread,
+                            op == OpFindGlobalElement || op == OpFindOrCreateGlobalElement);
       pc += 7;
       NEXT_INSTRUCTION();
 

@@ -330,7 +330,15 @@ namespace
             return next;
          }
          useSite(next + 1, nameAt(next + 2));
-         mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
+         // A remembered element's name is then left unwritten.
+         if (textUnreadFrom(next + 6))
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobalElementNameUnread : OpFindGlobalElementNameUnread;
+         }
+         else
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
+         }
          return next + 6;
       }
 
