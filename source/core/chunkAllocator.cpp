@@ -3,16 +3,6 @@
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
-// The record sits right in front of its data, in the same heap block.
-struct ChunkAllocator::Block
-{
-   Block* mNext;
-   U32 mUsed;
-   U32 mCapacity;
-
-   U8* getData() { return reinterpret_cast<U8*>(this + 1); }
-};
-
 ChunkAllocator::ChunkAllocator(U32 blockSize, U32 alignment)
     : mCurrentBlock(nullptr), mBlockSize(blockSize), mAlignment(alignment)
 {
@@ -26,7 +16,7 @@ ChunkAllocator::~ChunkAllocator()
    freeBlocks();
 }
 
-void* ChunkAllocator::alloc(U32 size)
+void* ChunkAllocator::allocInNewBlock(U32 size)
 {
    if (size > mBlockSize)
    {
@@ -44,14 +34,8 @@ void* ChunkAllocator::alloc(U32 size)
       }
       return dedicated->getData();
    }
-   if (mCurrentBlock == nullptr || U64(mCurrentBlock->mUsed) + size > mCurrentBlock->mCapacity)
-   {
-      mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
-   }
-   U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
-   const U64 used = mCurrentBlock->mUsed + ((U64(size) + mAlignment - 1) & ~U64(mAlignment - 1));
-   mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
-   return piece;
+   mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
+   return takeFromCurrentBlock(size);
 }
 
 void ChunkAllocator::freeBlocks()

@@ -17,15 +17,40 @@ public:
 
    // Memory aligned as the allocator was made. A request larger than the block size gets a
    // block of its own.
-   void* alloc(U32 size);
+   void* alloc(U32 size)
+   {
+      // Interned texts take their pieces here one at a time: a piece that fits stays inline.
+      if (size <= mBlockSize && mCurrentBlock != nullptr &&
+          U64(mCurrentBlock->mUsed) + size <= mCurrentBlock->mCapacity)
+      {
+         return takeFromCurrentBlock(size);
+      }
+      return allocInNewBlock(size);
+   }
    void freeBlocks();
 
    U32 getBlockSize() const { return mBlockSize; }
 
 private:
-   struct Block;
+   // The record sits right in front of its data, in the same heap block.
+   struct Block
+   {
+      Block* mNext;
+      U32 mUsed;
+      U32 mCapacity;
+
+      U8* getData() { return reinterpret_cast<U8*>(this + 1); }
+   };
 
    static Block* newBlock(U32 capacity, Block* next);
+   void* allocInNewBlock(U32 size);
+   void* takeFromCurrentBlock(U32 size)
+   {
+      U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
+      const U64 used = mCurrentBlock->mUsed + ((U64(size) + mAlignment - 1) & ~U64(mAlignment - 1));
+      mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
+      return piece;
+   }
 
    Block* mCurrentBlock;
    U32 mBlockSize;

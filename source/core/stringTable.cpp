@@ -99,6 +99,8 @@ namespace
    U32 indexHash(const char* text, U32 length)
    {
       U32 hash = 2166136261u;
+      // Most names are short: unrolled, the loop's own steps cost less than its characters.
+#pragma GCC unroll 4
       for (U32 i = 0; i < length; i++)
       {
          hash = (hash ^ LowerCaseTable[U8(text[i])]) * 16777619u;
