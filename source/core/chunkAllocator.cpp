@@ -1,13 +1,9 @@
 #include "core/chunkAllocator.h"
 
-#include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
-ChunkAllocator::ChunkAllocator(U32 blockSize, U32 alignment)
-    : mCurrentBlock(nullptr), mBlockSize(blockSize), mAlignment(alignment)
+ChunkAllocator::ChunkAllocator(U32 blockSize) : mCurrentBlock(nullptr), mBlockSize(blockSize)
 {
-   AssertFatal(alignment != 0 && alignment <= PointerAlignment && (alignment & (alignment - 1)) == 0,
-               "ChunkAllocator - the alignment must be a power of two up to 8");
    mCurrentBlock = newBlock(mBlockSize, nullptr);
 }
 

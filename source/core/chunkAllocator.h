@@ -7,19 +7,17 @@
 class ChunkAllocator
 {
 public:
-   // Pieces may hold pointers: they start on 8-byte boundaries unless the owner asks for a
-   // smaller power of two (texts).
+   // Pieces may hold pointers: they start on 8-byte boundaries.
    static constexpr U32 PointerAlignment = 8;
-   explicit ChunkAllocator(U32 blockSize, U32 alignment = PointerAlignment);
+   explicit ChunkAllocator(U32 blockSize);
    ~ChunkAllocator();
    ChunkAllocator(const ChunkAllocator&) = delete;
    ChunkAllocator& operator=(const ChunkAllocator&) = delete;
 
-   // Memory aligned as the allocator was made. A request larger than the block size gets a
-   // block of its own.
+   // Memory aligned for pointers. A request larger than the block size gets a block of its own.
    void* alloc(U32 size)
    {
-      // Interned texts take their pieces here one at a time: a piece that fits stays inline.
+      // Pools take their members one at a time: a piece that fits the current block stays inline.
       if (size <= mBlockSize && mCurrentBlock != nullptr &&
           U64(mCurrentBlock->mUsed) + size <= mCurrentBlock->mCapacity)
       {
@@ -47,12 +45,12 @@ private:
    void* takeFromCurrentBlock(U32 size)
    {
       U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
-      const U64 used = mCurrentBlock->mUsed + ((U64(size) + mAlignment - 1) & ~U64(mAlignment - 1));
+      const U64 used =
+         mCurrentBlock->mUsed + ((U64(size) + PointerAlignment - 1) & ~U64(PointerAlignment - 1));
       mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
       return piece;
    }
 
    Block* mCurrentBlock;
    U32 mBlockSize;
-   U32 mAlignment;
 };

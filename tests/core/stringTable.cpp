@@ -61,6 +61,34 @@ TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
    }
 }
 
+TEST_F(StringTableTest, LongTextsAndManyBlocksKeepEveryTextInPlace)
+{
+   // Texts that fill a block exactly, outgrow one, and land between short ones in the block
+   // being filled; then enough texts for a hundred blocks. Each stays where it was and is found
+   // again, 4-byte aligned.
+   const std::vector<std::string> texts = {
+      "short",           std::string(16383, 'a'), "after exact", std::string(16384, 'b'),
+      "after own block", std::string(40000, 'c'), "last",        std::string(16380, 'd')};
+   std::vector<StringTableEntry> entries;
+   for (const std::string& text : texts)
+   {
+      entries.push_back(StringTable::insert(text.c_str()));
+   }
+   for (U32 i = 0; i < 100; i++)
+   {
+      entries.push_back(StringTable::insert((std::string(9000, 'x') + std::to_string(i)).c_str()));
+   }
+   for (U32 i = 0; i < entries.size(); i++)
+   {
+      const std::string text =
+         i < texts.size() ? texts[i] : std::string(9000, 'x') + std::to_string(i - texts.size());
+      ASSERT_EQ(text, entries[i]) << i;
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(entries[i]) % 4, 0u) << i;
+      ASSERT_EQ(StringTable::lookup(text.c_str()), entries[i]) << i;
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), entries.size());
+}
+
 TEST_F(StringTableTest, NamesThatDifferOnlyInTheirLastCharactersStayDistinct)
 {
    // Array element names differ only in their last characters.
