@@ -333,13 +333,16 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false)
+      // A name the string table makes now is exactly the text built, and no variable has it yet.
+      bool madeNow = false;
+      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false,
+                                                                &madeNow)
                                           : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.
          clearSelection();
-         gEvalState.currentVariable = globals.add(name);
+         gEvalState.currentVariable = madeNow ? globals.addNew(name) : globals.add(name);
       }
       else
       {
@@ -348,7 +351,7 @@ namespace Interpreter
       // A name interned first in other letter cases names the element in those. Only the array
       // name's part can differ: the index's digits and sign have no other case.
       if (whole && gEvalState.currentVariable &&
-          std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName()))
+          (madeNow || std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName())))
       {
          globals.rememberElement(arrayName, index, gEvalState.currentVariable);
       }

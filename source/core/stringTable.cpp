@@ -244,7 +244,7 @@ namespace
    }
 
    // text's first length characters hold no terminator.
-   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive)
+   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr)
    {
       Table& t = table();
       const U32 hash = indexHash(text, length);
@@ -253,6 +253,10 @@ namespace
       if (StringTableEntry existing = find(t, text, length, hash, caseSensitive, &equalIgnoringCase, &freeSlot))
       {
          return existing;
+      }
+      if (inserted)
+      {
+         *inserted = true;
       }
 
       AssertFatal(length < U32_MAX, "StringTable - text too long");
@@ -303,9 +307,13 @@ StringTableEntry StringTable::insert(const char* text, bool caseSensitive)
    return insertText(text, fullLength(text), caseSensitive);
 }
 
-StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSensitive)
+StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSensitive, bool* inserted)
 {
-   return insertText(text, length, caseSensitive);
+   if (inserted)
+   {
+      *inserted = false;
+   }
+   return insertText(text, length, caseSensitive, inserted);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

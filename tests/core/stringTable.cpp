@@ -45,6 +45,27 @@ TEST_F(StringTableTest, CaseSensitiveInsertAddsASecondEntryBehindTheFirst)
    EXPECT_EQ(StringTable::lookup("NAME"), first);
 }
 
+TEST_F(StringTableTest, InsertTellsWhetherItMadeTheEntry)
+{
+   struct Case
+   {
+      const char* text;
+      bool caseSensitive;
+      bool made;
+   };
+   const Case cases[] = {{"Name", false, true}, {"Name", false, false}, {"NAME", false, false},
+                         {"NAME", true, true},  {"NAME", true, false},  {"name", false, false}};
+   for (const Case& c : cases)
+   {
+      bool made = !c.made;
+      const StringTableEntry entry =
+         StringTable::insert(c.text, U32(strLength(c.text)), c.caseSensitive, &made);
+      EXPECT_EQ(made, c.made) << c.text << " " << c.caseSensitive;
+      EXPECT_EQ(entry, StringTable::insert(c.text, c.caseSensitive)) << c.text;
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), 2u);
+}
+
 TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
 {
    std::vector<StringTableEntry> entries;
