@@ -320,7 +320,7 @@ namespace Interpreter
       U32 nameLength = 0;
       if (whole)
       {
-         nameLength = U32(strLength(arrayName));
+         nameLength = U32(sites[head + 1]);
          gTextStack.setTextAndInt(arrayName, nameLength, index);
       }
       else

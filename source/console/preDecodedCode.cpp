@@ -330,6 +330,8 @@ namespace
             return next;
          }
          useSite(next + 1, nameAt(next + 2));
+         // The array name's length, for building element names: its own operand word's site.
+         mSites[ip + 1] = strLength(arrayName);
          // A remembered element's name is then left unwritten.
          if (textUnreadFrom(next + 6))
          {
