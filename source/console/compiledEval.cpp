@@ -285,7 +285,7 @@ namespace Interpreter
       sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
    }
 
-   void Run::findGlobalElement(U32 head, bool create)
+   void Run::findGlobalElement(U32 head, bool create, bool nameRead)
    {
       const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
       findLocal(head + 3, false);
@@ -309,7 +309,10 @@ namespace Interpreter
       if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
       {
          // Only elements named exactly by the text built for them are remembered.
-         gTextStack.setText(element->getName());
+         if (nameRead)
+         {
+            gTextStack.setText(element->getName());
+         }
          clearSelection();
          gEvalState.currentVariable = element;
          return;
@@ -317,7 +320,7 @@ namespace Interpreter
       U32 nameLength = 0;
       if (whole)
       {
-         nameLength = U32(strLength(arrayName));
+         nameLength = U32(sites[head + 1]);
          gTextStack.setTextAndInt(arrayName, nameLength, index);
       }
       else
@@ -330,13 +333,16 @@ namespace Interpreter
          checkText(gTextStack.endAppend());
       }
 
-      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false)
+      // A name the string table makes now is exactly the text built, and no variable has it yet.
+      bool madeNow = false;
+      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false,
+                                                                &madeNow)
                                           : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.
          clearSelection();
-         gEvalState.currentVariable = globals.add(name);
+         gEvalState.currentVariable = madeNow ? globals.addNew(name) : globals.add(name);
       }
       else
       {
@@ -345,7 +351,7 @@ namespace Interpreter
       // A name interned first in other letter cases names the element in those. Only the array
       // name's part can differ: the index's digits and sign have no other case.
       if (whole && gEvalState.currentVariable &&
-          std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName()))
+          (madeNow || std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName())))
       {
          globals.rememberElement(arrayName, index, gEvalState.currentVariable);
       }
@@ -1771,11 +1777,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    doFindGlobalElement:
    doFindOrCreateGlobalElement:
+   doFindGlobalElementNameUnread:
+   doFindOrCreateGlobalElementNameUnread:
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
          goto coveredInstructions;
       }
-      run.findGlobalElement(run.opIp, op == OpFindOrCreateGlobalElement);
+      run.findGlobalElement(run.opIp,
+                            op == OpFindOrCreateGlobalElement || op == OpFindOrCreateGlobalElementNameUnread,
+                            op == OpFindGlobalElement || op == OpFindOrCreateGlobalElement);
       pc += 7;
       NEXT_INSTRUCTION();
 

@@ -309,8 +309,9 @@ namespace Interpreter
       void fillSlot(U32 position, bool create);
       void fillGlobalSite(U32 position, bool create);
       // The element that the FindGlobalElement or FindOrCreateGlobalElement at head looks up,
-      // leaving the same text and current variable as the instructions it covers.
-      void findGlobalElement(U32 head, bool create);
+      // leaving the same text and current variable as the instructions it covers; without
+      // nameRead, an element found by its index leaves the current text as it was.
+      void findGlobalElement(U32 head, bool create, bool nameRead);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
       // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.

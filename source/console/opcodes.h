@@ -193,7 +193,11 @@ typedef uintptr_t CodeWord;
    /* A float operation, then StoreLocalFloatDrop's words */ \
    X(FloatOperationStoreLocal, "ONOO") \
    /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
-   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO")
+   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
+   /* FindGlobalElement's and FindOrCreateGlobalElement's words, where no instruction reads the */ \
+   /* element's name as the current text before another text is made */ \
+   X(FindGlobalElementNameUnread, "NOONOOO") \
+   X(FindOrCreateGlobalElementNameUnread, "NOONOOO")
 // clang-format on
 
 enum Opcode : U32

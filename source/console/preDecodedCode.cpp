@@ -330,7 +330,17 @@ namespace
             return next;
          }
          useSite(next + 1, nameAt(next + 2));
-         mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
+         // The array name's length, for building element names: its own operand word's site.
+         mSites[ip + 1] = strLength(arrayName);
+         // A remembered element's name is then left unwritten.
+         if (textUnreadFrom(next + 6))
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobalElementNameUnread : OpFindGlobalElementNameUnread;
+         }
+         else
+         {
+            mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
+         }
          return next + 6;
       }
 

@@ -295,7 +295,7 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
       return recent;
    }
    // The bucket found for the search takes the new entry too, unless the table grows.
-   U32 bucket = bucketOf(name, mTable->size);
+   const U32 bucket = bucketOf(name, mTable->size);
    for (VariableEntry* walk = mTable->data[bucket]; walk; walk = walk->mNextEntry)
    {
       if (walk->mName == name)
@@ -304,7 +304,16 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
          return walk;
       }
    }
+   return insertEntry(name, bucket);
+}
 
+VariableEntry* VariableDictionary::addNew(StringTableEntry name)
+{
+   return insertEntry(name, bucketOf(name, mTable->size));
+}
+
+VariableEntry* VariableDictionary::insertEntry(StringTableEntry name, U32 bucket)
+{
    mTable->count++;
    if (mTable->count > mTable->size * 2)
    {
@@ -316,7 +325,7 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
    entry->mNextEntry = mTable->data[bucket];
    mTable->data[bucket] = entry;
    markUsed(bucket);
-   recent = entry;
+   mTable->recent[recentSlotOf(name)] = entry;
    return entry;
 }
 

@@ -156,6 +156,8 @@ public:
       return walk;
    }
    VariableEntry* add(StringTableEntry name);
+   // add for a name no entry can have yet: one the string table made just now.
+   VariableEntry* addNew(StringTableEntry name);
    void remove(VariableEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
    void reset();
@@ -308,6 +310,8 @@ private:
    {
       return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
    }
+   // Links a new entry named name into bucket, found empty of it for the table's current size.
+   VariableEntry* insertEntry(StringTableEntry name, U32 bucket);
    void rehash();
    void freeEntries();
    void forgetRecent(const VariableEntry* entry);

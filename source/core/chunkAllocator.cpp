@@ -1,23 +1,9 @@
 #include "core/chunkAllocator.h"
 
-#include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
-// The record sits right in front of its data, in the same heap block.
-struct ChunkAllocator::Block
+ChunkAllocator::ChunkAllocator(U32 blockSize) : mCurrentBlock(nullptr), mBlockSize(blockSize)
 {
-   Block* mNext;
-   U32 mUsed;
-   U32 mCapacity;
-
-   U8* getData() { return reinterpret_cast<U8*>(this + 1); }
-};
-
-ChunkAllocator::ChunkAllocator(U32 blockSize, U32 alignment)
-    : mCurrentBlock(nullptr), mBlockSize(blockSize), mAlignment(alignment)
-{
-   AssertFatal(alignment != 0 && alignment <= PointerAlignment && (alignment & (alignment - 1)) == 0,
-               "ChunkAllocator - the alignment must be a power of two up to 8");
    mCurrentBlock = newBlock(mBlockSize, nullptr);
 }
 
@@ -26,7 +12,7 @@ ChunkAllocator::~ChunkAllocator()
    freeBlocks();
 }
 
-void* ChunkAllocator::alloc(U32 size)
+void* ChunkAllocator::allocInNewBlock(U32 size)
 {
    if (size > mBlockSize)
    {
@@ -44,14 +30,8 @@ void* ChunkAllocator::alloc(U32 size)
       }
       return dedicated->getData();
    }
-   if (mCurrentBlock == nullptr || U64(mCurrentBlock->mUsed) + size > mCurrentBlock->mCapacity)
-   {
-      mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
-   }
-   U8* piece = mCurrentBlock->getData() + mCurrentBlock->mUsed;
-   const U64 used = mCurrentBlock->mUsed + ((U64(size) + mAlignment - 1) & ~U64(mAlignment - 1));
-   mCurrentBlock->mUsed = used > mCurrentBlock->mCapacity ? mCurrentBlock->mCapacity : U32(used);
-   return piece;
+   mCurrentBlock = newBlock(mBlockSize, mCurrentBlock);
+   return takeFromCurrentBlock(size);
 }
 
 void ChunkAllocator::freeBlocks()

@@ -1,6 +1,5 @@
 #include "core/stringTable.h"
 
-#include "core/chunkAllocator.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -9,7 +8,6 @@
 
 namespace
 {
-   constexpr U32 AllocatorBlockSize = 16376;
    // Texts need no alignment, but callers hash entries by their address divided by 4.
    constexpr U32 TextAlignment = 4;
 
@@ -39,15 +37,91 @@ namespace
 
    constexpr std::array<U8, 256> LowerCaseTable = makeLowerCaseTable();
 
-   // Every entry has one slot, found by a hash that spreads names differing only in their last
-   // characters (array elements: "$a0" to "$a99999"). Packed: there are at least two slots per
-   // entry.
-   struct __attribute__((packed)) IndexSlot
+   // Every text sits in a block of this many bytes, or in one of its own when longer, and is
+   // named in the index by 32 bits: its block's number and its place in the block, counted in
+   // steps of TextAlignment.
+   constexpr U32 TextBlockSize = 16384;
+   constexpr U32 PlaceBits = 12;
+   static_assert((U32(1) << PlaceBits) * TextAlignment == TextBlockSize);
+   // Block numbers start at 1: a reference of 0 marks an empty slot.
+   constexpr U32 MaxTextBlocks = (U32(1) << (32 - PlaceBits)) - 1;
+
+   // Holds every copied text; texts never move and are freed all at once.
+   class TextArena
    {
-      const char* text;
+   public:
+      TextArena() = default;
+      ~TextArena()
+      {
+         for (U32 i = 0; i < mBlockCount; i++)
+         {
+            memFree(mBlocks[i]);
+         }
+         memFree(mBlocks);
+      }
+      TextArena(const TextArena&) = delete;
+      TextArena& operator=(const TextArena&) = delete;
+
+      // Room for size bytes, and the reference that finds them again.
+      char* alloc(U32 size, U32* reference)
+      {
+         if (mCurrent != 0 && size <= TextBlockSize - mUsed)
+         {
+            *reference = (mCurrent << PlaceBits) | (mUsed / TextAlignment);
+            char* room = mBlocks[mCurrent - 1] + mUsed;
+            mUsed += roundUp(size);
+            return room;
+         }
+         return allocInNewBlock(size, reference);
+      }
+      const char* textOf(U32 reference) const
+      {
+         return mBlocks[(reference >> PlaceBits) - 1] +
+                (reference & ((U32(1) << PlaceBits) - 1)) * TextAlignment;
+      }
+
+   private:
+      static U32 roundUp(U32 size) { return (size + TextAlignment - 1) & ~(TextAlignment - 1); }
+
+      char* allocInNewBlock(U32 size, U32* reference)
+      {
+         AssertFatal(mBlockCount < MaxTextBlocks, "StringTable - too many texts");
+         if (mBlockCount == mBlockCapacity)
+         {
+            mBlockCapacity = mBlockCapacity ? mBlockCapacity * 2 : 64;
+            mBlocks = static_cast<char**>(memRealloc(mBlocks, dsize_t(mBlockCapacity) * sizeof(char*)));
+         }
+         // A text longer than a block gets one of its own, and the block being filled stays the
+         // current one.
+         const bool ownBlock = size > TextBlockSize;
+         char* block = static_cast<char*>(memAlloc(ownBlock ? size : TextBlockSize));
+         mBlocks[mBlockCount++] = block;
+         *reference = mBlockCount << PlaceBits;
+         if (!ownBlock)
+         {
+            mCurrent = mBlockCount;
+            mUsed = roundUp(size);
+         }
+         return block;
+      }
+
+      char** mBlocks = nullptr;
+      U32 mBlockCount = 0;
+      U32 mBlockCapacity = 0;
+      // The number of the block being filled (from 1; 0 before the first), and the bytes taken
+      // in it.
+      U32 mCurrent = 0;
+      U32 mUsed = 0;
+   };
+
+   // Every entry has one slot, found by a hash that spreads names differing only in their last
+   // characters (array elements: "$a0" to "$a99999"). There are at least two slots per entry:
+   // the text is named by its arena reference rather than its address.
+   struct IndexSlot
+   {
+      U32 text;
       U32 hash;
    };
-   static_assert(sizeof(IndexSlot) == sizeof(const char*) + sizeof(U32));
 
    // Marks, in a slot's hash, a text inserted case-sensitively while an entry equal to it
    // ignoring case already existed. A lookup that ignores case answers with the first entry
@@ -58,14 +132,11 @@ namespace
 
    struct Table
    {
-      Table() : allocator(AllocatorBlockSize, TextAlignment) {}
-
       U32 entryCount = 0;
       // Open addressing over a power-of-two number of slots, at most half of them used.
       IndexSlot* index = nullptr;
       U32 indexSize = 0;
-      // Holds every copied text.
-      ChunkAllocator allocator;
+      TextArena texts;
    };
 
    Table* gTable = nullptr;
@@ -99,6 +170,8 @@ namespace
    U32 indexHash(const char* text, U32 length)
    {
       U32 hash = 2166136261u;
+      // Most names are short: unrolled, the loop's own steps cost less than its characters.
+#pragma GCC unroll 4
       for (U32 i = 0; i < length; i++)
       {
          hash = (hash ^ LowerCaseTable[U8(text[i])]) * 16777619u;
@@ -112,7 +185,7 @@ namespace
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
    {
       U32 slot = entry.hash & (size - 1);
-      while (index[slot].text != nullptr)
+      while (index[slot].text != 0)
       {
          slot = (slot + 1) & (size - 1);
       }
@@ -128,7 +201,7 @@ namespace
       memSet(grown, 0, dsize_t(newSize) * sizeof(IndexSlot));
       for (U32 i = 0; i < t.indexSize; i++)
       {
-         if (t.index[i].text != nullptr)
+         if (t.index[i].text != 0)
          {
             placeInIndex(grown, newSize, t.index[i]);
          }
@@ -146,20 +219,24 @@ namespace
                          bool* equalIgnoringCase, U32* freeSlot)
    {
       U32 slot = hash & (t.indexSize - 1);
-      for (; t.index[slot].text != nullptr; slot = (slot + 1) & (t.indexSize - 1))
+      for (; t.index[slot].text != 0; slot = (slot + 1) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
-         if ((entry.hash & ~LaterCaseVariant) != hash || strCompareNoCaseN(entry.text, text, length) != 0 ||
-             entry.text[length] != '\0')
+         if ((entry.hash & ~LaterCaseVariant) != hash)
+         {
+            continue;
+         }
+         const char* entryText = t.texts.textOf(entry.text);
+         if (strCompareNoCaseN(entryText, text, length) != 0 || entryText[length] != '\0')
          {
             continue;
          }
          *equalIgnoringCase = true;
-         const bool answers = caseSensitive ? strCompareN(entry.text, text, length) == 0
+         const bool answers = caseSensitive ? strCompareN(entryText, text, length) == 0
                                             : (entry.hash & LaterCaseVariant) == 0;
          if (answers)
          {
-            return entry.text;
+            return entryText;
          }
       }
       *freeSlot = slot;
@@ -167,7 +244,7 @@ namespace
    }
 
    // text's first length characters hold no terminator.
-   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive)
+   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr)
    {
       Table& t = table();
       const U32 hash = indexHash(text, length);
@@ -177,14 +254,19 @@ namespace
       {
          return existing;
       }
+      if (inserted)
+      {
+         *inserted = true;
+      }
 
       AssertFatal(length < U32_MAX, "StringTable - text too long");
-      char* copy = static_cast<char*>(t.allocator.alloc(length + 1));
+      U32 reference;
+      char* copy = t.texts.alloc(length + 1, &reference);
       memCopy(copy, text, length);
       copy[length] = '\0';
       t.entryCount++;
 
-      const IndexSlot slot{copy, equalIgnoringCase ? hash | LaterCaseVariant : hash};
+      const IndexSlot slot{reference, equalIgnoringCase ? hash | LaterCaseVariant : hash};
       if (t.entryCount * 2 > t.indexSize)
       {
          growIndex(t);
@@ -225,9 +307,13 @@ StringTableEntry StringTable::insert(const char* text, bool caseSensitive)
    return insertText(text, fullLength(text), caseSensitive);
 }
 
-StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSensitive)
+StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSensitive, bool* inserted)
 {
-   return insertText(text, length, caseSensitive);
+   if (inserted)
+   {
+      *inserted = false;
+   }
+   return insertText(text, length, caseSensitive, inserted);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

@@ -18,8 +18,8 @@ public:
    // The entry for text, created when absent.
    static StringTableEntry insert(const char* text, bool caseSensitive = false);
    // The same, for a text whose length is known: it has no terminator among its first length
-   // characters.
-   static StringTableEntry insert(const char* text, U32 length, bool caseSensitive);
+   // characters. *inserted, when given, tells whether the entry was made now.
+   static StringTableEntry insert(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr);
    // The entry for the first length characters of text (fewer when text ends sooner), inserted
    // case-sensitively.
    static StringTableEntry insertn(const char* text, U32 length);

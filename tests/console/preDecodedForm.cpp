@@ -353,6 +353,25 @@ TEST_F(PreDecodedFormTest, ElementsOfALongArrayNameAreItsGlobals)
    EXPECT_EQ(lines, (std::vector<std::string>{"33 11 12", "602 qqq2 |"}));
 }
 
+TEST_F(PreDecodedFormTest, AnElementsNameStaysTheCurrentTextWhereverItCanBeRead)
+{
+   // A body without a return hands back the current text: after an element read it is the
+   // element's name, reached here past a loop's exit, an if, an else, a "&&" and a store; where
+   // a new text is made first, the name is never seen.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $cell[%i] = %i * 3; } }"
+      "function sumLoop(%n) { for (%i = 0; %i < %n; %i++) { %s = %s + $cell[%i]; } }"
+      "function pick(%i) { %x = $cell[%i] * 2; if (%x > 2) %y = 1; else %y = 2; }"
+      "function pickElse(%i) { %x = $cell[%i]; if (%x > 2) { %y = \"made\"; } else %y = 2; }"
+      "function both(%i) { %x = $cell[%i] && %i; }"
+      "function store(%i) { $cell[%i] = %i + 100; }"
+      "function storeLoop(%n) { for (%i = 0; %i < %n; %i++) { $cell[%i] = %i + 7; } %t = \"after\"; }"
+      "function remade(%i) { %x = $cell[%i] + 1; return %x; }"
+      "fill(3); echo(sumLoop(3) SPC pick(1) SPC pickElse(2) SPC pickElse(0) SPC both(2) SPC both(0));"
+      "echo(store(1) SPC $cell1 SPC storeLoop(3) SPC $cell2 SPC remade(2) SPC sumLoop(2));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"$cell2 $cell1 made 0 $cell2 $cell0", "$cell1 101 after 9 10 $cell1"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
 {
    Con::warnUndefinedVariables = true;

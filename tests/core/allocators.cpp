@@ -105,22 +105,6 @@ TEST(ChunkAllocator, OneBytePiecesTakeEightBytesUntilTheBlockIsFull)
    EXPECT_EQ(second + 8, chunks.alloc(1));
 }
 
-TEST(ChunkAllocator, PiecesOfASmallerAlignmentSitCloser)
-{
-   // Texts of 11 bytes: 12 apart at 4, 16 apart at 8; a piece that fills the block exactly
-   // still fits it.
-   ChunkAllocator texts(36, 4);
-   U8* first = static_cast<U8*>(texts.alloc(11));
-   EXPECT_EQ(first + 12, texts.alloc(11));
-   EXPECT_EQ(first + 24, texts.alloc(12));
-   EXPECT_NE(first + 36, texts.alloc(1));
-
-   ChunkAllocator bytes(64, 1);
-   U8* start = static_cast<U8*>(bytes.alloc(3));
-   EXPECT_EQ(start + 3, bytes.alloc(5));
-   EXPECT_EQ(start + 8, bytes.alloc(1));
-}
-
 TEST(ChunkAllocator, ExactFillIsServedFromTheCurrentBlock)
 {
    ChunkAllocator chunks(64);

@@ -45,6 +45,27 @@ TEST_F(StringTableTest, CaseSensitiveInsertAddsASecondEntryBehindTheFirst)
    EXPECT_EQ(StringTable::lookup("NAME"), first);
 }
 
+TEST_F(StringTableTest, InsertTellsWhetherItMadeTheEntry)
+{
+   struct Case
+   {
+      const char* text;
+      bool caseSensitive;
+      bool made;
+   };
+   const Case cases[] = {{"Name", false, true}, {"Name", false, false}, {"NAME", false, false},
+                         {"NAME", true, true},  {"NAME", true, false},  {"name", false, false}};
+   for (const Case& c : cases)
+   {
+      bool made = !c.made;
+      const StringTableEntry entry =
+         StringTable::insert(c.text, U32(strLength(c.text)), c.caseSensitive, &made);
+      EXPECT_EQ(made, c.made) << c.text << " " << c.caseSensitive;
+      EXPECT_EQ(entry, StringTable::insert(c.text, c.caseSensitive)) << c.text;
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), 2u);
+}
+
 TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
 {
    std::vector<StringTableEntry> entries;
@@ -59,6 +80,34 @@ TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
       ASSERT_EQ(StringTable::lookup(nameOf(i).c_str()), entries[i]);
       ASSERT_EQ(StringTable::insert(nameOf(i).c_str()), entries[i]);
    }
+}
+
+TEST_F(StringTableTest, LongTextsAndManyBlocksKeepEveryTextInPlace)
+{
+   // Texts that fill a block exactly, outgrow one, and land between short ones in the block
+   // being filled; then enough texts for a hundred blocks. Each stays where it was and is found
+   // again, 4-byte aligned.
+   const std::vector<std::string> texts = {
+      "short",           std::string(16383, 'a'), "after exact", std::string(16384, 'b'),
+      "after own block", std::string(40000, 'c'), "last",        std::string(16380, 'd')};
+   std::vector<StringTableEntry> entries;
+   for (const std::string& text : texts)
+   {
+      entries.push_back(StringTable::insert(text.c_str()));
+   }
+   for (U32 i = 0; i < 100; i++)
+   {
+      entries.push_back(StringTable::insert((std::string(9000, 'x') + std::to_string(i)).c_str()));
+   }
+   for (U32 i = 0; i < entries.size(); i++)
+   {
+      const std::string text =
+         i < texts.size() ? texts[i] : std::string(9000, 'x') + std::to_string(i - texts.size());
+      ASSERT_EQ(text, entries[i]) << i;
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(entries[i]) % 4, 0u) << i;
+      ASSERT_EQ(StringTable::lookup(text.c_str()), entries[i]) << i;
+   }
+   EXPECT_EQ(StringTable::getEntryCount(), entries.size());
 }
 
 TEST_F(StringTableTest, NamesThatDifferOnlyInTheirLastCharactersStayDistinct)
