@@ -1833,7 +1833,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 left = run.localFloat(run.opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
       gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
-      run.findLocal(run.opIp + 7, true);
+      // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
+      // removes a variable, so the store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable || code[pc + 1] != code[pc + 7])
+      {
+         run.findLocal(run.opIp + 7, true);
+      }
       pc = run.opIp + 8;
       goto storeIntDrop;
    }

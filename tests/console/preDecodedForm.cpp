@@ -249,6 +249,21 @@ TEST_F(PreDecodedFormTest, AnOperationStoredIntoALocalKeepsTheStoresValueRules)
                                               absent, "5 4 1 0 255"}));
 }
 
+TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstructionsDo)
+{
+   // The store finds the entry the read found, or makes the local the read missed (after its
+   // warning); a text local is read as its number and stored as a whole number.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function accumulated(%a) { %s = (%s + (%a ^ 5)) % 7; %first = %s; %s = (%s + (%a ^ 5)) % 7;"
+      "  %t = \"12abc\"; %t = (%t + (%a | 0)) % 10; %u = 4294967295; %u = (%u + (%a & 0)) % 1000;"
+      "  echo(%first SPC %s SPC %t SPC %u); }"
+      "accumulated(3); accumulated(-2);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %s";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
 {
    // A for loop ends with its step and its test: on one local they run as one, with continue
