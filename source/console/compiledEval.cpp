@@ -1843,6 +1843,32 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeIntDrop;
    }
 
+   doLocalTwoConstOperationsStoreLocal:
+   {
+      // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's: the
+      // two constants' result is the left operand of the stored operation, whose right one waits
+      // on the stack, without standing on the stack itself.
+      if (gFloatTop == 0 || gFloatTop + 3 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run.localFloat(run.opIp + 4);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const CodeWord innerIndex = code[pc + 2];
+      const CodeWord outerIndex = code[pc];
+      const F64 inner = floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
+      const F64 outer = floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+      // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
+      gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp + 9], outer, gFloatStack[gFloatTop]);
+      // Storing into the local just read: nothing in between adds or removes a variable.
+      if (!found || code[pc + 4] != code[pc + 10])
+      {
+         run.findLocal(run.opIp + 10, true);
+      }
+      pc = run.opIp + 11;
+      goto storeFloatDrop;
+   }
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

@@ -193,7 +193,9 @@ typedef uintptr_t CodeWord;
    /* A float operation, then StoreLocalFloatDrop's words */ \
    X(FloatOperationStoreLocal, "ONOO") \
    /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
-   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO")
+   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
+   /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationStoreLocal's */ \
+   X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

@@ -441,7 +441,19 @@ namespace
             return 0;
          }
          mDecoded[ip] = OpLocalTwoConstOperations;
-         return inner + 1;
+         const U32 end = inner + 1;
+         // A float result that is the left operand of an operation stored into a local: one
+         // instruction (%x = %x * c1 + c2 + (...)).
+         if (mCode[ip] == OpPushFloat && coversOperation(end, OpLoadVarFloat))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpFloatOperationStoreLocal)
+            {
+               mDecoded[ip] = OpLocalTwoConstOperationsStoreLocal;
+               return stored;
+            }
+         }
+         return end;
       }
 
       // A local (left) and the value on the stack (right) in an arithmetic instruction.

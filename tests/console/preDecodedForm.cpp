@@ -93,7 +93,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }"
                  "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
                  "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }"
-                 "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }",
+                 "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }"
+                 "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }",
                  nullptr);
    struct Case
    {
@@ -136,6 +137,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"halved()", " + ", 65531, "65534.8"},
+      {"halved()", " + ", 65532,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -262,6 +266,26 @@ TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstr
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: %s";
    EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
+}
+
+TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalStoredWithAThirdKeepItsOperationAndTarget)
+{
+   // (%x op c1 op c2) op (value below) stored into a local: each operation in the third place,
+   // stored into the local read or another; -1's float form, NaN, infinity, a missing local.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function affined(%x, %y) { %x = %x * 0.5 + 1.25 + %y; %a = %x - 1 - 2 - %y; %m = %x * 2 * 2 * %y;"
+      "  %d = %x / 2 / 2 / %y; %x = %x * 1 + 0 - %x; echo(%a SPC %m SPC %d SPC %x); }"
+      "function minusOne(%y) { %u = ~0; %u = %u * 1 + 0 + %y; return %u; }"
+      "function fresh() { %n = %n * 2 + 1 - %n; return %n; }"
+      "function undefinedRatio() { %zero = 0; affined(1, %zero / %zero); }"
+      "affined(2, 1); affined(\"3abc\", -1e30); affined(1, 0); undefinedRatio();"
+      "echo(minusOne(1) SPC minusOne(0.5)); echo(fresh());");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %n";
+   EXPECT_EQ(lines, (std::vector<std::string>{"-0.75 13 0.8125 0", "0 inf 0.25 0", "-1.25 0 inf 0",
+                                              "-nan -nan -nan -nan", "4.29497e+09 4.29497e+09", missing, missing,
+                                              "1"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
