@@ -1869,6 +1869,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeFloatDrop;
    }
 
+   doPushIntThenLocalTwoConstOperations:
+   {
+      // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on
+      // the stack as the instructions leave them, after one check for the deepest of them.
+      if (gIntTop + 4 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const S64 left = run.localInt(run.opIp + 6);
+      const S64 inner = intOperation(code[pc + 8], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 4]))));
+      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[pc])));
+      gIntStack[gIntTop + 2] = intOperation(code[pc + 9], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
+      gIntTop += 2;
+      pc += 10;
+      NEXT_INSTRUCTION();
+   }
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

@@ -195,7 +195,9 @@ typedef uintptr_t CodeWord;
    /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
    X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
    /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationStoreLocal's */ \
-   X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO")
+   X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
+   /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
+   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO")
 // clang-format on
 
 enum Opcode : U32

@@ -90,6 +90,10 @@ namespace
                {
                   return end;
                }
+               if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
+               {
+                  return end;
+               }
                if (mCode[ip] == OpPushInt)
                {
                   return next;
@@ -453,6 +457,23 @@ namespace
                return stored;
             }
          }
+         return end;
+      }
+
+      // An integer constant pushed just before two integer constant operations on a local (the
+      // right operand of an operation on their result, as in (... + (%i ^ 5) % 1000) % 100003).
+      U32 pushIntThenLocalTwoConstOperations(U32 ip, U32 next)
+      {
+         if (mCode[ip] != OpPushInt || !covers(next, OpPushInt))
+         {
+            return 0;
+         }
+         const U32 end = localTwoConstOperations(next, next + 2);
+         if (end == 0)
+         {
+            return 0;
+         }
+         mDecoded[ip] = OpPushIntThenLocalTwoConstOperations;
          return end;
       }
 

@@ -94,7 +94,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
                  "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }"
                  "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }"
-                 "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }",
+                 "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }"
+                 "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }",
                  nullptr);
    struct Case
    {
@@ -136,6 +137,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"wrapped()", " + ", 65534,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"shifted()", " | ", 65531, "5"},
+      {"shifted()", " | ", 65532,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
       {"halved()", " + ", 65531, "65534.8"},
       {"halved()", " + ", 65532,
@@ -266,6 +270,21 @@ TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstr
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: %s";
    EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
+}
+
+TEST_F(PreDecodedFormTest, AConstantPushedBeforeTwoConstantOperationsOnALocalStaysBelowTheirResult)
+{
+   // The constant is the right operand of the operation after: a shift tells the two apart, and
+   // the inner constants keep their places; a missing local reads as 0 after its warning.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function shifted(%a) { %l = ((%a ^ 5) % 6) << 3; %r = ((%a | 1) & 6) >> 1; %m = ((%a >> 2) ^ 1) % 4;"
+      "  %big = ((%a & 4294967295) | 0) % 7; echo(%l SPC %r SPC %m SPC %big); }"
+      "function unset() { %u = ((%nothing ^ 5) % 6) << 1; return %u; }"
+      "shifted(3); shifted(-14); shifted(\"9xyz\"); shifted(2147483647); echo(unset());");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 1 1 3", "-24 1 -3 2", "0 0 3 2", "16 3 2 1",
+                                              "Variable referenced before assignment: %nothing", "10"}));
 }
 
 TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalStoredWithAThirdKeepItsOperationAndTarget)
