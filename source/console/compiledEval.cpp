@@ -1856,8 +1856,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const bool found = gEvalState.currentVariable != nullptr;
       const CodeWord innerIndex = code[pc + 2];
       const CodeWord outerIndex = code[pc];
-      const F64 inner = floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
-      const F64 outer = floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+      const F64 inner =
+         floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
+      const F64 outer =
+         floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
       // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
       gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp + 9], outer, gFloatStack[gFloatTop]);
       // Storing into the local just read: nothing in between adds or removes a variable.
@@ -1878,9 +1880,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const S64 left = run.localInt(run.opIp + 6);
-      const S64 inner = intOperation(code[pc + 8], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 4]))));
+      const S64 inner =
+         intOperation(code[pc + 8], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 4]))));
       gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[pc])));
-      gIntStack[gIntTop + 2] = intOperation(code[pc + 9], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
+      gIntStack[gIntTop + 2] =
+         intOperation(code[pc + 9], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
       gIntTop += 2;
       pc += 10;
       NEXT_INSTRUCTION();

@@ -303,8 +303,8 @@ TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalStoredWithAThirdKeepItsO
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: %n";
    EXPECT_EQ(lines, (std::vector<std::string>{"-0.75 13 0.8125 0", "0 inf 0.25 0", "-1.25 0 inf 0",
-                                              "-nan -nan -nan -nan", "4.29497e+09 4.29497e+09", missing, missing,
-                                              "1"}));
+                                              "-nan -nan -nan -nan", "4.29497e+09 4.29497e+09", missing,
+                                              missing, "1"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
