@@ -1890,6 +1890,69 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
 
+      // ---- A statement's operations on locals and constants stored into a local ----
+   doPushIntThenLocalTwoConstOperationsStoreLocal:
+   {
+      // PushIntThenLocalTwoConstOperations' words, then from opIp + 11 LocalOperationOnIntStoreLocal's
+      // (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack. The covered instructions
+      // reach four integer places and two float places above the tops.
+      if (gIntTop + 4 >= NumericStackSize || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const U32 head = run.opIp;
+      const S64 x = run.localInt(head + 6);
+      const S64 inner =
+         intOperation(code[head + 9], x, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
+      const S64 term =
+         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
+      const F64 left = run.localFloat(head + 12);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 sum = floatOperation(code[head + 15], left, F64(term));
+      const S64 result = intOperation(code[head + 17], ScriptNumbers::f64ToS64(sum),
+                                      ScriptNumbers::widenUnsigned(S32(U32(code[head + 1]))));
+      // Storing into the local just read: nothing in between adds or removes a variable.
+      if (!found || code[head + 13] != code[head + 19])
+      {
+         run.findLocal(head + 18, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
+      pc = head + 22;
+      NEXT_INSTRUCTION();
+   }
+   doLocalConstOperationThenStoreLocal:
+   {
+      // LocalConstOperation's words on a float local, then from opIp + 6
+      // LocalTwoConstOperationsStoreLocal's (%x = %x * c1 + c2 + %y * c3): no value stands on the
+      // stack. The covered instructions reach four float places above the top.
+      if (gFloatTop + 4 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const U32 head = run.opIp;
+      const F64 y = run.localFloat(head + 2);
+      const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
+      const F64 x = run.localFloat(head + 10);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
+      const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
+      // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
+      const F64 result = floatOperation(mCode[head + 15], outer, right);
+      if (!found || code[head + 11] != code[head + 17])
+      {
+         run.findLocal(head + 16, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+      }
+      pc = head + 20;
+      NEXT_INSTRUCTION();
+   }
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

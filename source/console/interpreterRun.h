@@ -109,6 +109,8 @@ namespace Interpreter
       StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
       CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
       const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
+      // What PushFloat pushes for the constant at index.
+      F64 floatConstant(CodeWord index) const { return index < floatCount ? floats[index] : 0; }
 
       void pushInt(S64 value)
       {

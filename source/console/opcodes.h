@@ -197,7 +197,11 @@ typedef uintptr_t CodeWord;
    /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationStoreLocal's */ \
    X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
    /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
-   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO")
+   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
+   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's */ \
+   X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
+   /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's */ \
+   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

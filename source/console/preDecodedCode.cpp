@@ -88,7 +88,7 @@ namespace
                }
                if (const U32 end = localConstOperation(ip, next))
                {
-                  return end;
+                  return localConstOperationThenStore(ip, end);
                }
                if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
                {
@@ -474,7 +474,35 @@ namespace
             return 0;
          }
          mDecoded[ip] = OpPushIntThenLocalTwoConstOperations;
+         // Their result added to a local and the sum's remainder stored into it: one instruction.
+         if (covers(end, OpIntToFloat))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpLocalOperationOnIntStoreLocal)
+            {
+               mDecoded[ip] = OpPushIntThenLocalTwoConstOperationsStoreLocal;
+               return stored;
+            }
+         }
          return end;
+      }
+
+      // A float local and a constant in an operation, the value below what two constant
+      // operations on a local and a third operation store into a local: one instruction. The end
+      // of the covered words; end (that of the LocalConstOperation at ip) otherwise.
+      U32 localConstOperationThenStore(U32 ip, U32 end)
+      {
+         if (mCode[ip] != OpPushFloat || !covers(end, OpPushFloat))
+         {
+            return end;
+         }
+         const U32 stored = translate(end, end + 2);
+         if (mDecoded[end] != OpLocalTwoConstOperationsStoreLocal)
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalConstOperationThenStoreLocal;
+         return stored;
       }
 
       // A local (left) and the value on the stack (right) in an arithmetic instruction.

@@ -95,7 +95,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }"
                  "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }"
                  "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }"
-                 "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }",
+                 "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }"
+                 "function summed() { %s = 1; %i = 3; %s = (%s + (%i ^ 5) % 1000) % 9; return %s; }"
+                 "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }",
                  nullptr);
    struct Case
    {
@@ -141,6 +143,15 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"shifted()", " | ", 65531, "5"},
       {"shifted()", " | ", 65532,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"summed()", " | ", 65531, "7"},
+      {"summed()", " | ", 65532,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"summed()", " + ", 65533, "65540"},
+      {"summed()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"damped()", " + ", 65531, "65535.8"},
+      {"damped()", " + ", 65532,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"halved()", " + ", 65531, "65534.8"},
       {"halved()", " + ", 65532,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
@@ -305,6 +316,32 @@ TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalStoredWithAThirdKeepItsO
    EXPECT_EQ(lines, (std::vector<std::string>{"-0.75 13 0.8125 0", "0 inf 0.25 0", "-1.25 0 inf 0",
                                               "-nan -nan -nan -nan", "4.29497e+09 4.29497e+09", missing,
                                               missing, "1"}));
+}
+
+TEST_F(PreDecodedFormTest, AccumulatingStatementsKeepEachOperationsPlaceAndValueRules)
+{
+   // %s = (%s op (%x op c1 op c2)) op c3 and %x = (%x op c1 op c2) op (%y op c3): every
+   // operation in each place, a target other than the local read, missing locals (each read warns
+   // in order, the store makes the target), -1's float form, division by 0, NaN.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function ints(%s, %x) { %a = (%s + (%x ^ 5) % 1000) % 100003; %b = (%s - ((%x | 1) & 6)) << 2;"
+      "  %c = (%s / ((%x >> 1) ^ 3)) % 7; %s = (%s * ((%x & 12) % 5)) >> 1; echo(%a SPC %b SPC %c SPC %s); }"
+      "function floats(%x, %y) { %a = %x * 0.5 + 1.25 + %y * 0.0; %b = (%x - 1) / 4 - (%y - 3);"
+      "  %c = (%x / 2) * 3 / (%y * 2); %x = (%x + 1) * 2 + (%y / 8); echo(%a SPC %b SPC %c SPC %x); }"
+      "function unread() { %s = (%s + (%i ^ 5) % 1000) % 100003; %x = %x * 2 + 1 - %y * 3; return %s SPC %x; "
+      "}"
+      "function minusOne() { %m = ~0; %s = (%m + (%m ^ 0) % 1000) % 100003; %x = %m * 1 + 0 + %m * 1; return "
+      "%s SPC %x; }"
+      "function undefinedRatio() { %zero = 0; floats(%zero / %zero, 1); ints(%zero / %zero, 3); }"
+      "ints(10, 3); ints(-7, -2); ints(\"4abc\", 2147483647); ints(0, 0); floats(2, 8); floats(-1e30, 0);"
+      "echo(unread()); echo(minusOne()); undefinedRatio();");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "16 32 5 0", "-12 -52 1 -7", "646 -8 0 4", "5 0 0 0", "2.25 -4.75 0.1875 7",
+                       "-5e+29 -2.5e+29 -inf -2e+30", missing + "%i", missing + "%s", missing + "%y",
+                       missing + "%x", "5 1", "38451 8.58993e+09", "-nan -nan -nan -nan", "-55976 0 -1 0"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
