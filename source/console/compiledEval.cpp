@@ -1650,7 +1650,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doCompareLocalConstJump:
    {
       // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.
-      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
       }
@@ -1664,7 +1664,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {
       // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup
       // finds the entry the update has just found or made.
-      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
       }
@@ -1896,7 +1896,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // PushIntThenLocalTwoConstOperations' words, then from opIp + 11 LocalOperationOnIntStoreLocal's
       // (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack. The covered instructions
       // reach four integer places and two float places above the tops.
-      if (gIntTop + 4 >= NumericStackSize || gFloatTop + 2 >= NumericStackSize)
+      if (!Run::hasRoom(4, 2))
       {
          goto coveredInstructions;
       }
