@@ -1621,7 +1621,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          const F64 left = run.localFloat(run.opIp + 2);
          const CodeWord index = code[pc];
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run.floatConstant(index));
       }
       pc += 5;
       NEXT_INSTRUCTION();
@@ -1656,7 +1656,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       const F64 left = run.localFloat(run.opIp + 2);
       const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
+      const bool holds = floatComparison(code[pc + 4], left, run.floatConstant(index));
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
@@ -1672,8 +1672,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.updateFloat(run.opIp);
       const U32 test = run.opIp + 8;
       const CodeWord index = code[test + 1];
-      const bool holds =
-         floatComparison(code[test + 5], Run::currentFloat(), index < run.floatCount ? run.floats[index] : 0);
+      const bool holds = floatComparison(code[test + 5], Run::currentFloat(), run.floatConstant(index));
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }
@@ -1699,10 +1698,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const F64 left = run.localFloat(run.opIp + 4);
          const CodeWord innerIndex = code[pc + 2];
          const CodeWord outerIndex = code[pc];
-         const F64 inner =
-            floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
-         gFloatStack[++gFloatTop] =
-            floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+         const F64 inner = floatOperation(code[pc + 6], left, run.floatConstant(innerIndex));
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 7], inner, run.floatConstant(outerIndex));
       }
       pc += 8;
       NEXT_INSTRUCTION();
@@ -1856,10 +1853,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const bool found = gEvalState.currentVariable != nullptr;
       const CodeWord innerIndex = code[pc + 2];
       const CodeWord outerIndex = code[pc];
-      const F64 inner =
-         floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
-      const F64 outer =
-         floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+      const F64 inner = floatOperation(code[pc + 6], left, run.floatConstant(innerIndex));
+      const F64 outer = floatOperation(code[pc + 7], inner, run.floatConstant(outerIndex));
       // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
       gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp + 9], outer, gFloatStack[gFloatTop]);
       // Storing into the local just read: nothing in between adds or removes a variable.

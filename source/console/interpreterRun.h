@@ -110,8 +110,9 @@ namespace Interpreter
       StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
       CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
       const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
-      // What PushFloat pushes for the constant at index.
-      F64 floatConstant(CodeWord index) const { return index < floatCount ? floats[index] : 0; }
+      // The float constant at index, in the pre-decoded form only: its translation checked that
+      // each constant its bodies push is in the table (PushFloat itself checks).
+      F64 floatConstant(CodeWord index) const { return floats[index]; }
 
       void pushInt(S64 value)
       {
@@ -328,7 +329,7 @@ namespace Interpreter
       void updateFloat(U32 head)
       {
          const CodeWord index = code[head + 1];
-         const F64 constant = index < floatCount ? floats[index] : 0;
+         const F64 constant = floatConstant(index);
          VariableEntry* variable = gEvalState.currentVariable;
          const F64 value = variable ? F64(variable->getFloatValue()) : 0;
          const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;

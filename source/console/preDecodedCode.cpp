@@ -793,8 +793,29 @@ void PreDecoding::setEnabled(bool enabled)
    gEnabled = enabled ? 1 : 2;
 }
 
+namespace
+{
+   // Whether every float constant pushed by the instructions from ip to end is in the table.
+   bool floatConstantsKnown(const CodeWord* code, U32 ip, U32 end, U32 floatCount)
+   {
+      while (ip < end)
+      {
+         if (code[ip] >= StoredOpcodeCount)
+         {
+            return false;
+         }
+         if (code[ip] == OpPushFloat && (ip + 1 >= end || code[ip + 1] >= floatCount))
+         {
+            return false;
+         }
+         ip += 1 + U32(strLength(OpcodeLayouts[code[ip]]));
+      }
+      return true;
+   }
+}
+
 bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
-                            U32 lineRecordCount, CodeWord* decoded, CodeWord* sites)
+                            U32 lineRecordCount, U32 functionFloatCount, CodeWord* decoded, CodeWord* sites)
 {
    memCopy(decoded, code, codeSize * sizeof(CodeWord));
    memSet(sites, 0, codeSize * sizeof(CodeWord));
@@ -862,9 +883,13 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
       {
          return false;
       }
-      if (functionEnd != 0)
+      if (functionEnd != 0 && op != OpDefineFunction)
       {
          next = translator.translate(ip, U32(next));
+         if (!floatConstantsKnown(code, ip, U32(next), functionFloatCount))
+         {
+            return false;
+         }
       }
       ip = U32(next);
    }
