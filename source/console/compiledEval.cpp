@@ -1889,7 +1889,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doPushIntThenLocalTwoConstOperationsStoreLocal:
    {
       // PushIntThenLocalTwoConstOperations' words, then from opIp + 11 LocalOperationOnIntStoreLocal's
-      // (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack. The covered instructions
+      // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack. The covered instructions
       // reach four integer places and two float places above the tops.
       if (!Run::hasRoom(4, 2))
       {
@@ -1906,8 +1906,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 sum = floatOperation(code[head + 15], left, F64(term));
       const S64 result = intOperation(code[head + 17], ScriptNumbers::f64ToS64(sum),
                                       ScriptNumbers::widenUnsigned(S32(U32(code[head + 1]))));
-      // Storing into the local just read: nothing in between adds or removes a variable.
-      if (!found || code[head + 13] != code[head + 19])
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
       {
          run.findLocal(head + 18, true);
       }
@@ -1921,8 +1921,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doLocalConstOperationThenStoreLocal:
    {
       // LocalConstOperation's words on a float local, then from opIp + 6
-      // LocalTwoConstOperationsStoreLocal's (%x = %x * c1 + c2 + %y * c3): no value stands on the
-      // stack. The covered instructions reach four float places above the top.
+      // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3): no value
+      // stands on the stack. The covered instructions reach four float places above the top.
       if (gFloatTop + 4 >= NumericStackSize)
       {
          goto coveredInstructions;
@@ -1936,7 +1936,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
       // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
       const F64 result = floatOperation(mCode[head + 15], outer, right);
-      if (!found || code[head + 11] != code[head + 17])
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
       {
          run.findLocal(head + 16, true);
       }

@@ -198,9 +198,9 @@ typedef uintptr_t CodeWord;
    X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
    /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
    X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
-   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's */ \
+   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
-   /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's */ \
+   /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
    X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
 // clang-format on
 

@@ -474,11 +474,12 @@ namespace
             return 0;
          }
          mDecoded[ip] = OpPushIntThenLocalTwoConstOperations;
-         // Their result added to a local and the sum's remainder stored into it: one instruction.
+         // Their result added to a local and the sum's remainder stored into that local: one
+         // instruction.
          if (covers(end, OpIntToFloat))
          {
             const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpLocalOperationOnIntStoreLocal)
+            if (mDecoded[end] == OpLocalOperationOnIntStoreLocal && nameAt(end + 2) == nameAt(end + 8))
             {
                mDecoded[ip] = OpPushIntThenLocalTwoConstOperationsStoreLocal;
                return stored;
@@ -488,8 +489,8 @@ namespace
       }
 
       // A float local and a constant in an operation, the value below what two constant
-      // operations on a local and a third operation store into a local: one instruction. The end
-      // of the covered words; end (that of the LocalConstOperation at ip) otherwise.
+      // operations on a local and a third operation store into that local: one instruction. The
+      // end of the covered words; end (that of the LocalConstOperation at ip) otherwise.
       U32 localConstOperationThenStore(U32 ip, U32 end)
       {
          if (mCode[ip] != OpPushFloat || !covers(end, OpPushFloat))
@@ -497,7 +498,7 @@ namespace
             return end;
          }
          const U32 stored = translate(end, end + 2);
-         if (mDecoded[end] != OpLocalTwoConstOperationsStoreLocal)
+         if (mDecoded[end] != OpLocalTwoConstOperationsStoreLocal || nameAt(end + 5) != nameAt(end + 11))
          {
             return end;
          }
