@@ -175,6 +175,19 @@ namespace
       return otherIntOperation(op, left, right);
    }
 
+   // intOperation with a PushInt constant's word as the right operand (widened unsigned, so
+   // never -1): a divisor from 1 to 2^31 - 1 is the one test integerRemainder's right operand
+   // needs.
+   __attribute__((always_inline)) inline S64 intOperationOnConstant(CodeWord op, S64 left, CodeWord word)
+   {
+      const U32 divisor = U32(word);
+      if (op == OpIntMod && divisor - 1 < U32(S32_MAX) && left == S32(left))
+      {
+         return S32(left) % S32(divisor);
+      }
+      return intOperation(op, left, ScriptNumbers::widenUnsigned(S32(divisor)));
+   }
+
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
    {
       if (op == OpFloatAdd)
@@ -525,6 +538,102 @@ namespace Interpreter
       }
       storeComponent(*this);
    }
+
+   // ---- Statements on locals and constants run as one instruction ----
+   // Each runs once the stacks can take every instruction it covers, with the words of those
+   // instructions after its head. They stand outside CodeBlock::exec, whose frame every nested
+   // script call takes again: unoptimized builds keep their values out of it, optimized builds
+   // (whose values stay in registers) inline them.
+#ifdef __OPTIMIZE__
+#define ORBRIX_STATEMENT_FUNCTION __attribute__((always_inline)) inline
+#else
+#define ORBRIX_STATEMENT_FUNCTION __attribute__((noinline))
+#endif
+
+   // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (stored
+   // holds its operation): the two constants' result is the stored operation's left operand, on
+   // the value below it, without standing on the stack; the local to store into is left current.
+   ORBRIX_STATEMENT_FUNCTION static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code,
+                                                                           const CodeWord* stored)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head + 4);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 inner = floatOperation(code[head + 7], left, run.floatConstant(code[head + 3]));
+      const F64 outer = floatOperation(code[head + 8], inner, run.floatConstant(code[head + 1]));
+      gFloatStack[gFloatTop] = floatOperation(stored[head + 9], outer, gFloatStack[gFloatTop]);
+      // Storing into the local just read: nothing in between adds or removes a variable.
+      if (!found || code[head + 5] != code[head + 11])
+      {
+         run.findLocal(head + 10, true);
+      }
+   }
+
+   // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on the
+   // stack as the instructions leave them.
+   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = run.localInt(head + 6);
+      const S64 inner =
+         intOperation(code[head + 9], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
+      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[head + 1])));
+      gIntStack[gIntTop + 2] =
+         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
+      gIntTop += 2;
+   }
+
+   // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
+   // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
+   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
+                                                                                      const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 x = run.localInt(head + 6);
+      const S64 inner = intOperationOnConstant(code[head + 9], x, code[head + 5]);
+      const S64 term = intOperationOnConstant(code[head + 10], inner, code[head + 3]);
+      const F64 left = run.localFloat(head + 12);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 sum = floatOperation(code[head + 15], left, F64(term));
+      const S64 result =
+         intOperationOnConstant(code[head + 17], ScriptNumbers::f64ToS64(sum), code[head + 1]);
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
+      {
+         run.findLocal(head + 18, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
+   }
+
+   // LocalConstOperation's words on a float local, then from head + 6
+   // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; stored holds
+   // the third operation): no value stands on the stack.
+   ORBRIX_STATEMENT_FUNCTION static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
+                                                                           const CodeWord* stored)
+   {
+      const U32 head = run.opIp;
+      const F64 y = run.localFloat(head + 2);
+      const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
+      const F64 x = run.localFloat(head + 10);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
+      const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
+      const F64 result = floatOperation(stored[head + 15], outer, right);
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
+      {
+         run.findLocal(head + 16, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+      }
+   }
+
+#undef ORBRIX_STATEMENT_FUNCTION
 
    // A computed number stored in a field of a local's object. The words after the head are
    // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
@@ -1841,113 +1950,37 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
    doLocalTwoConstOperationsStoreLocal:
-   {
-      // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's: the
-      // two constants' result is the left operand of the stored operation, whose right one waits
-      // on the stack, without standing on the stack itself.
       if (gFloatTop == 0 || gFloatTop + 3 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      const F64 left = run.localFloat(run.opIp + 4);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const CodeWord innerIndex = code[pc + 2];
-      const CodeWord outerIndex = code[pc];
-      const F64 inner = floatOperation(code[pc + 6], left, run.floatConstant(innerIndex));
-      const F64 outer = floatOperation(code[pc + 7], inner, run.floatConstant(outerIndex));
-      // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
-      gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp + 9], outer, gFloatStack[gFloatTop]);
-      // Storing into the local just read: nothing in between adds or removes a variable.
-      if (!found || code[pc + 4] != code[pc + 10])
-      {
-         run.findLocal(run.opIp + 10, true);
-      }
+      localTwoConstOperationsStoreLocal(run, code, mCode);
       pc = run.opIp + 11;
       goto storeFloatDrop;
-   }
-
    doPushIntThenLocalTwoConstOperations:
-   {
-      // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on
-      // the stack as the instructions leave them, after one check for the deepest of them.
       if (gIntTop + 4 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      const S64 left = run.localInt(run.opIp + 6);
-      const S64 inner =
-         intOperation(code[pc + 8], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 4]))));
-      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[pc])));
-      gIntStack[gIntTop + 2] =
-         intOperation(code[pc + 9], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
-      gIntTop += 2;
+      pushIntThenLocalTwoConstOperations(run, code);
       pc += 10;
       NEXT_INSTRUCTION();
-   }
-
-      // ---- A statement's operations on locals and constants stored into a local ----
    doPushIntThenLocalTwoConstOperationsStoreLocal:
-   {
-      // PushIntThenLocalTwoConstOperations' words, then from opIp + 11 LocalOperationOnIntStoreLocal's
-      // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack. The covered instructions
-      // reach four integer places and two float places above the tops.
       if (!Run::hasRoom(4, 2))
       {
          goto coveredInstructions;
       }
-      const U32 head = run.opIp;
-      const S64 x = run.localInt(head + 6);
-      const S64 inner =
-         intOperation(code[head + 9], x, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
-      const S64 term =
-         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
-      const F64 left = run.localFloat(head + 12);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const F64 sum = floatOperation(code[head + 15], left, F64(term));
-      const S64 result = intOperation(code[head + 17], ScriptNumbers::f64ToS64(sum),
-                                      ScriptNumbers::widenUnsigned(S32(U32(code[head + 1]))));
-      // The local just read is the target: nothing in between adds or removes a variable.
-      if (!found)
-      {
-         run.findLocal(head + 18, true);
-      }
-      if (VariableEntry* variable = gEvalState.currentVariable)
-      {
-         variable->setIntValue(ScriptNumbers::low32(result));
-      }
-      pc = head + 22;
+      pushIntThenLocalTwoConstOperationsStoreLocal(run, code);
+      pc = run.opIp + 22;
       NEXT_INSTRUCTION();
-   }
    doLocalConstOperationThenStoreLocal:
-   {
-      // LocalConstOperation's words on a float local, then from opIp + 6
-      // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3): no value
-      // stands on the stack. The covered instructions reach four float places above the top.
       if (gFloatTop + 4 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      const U32 head = run.opIp;
-      const F64 y = run.localFloat(head + 2);
-      const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
-      const F64 x = run.localFloat(head + 10);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
-      const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
-      // The copy holds FloatOperationStoreLocal's head there; the stored code, the operation.
-      const F64 result = floatOperation(mCode[head + 15], outer, right);
-      // The local just read is the target: nothing in between adds or removes a variable.
-      if (!found)
-      {
-         run.findLocal(head + 16, true);
-      }
-      if (VariableEntry* variable = gEvalState.currentVariable)
-      {
-         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
-      }
-      pc = head + 20;
+      localConstOperationThenStoreLocal(run, code, mCode);
+      pc = run.opIp + 20;
       NEXT_INSTRUCTION();
-   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
