@@ -1778,10 +1778,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       run.findLocal(run.opIp + 2, true);
-      run.updateFloat(run.opIp);
+      const F64 counter = run.updateFloat(run.opIp);
       const U32 test = run.opIp + 8;
-      const CodeWord index = code[test + 1];
-      const bool holds = floatComparison(code[test + 5], Run::currentFloat(), run.floatConstant(index));
+      const bool holds = floatComparison(code[test + 5], counter, run.floatConstant(code[test + 1]));
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }

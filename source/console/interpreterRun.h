@@ -325,18 +325,19 @@ namespace Interpreter
       void findGlobalElement(U32 head, bool create);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
-      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
-      void updateFloat(U32 head)
+      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would;
+      // what LoadVarFloat would then push (0 without a variable).
+      F64 updateFloat(U32 head)
       {
-         const CodeWord index = code[head + 1];
-         const F64 constant = floatConstant(index);
          VariableEntry* variable = gEvalState.currentVariable;
-         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
-         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
-         if (variable)
+         if (!variable)
          {
-            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+            return 0;
          }
+         const F64 constant = floatConstant(code[head + 1]);
+         const F64 value = F64(variable->getFloatValue());
+         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
+         return F64(variable->setFloatValueAndRead(ScriptNumbers::f64ToF32(result)));
       }
       void loadVariableText();
       const char* readField();

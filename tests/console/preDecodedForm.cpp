@@ -364,6 +364,18 @@ TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCo
              (std::vector<std::string>{"0134 5", "1.67772e+07 9", "3,2.25,1.5,0.75,", " -nan", "3 3", "2abc34"}));
 }
 
+TEST_F(PreDecodedFormTest, ALoopsTestComparesTheCounterAsStored)
+{
+   // The step's sum is rounded to the counter's float form before the test reads it: past 2^24
+   // the counter stays below a bound its exact sum would reach; a text counter becomes a number.
+   const std::vector<std::string> lines = printedBothWays(
+      "function rounded() { for (%i = 16777215; %i < 16777217; %i++) { %n++; if (%n >= 5) break; }"
+      "  return %i SPC %n; }"
+      "function fromText() { %i = \"7 apples\"; for (%i = %i; %i > 5; %i -= 0.5) %n++; return %i SPC %n; }"
+      "echo(rounded()); echo(fromText());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.67772e+07 5", "5 4"}));
+}
+
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
 {
    // NaN compares false with everything and infinity beyond every constant; an F32 counter stops
