@@ -181,11 +181,13 @@ namespace
    __attribute__((always_inline)) inline S64 intOperationOnConstant(CodeWord op, S64 left, CodeWord word)
    {
       const U32 divisor = U32(word);
-      if (op == OpIntMod && divisor - 1 < U32(S32_MAX) && left == S32(left))
+      const S64 right = ScriptNumbers::widenUnsigned(S32(divisor));
+      if (op == OpIntMod)
       {
-         return S32(left) % S32(divisor);
+         return divisor - 1 < U32(S32_MAX) && left == S32(left) ? S32(left) % S32(divisor)
+                                                                : ScriptNumbers::remainder(left, right);
       }
-      return intOperation(op, left, ScriptNumbers::widenUnsigned(S32(divisor)));
+      return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
 
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)

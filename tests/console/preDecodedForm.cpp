@@ -334,18 +334,21 @@ TEST_F(PreDecodedFormTest, AccumulatingStatementsKeepEachOperationsPlaceAndValue
       "function minusOne() { %m = ~0; %s = (%m + (%m ^ 0) % 1000) % 100003; %x = %m * 1 + 0 + %m * 1; return "
       "%s SPC %x; }"
       "function undefinedRatio() { %zero = 0; floats(%zero / %zero, 1); ints(%zero / %zero, 3); }"
+      "function shifted(%s, %x) { %s = (%s - ((%x | 1) & 6)) << 2; %t = %s; %s = (%s / ((%x >> 1) ^ 3)) % 7;"
+      "  return %t SPC %s; }"
       "function divisors(%d, %x) { %d = (%d + (%x ^ 5) % 0) % 2147483647; %e = %d;"
       "  %d = (%d + (%x ^ 5) % 2147483648) % 4294967295; return %e SPC %d; }"
       "ints(10, 3); ints(-7, -2); ints(\"4abc\", 2147483647); ints(0, 0); floats(2, 8); floats(-1e30, 0);"
       "echo(unread()); echo(minusOne()); undefinedRatio();"
-      "echo(divisors(3, -2)); echo(divisors(2147483647, -2147483648)); echo(divisors(-9, 2147483647));");
+      "echo(divisors(3, -2)); echo(divisors(2147483647, -2147483648)); echo(divisors(-9, 2147483647));"
+      "echo(shifted(10, 3) SPC shifted(-7, -2) SPC shifted(\"4abc\", 2147483647));");
    Con::warnUndefinedVariables = false;
    const std::string missing = "Variable referenced before assignment: ";
-   EXPECT_EQ(lines, (std::vector<std::string>{"16 32 5 0", "-12 -52 1 -7", "646 -8 0 4", "5 0 0 0",
-                                              "2.25 -4.75 0.1875 7", "-5e+29 -2.5e+29 -inf -2e+30",
-                                              missing + "%i", missing + "%s", missing + "%y", missing + "%x",
-                                              "5 1", "38451 8.58993e+09", "-nan -nan -nan -nan",
-                                              "-55976 0 -1 0", "3 -2", "1 -4", "-9 2147483644"}));
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "16 32 5 0", "-12 -52 1 -7", "646 -8 0 4", "5 0 0 0", "2.25 -4.75 0.1875 7",
+                       "-5e+29 -2.5e+29 -inf -2e+30", missing + "%i", missing + "%s", missing + "%y",
+                       missing + "%x", "5 1", "38451 8.58993e+09", "-nan -nan -nan -nan", "-55976 0 -1 0",
+                       "3 -2", "1 -4", "-9 2147483644", "32 2 -52 -1 -8 4"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
