@@ -175,6 +175,21 @@ namespace
       return otherIntOperation(op, left, right);
    }
 
+   // intOperation with a PushInt constant's word as the right operand (widened unsigned, so
+   // never -1): a divisor from 1 to 2^31 - 1 is the one test integerRemainder's right operand
+   // needs.
+   __attribute__((always_inline)) inline S64 intOperationOnConstant(CodeWord op, S64 left, CodeWord word)
+   {
+      const U32 divisor = U32(word);
+      const S64 right = ScriptNumbers::widenUnsigned(S32(divisor));
+      if (op == OpIntMod)
+      {
+         return divisor - 1 < U32(S32_MAX) && left == S32(left) ? S32(left) % S32(divisor)
+                                                                : ScriptNumbers::remainder(left, right);
+      }
+      return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
+   }
+
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
    {
       if (op == OpFloatAdd)
@@ -566,6 +581,102 @@ namespace Interpreter
       DynamicFieldDictionary::setEntryIntUnformatted(entry, value);
       return true;
    }
+
+   // ---- Statements on locals and constants run as one instruction ----
+   // Each runs once the stacks can take every instruction it covers, with the words of those
+   // instructions after its head. They stand outside CodeBlock::exec, whose frame every nested
+   // script call takes again: unoptimized builds keep their values out of it, optimized builds
+   // (whose values stay in registers) inline them.
+#ifdef __OPTIMIZE__
+#define ORBRIX_STATEMENT_FUNCTION __attribute__((always_inline)) inline
+#else
+#define ORBRIX_STATEMENT_FUNCTION __attribute__((noinline))
+#endif
+
+   // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (stored
+   // holds its operation): the two constants' result is the stored operation's left operand, on
+   // the value below it, without standing on the stack; the local to store into is left current.
+   ORBRIX_STATEMENT_FUNCTION static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code,
+                                                                           const CodeWord* stored)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head + 4);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 inner = floatOperation(code[head + 7], left, run.floatConstant(code[head + 3]));
+      const F64 outer = floatOperation(code[head + 8], inner, run.floatConstant(code[head + 1]));
+      gFloatStack[gFloatTop] = floatOperation(stored[head + 9], outer, gFloatStack[gFloatTop]);
+      // Storing into the local just read: nothing in between adds or removes a variable.
+      if (!found || code[head + 5] != code[head + 11])
+      {
+         run.findLocal(head + 10, true);
+      }
+   }
+
+   // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on the
+   // stack as the instructions leave them.
+   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = run.localInt(head + 6);
+      const S64 inner =
+         intOperation(code[head + 9], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
+      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[head + 1])));
+      gIntStack[gIntTop + 2] =
+         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
+      gIntTop += 2;
+   }
+
+   // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
+   // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
+   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
+                                                                                      const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 x = run.localInt(head + 6);
+      const S64 inner = intOperationOnConstant(code[head + 9], x, code[head + 5]);
+      const S64 term = intOperationOnConstant(code[head + 10], inner, code[head + 3]);
+      const F64 left = run.localFloat(head + 12);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 sum = floatOperation(code[head + 15], left, F64(term));
+      const S64 result =
+         intOperationOnConstant(code[head + 17], ScriptNumbers::f64ToS64(sum), code[head + 1]);
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
+      {
+         run.findLocal(head + 18, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
+   }
+
+   // LocalConstOperation's words on a float local, then from head + 6
+   // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; stored holds
+   // the third operation): no value stands on the stack.
+   ORBRIX_STATEMENT_FUNCTION static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
+                                                                           const CodeWord* stored)
+   {
+      const U32 head = run.opIp;
+      const F64 y = run.localFloat(head + 2);
+      const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
+      const F64 x = run.localFloat(head + 10);
+      const bool found = gEvalState.currentVariable != nullptr;
+      const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
+      const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
+      const F64 result = floatOperation(stored[head + 15], outer, right);
+      // The local just read is the target: nothing in between adds or removes a variable.
+      if (!found)
+      {
+         run.findLocal(head + 16, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+      }
+   }
+
+#undef ORBRIX_STATEMENT_FUNCTION
 
    // A computed number stored in a field of a local's object. The words after the head are
    // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
@@ -1664,7 +1775,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          const F64 left = run.localFloat(run.opIp + 2);
          const CodeWord index = code[pc];
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run.floatConstant(index));
       }
       pc += 5;
       NEXT_INSTRUCTION();
@@ -1693,13 +1804,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doCompareLocalConstJump:
    {
       // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.
-      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
       }
       const F64 left = run.localFloat(run.opIp + 2);
       const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], left, index < run.floatCount ? run.floats[index] : 0);
+      const bool holds = floatComparison(code[pc + 4], left, run.floatConstant(index));
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
@@ -1707,16 +1818,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {
       // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup
       // finds the entry the update has just found or made.
-      if (gFloatTop + 2 >= NumericStackSize || gIntTop + 1 >= NumericStackSize)
+      if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
       }
       run.findLocal(run.opIp + 2, true);
-      run.updateFloat(run.opIp);
+      const F64 counter = run.updateFloat(run.opIp);
       const U32 test = run.opIp + 8;
-      const CodeWord index = code[test + 1];
-      const bool holds =
-         floatComparison(code[test + 5], Run::currentFloat(), index < run.floatCount ? run.floats[index] : 0);
+      const bool holds = floatComparison(code[test + 5], counter, run.floatConstant(code[test + 1]));
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }
@@ -1742,10 +1851,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const F64 left = run.localFloat(run.opIp + 4);
          const CodeWord innerIndex = code[pc + 2];
          const CodeWord outerIndex = code[pc];
-         const F64 inner =
-            floatOperation(code[pc + 6], left, innerIndex < run.floatCount ? run.floats[innerIndex] : 0);
-         gFloatStack[++gFloatTop] =
-            floatOperation(code[pc + 7], inner, outerIndex < run.floatCount ? run.floats[outerIndex] : 0);
+         const F64 inner = floatOperation(code[pc + 6], left, run.floatConstant(innerIndex));
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 7], inner, run.floatConstant(outerIndex));
       }
       pc += 8;
       NEXT_INSTRUCTION();
@@ -1887,10 +1994,48 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 left = run.localFloat(run.opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
       gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
-      run.findLocal(run.opIp + 7, true);
+      // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
+      // removes a variable, so the store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable || code[pc + 1] != code[pc + 7])
+      {
+         run.findLocal(run.opIp + 7, true);
+      }
       pc = run.opIp + 8;
       goto storeIntDrop;
    }
+
+   doLocalTwoConstOperationsStoreLocal:
+      if (gFloatTop == 0 || gFloatTop + 3 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      localTwoConstOperationsStoreLocal(run, code, mCode);
+      pc = run.opIp + 11;
+      goto storeFloatDrop;
+   doPushIntThenLocalTwoConstOperations:
+      if (gIntTop + 4 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pushIntThenLocalTwoConstOperations(run, code);
+      pc += 10;
+      NEXT_INSTRUCTION();
+   doPushIntThenLocalTwoConstOperationsStoreLocal:
+      if (!Run::hasRoom(4, 2))
+      {
+         goto coveredInstructions;
+      }
+      pushIntThenLocalTwoConstOperationsStoreLocal(run, code);
+      pc = run.opIp + 22;
+      NEXT_INSTRUCTION();
+   doLocalConstOperationThenStoreLocal:
+      if (gFloatTop + 4 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      localConstOperationThenStoreLocal(run, code, mCode);
+      pc = run.opIp + 20;
+      NEXT_INSTRUCTION();
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

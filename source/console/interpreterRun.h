@@ -19,6 +19,7 @@ namespace Interpreter
    // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
    // values at once: generated scripts hold chains thousands of terms long.
    constexpr U32 NumericStackSize = 65536;
+   static_assert((NumericStackSize & (NumericStackSize - 1)) == 0, "hasRoom tests both stacks at once");
 
    // Marks a call site's kind word once OpCallUnresolved has stored the member in it: compiled
    // files hold 32-bit words, so no file can forge the mark.
@@ -109,6 +110,9 @@ namespace Interpreter
       StringTableEntry identOperand() { return reinterpret_cast<StringTableEntry>(code[ip++]); }
       CodeWord peek() const { return ip < codeSize ? code[ip] : CodeWord(OpInvalid); }
       const char* tableText(CodeWord offset) const { return offset < textSize ? texts + offset : ""; }
+      // The float constant at index, in the pre-decoded form only: its translation checked that
+      // each constant its bodies push is in the table (PushFloat itself checks).
+      F64 floatConstant(CodeWord index) const { return floats[index]; }
 
       void pushInt(S64 value)
       {
@@ -128,6 +132,14 @@ namespace Interpreter
             return 0;
          }
          return gIntStack[gIntTop--];
+      }
+
+      // Whether ints more integers and floats more floats fit on the stacks. Both tops and the
+      // size are below 2^17 and the size is a power of two: either sum reaches it exactly when
+      // their bitwise or does.
+      static bool hasRoom(U32 ints, U32 floats)
+      {
+         return ((gIntTop + ints) | (gFloatTop + floats)) < NumericStackSize;
       }
 
       // Slot 0 absorbs what code without a value would read or write.
@@ -314,18 +326,19 @@ namespace Interpreter
       void findGlobalElement(U32 head, bool create, bool nameRead);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
-      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would.
-      void updateFloat(U32 head)
+      // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would;
+      // what LoadVarFloat would then push (0 without a variable).
+      F64 updateFloat(U32 head)
       {
-         const CodeWord index = code[head + 1];
-         const F64 constant = index < floatCount ? floats[index] : 0;
          VariableEntry* variable = gEvalState.currentVariable;
-         const F64 value = variable ? F64(variable->getFloatValue()) : 0;
-         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
-         if (variable)
+         if (!variable)
          {
-            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+            return 0;
          }
+         const F64 constant = floatConstant(code[head + 1]);
+         const F64 value = F64(variable->getFloatValue());
+         const F64 result = code[head + 5] == OpFloatAdd ? value + constant : value - constant;
+         return F64(variable->setFloatValueAndRead(ScriptNumbers::f64ToF32(result)));
       }
       void loadVariableText();
       const char* readField();

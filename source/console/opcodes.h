@@ -197,7 +197,15 @@ typedef uintptr_t CodeWord;
    /* FindGlobalElement's and FindOrCreateGlobalElement's words, where no instruction reads the */ \
    /* element's name as the current text before another text is made */ \
    X(FindGlobalElementNameUnread, "NOONOOO") \
-   X(FindOrCreateGlobalElementNameUnread, "NOONOOO")
+   X(FindOrCreateGlobalElementNameUnread, "NOONOOO") \
+   /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationStoreLocal's */ \
+   X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
+   /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
+   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
+   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
+   X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
+   /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
+   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

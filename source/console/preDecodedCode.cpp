@@ -88,6 +88,10 @@ namespace
                }
                if (const U32 end = localConstOperation(ip, next))
                {
+                  return localConstOperationThenStore(ip, end);
+               }
+               if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
+               {
                   return end;
                }
                if (mCode[ip] == OpPushInt)
@@ -451,7 +455,65 @@ namespace
             return 0;
          }
          mDecoded[ip] = OpLocalTwoConstOperations;
-         return inner + 1;
+         const U32 end = inner + 1;
+         // A float result that is the left operand of an operation stored into a local: one
+         // instruction (%x = %x * c1 + c2 + (...)).
+         if (mCode[ip] == OpPushFloat && coversOperation(end, OpLoadVarFloat))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpFloatOperationStoreLocal)
+            {
+               mDecoded[ip] = OpLocalTwoConstOperationsStoreLocal;
+               return stored;
+            }
+         }
+         return end;
+      }
+
+      // An integer constant pushed just before two integer constant operations on a local (the
+      // right operand of an operation on their result, as in (... + (%i ^ 5) % 1000) % 100003).
+      U32 pushIntThenLocalTwoConstOperations(U32 ip, U32 next)
+      {
+         if (mCode[ip] != OpPushInt || !covers(next, OpPushInt))
+         {
+            return 0;
+         }
+         const U32 end = localTwoConstOperations(next, next + 2);
+         if (end == 0)
+         {
+            return 0;
+         }
+         mDecoded[ip] = OpPushIntThenLocalTwoConstOperations;
+         // Their result added to a local and the sum's remainder stored into that local: one
+         // instruction.
+         if (covers(end, OpIntToFloat))
+         {
+            const U32 stored = translate(end, end + 1);
+            if (mDecoded[end] == OpLocalOperationOnIntStoreLocal && nameAt(end + 2) == nameAt(end + 8))
+            {
+               mDecoded[ip] = OpPushIntThenLocalTwoConstOperationsStoreLocal;
+               return stored;
+            }
+         }
+         return end;
+      }
+
+      // A float local and a constant in an operation, the value below what two constant
+      // operations on a local and a third operation store into that local: one instruction. The
+      // end of the covered words; end (that of the LocalConstOperation at ip) otherwise.
+      U32 localConstOperationThenStore(U32 ip, U32 end)
+      {
+         if (mCode[ip] != OpPushFloat || !covers(end, OpPushFloat))
+         {
+            return end;
+         }
+         const U32 stored = translate(end, end + 2);
+         if (mDecoded[end] != OpLocalTwoConstOperationsStoreLocal || nameAt(end + 5) != nameAt(end + 11))
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalConstOperationThenStoreLocal;
+         return stored;
       }
 
       // A local (left) and the value on the stack (right) in an arithmetic instruction.
@@ -742,8 +804,29 @@ void PreDecoding::setEnabled(bool enabled)
    gEnabled = enabled ? 1 : 2;
 }
 
+namespace
+{
+   // Whether every float constant pushed by the instructions from ip to end is in the table.
+   bool floatConstantsKnown(const CodeWord* code, U32 ip, U32 end, U32 floatCount)
+   {
+      while (ip < end)
+      {
+         if (code[ip] >= StoredOpcodeCount)
+         {
+            return false;
+         }
+         if (code[ip] == OpPushFloat && (ip + 1 >= end || code[ip + 1] >= floatCount))
+         {
+            return false;
+         }
+         ip += 1 + U32(strLength(OpcodeLayouts[code[ip]]));
+      }
+      return true;
+   }
+}
+
 bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
-                            U32 lineRecordCount, CodeWord* decoded, CodeWord* sites)
+                            U32 lineRecordCount, U32 functionFloatCount, CodeWord* decoded, CodeWord* sites)
 {
    memCopy(decoded, code, codeSize * sizeof(CodeWord));
    memSet(sites, 0, codeSize * sizeof(CodeWord));
@@ -811,9 +894,13 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
       {
          return false;
       }
-      if (functionEnd != 0)
+      if (functionEnd != 0 && op != OpDefineFunction)
       {
          next = translator.translate(ip, U32(next));
+         if (!floatConstantsKnown(code, ip, U32(next), functionFloatCount))
+         {
+            return false;
+         }
       }
       ip = U32(next);
    }

@@ -25,9 +25,11 @@ namespace PreDecoding
 
    // Writes the copy of code into decoded and clears sites (both codeSize words). False, with
    // neither to be used, when the code holds an instruction the translation does not know (a
-   // breakpoint already set) or a function body it cannot bound.
+   // breakpoint already set), a function body it cannot bound, or a function body pushing a float
+   // constant beyond the functionFloatCount constants of the bodies' table: the copy's
+   // instructions read their constants from that table unchecked.
    bool translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
-                  CodeWord* decoded, CodeWord* sites);
+                  U32 functionFloatCount, CodeWord* decoded, CodeWord* sites);
 
    // 0 not yet read from the environment, 1 on, 2 off.
    extern int gEnabled;

@@ -71,6 +71,18 @@ public:
       mFloatValue = value;
       mType = TypeInternalFloat;
    }
+   // setFloatValue, then getFloatValue: value itself unless the variable was bound.
+   F32 setFloatValueAndRead(F32 value)
+   {
+      if (!holdsNumber())
+      {
+         setFloatValueOfOtherType(value);
+         return getFloatValue();
+      }
+      mFloatValue = value;
+      mType = TypeInternalFloat;
+      return value;
+   }
    void setStringValue(const char* value);
    // The text the variable reads as, and its length: a number's "%d" or "%g" text is written
    // into number.

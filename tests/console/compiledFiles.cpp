@@ -7,6 +7,7 @@
 #include "console/codeBlock.h"
 #include "console/compiledScriptFile.h"
 #include "console/opcodes.h"
+#include "console/preDecodedCode.h"
 
 #include <functional>
 #include <string>
@@ -161,6 +162,24 @@ namespace
       CodeBlock* block = readBlock(asString(bytes));
       ASSERT_NE(block, nullptr);
       EXPECT_EQ(block->mCode[1], reinterpret_cast<CodeWord>(StringTable::insert("")));
+   }
+
+   TEST_F(CompiledFileTest, APreDecodedCopyIsMadeOnlyOfBodiesWhoseFloatConstantsAreInTheTable)
+   {
+      // The copy's instructions read their constants unchecked; the reader refuses files whose
+      // constants are out of range, and the translation keeps to the table it is given.
+      CodeBlock* block = readBlock(asString(SmallScriptFile));
+      ASSERT_NE(block, nullptr);
+      ASSERT_EQ(block->mCode[8], CodeWord(OpPushFloat));
+      std::vector<CodeWord> decoded(block->mCodeSize);
+      std::vector<CodeWord> sites(block->mCodeSize);
+      const auto translated = [&](U32 floatCount)
+      {
+         return PreDecoding::translate(block->mCode, block->mCodeSize, block->mLineRecords,
+                                       block->mLineRecordCount, floatCount, decoded.data(), sites.data());
+      };
+      EXPECT_TRUE(translated(1));
+      EXPECT_FALSE(translated(0));
    }
 
    TEST_F(CompiledFileTest, FindLineTakesTheRecordAtOrBeforeThePosition)

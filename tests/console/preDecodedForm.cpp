@@ -93,7 +93,11 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function masked() { %a = 3; %y = (%a ^ 5) % 4; return %y; }"
                  "function mixed() { %a = 10; %x = 0.5; %y = %x + %a % 7; return %y; }"
                  "function truncated() { %x = 7.9; %y = (%x * 1) % 4; return %y; }"
-                 "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }",
+                 "function wrapped() { %s = 1; %a = 3; %s = (%s + (%a ^ 5)) % 4; return %s; }"
+                 "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }"
+                 "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }"
+                 "function summed() { %s = 1; %i = 3; %s = (%s + (%i ^ 5) % 1000) % 9; return %s; }"
+                 "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }",
                  nullptr);
    struct Case
    {
@@ -136,6 +140,21 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"shifted()", " | ", 65531, "5"},
+      {"shifted()", " | ", 65532,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"summed()", " | ", 65531, "7"},
+      {"summed()", " | ", 65532,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"summed()", " + ", 65533, "65540"},
+      {"summed()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"damped()", " + ", 65531, "65535.8"},
+      {"damped()", " + ", 65532,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"halved()", " + ", 65531, "65534.8"},
+      {"halved()", " + ", 65532,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -249,6 +268,89 @@ TEST_F(PreDecodedFormTest, AnOperationStoredIntoALocalKeepsTheStoresValueRules)
                                               absent, "5 4 1 0 255"}));
 }
 
+TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstructionsDo)
+{
+   // The store finds the entry the read found, or makes the local the read missed (after its
+   // warning); a text local is read as its number and stored as a whole number.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function accumulated(%a) { %s = (%s + (%a ^ 5)) % 7; %first = %s; %s = (%s + (%a ^ 5)) % 7;"
+      "  %t = \"12abc\"; %t = (%t + (%a | 0)) % 10; %u = 4294967295; %u = (%u + (%a & 0)) % 1000;"
+      "  echo(%first SPC %s SPC %t SPC %u); }"
+      "accumulated(3); accumulated(-2);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %s";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
+}
+
+TEST_F(PreDecodedFormTest, AConstantPushedBeforeTwoConstantOperationsOnALocalStaysBelowTheirResult)
+{
+   // The constant is the right operand of the operation after: a shift tells the two apart, and
+   // the inner constants keep their places; a missing local reads as 0 after its warning.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function shifted(%a) { %l = ((%a ^ 5) % 6) << 3; %r = ((%a | 1) & 6) >> 1; %m = ((%a >> 2) ^ 1) % 4;"
+      "  %big = ((%a & 4294967295) | 0) % 7; echo(%l SPC %r SPC %m SPC %big); }"
+      "function unset() { %u = ((%nothing ^ 5) % 6) << 1; return %u; }"
+      "shifted(3); shifted(-14); shifted(\"9xyz\"); shifted(2147483647); echo(unset());");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 1 1 3", "-24 1 -3 2", "0 0 3 2", "16 3 2 1",
+                                              "Variable referenced before assignment: %nothing", "10"}));
+}
+
+TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalStoredWithAThirdKeepItsOperationAndTarget)
+{
+   // (%x op c1 op c2) op (value below) stored into a local: each operation in the third place,
+   // stored into the local read or another; -1's float form, NaN, infinity, a missing local.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function affined(%x, %y) { %x = %x * 0.5 + 1.25 + %y; %a = %x - 1 - 2 - %y; %m = %x * 2 * 2 * %y;"
+      "  %d = %x / 2 / 2 / %y; %x = %x * 1 + 0 - %x; echo(%a SPC %m SPC %d SPC %x); }"
+      "function minusOne(%y) { %u = ~0; %u = %u * 1 + 0 + %y; return %u; }"
+      "function fresh() { %n = %n * 2 + 1 - %n; return %n; }"
+      "function undefinedRatio() { %zero = 0; affined(1, %zero / %zero); }"
+      "affined(2, 1); affined(\"3abc\", -1e30); affined(1, 0); undefinedRatio();"
+      "echo(minusOne(1) SPC minusOne(0.5)); echo(fresh());");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %n";
+   EXPECT_EQ(lines, (std::vector<std::string>{"-0.75 13 0.8125 0", "0 inf 0.25 0", "-1.25 0 inf 0",
+                                              "-nan -nan -nan -nan", "4.29497e+09 4.29497e+09", missing,
+                                              missing, "1"}));
+}
+
+TEST_F(PreDecodedFormTest, AccumulatingStatementsKeepEachOperationsPlaceAndValueRules)
+{
+   // %s = (%s op (%x op c1 op c2)) op c3 and %x = (%x op c1 op c2) op (%y op c3): every
+   // operation in each place, a target other than the local read, missing locals (each read warns
+   // in order, the store makes the target), -1's float form, division by 0, NaN.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function ints(%s, %x) { %a = (%s + (%x ^ 5) % 1000) % 100003; %b = (%s - ((%x | 1) & 6)) << 2;"
+      "  %c = (%s / ((%x >> 1) ^ 3)) % 7; %s = (%s * ((%x & 12) % 5)) >> 1; echo(%a SPC %b SPC %c SPC %s); }"
+      "function floats(%x, %y) { %a = %x * 0.5 + 1.25 + %y * 0.0; %b = (%x - 1) / 4 - (%y - 3);"
+      "  %c = (%x / 2) * 3 / (%y * 2); %x = (%x + 1) * 2 + (%y / 8); echo(%a SPC %b SPC %c SPC %x); }"
+      "function unread() { %s = (%s + (%i ^ 5) % 1000) % 100003; %x = %x * 2 + 1 - %y * 3; return %s SPC %x; "
+      "}"
+      "function minusOne() { %m = ~0; %s = (%m + (%m ^ 0) % 1000) % 100003; %x = %m * 1 + 0 + %m * 1; return "
+      "%s SPC %x; }"
+      "function undefinedRatio() { %zero = 0; floats(%zero / %zero, 1); ints(%zero / %zero, 3); }"
+      "function shifted(%s, %x) { %s = (%s - ((%x | 1) & 6)) << 2; %t = %s; %s = (%s / ((%x >> 1) ^ 3)) % 7;"
+      "  return %t SPC %s; }"
+      "function divisors(%d, %x) { %d = (%d + (%x ^ 5) % 0) % 2147483647; %e = %d;"
+      "  %d = (%d + (%x ^ 5) % 2147483648) % 4294967295; return %e SPC %d; }"
+      "ints(10, 3); ints(-7, -2); ints(\"4abc\", 2147483647); ints(0, 0); floats(2, 8); floats(-1e30, 0);"
+      "echo(unread()); echo(minusOne()); undefinedRatio();"
+      "echo(divisors(3, -2)); echo(divisors(2147483647, -2147483648)); echo(divisors(-9, 2147483647));"
+      "echo(shifted(10, 3) SPC shifted(-7, -2) SPC shifted(\"4abc\", 2147483647));");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "16 32 5 0", "-12 -52 1 -7", "646 -8 0 4", "5 0 0 0", "2.25 -4.75 0.1875 7",
+                       "-5e+29 -2.5e+29 -inf -2e+30", missing + "%i", missing + "%s", missing + "%y",
+                       missing + "%x", "5 1", "38451 8.58993e+09", "-nan -nan -nan -nan", "-55976 0 -1 0",
+                       "3 -2", "1 -4", "-9 2147483644", "32 2 -52 -1 -8 4"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
 {
    // A for loop ends with its step and its test: on one local they run as one, with continue
@@ -263,6 +365,18 @@ TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCo
       "echo(skipped()); echo(stuck()); echo(down()); echo(never()); echo(crossed()); echo(counted());");
    EXPECT_EQ(lines,
              (std::vector<std::string>{"0134 5", "1.67772e+07 9", "3,2.25,1.5,0.75,", " -nan", "3 3", "2abc34"}));
+}
+
+TEST_F(PreDecodedFormTest, ALoopsTestComparesTheCounterAsStored)
+{
+   // The step's sum is rounded to the counter's float form before the test reads it: past 2^24
+   // the counter stays below a bound its exact sum would reach; a text counter becomes a number.
+   const std::vector<std::string> lines = printedBothWays(
+      "function rounded() { for (%i = 16777215; %i < 16777217; %i++) { %n++; if (%n >= 5) break; }"
+      "  return %i SPC %n; }"
+      "function fromText() { %i = \"7 apples\"; for (%i = %i; %i > 5; %i -= 0.5) %n++; return %i SPC %n; }"
+      "echo(rounded()); echo(fromText());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.67772e+07 5", "5 4"}));
 }
 
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
