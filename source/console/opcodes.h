@@ -193,7 +193,12 @@ typedef uintptr_t CodeWord;
    /* A float operation, then StoreLocalFloatDrop's words */ \
    X(FloatOperationStoreLocal, "ONOO") \
    /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
-   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO")
+   X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
+   /* PushCallFrame of a call whose arguments are all FloatToText, PushArg; its site word holds */ \
+   /* the call's position */ \
+   X(PushNumberFrame, "") \
+   /* PushFloatArg of an argument of such a call; its site word holds the call's position */ \
+   X(PushNumberArg, "O")
 // clang-format on
 
 enum Opcode : U32
