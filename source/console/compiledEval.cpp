@@ -841,7 +841,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
       const CodeWord* const parameters = keepsParameters ? mCode + ip + 6 : nullptr;
       VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
-      const F64* const numbers = argumentForm == ArgumentForm::NumberFrame ? gTextStack.getNumberArgs() : nullptr;
       const bool parametersKept = gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound));
       scope.framePushed = true;
       VariableDictionary* const frame = gEvalState.getInnermostFrame();
@@ -882,9 +881,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             boundEntries[i] = variable;
          }
          S32 number;
-         if (numbers)
+         if (argumentForm == ArgumentForm::NumberFrame)
          {
-            bindNumberArgument(variable, global, numbers[i]);
+            bindNumberArgument(variable, global, gTextStack.getNumberArgs()[i]);
          }
          else if (argumentForm == ArgumentForm::NumbersAmongTexts && gTextStack.getArgNumber(U32(i + 1), &number))
          {
