@@ -11,12 +11,6 @@
 
 namespace
 {
-   // A script function with a body to run: nothing but its binding reads the call's arguments.
-   bool runsScriptBody(const Namespace::Member* member)
-   {
-      return member->mType == Namespace::Member::ScriptFunctionType && member->mFunctionOffset && member->mCode;
-   }
-
    // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
    // keep the last namespace looked in, the lookup sequence then and the member found (or none).
    Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
@@ -140,6 +134,67 @@ namespace Interpreter
             closeCallFrame();
             break;
       }
+   }
+
+   inline void Run::deliverScriptResult(const char* result, CodeWord next)
+   {
+      if (gHasNumberResult)
+      {
+         // What the text would have read back as, as a native result is delivered.
+         gHasNumberResult = false;
+         ip++;
+         if (next == OpTextToFloat)
+         {
+            pushFloat(gNumberResult);
+         }
+         else
+         {
+            pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
+         }
+      }
+      else
+      {
+         gTextStack.setText(result);
+      }
+   }
+
+   void Run::callWithNumberArguments(U32 opcodeIp)
+   {
+      // The site was bound to a script function when the frame was opened; the arguments become
+      // texts if it no longer binds them as numbers.
+      const auto* member = reinterpret_cast<const Namespace::Member*>(code[ip + 1]);
+      if (!(code[ip + 2] & ResolvedCall) || !runsScriptBody(member) || gEvalState.traceOn)
+      {
+         checkText(gTextStack.numberFrameToTexts());
+         call(opcodeIp);
+         return;
+      }
+      const StringTableEntry name = identOperand();
+      ip += 2;
+      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+      {
+         frame->setCodePosition(block, opcodeIp);
+      }
+      gCallerBlock = block;
+      gCallerIp = opcodeIp;
+      // As many arguments as getArgcArgv hands out.
+      const U32 count = gTextStack.getNumberArgCount();
+      const S32 argc = S32(count < TextStack::MaxArgs ? count : TextStack::MaxArgs) + 1;
+      const char* nameOnly[] = {name};
+      SimObject* previousThis = gEvalState.thisObject;
+      const CodeWord next = peek();
+      gNumberWanted = next == OpTextToFloat || next == OpTextToInt;
+      gArgumentForm = ArgumentForm::NumberFrame;
+      const char* result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc,
+                                               nameOnly, false, member->mPackage, -1);
+      gTextStack.popNumberFrame();
+      if (gHasNumberResult)
+      {
+         // The text is left as closing a frame of texts leaves it.
+         gTextStack.setText("");
+      }
+      deliverScriptResult(result, next);
+      gEvalState.thisObject = previousThis;
    }
 
    void Run::call(U32 opcodeIp)
@@ -267,29 +322,12 @@ namespace Interpreter
          if (member->mFunctionOffset && member->mCode)
          {
             gNumberWanted = sites && (next == OpTextToFloat || next == OpTextToInt);
-            gArgumentsTyped = typedCall;
+            gArgumentForm = typedCall ? ArgumentForm::NumbersAmongTexts : ArgumentForm::Texts;
             result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv, false,
                                          member->mPackage, -1);
          }
          closeCallFrame();
-         if (gHasNumberResult)
-         {
-            // What the text would have read back as, as a native result is delivered.
-            gHasNumberResult = false;
-            ip++;
-            if (next == OpTextToFloat)
-            {
-               pushFloat(gNumberResult);
-            }
-            else
-            {
-               pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
-            }
-         }
-         else
-         {
-            gTextStack.setText(result);
-         }
+         deliverScriptResult(result, next);
       }
       else
       {

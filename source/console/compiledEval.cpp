@@ -128,6 +128,19 @@ namespace
       variable->setStringValue(text);
    }
 
+   // An argument kept in a number frame, bound as the text pushNumberAsArg would have pushed.
+   void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
+   {
+      if (ScriptNumbers::printsAsPlainInteger(value))
+      {
+         bindNumber(variable, global, S32(value));
+         return;
+      }
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(text, value);
+      variable->setStringValue(text);
+   }
+
    // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
    // neither 0 nor -1) a 32-bit division gives the same remainder, and costs far less.
    S64 integerRemainder(S64 left, S64 right)
@@ -236,7 +249,7 @@ namespace Interpreter
    CodeBlock* gCallerBlock = nullptr;
    U32 gCallerIp = 0;
    bool gNumberWanted = false;
-   bool gArgumentsTyped = false;
+   ArgumentForm gArgumentForm = ArgumentForm::Texts;
    bool gHasNumberResult = false;
    F64 gNumberResult = 0;
 
@@ -908,9 +921,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 {
    // Only the run a call starts takes the request, even a run that cannot start.
    const bool numberWanted = gNumberWanted;
-   const bool argumentsTyped = gArgumentsTyped;
+   const ArgumentForm argumentForm = gArgumentForm;
    gNumberWanted = false;
-   gArgumentsTyped = false;
+   gArgumentForm = ArgumentForm::Texts;
    // A block that is only being run goes with the run, even with a run that cannot start.
    addReference();
    // The native stack grows down; the outermost run measures from its own frame.
@@ -1022,7 +1035,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             boundEntries[i] = variable;
          }
          S32 number;
-         if (argumentsTyped && gTextStack.getArgNumber(U32(i + 1), &number))
+         if (argumentForm == ArgumentForm::NumberFrame)
+         {
+            bindNumberArgument(variable, global, gTextStack.getNumberArgs()[i]);
+         }
+         else if (argumentForm == ArgumentForm::NumbersAmongTexts && gTextStack.getArgNumber(U32(i + 1), &number))
          {
             bindNumber(variable, global, number);
          }
@@ -1213,16 +1230,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      const F64 value = gFloatStack[gFloatTop--];
-      if (ScriptNumbers::printsAsPlainInteger(value))
+      run.checkText(gTextStack.pushNumberAsArg(gFloatStack[gFloatTop--]));
+      pc++;
+      NEXT_INSTRUCTION();
+   }
+   doPushNumberFrame:
+   {
+      // Numbers only while the site is bound to a script function, which will bind them; the
+      // call turns them into texts if that changes before it is made.
+      const U32 callIp = U32(run.sites[run.opIp]);
+      const bool numbers =
+         (code[callIp + 3] & ResolvedCall) && !gEvalState.traceOn && !run.noCalls &&
+         reinterpret_cast<const Namespace::Member*>(code[callIp + 2])->mType == Namespace::Member::ScriptFunctionType;
+      run.checkText(numbers ? gTextStack.pushNumberFrame(callIp, &run) : gTextStack.pushFrame());
+      NEXT_INSTRUCTION();
+   }
+   doPushNumberArg:
+   {
+      if (!gTextStack.isNumberFrameOf(U32(run.sites[run.opIp]), &run))
       {
-         run.checkText(gTextStack.pushIntegerArg(S32(value)));
+         goto doPushFloatArg;
       }
-      else
+      if (gFloatTop == 0)
       {
-         gTextStack.setFloat(value);
-         run.checkText(gTextStack.appendChar('\0'));
+         run.checkText(gTextStack.numberFrameToTexts());
+         goto coveredInstructions;
       }
+      run.checkText(gTextStack.pushNumberArg(gFloatStack[gFloatTop--]));
       pc++;
       NEXT_INSTRUCTION();
    }
@@ -1542,7 +1576,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doCallUnresolved:
    doCall:
       run.ip = pc;
-      run.call(run.opIp);
+      if (gTextStack.isNumberFrameOf(run.opIp, &run))
+      {
+         run.callWithNumberArguments(run.opIp);
+      }
+      else
+      {
+         run.call(run.opIp);
+      }
       pc = run.ip;
       NEXT_INSTRUCTION();
 

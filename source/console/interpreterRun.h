@@ -50,13 +50,28 @@ namespace Interpreter
    // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
    // would read back as the value itself.
    extern bool gNumberWanted;
-   // A call whose arguments the callee binds as numbers where they were pushed as numbers
-   // (TextStack::pushIntegerArg), taken by the callee's run as it starts.
-   extern bool gArgumentsTyped;
+   // Where a script callee binds its arguments from, taken by the callee's run as it starts:
+   // argv's texts; the numbers among them where they were pushed as numbers
+   // (TextStack::pushIntegerArg), argv's texts for the others; the innermost number frame
+   // (TextStack::pushNumberFrame).
+   enum class ArgumentForm : U8
+   {
+      Texts,
+      NumbersAmongTexts,
+      NumberFrame
+   };
+   extern ArgumentForm gArgumentForm;
    extern bool gHasNumberResult;
    extern F64 gNumberResult;
 
    void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+   // A script function with a body to run: nothing but its binding reads the call's arguments.
+   inline bool runsScriptBody(const Namespace::Member* member)
+   {
+      return member->mType == Namespace::Member::ScriptFunctionType && member->mFunctionOffset &&
+             member->mCode;
+   }
 
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
    // operations, which stop the evaluation instead of overrunning.
@@ -355,6 +370,12 @@ namespace Interpreter
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
       void call(U32 opcodeIp);
+      // The call whose arguments are the innermost number frame's: a call of the script
+      // function the site is bound to, or, if that changed, a call with the arguments as texts.
+      void callWithNumberArguments(U32 opcodeIp);
+      // Hands a script callee's result to the next instruction: as a number where the callee
+      // handed one over (gHasNumberResult), as the text otherwise.
+      void deliverScriptResult(const char* result, CodeWord next);
       void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
                       bool qualified);
       void deliverInt(S64 value);

@@ -205,7 +205,12 @@ typedef uintptr_t CodeWord;
    /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
-   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
+   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
+   /* PushCallFrame of a call whose arguments are all FloatToText, PushArg; its site word holds */ \
+   /* the call's position */ \
+   X(PushNumberFrame, "") \
+   /* PushFloatArg of an argument of such a call; its site word holds the call's position */ \
+   X(PushNumberArg, "O")
 // clang-format on
 
 enum Opcode : U32

@@ -1,5 +1,7 @@
 #include "console/preDecodedCode.h"
 
+#include "console/interpreterRun.h"
+
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "host/hostFileSystem.h"
@@ -157,6 +159,12 @@ namespace
                }
                return next;
             case OpFloatToText:
+               if (mSites[ip] != 0 && covers(next, OpPushArg))
+               {
+                  // An argument of a call marked by numberFrame.
+                  mDecoded[ip] = OpPushNumberArg;
+                  return next + 1;
+               }
                if (const U32 end = numberFieldStore(next))
                {
                   mDecoded[ip] = OpStoreFloatInLocalObjectField;
@@ -173,9 +181,153 @@ namespace
                   return next + 1;
                }
                return next;
+            case OpPushCallFrame:
+               numberFrame(ip);
+               return next;
             default:
                return next;
          }
+      }
+
+      // ---- Calls whose arguments are all numbers ----
+      // Marks the frame opened at frame, its call and its arguments when the arguments can stay
+      // numbers (numberArgumentsCall).
+      void numberFrame(U32 frame)
+      {
+         const U32 firstArg = mNumberArgs.size();
+         const U32 call = numberArgumentsCall(frame, mNumberArgs);
+         if (call == 0)
+         {
+            mNumberArgs.setSize(firstArg);
+            return;
+         }
+         mDecoded[frame] = OpPushNumberFrame;
+         mSites[frame] = call;
+         for (U32 i = firstArg; i < mNumberArgs.size(); i++)
+         {
+            mSites[mNumberArgs[i]] = call;
+         }
+         mNumberFrames.push_back({frame, call, firstArg, mNumberArgs.size()});
+      }
+
+      // Called at the end of a function body: a frame whose call or arguments were translated
+      // otherwise than marked goes back to a frame of texts.
+      void settleNumberFrames()
+      {
+         for (const NumberFrame& found : mNumberFrames)
+         {
+            bool whole = mDecoded[found.call] == mCode[found.call];
+            for (U32 i = found.firstArg; i < found.endArg; i++)
+            {
+               whole = whole && mDecoded[mNumberArgs[i]] == OpPushNumberArg;
+            }
+            if (whole)
+            {
+               continue;
+            }
+            mDecoded[found.frame] = OpPushCallFrame;
+            mSites[found.frame] = 0;
+            for (U32 i = found.firstArg; i < found.endArg; i++)
+            {
+               if (mDecoded[mNumberArgs[i]] == OpPushNumberArg)
+               {
+                  mDecoded[mNumberArgs[i]] = OpPushFloatArg;
+               }
+               mSites[mNumberArgs[i]] = 0;
+            }
+         }
+         mNumberFrames.clear();
+         mNumberArgs.clear();
+      }
+
+      // The position of the plain call that closes the frame opened at frame, when each of its
+      // arguments is a FloatToText, PushArg and nothing between the frame and the call makes or
+      // reads a text but the arguments of frames opened inside, their calls and the reading of
+      // their results as numbers; then the frame can keep its arguments as numbers without any
+      // instruction telling. Every jump lands on an instruction inside, at the depth of frames it
+      // leaves from, and no line starts after the frame (a breakpoint put back there writes the
+      // stored instruction). The arguments' positions are appended to args. 0 when it does not
+      // apply.
+      U32 numberArgumentsCall(U32 frame, Vector<U32>& args) const
+      {
+         static constexpr U32 LongestCall = 256;
+         // Per position after the frame: 1 + the depth of frames open at an instruction there.
+         U8 depthAt[LongestCall] = {};
+         U32 jumps[LongestCall];
+         U32 jumpCount = 0;
+         U32 depth = 0;
+         U32 ip = frame;
+         while (ip < mCodeSize && ip - frame < LongestCall)
+         {
+            const CodeWord op = mCode[ip];
+            if (op >= StoredOpcodeCount || (ip != frame && mLineStarts[ip]))
+            {
+               return 0;
+            }
+            const U64 next = U64(ip) + 1 + strLength(OpcodeLayouts[op]);
+            if (next > mCodeSize)
+            {
+               return 0;
+            }
+            depthAt[ip - frame] = U8(depth + 1);
+            switch (op)
+            {
+               case OpPushCallFrame:
+                  depth++;
+                  break;
+               case OpCallUnresolved:
+               case OpCall:
+                  if (--depth == 0)
+                  {
+                     return (mCode[ip + 3] & ~Interpreter::ResolvedCall) == CallPlain &&
+                                  jumpsStayInside(frame, ip, depthAt, jumps, jumpCount)
+                               ? ip
+                               : 0;
+                  }
+                  break;
+               case OpFloatToText:
+                  if (!covers(U32(next), OpPushArg))
+                  {
+                     return 0;
+                  }
+                  if (depth == 1)
+                  {
+                     args.push_back(ip);
+                  }
+                  ip = U32(next) + 1;
+                  continue;
+               case OpTextToFloat:
+               case OpTextToInt:
+                  break;
+               default:
+               {
+                  const TextUse use = textUseOf(op);
+                  if (use == TextUse::Jumps || use == TextUse::MayJump)
+                  {
+                     jumps[jumpCount++] = ip;
+                  }
+                  else if (use != TextUse::None)
+                  {
+                     return 0;
+                  }
+               }
+            }
+            ip = U32(next);
+         }
+         return 0;
+      }
+
+      bool jumpsStayInside(U32 frame, U32 call, const U8* depthAt, const U32* jumps, U32 jumpCount) const
+      {
+         for (U32 i = 0; i < jumpCount; i++)
+         {
+            const CodeWord target = mCode[jumps[i] + 1];
+            if (target <= frame || target > call || depthAt[target - frame] != depthAt[jumps[i] - frame])
+            {
+               return false;
+            }
+         }
+         return true;
       }
 
    private:
@@ -787,6 +939,17 @@ namespace
       CodeWord* mDecoded;
       CodeWord* mSites;
       SlotNames& mSlots;
+      // The frames numberFrame marked in the function body being translated; their arguments'
+      // positions are those from firstArg to endArg in mNumberArgs.
+      struct NumberFrame
+      {
+         U32 frame;
+         U32 call;
+         U32 firstArg;
+         U32 endArg;
+      };
+      Vector<NumberFrame> mNumberFrames;
+      Vector<U32> mNumberArgs;
    };
 }
 
@@ -856,6 +1019,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          {
             return false;
          }
+         translator.settleNumberFrames();
          sites[functionStart] = slots.count();
          functionStart = functionEnd = 0;
       }
@@ -906,6 +1070,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
    }
    if (functionEnd != 0)
    {
+      translator.settleNumberFrames();
       sites[functionStart] = slots.count();
    }
    return true;

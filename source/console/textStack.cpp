@@ -50,6 +50,8 @@ void TextStack::init()
    mArgOffset = 0;
    mSavedCount = 0;
    mFrameCount = 0;
+   mTop = {};
+   mNumberFrameCount = 0;
    mMain.data[0] = '\0';
 }
 
@@ -210,6 +212,25 @@ void TextStack::restoreMark(const Mark& mark)
    mLength = mark.length;
    mSavedCount = mark.savedCount;
    mFrameCount = mark.frameCount;
+   while (mTop.owner && mTop.frame >= mFrameCount)
+   {
+      mTop = mNumberFrames[--mNumberFrameCount];
+   }
+}
+
+bool TextStack::numberFrameToTexts()
+{
+   const U32 count = getNumberArgCount();
+   // Pushing texts leaves the numbers where they are.
+   const F64* const args = getNumberArgs();
+   popNumberFrame();
+   // The frame and its arguments take the places the number frame held, so nothing fails here.
+   bool pushed = pushFrame();
+   for (U32 i = 0; pushed && i < count; i++)
+   {
+      pushed = pushNumberAsArg(args[i]);
+   }
+   return pushed;
 }
 
 void TextStack::writeArgNumber(U32 i)

@@ -8,6 +8,7 @@
 // out before (an argument, a result buffer) still reads the text it pointed at. Every growth at
 // least doubles the block, so the kept blocks never add up to more than the current one.
 
+#include "console/scriptNumbers.h"
 #include "platform/types.h"
 
 class TextStack
@@ -171,6 +172,71 @@ public:
       return true;
    }
 
+   // A call's frame whose arguments are numbers kept beside the texts, for a script callee
+   // that binds them as numbers: a frame and arguments like the others, which count against
+   // MaxFrames and MaxSavedStarts alike and fail as pushFrame and appendChar fail, but for which
+   // no text is reserved or written. site and owner name the call that closes it.
+   bool pushNumberFrame(U32 site, const void* owner)
+   {
+      if (mFrameCount == MaxFrames)
+      {
+         return reportTooManyFrames();
+      }
+      const U32 mark = mSavedCount;
+      if (!saveStart(mStart))
+      {
+         return false;
+      }
+      mNumberFrames[mNumberFrameCount++] = mTop;
+      mTop = {site, mFrameCount, owner};
+      mFrameMarks[mFrameCount++] = mark;
+      // The arguments are made behind an empty text, as in a frame of texts.
+      mLength = 0;
+      reserve(mStart, 1)[0] = '\0';
+      return true;
+   }
+   // Whether the innermost frame is the number frame of that call. (Every frame opened inside
+   // a number frame is closed by a call of its own before that frame's call is made.)
+   bool isNumberFrameOf(U32 site, const void* owner) const
+   {
+      return mTop.owner == owner && mTop.site == site;
+   }
+   // Adds an argument to the innermost frame, a number frame.
+   bool pushNumberArg(F64 value)
+   {
+      if (!saveStart(mStart))
+      {
+         return false;
+      }
+      mNumberArgs[mSavedCount - 1] = value;
+      return true;
+   }
+   // The innermost number frame's arguments.
+   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mFrameCount - 1] + 1; }
+   U32 getNumberArgCount() const { return mSavedCount - mFrameMarks[mFrameCount - 1] - 1; }
+   // Closes the innermost frame, a number frame. The text starts where it started when the
+   // frame was opened; what it holds is left to the caller (a callee's result may lie there).
+   void popNumberFrame()
+   {
+      mSavedCount = mFrameMarks[--mFrameCount];
+      mStart = mSavedStarts[mSavedCount];
+      mTop = mNumberFrames[--mNumberFrameCount];
+   }
+   // Turns the innermost frame, a number frame, into a frame of texts holding the same
+   // arguments, pushed as pushNumberAsArg pushes them: for a callee that reads texts after all.
+   bool numberFrameToTexts();
+   // Pushes a number argument as a text argument: its "%d" number (pushIntegerArg) when "%g"
+   // prints it as a plain integer, its "%g" text otherwise.
+   bool pushNumberAsArg(F64 value)
+   {
+      if (ScriptNumbers::printsAsPlainInteger(value))
+      {
+         return pushIntegerArg(S32(value));
+      }
+      setFloat(value);
+      return appendChar('\0');
+   }
+
    // Where the stack stands, to return to when an evaluation is stopped halfway through.
    struct Mark
    {
@@ -238,6 +304,21 @@ private:
    U32 mFrameMarks[MaxFrames] = {};
    U32 mFrameCount = 0;
    const char* mArgv[MaxArgs + 1] = {};
+
+   struct NumberFrame
+   {
+      U32 site;
+      // Its place among the frames.
+      U32 frame;
+      const void* owner;
+   };
+   // The innermost number frame (none: a null owner), compared at every call; mNumberFrames
+   // holds the ones it was opened in, the first of them none.
+   NumberFrame mTop = {};
+   NumberFrame mNumberFrames[MaxFrames] = {};
+   U32 mNumberFrameCount = 0;
+   // Per saved start: the number of an argument of a number frame.
+   F64 mNumberArgs[MaxSavedStarts] = {};
 };
 
 extern TextStack gTextStack;

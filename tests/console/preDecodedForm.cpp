@@ -824,6 +824,76 @@ TEST_F(PreDecodedFormTest, JoiningALocalWithTheStringStackFullStopsAsBefore)
    }
 }
 
+TEST_F(PreDecodedFormTest, ArgumentsKeptAsNumbersBindAsTheirTextsWould)
+{
+   // Calls whose arguments are all computed numbers: the callee's eval reads and makes its
+   // variables, nextToken writes a parameter by name, results come back as texts, calls nest
+   // inside arguments and choose between values, and at most twenty arguments arrive.
+   const std::vector<std::string> lines = printedBothWays(
+      "function probe(%a, %b) {"
+      "  eval(\"echo(\\\"eval \\\" @ %a @ \\\" \\\" @ %b); %made = %a + 1; %b = %b @ \\\"x\\\";\");"
+      "  echo(%made SPC %b); nextToken(\"p q\", \"b\", \" \"); echo(%b); return %a; }"
+      "function text(%n) { return \"t\" @ %n; }"
+      "function many(%a1, %a2, %a3, %a4, %a5, %a6, %a7, %a8, %a9, %a10, %a11, %a12, %a13, %a14, %a15, %a16, %a17, %a18, %a19, %a20, %a21, %a22) { echo(%a1 @ \"|\" @ %a20 @ \"|\" @ %a21 @ \"|\" @ %a22); }"
+      "function nested(%n) { return text(strlen(text(%n + 1)) + 1) @ probe(%n ? %n + 0.5 : %n - 0.5, -%n * 0); }"
+      "function calls() { %n = 5;"
+      "  echo(probe(%n + 1, %n * 2)); echo(probe(%n * 200000, %n - 5)); probe(%n * 1);"
+      "  echo(text(%n + 1) @ text(%n / 2)); many(%n + 1, %n + 2, %n + 3, %n + 4, %n + 5, %n + 6, %n + 7, %n + 8, %n + 9, %n + 10, %n + 11, %n + 12, %n + 13, %n + 14, %n + 15, %n + 16, %n + 17, %n + 18, %n + 19, %n + 20, %n + 21, %n + 22);"
+      "  echo(nested(%n)); echo(nested(%n * 0)); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"eval 6 10", "7 10x", "p", "6", "eval 1e+06 0", "1e+06 0x", "p",
+                                              "1e+06", "eval 5 ", "6 x", "p", "t6t2.5", "6|25||",
+                                              "eval 5.5 -0", "6.5 -0x", "p", "t35.5", "eval -0.5 -0",
+                                              "0.5 -0x", "p", "t3-0.5"}));
+}
+
+TEST_F(PreDecodedFormTest, ACallWhoseCalleeChangesWhileItsArgumentsAreMadeGetsTexts)
+{
+   // Tracing switched on, or the function defined again, by a call inside the arguments: the
+   // call is traced with the arguments' texts, or reaches the new definition.
+   const std::vector<std::string> lines = printedBothWays(
+      "function traceOn(%v) { trace(1); return %v; }"
+      "function show(%a, %b) { return %a @ \"|\" @ %b; }"
+      "function redefine() { eval(\"function show(%a, %b) { return %b @ \\\"/\\\" @ %a; }\"); return 1; }"
+      "function calls() { %n = 3; echo(show(%n + 1, traceOn(%n) * 0.5)); trace(0);"
+      "  echo(show(%n + 1, 2.5 + %n)); echo(show(%n + 1, redefine() + 1)); echo(show(%n, %n + 1)); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"      Console trace is on.", "   Leaving traceOn() - return 3",
+                                              "   Entering show(4, 1.5)", "   Leaving show() - return 4|1.5",
+                                              "   4|1.5", "Console trace is off.", "4|5.5", "2/4", "4/3"}));
+}
+
+TEST_F(PreDecodedFormTest, NumberArgumentsFillTheStringStackWhereTextArgumentsWould)
+{
+   // The arguments waiting for sink leave a few places: add's frame and arguments, and mark's,
+   // take them, and the one that finds none stops the evaluation as a text argument would.
+   Con::evaluate("function add(%a, %b, %c) { return %a + %b + %c; }"
+                 "function mark(%v) { echo(\"made \" @ %v); return %v; }"
+                 "function inner() { %x = 1; return add(mark(1) + %x, mark(2) + %x, mark(3) + %x); }"
+                 "function sink(%a) { return %a; }",
+                 nullptr);
+   struct Case
+   {
+      U32 waiting;
+      std::vector<std::string> printed;
+   };
+   const std::string full = "String stack overflow: more than 8192 texts are being built at once.";
+   const std::string stop = "<input> (1): The string stack is full. The evaluation stops.";
+   const Case cases[] = {{8182, {"made 1", "made 2", "made 3", "1"}},
+                         {8183, {"made 1", "made 2", full, stop}},
+                         {8184, {"made 1", full, stop}},
+                         {8185, {full, stop}}};
+   for (const Case& c : cases)
+   {
+      std::string call = "echo(sink(";
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         call += "1, ";
+      }
+      EXPECT_EQ(printedBothWays(call + "inner()));"), c.printed) << c.waiting;
+   }
+}
+
 class PreDecodedExecTest : public ScriptFileTest
 {
 protected:
@@ -853,4 +923,23 @@ TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionSharesItsFrame)
    EXPECT_EQ(printedBy[0], printedBy[1]);
    const std::string loading = "Loading compiled script " + path("game/shared.cs") + ".";
    EXPECT_EQ(printedBy[1], (std::vector<std::string>{loading, "41", loading, "42", loading, "43"}));
+}
+
+TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionCalledWithNumbersSharesItsFrame)
+{
+   writeFile("game/shared.cs", "%fromFile = %inCaller + 1;\n");
+   Con::evaluate("function compileOnce() { exec(\"game/shared.cs\"); } compileOnce();");
+   std::vector<std::string> printedBy[2];
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      ConsoleCapture capture;
+      Con::evaluate("function runsFile(%inCaller) { exec(\"game/shared.cs\"); return %fromFile; }"
+                    "function caller() { %n = 40; echo(runsFile(%n + 0.5) SPC runsFile(%n * 2)); }"
+                    "caller();");
+      printedBy[on] = capture.texts();
+   }
+   EXPECT_EQ(printedBy[0], printedBy[1]);
+   const std::string loading = "Loading compiled script " + path("game/shared.cs") + ".";
+   EXPECT_EQ(printedBy[1], (std::vector<std::string>{loading, loading, "41.5 81"}));
 }

@@ -318,3 +318,83 @@ TEST_F(TextStackTest, ATextEndedAtANumberArgumentReadsItsText)
    ASSERT_TRUE(gTextStack.endAppend());
    EXPECT_STREQ(gTextStack.getText(), "-17");
 }
+
+TEST_F(TextStackTest, ANumberFrameHoldsItsArgumentsAsNumbersAndBecomesTextsOnRequest)
+{
+   int owner = 0;
+   int otherOwner = 0;
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"outer"});
+   ASSERT_TRUE(gTextStack.pushNumberFrame(7, &owner));
+   for (const F64 value : {6.0, -0.5, 1e6, -0.0, 999999.0})
+   {
+      ASSERT_TRUE(gTextStack.pushNumberArg(value));
+   }
+   // A frame and an argument take one place each among the frames and texts.
+   EXPECT_EQ(gTextStack.getFrameCount(), 2u);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 8u);
+   EXPECT_TRUE(gTextStack.isNumberFrameOf(7, &owner));
+   EXPECT_FALSE(gTextStack.isNumberFrameOf(8, &owner));
+   EXPECT_FALSE(gTextStack.isNumberFrameOf(7, &otherOwner));
+   ASSERT_EQ(gTextStack.getNumberArgCount(), 5u);
+   EXPECT_EQ(gTextStack.getNumberArgs()[1], -0.5);
+
+   // As texts they are what pushing them as text arguments gives, in a frame of texts.
+   ASSERT_TRUE(gTextStack.numberFrameToTexts());
+   EXPECT_FALSE(gTextStack.isNumberFrameOf(7, &owner));
+   S32 argc = 0;
+   const char** argv = nullptr;
+   gTextStack.getArgcArgv("fn", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "6", "-0.5", "1e+06", "-0", "999999"}));
+   gTextStack.getArgcArgv("outer", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"outer", "outer"}));
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
+
+   // Closing one leaves the text a callee left where the frame started, and the frame it was
+   // opened in innermost again.
+   ASSERT_TRUE(gTextStack.pushNumberFrame(1, &owner));
+   ASSERT_TRUE(gTextStack.pushNumberFrame(2, &owner));
+   gTextStack.setText("result");
+   gTextStack.popNumberFrame();
+   EXPECT_STREQ(gTextStack.getText(), "result");
+   EXPECT_TRUE(gTextStack.isNumberFrameOf(1, &owner));
+   gTextStack.popNumberFrame();
+   EXPECT_FALSE(gTextStack.isNumberFrameOf(1, &owner));
+   EXPECT_EQ(gTextStack.getFrameCount(), 0u);
+}
+
+TEST_F(TextStackTest, NumberFramesMeetTheLimitsWhereFramesOfTextsWouldAndAStopDropsThem)
+{
+   int owner = 0;
+   for (U32 i = 0; i + 1 < TextStack::MaxFrames; i++)
+   {
+      ASSERT_TRUE(gTextStack.pushFrame());
+   }
+   const TextStack::Mark mark = gTextStack.getMark();
+   ASSERT_TRUE(gTextStack.pushNumberFrame(3, &owner));
+   ConsoleCapture capture;
+   EXPECT_FALSE(gTextStack.pushFrame());
+   EXPECT_FALSE(gTextStack.pushNumberFrame(4, &owner));
+   EXPECT_EQ(capture.texts(),
+             std::vector<std::string>(2, "String stack overflow: more than " +
+                                            std::to_string(TextStack::MaxFrames) + " calls are nested."));
+   EXPECT_TRUE(gTextStack.isNumberFrameOf(3, &owner));
+
+   // Arguments fill the texts' places: the last place fails a number as it fails a text.
+   capture.clear();
+   while (gTextStack.getSavedStartCount() < TextStack::MaxSavedStarts)
+   {
+      ASSERT_TRUE(gTextStack.pushNumberArg(1));
+   }
+   EXPECT_FALSE(gTextStack.pushNumberArg(1));
+   EXPECT_FALSE(gTextStack.appendChar('\0'));
+   EXPECT_EQ(capture.texts(), std::vector<std::string>(2, "String stack overflow: more than " +
+                                                             std::to_string(TextStack::MaxSavedStarts) +
+                                                             " texts are being built at once."));
+
+   // An evaluation stopped halfway returns to where it started, without the number frame.
+   gTextStack.restoreMark(mark);
+   EXPECT_FALSE(gTextStack.isNumberFrameOf(3, &owner));
+   EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames - 1);
+   ASSERT_TRUE(gTextStack.pushFrame());
+}
