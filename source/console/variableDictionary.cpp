@@ -354,8 +354,7 @@ void VariableDictionary::rehash()
    VariableEntry** oldData = mTable->data;
    const S32 newSize = oldSize * 4 - 1;
 
-   mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * newSize));
-   memSet(mTable->data, 0, sizeof(VariableEntry*) * newSize);
+   mTable->data = static_cast<VariableEntry**>(memAllocZeroed(sizeof(VariableEntry*) * newSize));
    mTable->size = newSize;
    mTable->usedBuckets = 0;
 

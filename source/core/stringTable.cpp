@@ -196,9 +196,8 @@ namespace
    {
       const U32 newSize = t.indexSize ? t.indexSize * 2 : InitialIndexSize;
       AssertFatal(newSize > t.indexSize, "StringTable - the index cannot grow further");
-      IndexSlot* grown = static_cast<IndexSlot*>(memAlloc(dsize_t(newSize) * sizeof(IndexSlot)));
+      IndexSlot* grown = static_cast<IndexSlot*>(memAllocZeroed(dsize_t(newSize) * sizeof(IndexSlot)));
       AssertFatal(grown != nullptr, "StringTable - out of memory");
-      memSet(grown, 0, dsize_t(newSize) * sizeof(IndexSlot));
       for (U32 i = 0; i < t.indexSize; i++)
       {
          if (t.index[i].text != 0)
