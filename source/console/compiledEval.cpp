@@ -350,9 +350,10 @@ namespace Interpreter
 
       // A name the string table makes now is exactly the text built, and no variable has it yet.
       bool madeNow = false;
-      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false,
-                                                                &madeNow)
-                                          : StringTable::insert(gTextStack.getText());
+      const StringTableEntry name =
+         whole ? StringTable::insertAfterPrefix(gTextStack.getText(), gTextStack.getLength(), nameLength,
+                                                U32(sites[head + 2]), &madeNow)
+               : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.
