@@ -222,8 +222,8 @@ namespace
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
    // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
-   // is the empty slot the search ended at.
-   StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
+   // is the empty slot the search ended at. Inline: its out-parameters then live in registers.
+   __attribute__((always_inline)) inline StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
                          bool* equalIgnoringCase, U32* freeSlot)
    {
       U32 slot = hash & (t.indexSize - 1);
