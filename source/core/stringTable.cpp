@@ -252,7 +252,7 @@ namespace
    }
 
    // text's first length characters hold no terminator; hash is indexHash's value for them.
-   StringTableEntry insertHashedText(const char* text, U32 length, U32 hash, bool caseSensitive, bool* inserted)
+   __attribute__((always_inline)) inline StringTableEntry insertHashedText(const char* text, U32 length, U32 hash, bool caseSensitive, bool* inserted)
    {
       Table& t = table();
       bool equalIgnoringCase = false;
