@@ -328,7 +328,8 @@ private:
    void freeEntries();
    void forgetRecent(const VariableEntry* entry);
    void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
-   void freeChain(S32 bucket);
+   // Frees the entries of bucket, each leaving the recent ones first when forgettingEach.
+   void freeChain(S32 bucket, bool forgettingEach);
    // Empties the element index when entries were freed since it was filled.
    void forgetStaleElements();
    // Makes the element index, or empties it as forgetStaleElements does.
