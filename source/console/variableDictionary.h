@@ -196,6 +196,12 @@ public:
       }
       return mElements->find(arrayName, index);
    }
+   // findElement where it only reads: an element of the array used last, while nothing was
+   // freed since it was remembered; null otherwise.
+   VariableEntry* findRecentElement(StringTableEntry arrayName, S32 index) const
+   {
+      return mElements && mElementRemovals == mTable->removals ? mElements->findInRecent(arrayName, index) : nullptr;
+   }
    void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
    {
       if (!mElements || mElementRemovals != mTable->removals)
