@@ -27,6 +27,16 @@ public:
       }
       return array->elements[index];
    }
+   // find, for the array used last only: null for any other.
+   VariableEntry* findInRecent(StringTableEntry arrayName, S32 index) const
+   {
+      if (mRecent >= mArrayCount || mArrays[mRecent].name != arrayName || index < 0 ||
+          U32(index) >= mArrays[mRecent].capacity)
+      {
+         return nullptr;
+      }
+      return mArrays[mRecent].elements[index];
+   }
    // Remembers only indexes that keep an array dense: from 0, and past the end only while at
    // least half of the places are taken and not far past it, so that a few scattered indexes
    // cannot make a list of billions of places.

@@ -313,25 +313,59 @@ namespace Interpreter
       sites[position + 1] = CodeWord(gEvalState.globalVars.getRemovalCount());
    }
 
+   namespace
+   {
+      // Whether the index variable's text is the "%d" text of a number, and that number: the
+      // element can be remembered by it.
+      __attribute__((always_inline)) inline bool wholeIndexOf(const VariableEntry* indexVariable, S32* index)
+      {
+         if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalInt)
+         {
+            *index = indexVariable->getIntValue();
+            return true;
+         }
+         if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalFloat &&
+             ScriptNumbers::printsAsPlainInteger(F64(indexVariable->getFloatValue())))
+         {
+            *index = S32(indexVariable->getFloatValue());
+            return true;
+         }
+         return false;
+      }
+   }
+
    void Run::findGlobalElement(U32 head, bool create, bool nameRead)
+   {
+      // A loop reading the array used last finds its remembered elements here, with no call on
+      // the way: the rest, and stores, which mostly make their element, take lookUpGlobalElement.
+      S32 index = 0;
+      VariableEntry* element = !create && hasCachedLocal(head + 3) && wholeIndexOf(slots[sites[head + 3]], &index)
+                                  ? gEvalState.globalVars.findRecentElement(
+                                       reinterpret_cast<StringTableEntry>(code[head + 1]), index)
+                                  : nullptr;
+      if (!element)
+      {
+         lookUpGlobalElement(head, create, nameRead);
+         return;
+      }
+      // The index's lookup ends any selection, as the element's own would.
+      if (selectionHeld)
+      {
+         clearSelection();
+      }
+      gEvalState.currentVariable = element;
+      if (nameRead)
+      {
+         gTextStack.setText(element->getName());
+      }
+   }
+
+   void Run::lookUpGlobalElement(U32 head, bool create, bool nameRead)
    {
       const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
       findLocal(head + 3, false);
-      const VariableEntry* indexVariable = gEvalState.currentVariable;
-      // An index whose text is the "%d" text of a number: the element can be remembered by it.
       S32 index = 0;
-      bool whole = false;
-      if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalInt)
-      {
-         index = indexVariable->getIntValue();
-         whole = true;
-      }
-      else if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalFloat &&
-               ScriptNumbers::printsAsPlainInteger(F64(indexVariable->getFloatValue())))
-      {
-         index = S32(indexVariable->getFloatValue());
-         whole = true;
-      }
+      const bool whole = wholeIndexOf(gEvalState.currentVariable, &index);
 
       VariableDictionary& globals = gEvalState.globalVars;
       if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
@@ -363,9 +397,10 @@ namespace Interpreter
 
       // A name the string table makes now is exactly the text built, and no variable has it yet.
       bool madeNow = false;
-      const StringTableEntry name = whole ? StringTable::insert(gTextStack.getText(), gTextStack.getLength(), false,
-                                                                &madeNow)
-                                          : StringTable::insert(gTextStack.getText());
+      const StringTableEntry name =
+         whole ? StringTable::insertAfterPrefix(gTextStack.getText(), gTextStack.getLength(), nameLength,
+                                                U32(sites[head + 2]), &madeNow)
+               : StringTable::insert(gTextStack.getText());
       if (create)
       {
          // The name is a global's: finding or making its entry is one walk of the table.

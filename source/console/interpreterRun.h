@@ -339,6 +339,7 @@ namespace Interpreter
       // leaving the same text and current variable as the instructions it covers; without
       // nameRead, an element found by its index leaves the current text as it was.
       void findGlobalElement(U32 head, bool create, bool nameRead);
+      __attribute__((noinline)) void lookUpGlobalElement(U32 head, bool create, bool nameRead);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
       // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would;

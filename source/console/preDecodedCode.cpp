@@ -486,8 +486,10 @@ namespace
             return next;
          }
          useSite(next + 1, nameAt(next + 2));
-         // The array name's length, for building element names: its own operand word's site.
+         // The array name's length and the hash of its characters, for building and interning
+         // element names: the sites of its own operand word and of the append after it.
          mSites[ip + 1] = strLength(arrayName);
+         mSites[ip + 2] = StringTable::hashPrefix(arrayName, U32(mSites[ip + 1]));
          // A remembered element's name is then left unwritten.
          if (textUnreadFrom(next + 6))
          {

@@ -354,8 +354,7 @@ void VariableDictionary::rehash()
    VariableEntry** oldData = mTable->data;
    const S32 newSize = oldSize * 4 - 1;
 
-   mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * newSize));
-   memSet(mTable->data, 0, sizeof(VariableEntry*) * newSize);
+   mTable->data = static_cast<VariableEntry**>(memAllocZeroed(sizeof(VariableEntry*) * newSize));
    mTable->size = newSize;
    mTable->usedBuckets = 0;
 
@@ -409,14 +408,17 @@ void VariableDictionary::forgetRecent(const VariableEntry* entry)
    }
 }
 
-void VariableDictionary::freeChain(S32 bucket)
+void VariableDictionary::freeChain(S32 bucket, bool forgettingEach)
 {
    VariableEntry* walk = mTable->data[bucket];
    mTable->data[bucket] = nullptr;
    while (walk)
    {
       VariableEntry* next = walk->mNextEntry;
-      forgetRecent(walk);
+      if (forgettingEach)
+      {
+         forgetRecent(walk);
+      }
       delete walk;
       walk = next;
    }
@@ -429,14 +431,16 @@ void VariableDictionary::freeEntries()
    {
       for (U64 used = mTable->usedBuckets; used != 0; used &= used - 1)
       {
-         freeChain(std::countr_zero(used));
+         freeChain(std::countr_zero(used), true);
       }
    }
    else
    {
+      // Every entry goes: the recent ones are forgotten all at once.
+      memSet(mTable->recent, 0, sizeof(mTable->recent));
       for (S32 i = 0; i < mTable->size; i++)
       {
-         freeChain(i);
+         freeChain(i, false);
       }
    }
    mTable->usedBuckets = 0;

@@ -196,6 +196,12 @@ public:
       }
       return mElements->find(arrayName, index);
    }
+   // findElement where it only reads: an element of the array used last, while nothing was
+   // freed since it was remembered; null otherwise.
+   VariableEntry* findRecentElement(StringTableEntry arrayName, S32 index) const
+   {
+      return mElements && mElementRemovals == mTable->removals ? mElements->findInRecent(arrayName, index) : nullptr;
+   }
    void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
    {
       if (!mElements || mElementRemovals != mTable->removals)
@@ -328,7 +334,8 @@ private:
    void freeEntries();
    void forgetRecent(const VariableEntry* entry);
    void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
-   void freeChain(S32 bucket);
+   // Frees the entries of bucket, each leaving the recent ones first when forgettingEach.
+   void freeChain(S32 bucket, bool forgettingEach);
    // Empties the element index when entries were freed since it was filled.
    void forgetStaleElements();
    // Makes the element index, or empties it as forgetStaleElements does.

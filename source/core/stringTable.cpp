@@ -167,20 +167,29 @@ namespace
 
    // FNV-1a over the text with letters folded, then mixed so that the low bits, which pick the
    // slot, depend on every character. The top bit is left for LaterCaseVariant.
-   U32 indexHash(const char* text, U32 length)
+   constexpr U32 UnmixedHashStart = 2166136261u;
+
+   // The first part: the running hash after the characters from..length, starting from hash.
+   U32 unmixedHash(U32 hash, const char* text, U32 from, U32 length)
    {
-      U32 hash = 2166136261u;
       // Most names are short: unrolled, the loop's own steps cost less than its characters.
 #pragma GCC unroll 4
-      for (U32 i = 0; i < length; i++)
+      for (U32 i = from; i < length; i++)
       {
          hash = (hash ^ LowerCaseTable[U8(text[i])]) * 16777619u;
       }
+      return hash;
+   }
+
+   U32 mixHash(U32 hash)
+   {
       hash ^= hash >> 16;
       hash *= 0x85ebca6bu;
       hash ^= hash >> 13;
       return hash & ~LaterCaseVariant;
    }
+
+   U32 indexHash(const char* text, U32 length) { return mixHash(unmixedHash(UnmixedHashStart, text, 0, length)); }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
    {
@@ -196,9 +205,8 @@ namespace
    {
       const U32 newSize = t.indexSize ? t.indexSize * 2 : InitialIndexSize;
       AssertFatal(newSize > t.indexSize, "StringTable - the index cannot grow further");
-      IndexSlot* grown = static_cast<IndexSlot*>(memAlloc(dsize_t(newSize) * sizeof(IndexSlot)));
+      IndexSlot* grown = static_cast<IndexSlot*>(memAllocZeroed(dsize_t(newSize) * sizeof(IndexSlot)));
       AssertFatal(grown != nullptr, "StringTable - out of memory");
-      memSet(grown, 0, dsize_t(newSize) * sizeof(IndexSlot));
       for (U32 i = 0; i < t.indexSize; i++)
       {
          if (t.index[i].text != 0)
@@ -214,8 +222,8 @@ namespace
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
    // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
-   // is the empty slot the search ended at.
-   StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
+   // is the empty slot the search ended at. Inline: its out-parameters then live in registers.
+   __attribute__((always_inline)) inline StringTableEntry find(const Table& t, const char* text, U32 length, U32 hash, bool caseSensitive,
                          bool* equalIgnoringCase, U32* freeSlot)
    {
       U32 slot = hash & (t.indexSize - 1);
@@ -243,11 +251,10 @@ namespace
       return nullptr;
    }
 
-   // text's first length characters hold no terminator.
-   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr)
+   // text's first length characters hold no terminator; hash is indexHash's value for them.
+   __attribute__((always_inline)) inline StringTableEntry insertHashedText(const char* text, U32 length, U32 hash, bool caseSensitive, bool* inserted)
    {
       Table& t = table();
-      const U32 hash = indexHash(text, length);
       bool equalIgnoringCase = false;
       U32 freeSlot = 0;
       if (StringTableEntry existing = find(t, text, length, hash, caseSensitive, &equalIgnoringCase, &freeSlot))
@@ -277,6 +284,11 @@ namespace
          t.index[freeSlot] = slot;
       }
       return copy;
+   }
+
+   StringTableEntry insertText(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr)
+   {
+      return insertHashedText(text, length, indexHash(text, length), caseSensitive, inserted);
    }
 
    StringTableEntry lookupText(const char* text, U32 length)
@@ -314,6 +326,19 @@ StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSens
       *inserted = false;
    }
    return insertText(text, length, caseSensitive, inserted);
+}
+
+U32 StringTable::hashPrefix(const char* text, U32 prefixLength)
+{
+   return unmixedHash(UnmixedHashStart, text, 0, prefixLength);
+}
+
+StringTableEntry StringTable::insertAfterPrefix(const char* text, U32 length, U32 prefixLength, U32 prefixHash,
+                                                bool* inserted)
+{
+   *inserted = false;
+   return insertHashedText(text, length, mixHash(unmixedHash(prefixHash, text, prefixLength, length)), false,
+                           inserted);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

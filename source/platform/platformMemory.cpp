@@ -13,6 +13,11 @@ void* memRealloc(void* block, dsize_t size)
    return std::realloc(block, size);
 }
 
+void* memAllocZeroed(dsize_t size)
+{
+   return std::calloc(1, size);
+}
+
 void memFree(void* block)
 {
    std::free(block);

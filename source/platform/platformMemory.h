@@ -5,7 +5,10 @@
 
 void* memAlloc(dsize_t size);
 void* memRealloc(void* block, dsize_t size);
-// Frees a block from memAlloc, memRealloc or strDuplicate; null is allowed.
+// A block of size bytes that all read as zero: a large one comes from the system already
+// cleared, so its untouched pages cost nothing.
+void* memAllocZeroed(dsize_t size);
+// Frees a block from memAlloc, memAllocZeroed, memRealloc or strDuplicate; null is allowed.
 void memFree(void* block);
 
 // The ranges must not overlap.

@@ -486,6 +486,21 @@ TEST_F(PreDecodedFormTest, AnElementsNameStaysTheCurrentTextWhereverItCanBeRead)
    EXPECT_EQ(lines, (std::vector<std::string>{"$cell2 $cell1 made 0 $cell2 $cell0", "$cell1 101 after 9 10 $cell1"}));
 }
 
+TEST_F(PreDecodedFormTest, ElementReadsFollowTheArrayAndTheIndexOfTheirMoment)
+{
+   // Reads alternating between two arrays, by an integer index, across elements deleted in the
+   // middle of a loop, and as the current text a body returns.
+   const std::vector<std::string> lines = printedBothWays(
+      "function two(%n) { for (%i = 0; %i < %n; %i++) { $ra[%i] = %i; $rb[%i] = %i * 10; } %s = 0;"
+      "  for (%i = 0; %i < %n; %i++) { %s = %s + $ra[%i] + $rb[%i]; } return %s; }"
+      "function ints(%n) { %s = 0; for (%k = 0; %k < %n; %k++) { %i = %k | 0; %s = %s + $ra[%i]; } return %s; }"
+      "function dropMid(%n) { %s = \"\"; for (%i = 0; %i < %n; %i++) {"
+      "  if (%i == 2) deleteVariables(\"$ra*\"); %s = %s @ \"[\" @ $ra[%i] @ \"]\"; } return %s; }"
+      "function readOnly() { %i = 3; %x = $rb[%i] + 1; }"
+      "echo(two(4)); echo(ints(4)); echo(dropMid(4)); echo(readOnly()); echo(two(3));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"66", "6", "[0][1][][]", "$rb3", "33"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
 {
    Con::warnUndefinedVariables = true;
