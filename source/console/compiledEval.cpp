@@ -549,31 +549,32 @@ namespace Interpreter
 
    // The common case of a whole number stored as a statement in a field of a local's object: the
    // local found in its slot, its object remembered at the site and the field held there. The
-   // steps are storeNumberInLocalObjectField's, without the call; false, with nothing done, when
-   // any of them would take another way.
-   __attribute__((always_inline)) inline bool storeDroppedIntAtSites(Run& run, const CodeWord* code)
+   // steps are storeNumberInLocalObjectField's for the StoreIntInLocalObjectFieldDrop at head, the
+   // number given instead of taken from the stack, without the call; false, with nothing done,
+   // when any of them would take another way.
+   __attribute__((always_inline)) inline bool storeDroppedIntAtSites(Run& run, const CodeWord* code, U32 head,
+                                                                     S64 number)
    {
-      const U32 lookup = run.opIp + 2;
-      if (gIntTop == 0 || gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts ||
-          !run.hasCachedLocal(lookup))
+      const U32 lookup = head + 2;
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts || !run.hasCachedLocal(lookup))
       {
          return false;
       }
-      const uintptr_t* objectSite = run.sites + run.opIp + 3;
+      const uintptr_t* objectSite = run.sites + head + 3;
       auto* object = reinterpret_cast<SimObject*>(objectSite[0]);
       if (objectSite[1] != ObjectSelection::numberKey(*run.slots[run.sites[lookup]]) ||
           objectSite[2] != SimIdDictionary::getChangeCount() || !object)
       {
          return false;
       }
-      const auto field = reinterpret_cast<StringTableEntry>(code[run.opIp + 7]);
-      CodeWord* fieldSite = run.sites + run.opIp + 6;
+      const auto field = reinterpret_cast<StringTableEntry>(code[head + 7]);
+      CodeWord* fieldSite = run.sites + head + 6;
       DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, field, fieldSite);
       if (!entry)
       {
          return false;
       }
-      const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
+      const S32 value = ScriptNumbers::low32(number);
       run.findLocal(lookup, false);
       run.fieldSite = fieldSite;
       run.selectObject(object);
@@ -674,6 +675,37 @@ namespace Interpreter
       {
          variable->setFloatValue(ScriptNumbers::f64ToF32(result));
       }
+   }
+
+   // ---- An integer result stored as a statement in a field of a local's object ----
+   // The operation's words, then IntToText and StoreIntInLocalObjectFieldDrop's: where the store
+   // runs inline the result never stands on the stack; otherwise it is pushed and the store,
+   // translated in its own place, runs next. Each returns where the run goes on.
+   ORBRIX_STATEMENT_FUNCTION static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
+      const S64 result = intOperation(code[head + 1], left, gIntStack[gIntTop]);
+      if (storeDroppedIntAtSites(run, code, head + 2, result))
+      {
+         gIntTop--;
+         return head + 13;
+      }
+      gIntStack[gIntTop] = result;
+      return head + 2;
+   }
+
+   ORBRIX_STATEMENT_FUNCTION static U32 localConstOperationStoreField(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = run.localInt(head + 2);
+      const S64 result = intOperation(code[head + 5], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 1]))));
+      if (storeDroppedIntAtSites(run, code, head + 6, result))
+      {
+         return head + 17;
+      }
+      gIntStack[++gIntTop] = result;
+      return head + 6;
    }
 
 #undef ORBRIX_STATEMENT_FUNCTION
@@ -1898,8 +1930,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
       // ---- A number stored in a field of a local's object ----
    doStoreIntInLocalObjectFieldDrop:
-      if (storeDroppedIntAtSites(run, code))
+      if (gIntTop != 0 && storeDroppedIntAtSites(run, code, run.opIp, gIntStack[gIntTop]))
       {
+         gIntTop--;
          pc = run.opIp + 11;
          NEXT_INSTRUCTION();
       }
@@ -1959,6 +1992,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = run.opIp + 1;
       NEXT_INSTRUCTION();
    }
+
+      // ---- An integer operation whose result is stored in a field of a local's object ----
+      // The operation's words, then IntToText and StoreIntInLocalObjectFieldDrop's: where the store
+      // runs inline the result never stands on the stack; otherwise it is pushed and the store,
+      // translated in its own place, runs next.
+   doIntOperationOnFloatStoreField:
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pc = intOperationOnFloatStoreField(run, code);
+      NEXT_INSTRUCTION();
+   doLocalConstOperationStoreField:
+      if (gIntTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pc = localConstOperationStoreField(run, code);
+      NEXT_INSTRUCTION();
 
       // ---- An operation whose result is stored into a local and dropped ----
    doIntOperationOnFloatStoreLocal:

@@ -205,7 +205,11 @@ typedef uintptr_t CodeWord;
    /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
-   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
+   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
+   /* IntOperationOnFloat's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
+   /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   X(LocalConstOperationStoreField, "VONOOOOONOOONOOO")
 // clang-format on
 
 enum Opcode : U32

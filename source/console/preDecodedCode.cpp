@@ -88,7 +88,10 @@ namespace
                }
                if (const U32 end = localConstOperation(ip, next))
                {
-                  return localConstOperationThenStore(ip, end);
+                  const U32 stored = localConstOperationThenStore(ip, end);
+                  return stored != end || mCode[ip] != OpPushInt
+                            ? stored
+                            : intResultStoredInField(ip, end, OpLocalConstOperationStoreField);
                }
                if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
                {
@@ -126,7 +129,7 @@ namespace
                      return end;
                   }
                   mDecoded[ip] = OpIntOperationOnFloat;
-                  return next + 1;
+                  return intResultStoredInField(ip, next + 1, OpIntOperationOnFloatStoreField);
                }
                return next;
             case OpFloatAdd:
@@ -213,6 +216,26 @@ namespace
          }
          useSite(lookup, nameAt(lookup + 1));
          return lookup + 8;
+      }
+
+      // An integer result at the top of the stack (the instruction at ip's) stored as a statement in
+      // a field of a local's object by the instructions at result: one instruction, fused, when
+      // they run as StoreIntInLocalObjectFieldDrop. That store stays translated at result, where
+      // the fused instruction goes on when its store cannot run inline. The end of the covered
+      // words; result otherwise.
+      U32 intResultStoredInField(U32 ip, U32 result, Opcode fused)
+      {
+         if (!covers(result, OpIntToText))
+         {
+            return result;
+         }
+         const U32 stored = translate(result, result + 1);
+         if (mDecoded[result] != OpStoreIntInLocalObjectFieldDrop)
+         {
+            return result;
+         }
+         mDecoded[ip] = fused;
+         return stored;
       }
 
       // A local's object's field read as a number: the end of the covered words, or 0.
