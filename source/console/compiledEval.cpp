@@ -515,6 +515,36 @@ namespace Interpreter
       return ScriptNumbers::textToS32(readField());
    }
 
+   // The float form of the field a fused field instruction has just selected on object, without an
+   // index: read in place when its site holds it, as readFieldFloat reads everything else. Outside
+   // CodeBlock::exec's frame in unoptimized builds, inlined where the build optimizes.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static F64 selectedFieldFloat(Run& run, SimObject* object)
+   {
+      if (DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, run.currentField, run.fieldSite))
+      {
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->floatValue;
+      }
+      return run.readFieldFloat();
+   }
+
+   // That field's float form as the left operand of the float operation at operation, on the
+   // value below it on the stack.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static void selectedFieldFloatOperation(Run& run, SimObject* object, CodeWord operation)
+   {
+      gFloatStack[gFloatTop] = floatOperation(operation, selectedFieldFloat(run, object), gFloatStack[gFloatTop]);
+   }
+
    void Run::storeFieldInt(S32 value)
    {
       if (currentObject && fieldSite && !gFieldIndex[0] &&
@@ -699,7 +729,7 @@ namespace Interpreter
    {
       const U32 head = run.opIp;
       const S64 left = run.localInt(head + 2);
-      const S64 result = intOperation(code[head + 5], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 1]))));
+      const S64 result = intOperationOnConstant(code[head + 5], left, code[head + 1]);
       if (storeDroppedIntAtSites(run, code, head + 6, result))
       {
          return head + 17;
@@ -1963,6 +1993,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's object's field read as a number ----
+   doLoadLocalObjectFieldFloatOperation:
+      // The operation's right operand waits below the field's value, and that value's place is
+      // tested for room as its push would test it.
+      if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
    doLoadLocalObjectFieldInt:
    doLoadLocalObjectFieldFloat:
    {
@@ -1981,9 +2018,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.selectObject(object);
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
       run.opIp += 6;
+      if (op == OpLoadLocalObjectFieldFloatOperation)
+      {
+         selectedFieldFloatOperation(run, object, code[run.opIp + 1]);
+         pc = run.opIp + 2;
+         NEXT_INSTRUCTION();
+      }
       if (op == OpLoadLocalObjectFieldFloat)
       {
-         run.pushFloat(run.readFieldFloat());
+         run.pushFloat(selectedFieldFloat(run, object));
       }
       else
       {

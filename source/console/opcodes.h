@@ -209,7 +209,9 @@ typedef uintptr_t CodeWord;
    /* IntOperationOnFloat's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
    /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
-   X(LocalConstOperationStoreField, "VONOOOOONOOONOOO")
+   X(LocalConstOperationStoreField, "VONOOOOONOOONOOO") \
+   /* LoadLocalObjectFieldFloat's words, then a float operation on the value below */ \
+   X(LoadLocalObjectFieldFloatOperation, "NOOONOO")
 // clang-format on
 
 enum Opcode : U32

@@ -249,6 +249,12 @@ namespace
             return 0;
          }
          useSite(ip, nameAt(ip + 1));
+         // Read as the left operand of a float operation: one instruction.
+         if (mCode[load] == OpLoadFieldFloat && coversOperation(load + 1, OpLoadVarFloat))
+         {
+            mDecoded[ip] = OpLoadLocalObjectFieldFloatOperation;
+            return load + 2;
+         }
          mDecoded[ip] = mCode[load] == OpLoadFieldInt ? OpLoadLocalObjectFieldInt : OpLoadLocalObjectFieldFloat;
          return load + 1;
       }
