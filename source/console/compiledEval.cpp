@@ -545,6 +545,18 @@ namespace Interpreter
       gFloatStack[gFloatTop] = floatOperation(operation, selectedFieldFloat(run, object), gFloatStack[gFloatTop]);
    }
 
+   // A local's float form pushed where the room has been tested.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static void pushLocalFloat(Run& run, U32 position)
+   {
+      const F64 value = run.localFloat(position);
+      gFloatStack[++gFloatTop] = value;
+   }
+
    void Run::storeFieldInt(S32 value)
    {
       if (currentObject && fieldSite && !gFieldIndex[0] &&
@@ -1993,6 +2005,17 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's object's field read as a number ----
+   doLocalThenFieldFloatOperation:
+      // The local's place and the field's are tested for room at once; the field's instruction,
+      // translated after the local's words, runs without a dispatch.
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pushLocalFloat(run, run.opIp);
+      run.opIp += 3;
+      pc = run.opIp + 1;
+      op = OpLoadLocalObjectFieldFloatOperation;
    doLoadLocalObjectFieldFloatOperation:
       // The operation's right operand waits below the field's value, and that value's place is
       // tested for room as its push would test it.

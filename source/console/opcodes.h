@@ -211,7 +211,9 @@ typedef uintptr_t CodeWord;
    /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(LocalConstOperationStoreField, "VONOOOOONOOONOOO") \
    /* LoadLocalObjectFieldFloat's words, then a float operation on the value below */ \
-   X(LoadLocalObjectFieldFloatOperation, "NOOONOO")
+   X(LoadLocalObjectFieldFloatOperation, "NOOONOO") \
+   /* FindVar of a local name and LoadVarFloat, then LoadLocalObjectFieldFloatOperation's words */ \
+   X(LocalThenFieldFloatOperation, "NOONOOONOO")
 // clang-format on
 
 enum Opcode : U32

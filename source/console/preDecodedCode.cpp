@@ -77,6 +77,10 @@ namespace
                {
                   return end;
                }
+               if (const U32 end = localThenFieldOperation(ip, next))
+               {
+                  return end;
+               }
                return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
@@ -257,6 +261,26 @@ namespace
          }
          mDecoded[ip] = mCode[load] == OpLoadFieldInt ? OpLoadLocalObjectFieldInt : OpLoadLocalObjectFieldFloat;
          return load + 1;
+      }
+
+      // A local pushed as the right operand of a float operation whose left one is a local's
+      // object's field read just after it (%o.t + %i): the end of the covered words, or 0. The
+      // field's instruction stays translated in its place, where the covered steps go on.
+      U32 localThenFieldOperation(U32 ip, U32 next)
+      {
+         const U32 field = next + 1;
+         if (!isLocalName(nameAt(ip + 1)) || !covers(next, OpLoadVarFloat) || !coversLocalLookup(field))
+         {
+            return 0;
+         }
+         const U32 end = translate(field, field + 2);
+         if (mDecoded[field] != OpLoadLocalObjectFieldFloatOperation)
+         {
+            return 0;
+         }
+         useSite(ip, nameAt(ip + 1));
+         mDecoded[ip] = OpLocalThenFieldFloatOperation;
+         return end;
       }
 
       U32 variableLookup(U32 ip, U32 next)

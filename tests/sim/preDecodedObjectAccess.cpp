@@ -442,15 +442,17 @@ TEST_F(PreDecodedObjectAccessTest, AnIntegerResultStoredInAFieldNearAFullStackSt
 
 TEST_F(PreDecodedObjectAccessTest, AFieldReadAsTheLeftOperandOfAFloatOperationIsReadAfterTheRightOne)
 {
-   // The right operand is computed first, and may change the field; each operation keeps its
-   // order and value rules; a field holding a text, nothing, or a whole number written in a loop
-   // reads as its text would.
+   // The right operand (a call, a local, a local never set) is computed first, and a call may
+   // change the field; each operation keeps its order and value rules; a field holding a text,
+   // nothing, or a whole number written in a loop reads as its text would.
    const std::vector<std::string> lines = printedBothWays(
       "function setV(%o, %v) { %o.v = %v; return 2; }"
       "function operations(%o) { %o.v = 7; %a = %o.v - setV(%o, 10); %b = %o.v / 4; %c = %o.v * %o.v;"
       "  %d = %o.v / -0.5; %e = %o.none - 1; %o.t = \"abc\"; %f = %o.t + 1.5; %o.t = \"2.5e1\"; %g = %o.t * 2;"
-      "  for (%i = 0; %i < 3; %i++) { %o.n = %i | 0; %h = %h @ (%o.n - 0.5) @ \",\"; }"
-      "  return %a SPC %b SPC %c SPC %d SPC %e SPC %f SPC %g SPC %h; }"
+      "  for (%i = 0; %i < 3; %i++) { %o.n = %i | 0; %h = %h @ (%o.n - 0.5) @ \",\" @ (%o.n / (%i + 2)) @ \",\"; }"
+      "  %k = 4; %j = %o.v - %k; %m = %o.v - %unset;"
+      "  return %a SPC %b SPC %c SPC %d SPC %e SPC %f SPC %g SPC %h SPC %j SPC %m; }"
       "$o = new ScriptObject(); echo(operations($o)); $o.delete(); echo(operations(99999));");
-   EXPECT_EQ(lines, (std::vector<std::string>{"8 2.5 100 -20 -1 1.5 50 -0.5,0.5,1.5,", "-2 0 0 -0 -1 1.5 0 -0.5,-0.5,-0.5,"}));
+   EXPECT_EQ(lines, (std::vector<std::string>{"8 2.5 100 -20 -1 1.5 50 -0.5,0,0.5,0.333333,1.5,0.5, 6 10",
+                                              "-2 0 0 -0 -1 1.5 0 -0.5,0,-0.5,0,-0.5,0, -4 0"}));
 }
