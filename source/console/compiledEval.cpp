@@ -563,6 +563,48 @@ namespace Interpreter
       return ScriptNumbers::textToS32(readField());
    }
 
+   // The float form of the field a fused field instruction has just selected on object, without an
+   // index: read in place when its site holds it, as readFieldFloat reads everything else. Outside
+   // CodeBlock::exec's frame in unoptimized builds, inlined where the build optimizes.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static F64 selectedFieldFloat(Run& run, SimObject* object)
+   {
+      if (DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, run.currentField, run.fieldSite))
+      {
+         DynamicFieldDictionary::readNumbers(entry);
+         return entry->floatValue;
+      }
+      return run.readFieldFloat();
+   }
+
+   // That field's float form as the left operand of the float operation at operation, on the
+   // value below it on the stack.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static void selectedFieldFloatOperation(Run& run, SimObject* object, CodeWord operation)
+   {
+      gFloatStack[gFloatTop] = floatOperation(operation, selectedFieldFloat(run, object), gFloatStack[gFloatTop]);
+   }
+
+   // A local's float form pushed where the room has been tested.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static void pushLocalFloat(Run& run, U32 position)
+   {
+      const F64 value = run.localFloat(position);
+      gFloatStack[++gFloatTop] = value;
+   }
+
    void Run::storeFieldInt(S32 value)
    {
       if (currentObject && fieldSite && !gFieldIndex[0] &&
@@ -597,31 +639,32 @@ namespace Interpreter
 
    // The common case of a whole number stored as a statement in a field of a local's object: the
    // local found in its slot, its object remembered at the site and the field held there. The
-   // steps are storeNumberInLocalObjectField's, without the call; false, with nothing done, when
-   // any of them would take another way.
-   __attribute__((always_inline)) inline bool storeDroppedIntAtSites(Run& run, const CodeWord* code)
+   // steps are storeNumberInLocalObjectField's for the StoreIntInLocalObjectFieldDrop at head, the
+   // number given instead of taken from the stack, without the call; false, with nothing done,
+   // when any of them would take another way.
+   __attribute__((always_inline)) inline bool storeDroppedIntAtSites(Run& run, const CodeWord* code, U32 head,
+                                                                     S64 number)
    {
-      const U32 lookup = run.opIp + 2;
-      if (gIntTop == 0 || gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts ||
-          !run.hasCachedLocal(lookup))
+      const U32 lookup = head + 2;
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts || !run.hasCachedLocal(lookup))
       {
          return false;
       }
-      const uintptr_t* objectSite = run.sites + run.opIp + 3;
+      const uintptr_t* objectSite = run.sites + head + 3;
       auto* object = reinterpret_cast<SimObject*>(objectSite[0]);
       if (objectSite[1] != ObjectSelection::numberKey(*run.slots[run.sites[lookup]]) ||
           objectSite[2] != SimIdDictionary::getChangeCount() || !object)
       {
          return false;
       }
-      const auto field = reinterpret_cast<StringTableEntry>(code[run.opIp + 7]);
-      CodeWord* fieldSite = run.sites + run.opIp + 6;
+      const auto field = reinterpret_cast<StringTableEntry>(code[head + 7]);
+      CodeWord* fieldSite = run.sites + head + 6;
       DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, field, fieldSite);
       if (!entry)
       {
          return false;
       }
-      const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
+      const S32 value = ScriptNumbers::low32(number);
       run.findLocal(lookup, false);
       run.fieldSite = fieldSite;
       run.selectObject(object);
@@ -722,6 +765,37 @@ namespace Interpreter
       {
          variable->setFloatValue(ScriptNumbers::f64ToF32(result));
       }
+   }
+
+   // ---- An integer result stored as a statement in a field of a local's object ----
+   // The operation's words, then IntToText and StoreIntInLocalObjectFieldDrop's: where the store
+   // runs inline the result never stands on the stack; otherwise it is pushed and the store,
+   // translated in its own place, runs next. Each returns where the run goes on.
+   ORBRIX_STATEMENT_FUNCTION static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
+      const S64 result = intOperation(code[head + 1], left, gIntStack[gIntTop]);
+      if (storeDroppedIntAtSites(run, code, head + 2, result))
+      {
+         gIntTop--;
+         return head + 13;
+      }
+      gIntStack[gIntTop] = result;
+      return head + 2;
+   }
+
+   ORBRIX_STATEMENT_FUNCTION static U32 localConstOperationStoreField(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const S64 left = run.localInt(head + 2);
+      const S64 result = intOperationOnConstant(code[head + 5], left, code[head + 1]);
+      if (storeDroppedIntAtSites(run, code, head + 6, result))
+      {
+         return head + 17;
+      }
+      gIntStack[++gIntTop] = result;
+      return head + 6;
    }
 
 #undef ORBRIX_STATEMENT_FUNCTION
@@ -1974,8 +2048,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
       // ---- A number stored in a field of a local's object ----
    doStoreIntInLocalObjectFieldDrop:
-      if (storeDroppedIntAtSites(run, code))
+      if (gIntTop != 0 && storeDroppedIntAtSites(run, code, run.opIp, gIntStack[gIntTop]))
       {
+         gIntTop--;
          pc = run.opIp + 11;
          NEXT_INSTRUCTION();
       }
@@ -2006,6 +2081,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's object's field read as a number ----
+   doLocalThenFieldFloatOperation:
+      // The local's place and the field's are tested for room at once; the field's instruction,
+      // translated after the local's words, runs without a dispatch.
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pushLocalFloat(run, run.opIp);
+      run.opIp += 3;
+      pc = run.opIp + 1;
+      op = OpLoadLocalObjectFieldFloatOperation;
+   doLoadLocalObjectFieldFloatOperation:
+      // The operation's right operand waits below the field's value, and that value's place is
+      // tested for room as its push would test it.
+      if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
    doLoadLocalObjectFieldInt:
    doLoadLocalObjectFieldFloat:
    {
@@ -2024,9 +2117,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.selectObject(object);
       selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
       run.opIp += 6;
+      if (op == OpLoadLocalObjectFieldFloatOperation)
+      {
+         selectedFieldFloatOperation(run, object, code[run.opIp + 1]);
+         pc = run.opIp + 2;
+         NEXT_INSTRUCTION();
+      }
       if (op == OpLoadLocalObjectFieldFloat)
       {
-         run.pushFloat(run.readFieldFloat());
+         run.pushFloat(selectedFieldFloat(run, object));
       }
       else
       {
@@ -2035,6 +2134,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = run.opIp + 1;
       NEXT_INSTRUCTION();
    }
+
+      // ---- An integer operation whose result is stored in a field of a local's object ----
+      // The operation's words, then IntToText and StoreIntInLocalObjectFieldDrop's: where the store
+      // runs inline the result never stands on the stack; otherwise it is pushed and the store,
+      // translated in its own place, runs next.
+   doIntOperationOnFloatStoreField:
+      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pc = intOperationOnFloatStoreField(run, code);
+      NEXT_INSTRUCTION();
+   doLocalConstOperationStoreField:
+      if (gIntTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      pc = localConstOperationStoreField(run, code);
+      NEXT_INSTRUCTION();
 
       // ---- An operation whose result is stored into a local and dropped ----
    doIntOperationOnFloatStoreLocal:

@@ -210,7 +210,15 @@ typedef uintptr_t CodeWord;
    /* the call's position */ \
    X(PushNumberFrame, "") \
    /* PushFloatArg of an argument of such a call; its site word holds the call's position */ \
-   X(PushNumberArg, "O")
+   X(PushNumberArg, "O") \
+   /* IntOperationOnFloat's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
+   /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   X(LocalConstOperationStoreField, "VONOOOOONOOONOOO") \
+   /* LoadLocalObjectFieldFloat's words, then a float operation on the value below */ \
+   X(LoadLocalObjectFieldFloatOperation, "NOOONOO") \
+   /* FindVar of a local name and LoadVarFloat, then LoadLocalObjectFieldFloatOperation's words */ \
+   X(LocalThenFieldFloatOperation, "NOONOOONOO")
 // clang-format on
 
 enum Opcode : U32

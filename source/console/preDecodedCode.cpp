@@ -79,6 +79,10 @@ namespace
                {
                   return end;
                }
+               if (const U32 end = localThenFieldOperation(ip, next))
+               {
+                  return end;
+               }
                return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
@@ -90,7 +94,10 @@ namespace
                }
                if (const U32 end = localConstOperation(ip, next))
                {
-                  return localConstOperationThenStore(ip, end);
+                  const U32 stored = localConstOperationThenStore(ip, end);
+                  return stored != end || mCode[ip] != OpPushInt
+                            ? stored
+                            : intResultStoredInField(ip, end, OpLocalConstOperationStoreField);
                }
                if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
                {
@@ -128,7 +135,7 @@ namespace
                      return end;
                   }
                   mDecoded[ip] = OpIntOperationOnFloat;
-                  return next + 1;
+                  return intResultStoredInField(ip, next + 1, OpIntOperationOnFloatStoreField);
                }
                return next;
             case OpFloatAdd:
@@ -367,6 +374,26 @@ namespace
          return lookup + 8;
       }
 
+      // An integer result at the top of the stack (the instruction at ip's) stored as a statement in
+      // a field of a local's object by the instructions at result: one instruction, fused, when
+      // they run as StoreIntInLocalObjectFieldDrop. That store stays translated at result, where
+      // the fused instruction goes on when its store cannot run inline. The end of the covered
+      // words; result otherwise.
+      U32 intResultStoredInField(U32 ip, U32 result, Opcode fused)
+      {
+         if (!covers(result, OpIntToText))
+         {
+            return result;
+         }
+         const U32 stored = translate(result, result + 1);
+         if (mDecoded[result] != OpStoreIntInLocalObjectFieldDrop)
+         {
+            return result;
+         }
+         mDecoded[ip] = fused;
+         return stored;
+      }
+
       // A local's object's field read as a number: the end of the covered words, or 0.
       U32 localObjectFieldLoad(U32 ip, U32 next)
       {
@@ -378,8 +405,34 @@ namespace
             return 0;
          }
          useSite(ip, nameAt(ip + 1));
+         // Read as the left operand of a float operation: one instruction.
+         if (mCode[load] == OpLoadFieldFloat && coversOperation(load + 1, OpLoadVarFloat))
+         {
+            mDecoded[ip] = OpLoadLocalObjectFieldFloatOperation;
+            return load + 2;
+         }
          mDecoded[ip] = mCode[load] == OpLoadFieldInt ? OpLoadLocalObjectFieldInt : OpLoadLocalObjectFieldFloat;
          return load + 1;
+      }
+
+      // A local pushed as the right operand of a float operation whose left one is a local's
+      // object's field read just after it (%o.t + %i): the end of the covered words, or 0. The
+      // field's instruction stays translated in its place, where the covered steps go on.
+      U32 localThenFieldOperation(U32 ip, U32 next)
+      {
+         const U32 field = next + 1;
+         if (!isLocalName(nameAt(ip + 1)) || !covers(next, OpLoadVarFloat) || !coversLocalLookup(field))
+         {
+            return 0;
+         }
+         const U32 end = translate(field, field + 2);
+         if (mDecoded[field] != OpLoadLocalObjectFieldFloatOperation)
+         {
+            return 0;
+         }
+         useSite(ip, nameAt(ip + 1));
+         mDecoded[ip] = OpLocalThenFieldFloatOperation;
+         return end;
       }
 
       U32 variableLookup(U32 ip, U32 next)

@@ -37,7 +37,7 @@ public:
 
    // A bound variable's number forms are read from its text, and a float variable's integer
    // form from its float form, which it truncates: a float store writes one form.
-   S32 getIntValue() const
+   __attribute__((always_inline)) S32 getIntValue() const
    {
       if (mType == TypeInternalFloat)
       {

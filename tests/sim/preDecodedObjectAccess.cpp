@@ -366,3 +366,93 @@ TEST_F(PreDecodedObjectAccessTest, AFieldStoreWithTheStringStackFullStopsAsTheSt
       EXPECT_EQ(printedBothWays("stored($holder);" + call + "stored($holder)));"), c.printed) << c.waiting;
    }
 }
+
+TEST_F(PreDecodedObjectAccessTest, AnIntegerResultStoredInAFieldGoesWhereTheStoreWouldPutIt)
+{
+   // An integer operation on a local and a constant, or on a float result and the value below it,
+   // stored as a statement in a local's object's field. In a loop the stores find their sites
+   // warm; every operation keeps its value rules (a remainder by 0 or -1, negative operands,
+   // shifts, logical forms, results past 32 bits); the local names no object, a vector, nothing
+   // or an object by name; the field is declared, removed and written again, or met on another
+   // object; a ?: jumps straight to the store; and a body that falls off returns the stored text.
+   run("new ScriptObject(Named);");
+   const std::vector<std::string> lines = printedBothWays(
+      "Named.v = 1; function ops(%o) { for (%i = -3; %i < 4; %i++) { %o.a = %i % 3; %o.b = %i ^ 5; %o.c = %i & 6;"
+      "  %o.d = %i | 8; %o.e = %i << 31; %o.f = %i >> 1; %o.g = %i && 2; %o.h = %i || 0; %o.m = %i % 0;"
+      "  %o.n = (%o.n + %i) % 1000; %o.p = (%o.p * 100003 - %i) % 65536; %o.q = (%i * 1.5) ^ %i;"
+      "  %o.r = (%o.r - 7) % -1; %o.s = (%i * 4294967296) % 3; %o.z = (%o.z + %i) % 0;"
+      "  %out = %out SPC %o.a @ \",\" @ %o.b @ \",\" @ %o.c @ \",\" @ %o.d @ \",\" @ %o.e @ \",\" @ %o.f @ \",\""
+      "    @ %o.g @ \",\" @ %o.h @ \",\" @ %o.m @ \",\" @ %o.n @ \",\" @ %o.p @ \",\" @ %o.q @ \",\" @ %o.r"
+      "    @ \",\" @ %o.s @ \",\" @ %o.z; } return %out; }"
+      "function others(%i) { %n = 99999; %n.y = %i % 7; %v = \"1 2 3\"; %v.z = (%v.z + %i) % 10;"
+      "  %missing.z = %i % 5; %name = \"Named\"; %name.v = (%name.v + %i) % 100; %o = new ScriptObject();"
+      "  %o.internalName = %i % 40; %o.x = %i % 9; %o.x = \"\"; %k = \"[\" @ %o.x @ \"]\"; %o.x = (%o.x + %i) % 9;"
+      "  echo(%n SPC %v SPC %missing SPC Named.v SPC %o.internalName SPC %o.x SPC %k);"
+      "  %o.delete(); %o.x = %i % 4; echo(%o.x @ \"|\" @ isObject(%o)); }"
+      "function turns(%a, %b) { for (%k = 0; %k < 6; %k++) { %o = %k % 2 ? %a : %b; %o.t = (%o.t + %k) % 7;"
+      "  %o.u = %k % 3; } return %a.t SPC %a.u SPC %b.t SPC %b.u; }"
+      "function chosen(%o, %c, %i) { %o.w = %c ? %i % 5 : (%o.w + %i) % 3; return %o.w; }"
+      "function fallsOff(%o, %i) { %o.y = %i % 6; }"
+      "function fallsOffFloat(%o, %i) { %o.y = (%o.y + %i) % 6; }"
+      "$o = new ScriptObject(); $p = new SimGroup();"
+      "echo(ops($o)); others(13); echo(turns($o, $p));"
+      "echo(chosen($o, 1, 7) SPC chosen($o, 0, 7) SPC chosen($o, 1, 9) SPC chosen($o, 0, 1));"
+      "echo(fallsOff($o, 20) SPC fallsOffFloat($o, 5) SPC $o.y); $o.delete(); $p.delete();");
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{
+                " 0,-8,4,-3,-2147483648,-2,2,-3,0,-3,3,1,0,0,0 -2,-5,6,-2,0,-1,2,-2,0,-5,37867,3,0,-2,0"
+                " -1,-6,6,-1,-2147483648,-1,2,-1,0,-6,12450,0,0,-1,0 0,5,0,8,0,0,0,0,0,-6,49958,0,0,0,0"
+                " 1,4,0,9,-2147483648,0,2,1,0,-5,9521,0,0,1,0 2,7,2,10,0,1,2,2,0,-3,21553,1,0,2,0"
+                " 0,6,2,11,-2147483648,1,2,3,0,0,16688,7,0,0,0",
+                "99999 6 1 2 6  14 13 4 []", "1|0", "2 2 6 1", "2 0 4 2", "2 1 1"}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AnIntegerResultStoredInAFieldNearAFullStackStopsAsTheStepsItCovers)
+{
+   // The stacks are shared by all runs: the stores run with the chain's operands still waiting.
+   run("$reader = new ScriptObject() { v = 4; };\n"
+       "function onFloat() { %o = $reader; %k = 2; %o.w = (%o.v + %k) % 5; return %o.w; }\n"
+       "function onLocal() { %o = $reader; %k = 9; %o.w = %k % 5; return %o.w; }");
+   struct Case
+   {
+      const char* call;
+      const char* separator;
+      U32 waiting;
+   };
+   const Case cases[] = {{"onFloat()", " + ", 65533}, {"onFloat()", " + ", 65534}, {"onFloat()", " | ", 65533},
+                         {"onFloat()", " | ", 65534}, {"onLocal()", " | ", 65533}, {"onLocal()", " | ", 65534}};
+   std::vector<std::string> printed;
+   for (const Case& c : cases)
+   {
+      std::string chain = std::string("function chained() { return ") + c.call;
+      for (U32 i = 0; i < c.waiting; ++i)
+      {
+         chain += c.separator;
+         chain += "1";
+      }
+      const std::vector<std::string> lines = printedBothWays(chain + "; } echo(chained());");
+      printed.insert(printed.end(), lines.begin(), lines.end());
+   }
+   EXPECT_EQ(printed,
+             (std::vector<std::string>{
+                "65534", "<input> (2): Float stack overflow (more than 65535 values). The evaluation stops.", "1",
+                "<input> (2): Integer stack overflow (more than 65535 values). The evaluation stops.", "5",
+                "<input> (3): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+}
+
+TEST_F(PreDecodedObjectAccessTest, AFieldReadAsTheLeftOperandOfAFloatOperationIsReadAfterTheRightOne)
+{
+   // The right operand (a call, a local, a local never set) is computed first, and a call may
+   // change the field; each operation keeps its order and value rules; a field holding a text,
+   // nothing, or a whole number written in a loop reads as its text would.
+   const std::vector<std::string> lines = printedBothWays(
+      "function setV(%o, %v) { %o.v = %v; return 2; }"
+      "function operations(%o) { %o.v = 7; %a = %o.v - setV(%o, 10); %b = %o.v / 4; %c = %o.v * %o.v;"
+      "  %d = %o.v / -0.5; %e = %o.none - 1; %o.t = \"abc\"; %f = %o.t + 1.5; %o.t = \"2.5e1\"; %g = %o.t * 2;"
+      "  for (%i = 0; %i < 3; %i++) { %o.n = %i | 0; %h = %h @ (%o.n - 0.5) @ \",\" @ (%o.n / (%i + 2)) @ \",\"; }"
+      "  %k = 4; %j = %o.v - %k; %m = %o.v - %unset;"
+      "  return %a SPC %b SPC %c SPC %d SPC %e SPC %f SPC %g SPC %h SPC %j SPC %m; }"
+      "$o = new ScriptObject(); echo(operations($o)); $o.delete(); echo(operations(99999));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"8 2.5 100 -20 -1 1.5 50 -0.5,0,0.5,0.333333,1.5,0.5, 6 10",
+                                              "-2 0 0 -0 -1 1.5 0 -0.5,0,-0.5,0,-0.5,0, -4 0"}));
+}
