@@ -676,6 +676,21 @@ namespace Interpreter
       }
    }
 
+   // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
+   // jumping while the test holds: where to go on from. A float counter, the common case, is
+   // stepped without the range test of a float store, which the constant's size makes needless.
+   ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      run.findLocal(head + 2, true);
+      VariableEntry* variable = gEvalState.currentVariable;
+      F32 stepped;
+      const F64 counter = variable && variable->stepFloatValue(run.floatConstant(code[head + 1]), &stepped)
+                             ? F64(stepped)
+                             : run.updateFloat(head);
+      return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : head + 16;
+   }
+
 #undef ORBRIX_STATEMENT_FUNCTION
 
    // A computed number stored in a field of a local's object. The words after the head are
@@ -2035,6 +2050,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       localConstOperationThenStoreLocal(run, code, mCode);
       pc = run.opIp + 20;
+      NEXT_INSTRUCTION();
+   doIncreaseLocalJumpWhileLess:
+      if (!Run::hasRoom(1, 2))
+      {
+         goto coveredInstructions;
+      }
+      pc = increaseLocalJumpWhileLess(run, code);
       NEXT_INSTRUCTION();
 
    coveredInstructions:

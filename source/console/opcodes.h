@@ -205,7 +205,10 @@ typedef uintptr_t CodeWord;
    /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
-   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO")
+   X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
+   /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
+   /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
+   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ")
 // clang-format on
 
 enum Opcode : U32
