@@ -190,6 +190,19 @@ namespace
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
 
+   // intOperationOnConstant on a float truncated as FloatToInt truncates it: a float below 2^31 in
+   // size truncates to a 32-bit integer at once, which a remainder by a divisor that fits 32 bits
+   // (the common case) divides without more range tests.
+   __attribute__((always_inline)) inline S64 intOperationOnFloatAndConstant(CodeWord op, F64 left, CodeWord word)
+   {
+      const U32 divisor = U32(word);
+      if (op == OpIntMod && divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0)
+      {
+         return S32(left) % S32(divisor);
+      }
+      return intOperationOnConstant(op, ScriptNumbers::f64ToS64(left), word);
+   }
+
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
    {
       if (op == OpFloatAdd)
@@ -639,7 +652,7 @@ namespace Interpreter
       const bool found = gEvalState.currentVariable != nullptr;
       const F64 sum = floatOperation(code[head + 15], left, F64(term));
       const S64 result =
-         intOperationOnConstant(code[head + 17], ScriptNumbers::f64ToS64(sum), code[head + 1]);
+         intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
       // The local just read is the target: nothing in between adds or removes a variable.
       if (!found)
       {

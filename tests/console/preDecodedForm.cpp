@@ -351,6 +351,20 @@ TEST_F(PreDecodedFormTest, AccumulatingStatementsKeepEachOperationsPlaceAndValue
                        "3 -2", "1 -4", "-9 2147483644", "32 2 -52 -1 -8 4"}));
 }
 
+TEST_F(PreDecodedFormTest, AnAccumulatedSumIsTruncatedAsAFloatConvertedToAnInteger)
+{
+   // The sum is a float: it truncates toward zero, and from 2^31 in size on (both signs, NaN,
+   // infinity) it is no 32-bit integer, whose remainder takes the 64-bit path or the smallest one.
+   const std::vector<std::string> lines = printedBothWays(
+      "function wrapped(%s, %x) { %s = (%s + (%x ^ 0) % 1000) % 7; return %s; }"
+      "function all() { %zero = 0; return wrapped(4.5, 3) SPC wrapped(-9.5, 0) SPC wrapped(-0.5, 0) SPC"
+      "  wrapped(2147483000, 600) SPC wrapped(2147483000, 999) SPC wrapped(-2147483648, 0) SPC"
+      "  wrapped(-2147483648, -1) SPC wrapped(2147483648, 0) SPC wrapped(-2147483648, -999) SPC"
+      "  wrapped(%zero / %zero, 0) SPC wrapped(1 / %zero, 0) SPC wrapped(-1 / %zero, 1); }"
+      "echo(all());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 -2 0 4 4 -2 -3 2 0 -1 -1 -1"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
 {
    // A for loop ends with its step and its test: on one local they run as one, with continue
