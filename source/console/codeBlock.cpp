@@ -146,8 +146,8 @@ CodeWord* CodeBlock::translate()
    {
       mDecodedCode = static_cast<CodeWord*>(memAlloc(mCodeSize * sizeof(CodeWord)));
       mSiteWords = static_cast<CodeWord*>(memAlloc(mCodeSize * sizeof(CodeWord)));
-      if (!PreDecoding::translate(mCode, mCodeSize, mLineRecords, mLineRecordCount, mFunctionFloatCount,
-                                  mDecodedCode, mSiteWords))
+      if (!PreDecoding::translate(mCode, mCodeSize, mLineRecords, mLineRecordCount, mFunctionFloats,
+                                  mFunctionFloatCount, mDecodedCode, mSiteWords))
       {
          memFree(mDecodedCode);
          memFree(mSiteWords);

@@ -203,6 +203,19 @@ namespace
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
 
+   // intOperationOnConstant on a float truncated as FloatToInt truncates it: a float below 2^31 in
+   // size truncates to a 32-bit integer at once, which a remainder by a divisor that fits 32 bits
+   // (the common case) divides without more range tests.
+   __attribute__((always_inline)) inline S64 intOperationOnFloatAndConstant(CodeWord op, F64 left, CodeWord word)
+   {
+      const U32 divisor = U32(word);
+      if (op == OpIntMod && divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0)
+      {
+         return S32(left) % S32(divisor);
+      }
+      return intOperationOnConstant(op, ScriptNumbers::f64ToS64(left), word);
+   }
+
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
    {
       if (op == OpFloatAdd)
@@ -730,7 +743,7 @@ namespace Interpreter
       const bool found = gEvalState.currentVariable != nullptr;
       const F64 sum = floatOperation(code[head + 15], left, F64(term));
       const S64 result =
-         intOperationOnConstant(code[head + 17], ScriptNumbers::f64ToS64(sum), code[head + 1]);
+         intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
       // The local just read is the target: nothing in between adds or removes a variable.
       if (!found)
       {
@@ -796,6 +809,21 @@ namespace Interpreter
       }
       gIntStack[++gIntTop] = result;
       return head + 6;
+   }
+
+   // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
+   // jumping while the test holds: where to go on from. A float counter, the common case, is
+   // stepped without the range test of a float store, which the constant's size makes needless.
+   ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      run.findLocal(head + 2, true);
+      VariableEntry* variable = gEvalState.currentVariable;
+      F32 stepped;
+      const F64 counter = variable && variable->stepFloatValue(run.floatConstant(code[head + 1]), &stepped)
+                             ? F64(stepped)
+                             : run.updateFloat(head);
+      return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : head + 16;
    }
 
 #undef ORBRIX_STATEMENT_FUNCTION
@@ -2229,6 +2257,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       localConstOperationThenStoreLocal(run, code, mCode);
       pc = run.opIp + 20;
+      NEXT_INSTRUCTION();
+   doIncreaseLocalJumpWhileLess:
+      if (!Run::hasRoom(1, 2))
+      {
+         goto coveredInstructions;
+      }
+      pc = increaseLocalJumpWhileLess(run, code);
       NEXT_INSTRUCTION();
 
    coveredInstructions:

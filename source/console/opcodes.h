@@ -218,7 +218,10 @@ typedef uintptr_t CodeWord;
    /* LoadLocalObjectFieldFloat's words, then a float operation on the value below */ \
    X(LoadLocalObjectFieldFloatOperation, "NOOONOO") \
    /* FindVar of a local name and LoadVarFloat, then LoadLocalObjectFieldFloatOperation's words */ \
-   X(LocalThenFieldFloatOperation, "NOONOOONOO")
+   X(LocalThenFieldFloatOperation, "NOONOOONOO") \
+   /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
+   /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
+   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ")
 // clang-format on
 
 enum Opcode : U32

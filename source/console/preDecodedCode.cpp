@@ -1,6 +1,7 @@
 #include "console/preDecodedCode.h"
 
 #include "console/interpreterRun.h"
+#include "console/variableDictionary.h"
 
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -53,10 +54,10 @@ namespace
    class Translator
    {
    public:
-      Translator(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, CodeWord* decoded,
-                 CodeWord* sites, SlotNames& slots)
-          : mCode(code), mCodeSize(codeSize), mLineStarts(lineStarts), mDecoded(decoded), mSites(sites),
-            mSlots(slots)
+      Translator(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, const F64* floats,
+                 U32 floatCount, CodeWord* decoded, CodeWord* sites, SlotNames& slots)
+          : mCode(code), mCodeSize(codeSize), mLineStarts(lineStarts), mFloats(floats), mFloatCount(floatCount),
+            mDecoded(decoded), mSites(sites), mSlots(slots)
       {
       }
 
@@ -519,11 +520,21 @@ namespace
          const U32 testEnd = name[0] != '$' && covers(test, OpPushFloat) ? compareLocalConstJump(test, test + 2) : 0;
          if (testEnd != 0 && nameAt(test + 3) == name)
          {
-            mDecoded[ip] = OpUpdateLocalCompareJump;
+            mDecoded[ip] = countsUpWhileLess(ip, test) ? OpIncreaseLocalJumpWhileLess : OpUpdateLocalCompareJump;
             return testEnd;
          }
          mDecoded[ip] = name[0] == '$' ? OpUpdateGlobalFloat : OpUpdateLocalFloat;
          return lookup + 6;
+      }
+
+      // Whether the step at ip adds a constant of the size whose sum with any float needs no range
+      // test, and the test at test is a FloatLess whose jump is taken when it holds.
+      bool countsUpWhileLess(U32 ip, U32 test) const
+      {
+         const CodeWord index = mCode[ip + 1];
+         return covers(ip + 5, OpFloatAdd) && index < mFloatCount &&
+                std::fabs(mFloats[index]) < VariableEntry::SmallStep && covers(test + 5, OpFloatLess) &&
+                covers(test + 6, OpJumpIfIntNonzero);
       }
 
       // $array[%index]: the element's name built from the array's name and a local's text,
@@ -991,6 +1002,8 @@ namespace
       const CodeWord* mCode;
       U32 mCodeSize;
       const Vector<U8>& mLineStarts;
+      const F64* mFloats;
+      U32 mFloatCount;
       CodeWord* mDecoded;
       CodeWord* mSites;
       SlotNames& mSlots;
@@ -1044,7 +1057,8 @@ namespace
 }
 
 bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
-                            U32 lineRecordCount, U32 functionFloatCount, CodeWord* decoded, CodeWord* sites)
+                            U32 lineRecordCount, const F64* functionFloats, U32 functionFloatCount,
+                            CodeWord* decoded, CodeWord* sites)
 {
    memCopy(decoded, code, codeSize * sizeof(CodeWord));
    memSet(sites, 0, codeSize * sizeof(CodeWord));
@@ -1061,7 +1075,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
    }
 
    SlotNames slots;
-   Translator translator(code, codeSize, lineStarts, decoded, sites, slots);
+   Translator translator(code, codeSize, lineStarts, functionFloats, functionFloatCount, decoded, sites, slots);
    // The function body being walked: its name operand's position and its end; 0 outside one.
    U32 functionStart = 0;
    U32 functionEnd = 0;

@@ -29,7 +29,7 @@ namespace PreDecoding
    // constant beyond the functionFloatCount constants of the bodies' table: the copy's
    // instructions read their constants from that table unchecked.
    bool translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
-                  U32 functionFloatCount, CodeWord* decoded, CodeWord* sites);
+                  const F64* functionFloats, U32 functionFloatCount, CodeWord* decoded, CodeWord* sites);
 
    // 0 not yet read from the environment, 1 on, 2 off.
    extern int gEnabled;

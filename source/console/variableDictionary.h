@@ -83,6 +83,21 @@ public:
       mType = TypeInternalFloat;
       return value;
    }
+   // A float variable's float form plus step, stored and returned: a step below SmallStep in
+   // size keeps the sum of any float within the float range (only an infinite or NaN form sums to
+   // one), so the sum rounds to a float directly. False, with nothing changed, for a variable of
+   // another type.
+   static constexpr F64 SmallStep = 0x1p74;
+   bool stepFloatValue(F64 step, F32* stored)
+   {
+      if (mType != TypeInternalFloat)
+      {
+         return false;
+      }
+      mFloatValue = static_cast<F32>(F64(mFloatValue) + step);
+      *stored = mFloatValue;
+      return true;
+   }
    void setStringValue(const char* value);
    // The text the variable reads as, and its length: a number's "%d" or "%g" text is written
    // into number.

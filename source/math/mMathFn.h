@@ -15,7 +15,9 @@ constexpr F32 M_HALFPI_F = 1.57079632679489661923f;
 // so such input never reaches an undefined conversion.
 inline S32 mTruncToS32(F64 value)
 {
-   if (value > -2147483649.0 && value < 2147483648.0)
+   // One test: the values from -2^31 - 1 (excluded) to -2^31 it leaves out truncate to
+   // -2147483648 too.
+   if (std::fabs(value) < 2147483648.0)
    {
       return static_cast<S32>(value);
    }

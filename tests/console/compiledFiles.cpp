@@ -176,7 +176,8 @@ namespace
       const auto translated = [&](U32 floatCount)
       {
          return PreDecoding::translate(block->mCode, block->mCodeSize, block->mLineRecords,
-                                       block->mLineRecordCount, floatCount, decoded.data(), sites.data());
+                                       block->mLineRecordCount, block->mFunctionFloats, floatCount, decoded.data(),
+                                       sites.data());
       };
       EXPECT_TRUE(translated(1));
       EXPECT_FALSE(translated(0));

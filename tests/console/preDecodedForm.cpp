@@ -351,6 +351,20 @@ TEST_F(PreDecodedFormTest, AccumulatingStatementsKeepEachOperationsPlaceAndValue
                        "3 -2", "1 -4", "-9 2147483644", "32 2 -52 -1 -8 4"}));
 }
 
+TEST_F(PreDecodedFormTest, AnAccumulatedSumIsTruncatedAsAFloatConvertedToAnInteger)
+{
+   // The sum is a float: it truncates toward zero, and from 2^31 in size on (both signs, NaN,
+   // infinity) it is no 32-bit integer, whose remainder takes the 64-bit path or the smallest one.
+   const std::vector<std::string> lines = printedBothWays(
+      "function wrapped(%s, %x) { %s = (%s + (%x ^ 0) % 1000) % 7; return %s; }"
+      "function all() { %zero = 0; return wrapped(4.5, 3) SPC wrapped(-9.5, 0) SPC wrapped(-0.5, 0) SPC"
+      "  wrapped(2147483000, 600) SPC wrapped(2147483000, 999) SPC wrapped(-2147483648, 0) SPC"
+      "  wrapped(-2147483648, -1) SPC wrapped(2147483648, 0) SPC wrapped(-2147483648, -999) SPC"
+      "  wrapped(%zero / %zero, 0) SPC wrapped(1 / %zero, 0) SPC wrapped(-1 / %zero, 1); }"
+      "echo(all());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 -2 0 4 4 -2 -3 2 0 -1 -1 -1"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
 {
    // A for loop ends with its step and its test: on one local they run as one, with continue
@@ -377,6 +391,29 @@ TEST_F(PreDecodedFormTest, ALoopsTestComparesTheCounterAsStored)
       "function fromText() { %i = \"7 apples\"; for (%i = %i; %i > 5; %i -= 0.5) %n++; return %i SPC %n; }"
       "echo(rounded()); echo(fromText());");
    EXPECT_EQ(lines, (std::vector<std::string>{"1.67772e+07 5", "5 4"}));
+}
+
+TEST_F(PreDecodedFormTest, ALoopCountingUpRoundsEachStepAsAFloatStore)
+{
+   // A step of a tenth rounds at every store; the largest float plus 1e22, or plus 1e23 (past the
+   // step size that needs no range test), stays the largest, plus 1e32 becomes infinity; an
+   // infinite counter, a negative step, and counters that start as text, as an integer or missing.
+   const std::vector<std::string> lines = printedBothWays(
+      "function tenths() { for (%x = 0; %x < 1; %x += 0.1) %s = %s @ %x @ \",\"; return %s; }"
+      "function atLargest() { for (%i = 3.4028234e38; %i < 1e39; %i += 1e22) { %n++; if (%n >= 3) break; }"
+      "  for (%j = 3.4028234e38; %j < 1e39; %j += 1e23) { %m++; if (%m >= 3) break; }"
+      "  for (%k = 3.4028234e38; %k < 1e39; %k += 1e32) %p++; return %i SPC %n SPC %j SPC %m SPC %k SPC %p; }"
+      "function infinite() { %zero = 0; for (%i = -1 / %zero; %i < 3; %i++) { %n++; if (%n >= 3) break; }"
+      "  return %i SPC %n; }"
+      "function backwards() { for (%i = 0.5; %i < 1; %i += -0.25) { %s = %s @ %i @ \",\"; if (%i < -0.5) break; }"
+      "  return %s; }"
+      "function fromText() { %i = \"2abc\"; for (%i = %i; %i < 4; %i++) %s = %s @ %i; return %s SPC %i; }"
+      "function fromInteger() { %i = 5 ^ 1; for (%i = %i; %i < 7; %i++) %s = %s @ %i; return %s SPC %i; }"
+      "function missing() { for (%i = %i; %i < 2; %i++) %s = %s @ %i; for (%n; %k < 2; %k++) %t = %t @ %k; return %s SPC %t; }"
+      "echo(tenths()); echo(atLargest()); echo(infinite()); echo(backwards()); echo(fromText()); echo(fromInteger());"
+      "echo(missing());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0,0.1,0.2,0.3,0.4,0.5,0.6,0.7,0.8,0.9,", "3.40282e+38 3 3.40282e+38 3 inf 1",
+                                              "-inf 3", "0.5,0.25,0,-0.25,-0.5,-0.75,", "2abc3 4", "456 7", "1 1"}));
 }
 
 TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstructions)
