@@ -955,43 +955,41 @@ protected:
       Namespace::shutdown();
       ScriptFileTest::TearDown();
    }
+
+   // The lines script printed with game/shared.cs compiled, after checking that the pre-decoded
+   // form off and on printed the same. The file reads %inCaller and sets %fromFile.
+   std::vector<std::string> printedBothWays(const char* script)
+   {
+      writeFile("game/shared.cs", "%fromFile = %inCaller + 1;\n");
+      // The first exec compiles the file; every later one loads what it wrote.
+      Con::evaluate("function compileOnce() { exec(\"game/shared.cs\"); } compileOnce();");
+      std::vector<std::string> printedBy[2];
+      for (const bool on : {false, true})
+      {
+         PreDecoding::setEnabled(on);
+         ConsoleCapture capture;
+         Con::evaluate(script);
+         printedBy[on] = capture.texts();
+      }
+      EXPECT_EQ(printedBy[0], printedBy[1]);
+      return printedBy[1];
+   }
+
+   std::string loading() const { return "Loading compiled script " + path("game/shared.cs") + "."; }
 };
 
 TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionSharesItsFrame)
 {
-   writeFile("game/shared.cs", "%fromFile = %inCaller + 1;\n");
-   // The first exec compiles the file; every later one loads what it wrote.
-   Con::evaluate("function compileOnce() { exec(\"game/shared.cs\"); } compileOnce();");
-   std::vector<std::string> printedBy[2];
-   for (const bool on : {false, true})
-   {
-      PreDecoding::setEnabled(on);
-      ConsoleCapture capture;
-      Con::evaluate("function runsFile() { %inCaller = 40; for (%i = 0; %i < 3; %i++) {"
-                    "  exec(\"game/shared.cs\"); echo(%fromFile); %inCaller = %fromFile; } }"
-                    "runsFile();");
-      printedBy[on] = capture.texts();
-   }
-   EXPECT_EQ(printedBy[0], printedBy[1]);
-   const std::string loading = "Loading compiled script " + path("game/shared.cs") + ".";
-   EXPECT_EQ(printedBy[1], (std::vector<std::string>{loading, "41", loading, "42", loading, "43"}));
+   EXPECT_EQ(printedBothWays("function runsFile() { %inCaller = 40; for (%i = 0; %i < 3; %i++) {"
+                             "  exec(\"game/shared.cs\"); echo(%fromFile); %inCaller = %fromFile; } }"
+                             "runsFile();"),
+             (std::vector<std::string>{loading(), "41", loading(), "42", loading(), "43"}));
 }
 
 TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionCalledWithNumbersSharesItsFrame)
 {
-   writeFile("game/shared.cs", "%fromFile = %inCaller + 1;\n");
-   Con::evaluate("function compileOnce() { exec(\"game/shared.cs\"); } compileOnce();");
-   std::vector<std::string> printedBy[2];
-   for (const bool on : {false, true})
-   {
-      PreDecoding::setEnabled(on);
-      ConsoleCapture capture;
-      Con::evaluate("function runsFile(%inCaller) { exec(\"game/shared.cs\"); return %fromFile; }"
-                    "function caller() { %n = 40; echo(runsFile(%n + 0.5) SPC runsFile(%n * 2)); }"
-                    "caller();");
-      printedBy[on] = capture.texts();
-   }
-   EXPECT_EQ(printedBy[0], printedBy[1]);
-   const std::string loading = "Loading compiled script " + path("game/shared.cs") + ".";
-   EXPECT_EQ(printedBy[1], (std::vector<std::string>{loading, loading, "41.5 81"}));
+   EXPECT_EQ(printedBothWays("function runsFile(%inCaller) { exec(\"game/shared.cs\"); return %fromFile; }"
+                             "function caller() { %n = 40; echo(runsFile(%n + 0.5) SPC runsFile(%n * 2)); }"
+                             "caller();"),
+             (std::vector<std::string>{loading(), loading(), "41.5 81"}));
 }
