@@ -1,5 +1,6 @@
 // The interpreter's pre-decoded form changes nothing a script can see: every script here runs
 // with the form forced off and on, and prints the same lines, byte for byte.
+#include "support/nearFullStacks.h"
 #include "support/scriptFileFixture.h"
 #include "support/scriptRunFixture.h"
 
@@ -158,14 +159,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
    };
    for (const Case& c : cases)
    {
-      std::string chain = std::string("function chained() { return ") + c.call;
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         chain += c.separator;
-         chain += "1";
-      }
-      EXPECT_EQ(printedBothWays(chain + "; } echo(chained());"), (std::vector<std::string>{c.printed}))
-         << c.call << " " << c.waiting;
+      const std::string chain = echoChainedCall(c.call, c.separator, c.waiting);
+      EXPECT_EQ(printedBothWays(chain), (std::vector<std::string>{c.printed})) << c.call << " " << c.waiting;
    }
 }
 
@@ -867,12 +862,7 @@ TEST_F(PreDecodedFormTest, JoiningALocalWithTheStringStackFullStopsAsBefore)
    };
    for (const Case& c : cases)
    {
-      std::string call = "echo(sink(";
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         call += "1, ";
-      }
-      EXPECT_EQ(printedBothWays(call + "joined()));"), c.printed) << c.waiting;
+      EXPECT_EQ(printedBothWays(echoSunkCall("joined()", c.waiting)), c.printed) << c.waiting;
    }
 }
 
@@ -937,12 +927,7 @@ TEST_F(PreDecodedFormTest, NumberArgumentsFillTheStringStackWhereTextArgumentsWo
                          {8185, {full, stop}}};
    for (const Case& c : cases)
    {
-      std::string call = "echo(sink(";
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         call += "1, ";
-      }
-      EXPECT_EQ(printedBothWays(call + "inner()));"), c.printed) << c.waiting;
+      EXPECT_EQ(printedBothWays(echoSunkCall("inner()", c.waiting)), c.printed) << c.waiting;
    }
 }
 

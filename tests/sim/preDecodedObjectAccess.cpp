@@ -3,6 +3,7 @@
 // for the component forms and the warnings; a field access that remembers a dynamic field reads
 // and writes what the object holds now. Each script runs with the form off and on and prints the
 // same.
+#include "support/nearFullStacks.h"
 #include "support/preDecodedSimTest.h"
 
 #include "core/stringTable.h"
@@ -224,13 +225,8 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCove
    std::vector<std::string> printed;
    for (const Case& c : cases)
    {
-      std::string chain = std::string("function chained() { return ") + c.call;
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         chain += c.separator;
-         chain += "1";
-      }
-      const std::vector<std::string> lines = printedBothWays(chain + "; } echo(chained());");
+      const std::string chain = echoChainedCall(c.call, c.separator, c.waiting);
+      const std::vector<std::string> lines = printedBothWays(chain);
       printed.insert(printed.end(), lines.begin(), lines.end());
    }
    EXPECT_EQ(printed,
@@ -358,12 +354,8 @@ TEST_F(PreDecodedObjectAccessTest, AFieldStoreWithTheStringStackFullStopsAsTheSt
    };
    for (const Case& c : cases)
    {
-      std::string call = "echo(sink(";
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         call += "1, ";
-      }
-      EXPECT_EQ(printedBothWays("stored($holder);" + call + "stored($holder)));"), c.printed) << c.waiting;
+      EXPECT_EQ(printedBothWays("stored($holder);" + echoSunkCall("stored($holder)", c.waiting)), c.printed)
+         << c.waiting;
    }
 }
 
@@ -424,13 +416,8 @@ TEST_F(PreDecodedObjectAccessTest, AnIntegerResultStoredInAFieldNearAFullStackSt
    std::vector<std::string> printed;
    for (const Case& c : cases)
    {
-      std::string chain = std::string("function chained() { return ") + c.call;
-      for (U32 i = 0; i < c.waiting; ++i)
-      {
-         chain += c.separator;
-         chain += "1";
-      }
-      const std::vector<std::string> lines = printedBothWays(chain + "; } echo(chained());");
+      const std::string chain = echoChainedCall(c.call, c.separator, c.waiting);
+      const std::vector<std::string> lines = printedBothWays(chain);
       printed.insert(printed.end(), lines.begin(), lines.end());
    }
    EXPECT_EQ(printed,
