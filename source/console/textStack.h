@@ -82,16 +82,10 @@ public:
    // MaxFrames calls are already open or no text can be saved.
    bool pushFrame()
    {
-      if (mFrameCount == MaxFrames)
-      {
-         return reportTooManyFrames();
-      }
-      const U32 mark = mSavedCount;
-      if (!saveStart(mStart))
+      if (!openFrame())
       {
          return false;
       }
-      mFrameMarks[mFrameCount++] = mark;
       mStart += ResultAreaSize;
       mLength = 0;
       reserve(mStart, 1)[0] = '\0';
@@ -178,18 +172,12 @@ public:
    // no text is reserved or written. site and owner name the call that closes it.
    bool pushNumberFrame(U32 site, const void* owner)
    {
-      if (mFrameCount == MaxFrames)
-      {
-         return reportTooManyFrames();
-      }
-      const U32 mark = mSavedCount;
-      if (!saveStart(mStart))
+      if (!openFrame())
       {
          return false;
       }
       mNumberFrames[mNumberFrameCount++] = mTop;
-      mTop = {site, mFrameCount, owner};
-      mFrameMarks[mFrameCount++] = mark;
+      mTop = {site, mFrameCount - 1, owner};
       // The arguments are made behind an empty text, as in a frame of texts.
       mLength = 0;
       reserve(mStart, 1)[0] = '\0';
@@ -252,6 +240,23 @@ public:
    U32 getFrameCount() const { return mFrameCount; }
 
 private:
+   // Opens a frame: it counts against MaxFrames and saves the current start, which closing it
+   // returns to. Fails, with a console error and nothing changed, when either limit is reached.
+   bool openFrame()
+   {
+      if (mFrameCount == MaxFrames)
+      {
+         return reportTooManyFrames();
+      }
+      const U32 mark = mSavedCount;
+      if (!saveStart(mStart))
+      {
+         return false;
+      }
+      mFrameMarks[mFrameCount++] = mark;
+      return true;
+   }
+
    struct Block
    {
       char* data = nullptr;
