@@ -10,12 +10,28 @@
 #include "sim/scriptObject.h"
 #include "sim/simManager.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace
 {
-   using PreDecodedObjectAccessTest = PreDecodedSimTest;
+   class PreDecodedObjectAccessTest : public PreDecodedSimTest
+   {
+   protected:
+      // What the chained calls printed, one after the other, each the same both ways.
+      std::vector<std::string> printedByChainedCalls(std::initializer_list<ChainedCall> calls)
+      {
+         std::vector<std::string> printed;
+         for (const ChainedCall& c : calls)
+         {
+            const std::vector<std::string> lines =
+               printedBothWays(echoChainedCall(c.call, c.separator, c.waiting));
+            printed.insert(printed.end(), lines.begin(), lines.end());
+         }
+         return printed;
+      }
+   };
 }
 
 TEST_F(PreDecodedObjectAccessTest, ALocalSelectsTheObjectItsTextNames)
@@ -212,27 +228,13 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCove
    run("$reader = new ScriptObject() { v = 4; };"
        "function floatRead() { %o = $reader; return %o.v * 2; }"
        "function intRead() { %o = $reader; return %o.v ^ 1; }");
-   struct Case
-   {
-      const char* call;
-      const char* separator;
-      U32 waiting;
-   };
-   const Case cases[] = {{"floatRead()", " + ", 65533},
-                         {"floatRead()", " + ", 65534},
-                         {"intRead()", " | ", 65533},
-                         {"intRead()", " | ", 65534}};
-   std::vector<std::string> printed;
-   for (const Case& c : cases)
-   {
-      const std::string chain = echoChainedCall(c.call, c.separator, c.waiting);
-      const std::vector<std::string> lines = printedBothWays(chain);
-      printed.insert(printed.end(), lines.begin(), lines.end());
-   }
-   EXPECT_EQ(printed,
+   EXPECT_EQ(printedByChainedCalls({{"floatRead()", " + ", 65533},
+                                    {"floatRead()", " + ", 65534},
+                                    {"intRead()", " | ", 65533},
+                                    {"intRead()", " | ", 65534}}),
              (std::vector<std::string>{
-                "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.", "5",
-                "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+                "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.",
+                "5", "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
 }
 
 TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWhereTheNextStepsReadIt)
@@ -405,26 +407,16 @@ TEST_F(PreDecodedObjectAccessTest, AnIntegerResultStoredInAFieldNearAFullStackSt
    run("$reader = new ScriptObject() { v = 4; };\n"
        "function onFloat() { %o = $reader; %k = 2; %o.w = (%o.v + %k) % 5; return %o.w; }\n"
        "function onLocal() { %o = $reader; %k = 9; %o.w = %k % 5; return %o.w; }");
-   struct Case
-   {
-      const char* call;
-      const char* separator;
-      U32 waiting;
-   };
-   const Case cases[] = {{"onFloat()", " + ", 65533}, {"onFloat()", " + ", 65534}, {"onFloat()", " | ", 65533},
-                         {"onFloat()", " | ", 65534}, {"onLocal()", " | ", 65533}, {"onLocal()", " | ", 65534}};
-   std::vector<std::string> printed;
-   for (const Case& c : cases)
-   {
-      const std::string chain = echoChainedCall(c.call, c.separator, c.waiting);
-      const std::vector<std::string> lines = printedBothWays(chain);
-      printed.insert(printed.end(), lines.begin(), lines.end());
-   }
-   EXPECT_EQ(printed,
+   EXPECT_EQ(printedByChainedCalls({{"onFloat()", " + ", 65533},
+                                    {"onFloat()", " + ", 65534},
+                                    {"onFloat()", " | ", 65533},
+                                    {"onFloat()", " | ", 65534},
+                                    {"onLocal()", " | ", 65533},
+                                    {"onLocal()", " | ", 65534}}),
              (std::vector<std::string>{
-                "65534", "<input> (2): Float stack overflow (more than 65535 values). The evaluation stops.", "1",
-                "<input> (2): Integer stack overflow (more than 65535 values). The evaluation stops.", "5",
-                "<input> (3): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+                "65534", "<input> (2): Float stack overflow (more than 65535 values). The evaluation stops.",
+                "1", "<input> (2): Integer stack overflow (more than 65535 values). The evaluation stops.",
+                "5", "<input> (3): Integer stack overflow (more than 65535 values). The evaluation stops."}));
 }
 
 TEST_F(PreDecodedObjectAccessTest, AFieldReadAsTheLeftOperandOfAFloatOperationIsReadAfterTheRightOne)

@@ -5,9 +5,17 @@
 
 #include <string>
 
-// Defines chained(), which returns call joined with waiting operands of 1 by separator (" + "
-// fills the float stack, " | " the integer stack: right operands are evaluated first), and echoes
-// what it returns.
+// A call made with waiting operands of 1 joined to it by separator (" + " fills the float stack,
+// " | " the integer stack: right operands are evaluated first).
+struct ChainedCall
+{
+   const char* call;
+   const char* separator;
+   U32 waiting;
+};
+
+// Defines chained(), which returns the call joined with its waiting operands, and echoes what it
+// returns.
 inline std::string echoChainedCall(const char* call, const char* separator, U32 waiting)
 {
    std::string chain = std::string("function chained() { return ") + call;
