@@ -10,7 +10,7 @@
 namespace
 {
    constexpr U32 UnknownSpeed = 200;
-   constexpr S64 TimedWindowMicroseconds = 2000;
+   constexpr S64 TimedWindowMicroseconds = 250;
 
    // Feature bits of the identification.
    constexpr U32 FeatureFPU = BIT(0);
