@@ -828,6 +828,57 @@ namespace Interpreter
 
 #undef ORBRIX_STATEMENT_FUNCTION
 
+   // ---- Calls whose arguments stay numbers ----
+   // Whether the frame of the call at callIp keeps its arguments as numbers: only while the site
+   // is bound to a script function, which will bind them; the call turns them into texts if that
+   // changes before it is made.
+   inline bool keepsNumberArguments(const Run& run, U32 callIp)
+   {
+      return (run.code[callIp + 3] & ResolvedCall) && !gEvalState.traceOn && !run.noCalls &&
+             reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])->mType ==
+                Namespace::Member::ScriptFunctionType;
+   }
+
+   // What pushLocalConstNumberFrame returns when the frame's instructions are to run apart, and
+   // when pushing the frame or its argument stopped the evaluation; otherwise it returns the
+   // call's position.
+   constexpr U32 RunApart = 0;
+   constexpr U32 StoppedPushing = 1;
+
+   // PushNumberFrameLocalConstCall's frame and its argument, each pushed with the position of its
+   // own instruction for messages: anything but a frame kept as numbers with room for the
+   // argument runs them apart. Outside CodeBlock::exec's frame in unoptimized builds, inlined
+   // where the build optimizes.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline))
+#endif
+   static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const U32 callIp = U32(run.sites[head]);
+      if (!keepsNumberArguments(run, callIp) || gFloatTop + 2 >= NumericStackSize)
+      {
+         return RunApart;
+      }
+      if (!gTextStack.pushNumberFrame(callIp, &run))
+      {
+         run.checkText(false);
+         return StoppedPushing;
+      }
+      run.opIp = head + 1;
+      const F64 left = run.localFloat(head + 3);
+      const F64 argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
+      run.opIp = head + 7;
+      if (!gTextStack.pushNumberArg(argument))
+      {
+         run.checkText(false);
+         return StoppedPushing;
+      }
+      return callIp;
+   }
+
    // A computed number stored in a field of a local's object. The words after the head are
    // TextAppend, FindVar and its name, LoadVarText, SelectObject, SelectField and its name,
    // TextEndAppendCut, StoreFieldText, and in the dropped form a DropText. The number's text is
@@ -1373,13 +1424,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doPushNumberFrame:
    {
-      // Numbers only while the site is bound to a script function, which will bind them; the
-      // call turns them into texts if that changes before it is made.
       const U32 callIp = U32(run.sites[run.opIp]);
-      const bool numbers =
-         (code[callIp + 3] & ResolvedCall) && !gEvalState.traceOn && !run.noCalls &&
-         reinterpret_cast<const Namespace::Member*>(code[callIp + 2])->mType == Namespace::Member::ScriptFunctionType;
-      run.checkText(numbers ? gTextStack.pushNumberFrame(callIp, &run) : gTextStack.pushFrame());
+      run.checkText(keepsNumberArguments(run, callIp) ? gTextStack.pushNumberFrame(callIp, &run)
+                                                      : gTextStack.pushFrame());
+      NEXT_INSTRUCTION();
+   }
+   doPushNumberFrameLocalConstCall:
+   {
+      // The frame, its argument, the argument's push and the call as one instruction.
+      const U32 callIp = pushLocalConstNumberFrame(run, code);
+      if (callIp == RunApart)
+      {
+         goto doPushNumberFrame;
+      }
+      if (callIp == StoppedPushing)
+      {
+         NEXT_INSTRUCTION();
+      }
+      run.opIp = callIp;
+      run.ip = callIp + 1;
+      run.callWithNumberArguments(callIp);
+      pc = run.ip;
       NEXT_INSTRUCTION();
    }
    doPushNumberArg:

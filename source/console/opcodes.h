@@ -221,7 +221,10 @@ typedef uintptr_t CodeWord;
    X(LocalThenFieldFloatOperation, "NOONOOONOO") \
    /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
-   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ")
+   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ") \
+   /* PushNumberFrame of a call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
+   /* then the argument's PushNumberArg and the call; its site word holds the call's position */ \
+   X(PushNumberFrameLocalConstCall, "")
 // clang-format on
 
 enum Opcode : U32

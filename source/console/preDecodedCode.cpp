@@ -231,6 +231,10 @@ namespace
             }
             if (whole)
             {
+               if (found.endArg - found.firstArg == 1)
+               {
+                  fuseLocalConstCall(found.frame, found.call, mNumberArgs[found.firstArg]);
+               }
                continue;
             }
             mDecoded[found.frame] = OpPushCallFrame;
@@ -246,6 +250,20 @@ namespace
          }
          mNumberFrames.clear();
          mNumberArgs.clear();
+      }
+
+      // A whole frame whose one argument is a float local and a constant in an operation, right
+      // before its PushNumberArg and the call: the frame's head runs the four instructions as one.
+      // They keep their own heads, for a jump that lands among them.
+      void fuseLocalConstCall(U32 frame, U32 call, U32 argumentPush)
+      {
+         const U32 argument = frame + 1;
+         const U32 push = argument + 1 + strLength(OpcodeLayouts[OpLocalConstOperation]);
+         if (argumentPush == push && call == push + 2 &&
+             mDecoded[argument] == OpLocalConstOperation && mCode[argument + 4] == OpLoadVarFloat)
+         {
+            mDecoded[frame] = OpPushNumberFrameLocalConstCall;
+         }
       }
 
       // The position of the plain call that closes the frame opened at frame, when each of its

@@ -15,9 +15,9 @@ ScriptEvalState::~ScriptEvalState()
    {
       popFrame();
    }
-   for (VariableDictionary* frame : mSpareFrames)
+   for (U32 i = 0; i < mSpareCount; i++)
    {
-      delete frame;
+      delete mSpareFrames[i];
    }
 }
 

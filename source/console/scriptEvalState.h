@@ -26,10 +26,9 @@ public:
    {
       VariableDictionary* frame;
       bool kept = false;
-      if (!mSpareFrames.empty())
+      if (mSpareCount != 0)
       {
-         frame = mSpareFrames.last();
-         mSpareFrames.decrement();
+         frame = mSpareFrames[--mSpareCount];
          if (frame->hasKeptParameters())
          {
             kept = parameters && frame->keepsParameters(parameters, count);
@@ -55,14 +54,13 @@ public:
       AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
       VariableDictionary* frame = stack.last();
       stack.decrement();
-      if (frame->ownsTable() && mSpareFrames.size() < MaxSpareFrames)
+      if (frame->ownsTable() && mSpareCount < MaxSpareFrames)
       {
          if (!frame->holdsOnlyKeptParameters())
          {
             frame->reset();
          }
-         mSpareFrames.increment();
-         mSpareFrames.last() = frame;
+         mSpareFrames[mSpareCount++] = frame;
          return;
       }
       delete frame;
@@ -79,9 +77,10 @@ public:
    Vector<VariableDictionary*> stack;
 
 private:
-   // Emptied frames that own their tables, kept for the next calls.
+   // Emptied frames that own their tables, kept for the next calls: the first mSpareCount.
    static constexpr U32 MaxSpareFrames = 64;
-   Vector<VariableDictionary*> mSpareFrames;
+   VariableDictionary* mSpareFrames[MaxSpareFrames] = {};
+   U32 mSpareCount = 0;
 };
 
 extern ScriptEvalState gEvalState;

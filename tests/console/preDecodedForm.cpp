@@ -931,6 +931,68 @@ TEST_F(PreDecodedFormTest, NumberArgumentsFillTheStringStackWhereTextArgumentsWo
    }
 }
 
+TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantBindsItsArgumentAsItsTextWould)
+{
+   // Calls whose one argument is a local and a constant in an operation, each made again by its
+   // own site: numbers of a million and more, -0 and fractions bind as their texts; a callee
+   // with more or no parameters, eval and nextToken in the callee, a missing local, a function
+   // defined again while it runs and a native callee.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function grow(%n) { echo(\"grow \" @ %n); if (%n > 1e9) return %n; return grow(%n * 1000); }"
+      "function flip(%n) { echo(\"flip \" @ %n); if ($flips++ > 4) return %n; return flip(%n * -1); }"
+      "function third(%n) { if (%n < 0.1) return %n; return third(%n / 3); }"
+      "function pair(%a, %b) { echo(\"pair \" @ %a @ \"/\" @ %b); if (%a < 1) return 0; return pair(%a - 1); }"
+      "function none() { if ($nones++ > 3) return \"none\"; return none(%missing + 1); }"
+      "function ev(%n) { eval(\"%m = %n * 2;\"); if (%n < 1) return %m; return ev(%n - 1) SPC %m; }"
+      "function tk(%n) { if (%n < 1) return \"end\"; %r = tk(%n - 1); nextToken(\"x\" @ %n, \"n\", \" \");"
+      "  return %r SPC %n; }"
+      "function re(%n) { if (%n == 2) eval(\"function re(%n) { return \\\"new\\\" @ %n; }\");"
+      "  if (%n < 1) return \"end\"; return re(%n - 1) @ \"|\" @ %n; }"
+      "function nat(%n) { return strlen(%n - 1); }"
+      "$flips = 0; $nones = 0;"
+      "echo(grow(1.5)); echo(flip(0)); echo(third(2)); echo(pair(2)); echo(none()); echo(ev(3));"
+      "echo(tk(3)); echo(re(4)); echo(nat(5) SPC nat(1000002.5));");
+   Con::warnUndefinedVariables = false;
+   const std::string b = "Variable referenced before assignment: %b";
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{"grow 1.5", "grow 1500", "grow 1.5e+06", "grow 1.5e+09", "1.5e+09",
+                                              "flip 0", "flip -0", "flip 0", "flip -0", "flip 0", "0", "0.074074",
+                                              b, "pair 2/", b, "pair 1/", b, "pair 0/", "0", missing, missing,
+                                              missing, "none", "0 2 4 6", "end x1 x2 x3", "new1|2|3|4", "1 6"}));
+}
+
+TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantNearFullStacksStopsAsItsInstructionsWould)
+{
+   // down's calls of itself each need two float places for the argument, and a frame and an
+   // argument place on the string stack: the evaluation stops at the same call and place as the
+   // instructions run apart would stop it.
+   Con::evaluate("function down(%n) { echo(\"down \" @ %n); if (%n < 1) return 7; return down(%n - 1); }"
+                 "function sink(%a) { return %a; }",
+                 nullptr);
+   struct Case
+   {
+      std::string script;
+      std::vector<std::string> printed;
+   };
+   const std::string floatStop = "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.";
+   const std::string full = "String stack overflow: more than 8192 texts are being built at once.";
+   const std::string textStop = "<input> (1): The string stack is full. The evaluation stops.";
+   const Case cases[] = {
+      {echoChainedCall("down(3)", " + ", 65533), {"down 3", "down 2", "down 1", "down 0", "65540"}},
+      {echoChainedCall("down(3)", " + ", 65534), {"down 3", floatStop}},
+      {echoSunkCall("down(3)", 8180), {"down 3", "down 2", "down 1", "down 0", "1"}},
+      {echoSunkCall("down(3)", 8181), {"down 3", "down 2", "down 1", full, textStop}},
+      {echoSunkCall("down(3)", 8182), {"down 3", "down 2", "down 1", full, textStop}},
+      {echoSunkCall("down(3)", 8183), {"down 3", "down 2", full, textStop}},
+      {echoSunkCall("down(3)", 8184), {"down 3", "down 2", full, textStop}},
+   };
+   for (const Case& c : cases)
+   {
+      EXPECT_EQ(printedBothWays(c.script), c.printed) << c.script.substr(0, 40);
+   }
+}
+
 class PreDecodedExecTest : public ScriptFileTest
 {
 protected:
@@ -977,4 +1039,12 @@ TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionCalledWithNumbersSharesItsF
                              "function caller() { %n = 40; echo(runsFile(%n + 0.5) SPC runsFile(%n * 2)); }"
                              "caller();"),
              (std::vector<std::string>{loading(), loading(), "41.5 81"}));
+}
+
+TEST_F(PreDecodedExecTest, AFileExecutedFromAFunctionCallingItselfWithALocalAndAConstantSharesItsFrame)
+{
+   EXPECT_EQ(printedBothWays("function runsFile(%inCaller) { if (%inCaller < 43) return runsFile(%inCaller + 1);"
+                             "  exec(\"game/shared.cs\"); return %fromFile; }"
+                             "echo(runsFile(40.5));"),
+             (std::vector<std::string>{loading(), "44.5"}));
 }
