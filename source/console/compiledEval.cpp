@@ -739,11 +739,26 @@ namespace Interpreter
       const S64 x = run.localInt(head + 6);
       const S64 inner = intOperationOnConstant(code[head + 9], x, code[head + 5]);
       const S64 term = intOperationOnConstant(code[head + 10], inner, code[head + 3]);
-      const F64 left = run.localFloat(head + 12);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const F64 sum = floatOperation(code[head + 15], left, F64(term));
-      const S64 result =
-         intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
+      run.findLocal(head + 12, false);
+      const VariableEntry* accumulator = gEvalState.currentVariable;
+      const bool found = accumulator != nullptr;
+      const CodeWord sumOp = code[head + 15];
+      S32 small;
+      S64 result;
+      // A small integer and a term that fits 32 bits sum exactly as floats, and a whole float
+      // truncates to itself: the sum is taken as integers, without the float forms' conversions
+      // on the path from one iteration's stored sum to the next one's.
+      if (found && (sumOp == OpFloatAdd || sumOp == OpFloatSub) && term == S32(term) &&
+          accumulator->getSmallIntValue(&small))
+      {
+         const S64 sum = sumOp == OpFloatAdd ? small + term : small - term;
+         result = intOperationOnConstant(code[head + 17], sum, code[head + 1]);
+      }
+      else
+      {
+         const F64 sum = floatOperation(sumOp, Run::currentFloat(), F64(term));
+         result = intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
+      }
       // The local just read is the target: nothing in between adds or removes a variable.
       if (!found)
       {
