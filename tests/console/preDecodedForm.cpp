@@ -278,6 +278,24 @@ TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstr
    EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
 }
 
+TEST_F(PreDecodedFormTest, AStatementOnTwoLocalsLooksEachUpInItsOwnTurn)
+{
+   // Statements reading two locals in loops where one of them is missing at first: each missing
+   // read warns in its turn (the term before the accumulator), the store makes the target, and
+   // later passes find both.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function ints() { for (%i = 0; %i < 3; %i++) %s = (%s + (%i ^ 5) % 1000) % 100003;"
+      "  for (%j = 0; %j < 3; %j++) { %t = (%t + (%k ^ 5) % 1000) % 100003; %k = %j; } return %s SPC %t; }"
+      "function floats() { for (%i = 0; %i < 3; %i++) %x = %x * 0.5 + 1.25 + %i * 0.5;"
+      "  %y = 2; for (%j = 0; %j < 3; %j++) { %y = %y * 0.5 + 1.25 + %z * 0.5; %z = %j; } return %x SPC %y; }"
+      "echo(ints()); echo(floats());");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing + "%s", missing + "%k", missing + "%t", "16 14",
+                                              missing + "%x", missing + "%z", "3.4375 2.9375"}));
+}
+
 TEST_F(PreDecodedFormTest, AConstantPushedBeforeTwoConstantOperationsOnALocalStaysBelowTheirResult)
 {
    // The constant is the right operand of the operation after: a shift tells the two apart, and
