@@ -197,8 +197,9 @@ namespace
       const S64 right = ScriptNumbers::widenUnsigned(S32(divisor));
       if (op == OpIntMod)
       {
-         return divisor - 1 < U32(S32_MAX) && left == S32(left) ? S32(left) % S32(divisor)
-                                                                : ScriptNumbers::remainder(left, right);
+         return __builtin_expect(divisor - 1 < U32(S32_MAX) && left == S32(left), true)
+                   ? S32(left) % S32(divisor)
+                   : ScriptNumbers::remainder(left, right);
       }
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
@@ -209,7 +210,7 @@ namespace
    __attribute__((always_inline)) inline S64 intOperationOnFloatAndConstant(CodeWord op, F64 left, CodeWord word)
    {
       const U32 divisor = U32(word);
-      if (op == OpIntMod && divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0)
+      if (op == OpIntMod && __builtin_expect(divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0, true))
       {
          return S32(left) % S32(divisor);
       }
@@ -733,25 +734,53 @@ namespace Interpreter
    // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
    // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
    ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
-                                                                                      const CodeWord* code)
+                                                                                      const CodeWord* code,
+                                                                                      dsize_t head)
    {
-      const U32 head = run.opIp;
-      const S64 x = run.localInt(head + 6);
+      VariableEntry* xEntry = run.slotEntry(head + 6);
+      VariableEntry* accumulator = run.slotEntry(head + 12);
+      S64 x;
+      if (xEntry && accumulator && run.slotsCurrent()) [[likely]]
+      {
+         run.endSelection();
+         gEvalState.currentVariable = accumulator;
+         x = ScriptNumbers::widenSigned(xEntry->getIntValue());
+      }
+      else
+      {
+         x = run.localInt(head + 6);
+         run.findLocal(head + 12, false);
+         accumulator = gEvalState.currentVariable;
+      }
       const S64 inner = intOperationOnConstant(code[head + 9], x, code[head + 5]);
       const S64 term = intOperationOnConstant(code[head + 10], inner, code[head + 3]);
-      const F64 left = run.localFloat(head + 12);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const F64 sum = floatOperation(code[head + 15], left, F64(term));
-      const S64 result =
-         intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
+      const bool found = accumulator != nullptr;
+      const CodeWord sumOp = code[head + 15];
+      S32 small;
+      S64 result;
+      // A small integer and a term that fits 32 bits sum exactly as floats, and a whole float
+      // truncates to itself: the sum is taken as integers, without the float forms' conversions
+      // on the path from one iteration's stored sum to the next one's.
+      if (found && (sumOp == OpFloatAdd || sumOp == OpFloatSub) && term == S32(term) &&
+          accumulator->getSmallIntValue(&small))
+      {
+         const S64 sum = sumOp == OpFloatAdd ? small + term : small - term;
+         result = intOperationOnConstant(code[head + 17], sum, code[head + 1]);
+      }
+      else
+      {
+         const F64 sum = floatOperation(sumOp, Run::currentFloat(), F64(term));
+         result = intOperationOnFloatAndConstant(code[head + 17], sum, code[head + 1]);
+      }
       // The local just read is the target: nothing in between adds or removes a variable.
       if (!found)
       {
          run.findLocal(head + 18, true);
+         accumulator = gEvalState.currentVariable;
       }
-      if (VariableEntry* variable = gEvalState.currentVariable)
+      if (accumulator)
       {
-         variable->setIntValue(ScriptNumbers::low32(result));
+         accumulator->setIntValue(ScriptNumbers::low32(result));
       }
    }
 
@@ -759,24 +788,38 @@ namespace Interpreter
    // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; stored holds
    // the third operation): no value stands on the stack.
    ORBRIX_STATEMENT_FUNCTION static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
-                                                                           const CodeWord* stored)
+                                                                           const CodeWord* stored, dsize_t head)
    {
-      const U32 head = run.opIp;
-      const F64 y = run.localFloat(head + 2);
+      const VariableEntry* yEntry = run.slotEntry(head + 2);
+      VariableEntry* target = run.slotEntry(head + 10);
+      F64 y;
+      F64 x;
+      if (yEntry && target && run.slotsCurrent()) [[likely]]
+      {
+         run.endSelection();
+         gEvalState.currentVariable = target;
+         y = F64(yEntry->getFloatValue());
+         x = F64(target->getFloatValue());
+      }
+      else
+      {
+         y = run.localFloat(head + 2);
+         x = run.localFloat(head + 10);
+         target = gEvalState.currentVariable;
+      }
       const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
-      const F64 x = run.localFloat(head + 10);
-      const bool found = gEvalState.currentVariable != nullptr;
       const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
       const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
       const F64 result = floatOperation(stored[head + 15], outer, right);
       // The local just read is the target: nothing in between adds or removes a variable.
-      if (!found)
+      if (!target)
       {
          run.findLocal(head + 16, true);
+         target = gEvalState.currentVariable;
       }
-      if (VariableEntry* variable = gEvalState.currentVariable)
+      if (target)
       {
-         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+         target->setFloatValue(ScriptNumbers::f64ToF32(result));
       }
    }
 
@@ -814,16 +857,24 @@ namespace Interpreter
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
    // jumping while the test holds: where to go on from. A float counter, the common case, is
    // stepped without the range test of a float store, which the constant's size makes needless.
-   ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code)
+   ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code, dsize_t head)
    {
-      const U32 head = run.opIp;
-      run.findLocal(head + 2, true);
-      VariableEntry* variable = gEvalState.currentVariable;
+      VariableEntry* variable = run.slotEntry(head + 2);
+      if (variable && run.slotsCurrent()) [[likely]]
+      {
+         run.endSelection();
+         gEvalState.currentVariable = variable;
+      }
+      else
+      {
+         run.findLocal(head + 2, true);
+         variable = gEvalState.currentVariable;
+      }
       F32 stepped;
       const F64 counter = variable && variable->stepFloatValue(run.floatConstant(code[head + 1]), &stepped)
                              ? F64(stepped)
                              : run.updateFloat(head);
-      return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : head + 16;
+      return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : U32(head + 16);
    }
 
 #undef ORBRIX_STATEMENT_FUNCTION
@@ -2308,27 +2359,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc += 10;
       NEXT_INSTRUCTION();
    doPushIntThenLocalTwoConstOperationsStoreLocal:
-      if (!Run::hasRoom(4, 2))
+      if (!Run::hasRoom(4, 2)) [[unlikely]]
       {
          goto coveredInstructions;
       }
-      pushIntThenLocalTwoConstOperationsStoreLocal(run, code);
-      pc = run.opIp + 22;
+      pushIntThenLocalTwoConstOperationsStoreLocal(run, code, pc - 1);
+      pc += 21;
       NEXT_INSTRUCTION();
    doLocalConstOperationThenStoreLocal:
-      if (gFloatTop + 4 >= NumericStackSize)
+      if (gFloatTop + 4 >= NumericStackSize) [[unlikely]]
       {
          goto coveredInstructions;
       }
-      localConstOperationThenStoreLocal(run, code, mCode);
-      pc = run.opIp + 20;
+      localConstOperationThenStoreLocal(run, code, mCode, pc - 1);
+      pc += 19;
       NEXT_INSTRUCTION();
    doIncreaseLocalJumpWhileLess:
-      if (!Run::hasRoom(1, 2))
+      if (!Run::hasRoom(1, 2)) [[unlikely]]
       {
          goto coveredInstructions;
       }
-      pc = increaseLocalJumpWhileLess(run, code);
+      pc = increaseLocalJumpWhileLess(run, code, pc - 1);
       NEXT_INSTRUCTION();
 
    coveredInstructions:

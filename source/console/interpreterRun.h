@@ -317,6 +317,20 @@ namespace Interpreter
          return currentFloat();
       }
 
+      // For a statement that reads several locals with no lookup of a missing one between: the
+      // entry in the slot of the local named at position, valid while slotsCurrent holds, which
+      // one test then shows for all of them.
+      VariableEntry* slotEntry(dsize_t position) const { return slots[sites[position]]; }
+      bool slotsCurrent() const { return *frameRemovals == slotRemovals; }
+      // What the first of such lookups does besides finding its entry.
+      void endSelection()
+      {
+         if (selectionHeld) [[unlikely]]
+         {
+            clearSelection();
+         }
+      }
+
       __attribute__((always_inline)) void findGlobal(U32 position, bool create)
       {
          const CodeWord* site = sites + position;

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ScriptNumbers
 {
@@ -65,6 +68,11 @@ namespace ScriptNumbers
    // sign, NaN stays NaN.
    inline F32 f64ToF32(F64 value)
    {
+#if defined(__SSE2__)
+      // The conversion instruction rounds as the default rounding mode does, to nearest, which
+      // gives exactly this for every value: one instruction, no tests.
+      return _mm_cvtss_f32(_mm_cvtsd_ss(_mm_setzero_ps(), _mm_set_sd(value)));
+#else
       constexpr F64 largest = F64(F32_MAX);
       // Half a unit in the last place above the largest float: from there on rounding reaches
       // infinity.
@@ -78,6 +86,7 @@ namespace ScriptNumbers
          return value > 0 ? HUGE_VALF : -HUGE_VALF;
       }
       return value > 0 ? F32_MAX : -F32_MAX;
+#endif
    }
 
    // ---- The interpreter's integer stack -----------------------------------------------------------

@@ -46,6 +46,18 @@ public:
       return isBound() ? getBoundIntValue() : mIntValue;
    }
    F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
+   // An integer variable from 0 to 2^24 - 1, whose float form is that same number: its value,
+   // read without converting the float form. False for any other variable.
+   bool getSmallIntValue(S32* value) const
+   {
+      if (mType != TypeInternalInt || U32(mIntValue) >= SmallIntLimit)
+      {
+         return false;
+      }
+      *value = mIntValue;
+      return true;
+   }
+   static constexpr U32 SmallIntLimit = 1u << 24;
    const char* getStringValue() const;
 
    // A number variable holds no text and stays one: a store of a number is a store of its two

@@ -5,6 +5,9 @@
 #include "platform/types.h"
 
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 constexpr F32 M_PI_F = 3.14159265358979323846f;
 constexpr F64 M_PI_D = 3.14159265358979323846;
@@ -15,6 +18,10 @@ constexpr F32 M_HALFPI_F = 1.57079632679489661923f;
 // so such input never reaches an undefined conversion.
 inline S32 mTruncToS32(F64 value)
 {
+#if defined(__SSE2__)
+   // The conversion instruction itself: one instruction, no test.
+   return _mm_cvttsd_si32(_mm_set_sd(value));
+#else
    // One test: the values from -2^31 - 1 (excluded) to -2^31 it leaves out truncate to
    // -2147483648 too.
    if (std::fabs(value) < 2147483648.0)
@@ -22,6 +29,7 @@ inline S32 mTruncToS32(F64 value)
       return static_cast<S32>(value);
    }
    return S32_MIN;
+#endif
 }
 
 inline F32 mAbsF(F32 value)

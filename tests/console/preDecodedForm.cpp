@@ -278,6 +278,24 @@ TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstr
    EXPECT_EQ(lines, (std::vector<std::string>{missing, "6 5 5 648", missing, "-5 6 0 648"}));
 }
 
+TEST_F(PreDecodedFormTest, AStatementOnTwoLocalsLooksEachUpInItsOwnTurn)
+{
+   // Statements reading two locals in loops where one of them is missing at first: each missing
+   // read warns in its turn (the term before the accumulator), the store makes the target, and
+   // later passes find both.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function ints() { for (%i = 0; %i < 3; %i++) %s = (%s + (%i ^ 5) % 1000) % 100003;"
+      "  for (%j = 0; %j < 3; %j++) { %t = (%t + (%k ^ 5) % 1000) % 100003; %k = %j; } return %s SPC %t; }"
+      "function floats() { for (%i = 0; %i < 3; %i++) %x = %x * 0.5 + 1.25 + %i * 0.5;"
+      "  %y = 2; for (%j = 0; %j < 3; %j++) { %y = %y * 0.5 + 1.25 + %z * 0.5; %z = %j; } return %x SPC %y; }"
+      "echo(ints()); echo(floats());");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing + "%s", missing + "%k", missing + "%t", "16 14",
+                                              missing + "%x", missing + "%z", "3.4375 2.9375"}));
+}
+
 TEST_F(PreDecodedFormTest, AConstantPushedBeforeTwoConstantOperationsOnALocalStaysBelowTheirResult)
 {
    // The constant is the right operand of the operation after: a shift tells the two apart, and
@@ -358,6 +376,29 @@ TEST_F(PreDecodedFormTest, AnAccumulatedSumIsTruncatedAsAFloatConvertedToAnInteg
       "  wrapped(%zero / %zero, 0) SPC wrapped(1 / %zero, 0) SPC wrapped(-1 / %zero, 1); }"
       "echo(all());");
    EXPECT_EQ(lines, (std::vector<std::string>{"0 -2 0 4 4 -2 -3 2 0 -1 -1 -1"}));
+}
+
+TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)
+{
+   // The sum reads the accumulator's float form: exact up to 2^24, rounded above it, 2^32 - 1
+   // for -1 (which rounds to 2^32); a term past 2^53 rounds in the sum too. Sums past 32 bits
+   // and near -2^31, both operand orders of a difference, a float accumulator, and a loop.
+   const std::vector<std::string> lines = printedBothWays(
+      "function sum(%start, %x) { %s = %start | 0; %s = (%s + ((%x ^ 0) | 0)) % 2147483647; return %s; }"
+      "function diff(%start, %x) { %s = %start | 0; %s = (%s - (%x ^ 0) % 1000) % 7; return %s; }"
+      "function wide(%start, %x) { %s = %start | 0; %s = (%s + ((%x ^ 0) << 60)) % 1000; return %s; }"
+      "function floating(%start, %x) { %s = %start * 1; %s = (%s + (%x ^ 0) % 1000) % 7; return %s; }"
+      "function looped() { %s = 0; for (%i = 0; %i < 2000; %i++) %s = (%s + (%i ^ 5) % 1000) % 100003;"
+      "  return %s; }"
+      "echo(sum(16777215, 1) SPC sum(16777216, 1) SPC sum(16777217, 0) SPC sum(16777219, 0) SPC sum(-1, 0));"
+      "echo(sum(16777215, 2147483647) SPC sum(0, -2147483648) SPC sum(5, -2147483648) SPC sum(0, 0));"
+      "echo(diff(5, 9) SPC diff(9, 5) SPC diff(0, 16777215) SPC diff(-1, 0));"
+      "echo(wide(3, 1) SPC wide(0, 1) SPC wide(16777215, -1));"
+      "echo(floating(2.5, 1) SPC floating(-0.5, 0) SPC floating(16777217, 0));"
+      "echo(looped());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"16777216 16777217 16777216 16777220 2",
+                                              "16777215 -2 3 0", "-4 4 -5 4", "976 976 -760", "3 0 1",
+                                              "98973"}));
 }
 
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)

@@ -120,6 +120,27 @@ TEST(ScriptNumbers, FloatConversionsOfTheUnrepresentable)
    EXPECT_EQ(ScriptNumbers::f64ToF32(F64(largest) * (1 + 1e-9)), largest);
    EXPECT_EQ(ScriptNumbers::f64ToF32(0.5), 0.5f);
    EXPECT_TRUE(std::isnan(ScriptNumbers::f64ToF32(nan)));
+   // Half a unit in the last place above the largest float rounds to even, which is infinity;
+   // just below it, to the largest. Tiny values round to the nearest subnormal or to a zero of
+   // their sign; values between two floats round to nearest, ties to even.
+   const F64 roundsToInfinity = F64(largest) + std::ldexp(1.0, 103);
+   const F64 belowInfinity = std::nextafter(roundsToInfinity, 0.0);
+   const F32 infinity32 = std::numeric_limits<F32>::infinity();
+   const F32 tiniest = std::numeric_limits<F32>::denorm_min();
+   const std::tuple<F64, F32> toFloat[] = {
+      {roundsToInfinity, infinity32}, {-roundsToInfinity, -infinity32}, {belowInfinity, largest},
+      {-belowInfinity, -largest},     {infinity, infinity32},           {-infinity, -infinity32},
+      {F64(tiniest) * 0.5, 0.0f},     {F64(tiniest) * 0.75, tiniest},   {-F64(tiniest) * 0.75, -tiniest},
+      {1.0 + std::ldexp(1.0, -24), 1.0f}, {1.0 + std::ldexp(3.0, -24), 1.0f + std::ldexp(1.0f, -22)},
+      {16777217.0, 16777216.0f},
+   };
+   for (const auto& [value, expected] : toFloat)
+   {
+      const F32 converted = ScriptNumbers::f64ToF32(value);
+      EXPECT_EQ(converted, expected) << value;
+      EXPECT_EQ(std::signbit(converted), std::signbit(expected)) << value;
+   }
+   EXPECT_TRUE(std::signbit(ScriptNumbers::f64ToF32(-F64(tiniest) * 0.5)));
 }
 
 TEST(ScriptNumbers, NumberTextsReadAndWriteAsTheLibraryDoes)
