@@ -114,9 +114,11 @@ namespace
       U32 mUsed = 0;
    };
 
-   // Every entry has one slot, found by a hash that spreads names differing only in their last
-   // characters (array elements: "$a0" to "$a99999"). There are at least two slots per entry:
-   // the text is named by its arena reference rather than its address.
+   // Every entry has one slot, found by a hash that spreads names differing before their last
+   // character (array elements: "$a0" to "$a99999") and keeps those differing only in it side by
+   // side: a loop making elements fills a few neighbouring slots per ten names rather than ten
+   // slots anywhere in megabytes. There are at least two slots per entry: the text is named by
+   // its arena reference rather than its address.
    struct IndexSlot
    {
       U32 text;
@@ -129,6 +131,8 @@ namespace
    constexpr U32 LaterCaseVariant = 0x80000000u;
 
    constexpr U32 InitialIndexSize = 64;
+   // A slot taken is passed over by this many: the next slot is most often its neighbour's.
+   constexpr U32 ProbeStep = 11;
 
    struct Table
    {
@@ -165,8 +169,9 @@ namespace
       return bounded;
    }
 
-   // FNV-1a over the text with letters folded, then mixed so that the low bits, which pick the
-   // slot, depend on every character. The top bit is left for LaterCaseVariant.
+   // FNV-1a over the text but its last character with letters folded, then mixed so that the
+   // low bits, which pick the slot, depend on each of those characters; the last character,
+   // folded, is added after mixing. The top bit is left for LaterCaseVariant.
    constexpr U32 UnmixedHashStart = 2166136261u;
 
    // The first part: the running hash after the characters from..length, starting from hash.
@@ -181,22 +186,30 @@ namespace
       return hash;
    }
 
-   U32 mixHash(U32 hash)
+   // hash is the running hash of every character but the last, which follows.
+   U32 finishHash(U32 hash, char last)
    {
       hash ^= hash >> 16;
       hash *= 0x85ebca6bu;
       hash ^= hash >> 13;
-      return hash & ~LaterCaseVariant;
+      return (hash + LowerCaseTable[U8(last)]) & ~LaterCaseVariant;
    }
 
-   U32 indexHash(const char* text, U32 length) { return mixHash(unmixedHash(UnmixedHashStart, text, 0, length)); }
+   U32 indexHash(const char* text, U32 length)
+   {
+      if (length == 0)
+      {
+         return finishHash(UnmixedHashStart, '\0');
+      }
+      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 1), text[length - 1]);
+   }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
    {
       U32 slot = entry.hash & (size - 1);
       while (index[slot].text != 0)
       {
-         slot = (slot + 1) & (size - 1);
+         slot = (slot + ProbeStep) & (size - 1);
       }
       index[slot] = entry;
    }
@@ -227,7 +240,7 @@ namespace
                          bool* equalIgnoringCase, U32* freeSlot)
    {
       U32 slot = hash & (t.indexSize - 1);
-      for (; t.index[slot].text != 0; slot = (slot + 1) & (t.indexSize - 1))
+      for (; t.index[slot].text != 0; slot = (slot + ProbeStep) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
          if ((entry.hash & ~LaterCaseVariant) != hash)
@@ -337,8 +350,11 @@ StringTableEntry StringTable::insertAfterPrefix(const char* text, U32 length, U3
                                                 bool* inserted)
 {
    *inserted = false;
-   return insertHashedText(text, length, mixHash(unmixedHash(prefixHash, text, prefixLength, length)), false,
-                           inserted);
+   // The prefix's hash runs over every character but the last only when it is not the whole text.
+   const U32 hash = length > prefixLength
+                       ? finishHash(unmixedHash(prefixHash, text, prefixLength, length - 1), text[length - 1])
+                       : indexHash(text, length);
+   return insertHashedText(text, length, hash, false, inserted);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)
