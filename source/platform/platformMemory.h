@@ -5,8 +5,8 @@
 
 void* memAlloc(dsize_t size);
 void* memRealloc(void* block, dsize_t size);
-// A block of size bytes that all read as zero: a large one comes from the system already
-// cleared, so its untouched pages cost nothing.
+// A block of size bytes that all read as zero, for a table about to be filled all through: a
+// large one comes from the system already cleared, its pages mapped at once.
 void* memAllocZeroed(dsize_t size);
 // Frees a block from memAlloc, memAllocZeroed, memRealloc or strDuplicate; null is allowed.
 void memFree(void* block);
