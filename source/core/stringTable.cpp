@@ -232,6 +232,26 @@ namespace
       t.indexSize = newSize;
    }
 
+   // Most names are short: one of 4 to 16 characters is copied in two overlapping pieces of a
+   // fixed size, which take no call.
+   inline void copyText(char* to, const char* from, U32 length)
+   {
+      if (length >= 8 && length <= 16)
+      {
+         memCopy(to, from, 8);
+         memCopy(to + length - 8, from + length - 8, 8);
+      }
+      else if (length >= 4 && length < 8)
+      {
+         memCopy(to, from, 4);
+         memCopy(to + length - 4, from + length - 4, 4);
+      }
+      else
+      {
+         memCopy(to, from, length);
+      }
+   }
+
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
    // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
@@ -282,7 +302,7 @@ namespace
       AssertFatal(length < U32_MAX, "StringTable - text too long");
       U32 reference;
       char* copy = t.texts.alloc(length + 1, &reference);
-      memCopy(copy, text, length);
+      copyText(copy, text, length);
       copy[length] = '\0';
       t.entryCount++;
 

@@ -36,17 +36,8 @@ void memFree(void* block)
    std::free(block);
 }
 
-// The runtime's copy and fill functions require valid pointers even for zero bytes; empty vectors
+// The runtime's move and fill functions require valid pointers even for zero bytes; empty vectors
 // call these with null storage, so an empty range returns before reaching them.
-
-void* memCopy(void* destination, const void* source, dsize_t size)
-{
-   if (size == 0)
-   {
-      return destination;
-   }
-   return std::memcpy(destination, source, size);
-}
 
 void* memMove(void* destination, const void* source, dsize_t size)
 {

@@ -11,8 +11,13 @@ void* memAllocZeroed(dsize_t size);
 // Frees a block from memAlloc, memAllocZeroed, memRealloc or strDuplicate; null is allowed.
 void memFree(void* block);
 
-// The ranges must not overlap.
-void* memCopy(void* destination, const void* source, dsize_t size);
+// The ranges must not overlap. Inline: a copy of a fixed small size becomes a few moves.
+inline void* memCopy(void* destination, const void* source, dsize_t size)
+{
+   // The runtime's copy requires valid pointers even for zero bytes; empty vectors copy from
+   // null storage.
+   return size == 0 ? destination : __builtin_memcpy(destination, source, size);
+}
 // The ranges may overlap.
 void* memMove(void* destination, const void* source, dsize_t size);
 void* memSet(void* destination, S32 value, dsize_t size);
