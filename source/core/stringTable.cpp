@@ -115,9 +115,9 @@ namespace
    };
 
    // Every entry has one slot, found by a hash that spreads names differing before their last
-   // character (array elements: "$a0" to "$a99999") and keeps those differing only in it side by
-   // side: a loop making elements fills a few neighbouring slots per ten names rather than ten
-   // slots anywhere in megabytes. There are at least two slots per entry: the text is named by
+   // two characters (array elements: "$a0" to "$a99999") and keeps those differing only in them
+   // side by side: a loop making elements fills neighbouring slots per hundred names rather than
+   // a hundred slots anywhere in megabytes. There are at least two slots per entry: the text is named by
    // its arena reference rather than its address.
    struct IndexSlot
    {
@@ -131,8 +131,8 @@ namespace
    constexpr U32 LaterCaseVariant = 0x80000000u;
 
    constexpr U32 InitialIndexSize = 64;
-   // A slot taken is passed over by this many: the next slot is most often its neighbour's.
-   constexpr U32 ProbeStep = 11;
+   // A slot taken is passed over by this many: the next slots are most often its neighbours'.
+   constexpr U32 ProbeStep = 101;
 
    struct Table
    {
@@ -169,9 +169,9 @@ namespace
       return bounded;
    }
 
-   // FNV-1a over the text but its last character with letters folded, then mixed so that the
-   // low bits, which pick the slot, depend on each of those characters; the last character,
-   // folded, is added after mixing. The top bit is left for LaterCaseVariant.
+   // FNV-1a over the text but its last two characters with letters folded, then mixed so that
+   // the low bits, which pick the slot, depend on each of those characters; the last two, folded,
+   // are added after mixing. The top bit is left for LaterCaseVariant.
    constexpr U32 UnmixedHashStart = 2166136261u;
 
    // The first part: the running hash after the characters from..length, starting from hash.
@@ -186,22 +186,23 @@ namespace
       return hash;
    }
 
-   // hash is the running hash of every character but the last, which follows.
-   U32 finishHash(U32 hash, char last)
+   // hash is the running hash of every character but the last two, which follow (a shorter
+   // text counts as led by terminators).
+   U32 finishHash(U32 hash, char beforeLast, char last)
    {
       hash ^= hash >> 16;
       hash *= 0x85ebca6bu;
       hash ^= hash >> 13;
-      return (hash + LowerCaseTable[U8(last)]) & ~LaterCaseVariant;
+      return (hash + LowerCaseTable[U8(beforeLast)] * 10 + LowerCaseTable[U8(last)]) & ~LaterCaseVariant;
    }
 
    U32 indexHash(const char* text, U32 length)
    {
-      if (length == 0)
+      if (length < 2)
       {
-         return finishHash(UnmixedHashStart, '\0');
+         return finishHash(UnmixedHashStart, '\0', length == 0 ? '\0' : text[0]);
       }
-      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 1), text[length - 1]);
+      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 2), text[length - 2], text[length - 1]);
    }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
@@ -370,9 +371,10 @@ StringTableEntry StringTable::insertAfterPrefix(const char* text, U32 length, U3
                                                 bool* inserted)
 {
    *inserted = false;
-   // The prefix's hash runs over every character but the last only when it is not the whole text.
-   const U32 hash = length > prefixLength
-                       ? finishHash(unmixedHash(prefixHash, text, prefixLength, length - 1), text[length - 1])
+   // The prefix's hash is of use only when it leaves out the last two characters.
+   const U32 hash = length >= prefixLength + 2
+                       ? finishHash(unmixedHash(prefixHash, text, prefixLength, length - 2), text[length - 2],
+                                    text[length - 1])
                        : indexHash(text, length);
    return insertHashedText(text, length, hash, false, inserted);
 }

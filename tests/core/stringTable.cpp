@@ -300,12 +300,13 @@ TEST(StringTableHash, FoldsLettersAndHashesEveryByteAsUnsigned)
    EXPECT_EQ(StringTable::hashStringn("ab", 0), 0u);
 }
 
-TEST_F(StringTableTest, TextsDifferingOnlyInTheirLastCharacterAreEachFoundAgain)
+TEST_F(StringTableTest, TextsDifferingOnlyInTheirLastCharactersAreEachFoundAgain)
 {
    // Such texts take neighbouring slots: runs of them collide, crowd one another, wrap past the
    // end of the index and are moved by its growth. Every last byte after many prefixes (one
-   // empty), inserted interleaved, then case variants of the last letter: each is found as
-   // itself, and a lookup ignoring case answers with the first inserted.
+   // empty, many differing in their last character), inserted interleaved, then case variants
+   // of the last letter: each is found as itself, and a lookup ignoring case answers with the
+   // first inserted.
    std::vector<std::string> prefixes = {"", "$a", "$a1", "$b", "name"};
    for (U32 i = 0; i < 40; i++)
    {
@@ -340,4 +341,18 @@ TEST_F(StringTableTest, TextsDifferingOnlyInTheirLastCharacterAreEachFoundAgain)
    EXPECT_EQ(StringTable::insert("$a1q", true), lower);
    EXPECT_STREQ(StringTable::lookup("$A1q"), "$a1Q");
    EXPECT_EQ(StringTable::getEntryCount(), count + 1);
+}
+
+TEST_F(StringTableTest, TextsOfEveryShortLengthAreCopiedWhole)
+{
+   // Short texts are copied in pieces of fixed size: each length from 0 to 40, cut from a longer
+   // text so that a piece reaching past the length would show.
+   const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+   for (U32 length = 0; length <= 40; length++)
+   {
+      bool made = false;
+      const StringTableEntry entry = StringTable::insert(source.c_str(), length, true, &made);
+      EXPECT_TRUE(made) << length;
+      EXPECT_EQ(std::string(entry), source.substr(0, length)) << length;
+   }
 }
