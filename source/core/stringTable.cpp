@@ -114,9 +114,11 @@ namespace
       U32 mUsed = 0;
    };
 
-   // Every entry has one slot, found by a hash that spreads names differing only in their last
-   // characters (array elements: "$a0" to "$a99999"). There are at least two slots per entry:
-   // the text is named by its arena reference rather than its address.
+   // Every entry has one slot, found by a hash that spreads names differing before their last
+   // two characters (array elements: "$a0" to "$a99999") and keeps those differing only in them
+   // side by side: a loop making elements fills neighbouring slots per hundred names rather than
+   // a hundred slots anywhere in megabytes. There are at least two slots per entry: the text is named by
+   // its arena reference rather than its address.
    struct IndexSlot
    {
       U32 text;
@@ -129,6 +131,8 @@ namespace
    constexpr U32 LaterCaseVariant = 0x80000000u;
 
    constexpr U32 InitialIndexSize = 64;
+   // A slot taken is passed over by this many: the next slots are most often its neighbours'.
+   constexpr U32 ProbeStep = 101;
 
    struct Table
    {
@@ -165,8 +169,9 @@ namespace
       return bounded;
    }
 
-   // FNV-1a over the text with letters folded, then mixed so that the low bits, which pick the
-   // slot, depend on every character. The top bit is left for LaterCaseVariant.
+   // FNV-1a over the text but its last two characters with letters folded, then mixed so that
+   // the low bits, which pick the slot, depend on each of those characters; the last two, folded,
+   // are added after mixing. The top bit is left for LaterCaseVariant.
    constexpr U32 UnmixedHashStart = 2166136261u;
 
    // The first part: the running hash after the characters from..length, starting from hash.
@@ -181,22 +186,31 @@ namespace
       return hash;
    }
 
-   U32 mixHash(U32 hash)
+   // hash is the running hash of every character but the last two, which follow (a shorter
+   // text counts as led by terminators).
+   U32 finishHash(U32 hash, char beforeLast, char last)
    {
       hash ^= hash >> 16;
       hash *= 0x85ebca6bu;
       hash ^= hash >> 13;
-      return hash & ~LaterCaseVariant;
+      return (hash + LowerCaseTable[U8(beforeLast)] * 10 + LowerCaseTable[U8(last)]) & ~LaterCaseVariant;
    }
 
-   U32 indexHash(const char* text, U32 length) { return mixHash(unmixedHash(UnmixedHashStart, text, 0, length)); }
+   U32 indexHash(const char* text, U32 length)
+   {
+      if (length < 2)
+      {
+         return finishHash(UnmixedHashStart, '\0', length == 0 ? '\0' : text[0]);
+      }
+      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 2), text[length - 2], text[length - 1]);
+   }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
    {
       U32 slot = entry.hash & (size - 1);
       while (index[slot].text != 0)
       {
-         slot = (slot + 1) & (size - 1);
+         slot = (slot + ProbeStep) & (size - 1);
       }
       index[slot] = entry;
    }
@@ -219,6 +233,26 @@ namespace
       t.indexSize = newSize;
    }
 
+   // Most names are short: one of 4 to 16 characters is copied in two overlapping pieces of a
+   // fixed size, which take no call.
+   inline void copyText(char* to, const char* from, U32 length)
+   {
+      if (length >= 8 && length <= 16)
+      {
+         memCopy(to, from, 8);
+         memCopy(to + length - 8, from + length - 8, 8);
+      }
+      else if (length >= 4 && length < 8)
+      {
+         memCopy(to, from, 4);
+         memCopy(to + length - 4, from + length - 4, 4);
+      }
+      else
+      {
+         memCopy(to, from, length);
+      }
+   }
+
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
    // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
@@ -227,7 +261,7 @@ namespace
                          bool* equalIgnoringCase, U32* freeSlot)
    {
       U32 slot = hash & (t.indexSize - 1);
-      for (; t.index[slot].text != 0; slot = (slot + 1) & (t.indexSize - 1))
+      for (; t.index[slot].text != 0; slot = (slot + ProbeStep) & (t.indexSize - 1))
       {
          const IndexSlot& entry = t.index[slot];
          if ((entry.hash & ~LaterCaseVariant) != hash)
@@ -269,7 +303,7 @@ namespace
       AssertFatal(length < U32_MAX, "StringTable - text too long");
       U32 reference;
       char* copy = t.texts.alloc(length + 1, &reference);
-      memCopy(copy, text, length);
+      copyText(copy, text, length);
       copy[length] = '\0';
       t.entryCount++;
 
@@ -337,8 +371,12 @@ StringTableEntry StringTable::insertAfterPrefix(const char* text, U32 length, U3
                                                 bool* inserted)
 {
    *inserted = false;
-   return insertHashedText(text, length, mixHash(unmixedHash(prefixHash, text, prefixLength, length)), false,
-                           inserted);
+   // The prefix's hash is of use only when it leaves out the last two characters.
+   const U32 hash = length >= prefixLength + 2
+                       ? finishHash(unmixedHash(prefixHash, text, prefixLength, length - 2), text[length - 2],
+                                    text[length - 1])
+                       : indexHash(text, length);
+   return insertHashedText(text, length, hash, false, inserted);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

@@ -1,6 +1,10 @@
 #include "host/hostMemory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace
 {
@@ -11,4 +15,15 @@ namespace
 void Host::keepFreedMemoryForReuse()
 {
    mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+}
+
+void Host::mapForWriting(void* block, std::size_t size)
+{
+   static const std::uintptr_t pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
+   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
+   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(pageSize - 1);
+   if (end > start)
+   {
+      madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+   }
 }

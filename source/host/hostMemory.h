@@ -1,5 +1,7 @@
 #pragma once
-// How the process's heap gives memory back to the system.
+// How the process's heap takes memory from and gives it back to the system.
+
+#include <cstddef>
 
 namespace Host
 {
@@ -7,4 +9,9 @@ namespace Host
    // takes and frees megabytes every frame; returned each time, that memory comes back through
    // page faults and zeroed pages on the next frame.
    void keepFreedMemoryForReuse();
+
+   // Maps the whole pages of a fresh block at once, ready for writing, rather than one fault per
+   // page as it is first written (two where a zero page was read first). For blocks about to be
+   // written all through; where the system cannot, the pages fault in as usual.
+   void mapForWriting(void* block, std::size_t size);
 }

@@ -1,7 +1,15 @@
 #include "platform/platformMemory.h"
 
+#include "host/hostMemory.h"
+
 #include <cstdlib>
 #include <cstring>
+
+namespace
+{
+   // Smaller blocks come from pages the heap already holds.
+   constexpr dsize_t MappedAtOnceSize = 64 * 1024;
+}
 
 void* memAlloc(dsize_t size)
 {
@@ -15,7 +23,12 @@ void* memRealloc(void* block, dsize_t size)
 
 void* memAllocZeroed(dsize_t size)
 {
-   return std::calloc(1, size);
+   void* block = std::calloc(1, size);
+   if (block && size >= MappedAtOnceSize)
+   {
+      Host::mapForWriting(block, size);
+   }
+   return block;
 }
 
 void memFree(void* block)
@@ -23,17 +36,8 @@ void memFree(void* block)
    std::free(block);
 }
 
-// The runtime's copy and fill functions require valid pointers even for zero bytes; empty vectors
+// The runtime's move and fill functions require valid pointers even for zero bytes; empty vectors
 // call these with null storage, so an empty range returns before reaching them.
-
-void* memCopy(void* destination, const void* source, dsize_t size)
-{
-   if (size == 0)
-   {
-      return destination;
-   }
-   return std::memcpy(destination, source, size);
-}
 
 void* memMove(void* destination, const void* source, dsize_t size)
 {

@@ -5,14 +5,19 @@
 
 void* memAlloc(dsize_t size);
 void* memRealloc(void* block, dsize_t size);
-// A block of size bytes that all read as zero: a large one comes from the system already
-// cleared, so its untouched pages cost nothing.
+// A block of size bytes that all read as zero, for a table about to be filled all through: a
+// large one comes from the system already cleared, its pages mapped at once.
 void* memAllocZeroed(dsize_t size);
 // Frees a block from memAlloc, memAllocZeroed, memRealloc or strDuplicate; null is allowed.
 void memFree(void* block);
 
-// The ranges must not overlap.
-void* memCopy(void* destination, const void* source, dsize_t size);
+// The ranges must not overlap. Inline: a copy of a fixed small size becomes a few moves.
+inline void* memCopy(void* destination, const void* source, dsize_t size)
+{
+   // The runtime's copy requires valid pointers even for zero bytes; empty vectors copy from
+   // null storage.
+   return size == 0 ? destination : __builtin_memcpy(destination, source, size);
+}
 // The ranges may overlap.
 void* memMove(void* destination, const void* source, dsize_t size);
 void* memSet(void* destination, S32 value, dsize_t size);

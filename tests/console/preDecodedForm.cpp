@@ -574,6 +574,21 @@ TEST_F(PreDecodedFormTest, ElementReadsFollowTheArrayAndTheIndexOfTheirMoment)
    EXPECT_EQ(lines, (std::vector<std::string>{"66", "6", "[0][1][][]", "$rb3", "33"}));
 }
 
+TEST_F(PreDecodedFormTest, ElementNamesEndingAlikeStayApartInEveryLetterCase)
+{
+   // "$kak" and "$kba" end in letters that weigh the same in the string table's slot choice;
+   // each is also written and read in other letter cases, beside numbered elements around a
+   // hundred, and deleted by pattern.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill() { $K[\"BA\"] = 2; $k[\"ak\"] = 1; $k[\"aK\"] = $k[\"AK\"] + 10;"
+      "  for (%i = 98; %i < 102; %i++) { $k[%i] = %i; } }"
+      "fill(); echo($k[\"Ak\"] @ \" \" @ $k[\"ba\"] @ \" \" @ getVariable(\"$kBa\") @ \" \" @ $k[99] @ $k[100]);"
+      "export(\"$k*\"); deleteVariables(\"$kb*\"); echo($k[\"ak\"] @ \"|\" @ $k[\"bA\"] @ \"|\" @ $k[101]);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"11 2 2 99100", "$K100 = \"100\";", "$K101 = \"101\";",
+                                              "$K98 = \"98\";", "$K99 = \"99\";", "$Kak = 11;", "$KBA = 2;",
+                                              "11||101"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
 {
    Con::warnUndefinedVariables = true;

@@ -299,3 +299,60 @@ TEST(StringTableHash, FoldsLettersAndHashesEveryByteAsUnsigned)
    EXPECT_EQ(StringTable::hashStringn("ab", 100), StringTable::hashString("ab"));
    EXPECT_EQ(StringTable::hashStringn("ab", 0), 0u);
 }
+
+TEST_F(StringTableTest, TextsDifferingOnlyInTheirLastCharactersAreEachFoundAgain)
+{
+   // Such texts take neighbouring slots: runs of them collide, crowd one another, wrap past the
+   // end of the index and are moved by its growth. Every last byte after many prefixes (one
+   // empty, many differing in their last character), inserted interleaved, then case variants
+   // of the last letter: each is found as itself, and a lookup ignoring case answers with the
+   // first inserted.
+   std::vector<std::string> prefixes = {"", "$a", "$a1", "$b", "name"};
+   for (U32 i = 0; i < 40; i++)
+   {
+      prefixes.push_back("$e" + std::to_string(i));
+   }
+   std::vector<std::string> texts;
+   for (U32 last = 1; last < 256; last++)
+   {
+      for (const std::string& prefix : prefixes)
+      {
+         texts.push_back(prefix + char(last));
+      }
+   }
+   std::vector<StringTableEntry> entries;
+   for (const std::string& text : texts)
+   {
+      entries.push_back(StringTable::insert(text.c_str()));
+   }
+   const U32 count = StringTable::getEntryCount();
+   EXPECT_EQ(count, texts.size() - 26 * prefixes.size());
+   for (U32 i = 0; i < texts.size(); i++)
+   {
+      const std::string& text = texts[i];
+      const U8 last = U8(text.back());
+      const bool upper = last >= 'A' && last <= 'Z';
+      const std::string first = upper ? text : text.substr(0, text.size() - 1) + char(last >= 'a' && last <= 'z' ? last - 32 : last);
+      ASSERT_EQ(StringTable::lookup(text.c_str()), entries[i]) << i;
+      ASSERT_STREQ(entries[i], first.c_str()) << i;
+   }
+   const StringTableEntry lower = StringTable::insert("$a1q", true);
+   EXPECT_STREQ(lower, "$a1q");
+   EXPECT_EQ(StringTable::insert("$a1q", true), lower);
+   EXPECT_STREQ(StringTable::lookup("$A1q"), "$a1Q");
+   EXPECT_EQ(StringTable::getEntryCount(), count + 1);
+}
+
+TEST_F(StringTableTest, TextsOfEveryShortLengthAreCopiedWhole)
+{
+   // Short texts are copied in pieces of fixed size: each length from 0 to 40, cut from a longer
+   // text so that a piece reaching past the length would show.
+   const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+   for (U32 length = 0; length <= 40; length++)
+   {
+      bool made = false;
+      const StringTableEntry entry = StringTable::insert(source.c_str(), length, true, &made);
+      EXPECT_TRUE(made) << length;
+      EXPECT_EQ(std::string(entry), source.substr(0, length)) << length;
+   }
+}
