@@ -55,6 +55,7 @@ namespace
          {"theora", "libtheora.so.0"},
          {"ogg", "libogg.so.0"},
          {"vorbis", "libvorbis.so.0"},
+         {"zlib", "libz.so.1"},
       };
       for (const auto& file : Files)
       {

@@ -2,6 +2,8 @@
 #include "support/memoryStream.h"
 
 #include "core/scratchAllocator.h"
+#include "core/zip/zipSubRStream.h"
+#include "core/zip/zipSubWStream.h"
 #include "dgl/gBitmap.h"
 #include "host/hostFont.h"
 #include "host/hostLibrary.h"
@@ -15,7 +17,7 @@
 #include <string>
 #include <vector>
 
-// The image codecs and the font libraries are loaded with their first use. This program links
+// The image codecs, the font libraries and zlib are loaded with their first use. This program links
 // none of them, so each is mapped here only when the engine loads it.
 namespace
 {
@@ -68,7 +70,7 @@ namespace
 
       void TearDown() override
       {
-         for (const char* name : {"png", "jpeg", "gif", "fontconfig", "freetype"})
+         for (const char* name : {"png", "jpeg", "gif", "fontconfig", "freetype", "zlib"})
          {
             HostLibrary::setFakeLibrary(name, nullptr);
          }
@@ -133,6 +135,20 @@ TEST_F(CodecLibraryLoading, ALibraryThatDoesNotLoadFailsItsUserWithAClearError)
       {"freetype",
        [] { return std::unique_ptr<PlatformFont>(createPlatformFont("DejaVu Sans", 16, 0)) != nullptr; },
        "WinFont::create - The font libraries could not be loaded."},
+      {"zlib",
+       []
+       {
+          MemoryStream archive("deflated member");
+          return ZipSubRStream().attachStream(&archive);
+       },
+       "ZipSubRStream::attachStream - The zlib library could not be loaded."},
+      {"zlib",
+       []
+       {
+          MemoryStream archive;
+          return ZipSubWStream().attachStream(&archive);
+       },
+       "ZipSubWStream::attachStream - The zlib library could not be loaded."},
    };
    for (const Case& c : cases)
    {
