@@ -118,6 +118,7 @@ void ConsoleRegistration::setupAll()
    // while they are set up: its namespace is looked up once for each run of them.
    const char* lastClassName = nullptr;
    Namespace* ns = nullptr;
+   Namespace::beginMemberBatch();
    for (ConsoleRegistration* walk = smFirst; walk; walk = walk->mNext)
    {
       if (ns == nullptr || walk->mClassName != lastClassName)
@@ -162,6 +163,7 @@ void ConsoleRegistration::setupAll()
          ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
       }
    }
+   Namespace::endMemberBatch();
 }
 
 void consoleWrongObject(const char* className, const char* name)
