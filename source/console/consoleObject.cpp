@@ -47,16 +47,14 @@ namespace
       sortArray(classes.address(), classes.size(), sizeof(AbstractClassRep*), compareByTypeAndName);
    }
 
-   void appendField(const char* fieldName, StringTableEntry groupName, const char* docs, S32 type, U32 offset,
-                    U32 elementCount, const EnumTable* table, SetDataNotify setDataFn,
-                    GetDataNotify getDataFn)
+   void appendInternedField(StringTableEntry fieldName, StringTableEntry groupName, StringTableEntry docs,
+                            S32 type, U32 offset, U32 elementCount, const EnumTable* table,
+                            SetDataNotify setDataFn, GetDataNotify getDataFn)
    {
-      AssertFatal(gCollectingFields,
-                  "ConsoleObject - fields are added only while a class record initialises.");
       AbstractClassRep::Field field;
-      field.pFieldname = StringTable::insert(fieldName);
+      field.pFieldname = fieldName;
       field.pGroupname = groupName;
-      field.pFieldDocs = docs ? StringTable::insert(docs, true) : nullptr;
+      field.pFieldDocs = docs;
       field.groupExpand = false;
       field.type = type;
       field.offset = offset;
@@ -67,21 +65,171 @@ namespace
       gFieldList.push_back(field);
    }
 
-   void appendGroupMarker(const char* groupName, const char* suffix, S32 type)
+   // While the class records initialise, every class registers its ancestors' fields again by
+   // the same names, nearly all of them literals. Each interned name is kept here by the address
+   // of the text it came from and the kind of entry made from it, and taken again only while that
+   // address still holds the text the entry was made from: the table gives the same text the same
+   // entry for as long as it lives, so the answer is the one it would give. A group marker is made
+   // from its group's name, which its group entry spells exactly; any other entry spells its own
+   // text exactly.
+   class RegistrationNames
    {
-      AssertFatal(strLength(groupName) + strLength(suffix) < GroupMarkerNameSize,
-                  "ConsoleObject - a field group's name is too long.");
-      char markerName[GroupMarkerNameSize];
-      strJoin(markerName, sizeof(markerName), groupName, suffix, nullptr);
-      for (char* c = markerName; *c; c++)
+   public:
+      enum Kind : U32
       {
-         if (*c == ' ')
+         FieldName,
+         Docs,
+         BeginGroup,
+         EndGroup,
+      };
+
+      // The remembered entries for text as kind, or null when there are none or the text
+      // changed since; group is the group name's entry of a group marker.
+      StringTableEntry find(const char* text, Kind kind, StringTableEntry* group = nullptr) const
+      {
+         if (mSlots.size() == 0)
          {
-            *c = '_';
+            return nullptr;
+         }
+         for (U32 slot = firstSlot(text, kind);; slot = (slot + 1) & (mSlots.size() - 1))
+         {
+            const Slot& entry = mSlots[slot];
+            if (entry.text == nullptr)
+            {
+               return nullptr;
+            }
+            if (entry.text == text && entry.kind == kind)
+            {
+               if (strCompare(entry.group ? entry.group : entry.entry, text) != 0)
+               {
+                  return nullptr;
+               }
+               if (group)
+               {
+                  *group = entry.group;
+               }
+               return entry.entry;
+            }
          }
       }
-      appendField(markerName, StringTable::insert(groupName, true), nullptr, type, 0, 0, nullptr,
-                  &ConsoleObject::defaultProtectedSetter, &ConsoleObject::defaultProtectedGetter);
+
+      void remember(const char* text, Kind kind, StringTableEntry entry, StringTableEntry group = nullptr)
+      {
+         if ((mCount + 1) * 2 > mSlots.size())
+         {
+            grow();
+         }
+         U32 slot = firstSlot(text, kind);
+         while (mSlots[slot].text != nullptr && (mSlots[slot].text != text || mSlots[slot].kind != kind))
+         {
+            slot = (slot + 1) & (mSlots.size() - 1);
+         }
+         if (mSlots[slot].text == nullptr)
+         {
+            mCount++;
+         }
+         mSlots[slot] = Slot{text, kind, entry, group};
+      }
+
+      void clear()
+      {
+         mSlots.clear();
+         mSlots.compact();
+         mCount = 0;
+      }
+
+   private:
+      struct Slot
+      {
+         const char* text;
+         Kind kind;
+         StringTableEntry entry;
+         StringTableEntry group;
+      };
+
+      U32 firstSlot(const char* text, Kind kind) const
+      {
+         const uintptr_t address = reinterpret_cast<uintptr_t>(text);
+         return U32((address ^ (address >> 12)) * 4 + kind) & (mSlots.size() - 1);
+      }
+
+      void grow()
+      {
+         Vector<Slot> old = mSlots;
+         const U32 size = old.size() ? old.size() * 2 : 1024;
+         mSlots.setSize(size);
+         for (U32 i = 0; i < size; i++)
+         {
+            mSlots[i] = Slot{};
+         }
+         mCount = 0;
+         for (U32 i = 0; i < old.size(); i++)
+         {
+            if (old[i].text != nullptr)
+            {
+               remember(old[i].text, old[i].kind, old[i].entry, old[i].group);
+            }
+         }
+      }
+
+      Vector<Slot> mSlots;
+      U32 mCount = 0;
+   };
+
+   RegistrationNames gRegistrationNames;
+
+   StringTableEntry internName(const char* text, RegistrationNames::Kind kind, bool caseSensitive)
+   {
+      if (StringTableEntry known = gRegistrationNames.find(text, kind))
+      {
+         return known;
+      }
+      const StringTableEntry entry = StringTable::insert(text, caseSensitive);
+      // A case-blind entry may keep another spelling, which cannot tell whether the text changed.
+      if (strCompare(entry, text) == 0)
+      {
+         gRegistrationNames.remember(text, kind, entry);
+      }
+      return entry;
+   }
+
+   void appendField(const char* fieldName, StringTableEntry groupName, const char* docs, S32 type, U32 offset,
+                    U32 elementCount, const EnumTable* table, SetDataNotify setDataFn,
+                    GetDataNotify getDataFn)
+   {
+      AssertFatal(gCollectingFields,
+                  "ConsoleObject - fields are added only while a class record initialises.");
+      const StringTableEntry name = internName(fieldName, RegistrationNames::FieldName, false);
+      const StringTableEntry docsEntry = docs ? internName(docs, RegistrationNames::Docs, true) : nullptr;
+      appendInternedField(name, groupName, docsEntry, type, offset, elementCount, table, setDataFn,
+                          getDataFn);
+   }
+
+   void appendGroupMarker(const char* groupName, const char* suffix, RegistrationNames::Kind kind, S32 type)
+   {
+      AssertFatal(gCollectingFields,
+                  "ConsoleObject - fields are added only while a class record initialises.");
+      StringTableEntry group = nullptr;
+      StringTableEntry marker = gRegistrationNames.find(groupName, kind, &group);
+      if (marker == nullptr)
+      {
+         AssertFatal(strLength(groupName) + strLength(suffix) < GroupMarkerNameSize,
+                     "ConsoleObject - a field group's name is too long.");
+         char markerName[GroupMarkerNameSize];
+         strJoin(markerName, sizeof(markerName), groupName, suffix, nullptr);
+         for (char* c = markerName; *c; c++)
+         {
+            if (*c == ' ')
+            {
+               *c = '_';
+            }
+         }
+         group = StringTable::insert(groupName, true);
+         marker = StringTable::insert(markerName);
+         gRegistrationNames.remember(groupName, kind, marker, group);
+      }
+      appendInternedField(marker, group, nullptr, type, 0, 0, nullptr, &ConsoleObject::defaultProtectedSetter,
+                          &ConsoleObject::defaultProtectedGetter);
    }
 }
 
@@ -240,6 +388,7 @@ void AbstractClassRep::initialize()
       }
    }
    gFieldList.clear();
+   gRegistrationNames.clear();
 
    // Ids depend only on the set of network classes and their names, so every copy of the
    // program gives a class the same id.
@@ -313,12 +462,14 @@ void ConsoleObject::addDeprecatedField(const char* fieldName)
 
 void ConsoleObject::addGroup(const char* groupName)
 {
-   appendGroupMarker(groupName, "_begingroup", AbstractClassRep::StartGroupFieldType);
+   appendGroupMarker(groupName, "_begingroup", RegistrationNames::BeginGroup,
+                     AbstractClassRep::StartGroupFieldType);
 }
 
 void ConsoleObject::endGroup(const char* groupName)
 {
-   appendGroupMarker(groupName, "_endgroup", AbstractClassRep::EndGroupFieldType);
+   appendGroupMarker(groupName, "_endgroup", RegistrationNames::EndGroup,
+                     AbstractClassRep::EndGroupFieldType);
 }
 
 // ---- Script functions ------------------------------------------------------------------------------

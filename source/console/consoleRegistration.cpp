@@ -114,9 +114,18 @@ void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage
 void ConsoleRegistration::setupAll()
 {
    U32 groupCount = 0;
+   // A class's registrations follow one another and share its name's text, which nothing changes
+   // while they are set up: its namespace is looked up once for each run of them.
+   const char* lastClassName = nullptr;
+   Namespace* ns = nullptr;
+   Namespace::beginMemberBatch();
    for (ConsoleRegistration* walk = smFirst; walk; walk = walk->mNext)
    {
-      Namespace* ns = Con::lookupNamespace(walk->mClassName);
+      if (ns == nullptr || walk->mClassName != lastClassName)
+      {
+         ns = Con::lookupNamespace(walk->mClassName);
+         lastClassName = walk->mClassName;
+      }
       StringTableEntry name = StringTable::insert(walk->mName);
       if (walk->mStringCallback)
       {
@@ -154,6 +163,7 @@ void ConsoleRegistration::setupAll()
          ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
       }
    }
+   Namespace::endMemberBatch();
 }
 
 void consoleWrongObject(const char* className, const char* name)

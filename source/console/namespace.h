@@ -116,6 +116,11 @@ public:
    Member* lookup(StringTableEntry name);
    Member* lookupRecursive(StringTableEntry name);
    Member* createLocalMember(StringTableEntry name);
+   // Between these, as the console's registrations are set up, createLocalMember finds a name
+   // already present through an index instead of a walk through the namespace's members.
+   // Nothing may remove members or exchange namespaces' member lists in between.
+   static void beginMemberBatch();
+   static void endMemberBatch();
 
    void addFunction(StringTableEntry name, CodeBlock* code, U32 functionOffset, const char* usage);
    void addCommand(StringTableEntry name, StringCallback callback, const char* usage, S32 minArgs,

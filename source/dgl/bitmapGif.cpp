@@ -4,11 +4,15 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "dgl/imageStreamReads.h"
-
-#include <gif_lib.h>
+#include "host/hostImageCodecs.h"
 
 namespace
 {
+   const HostImageCodecs::Gif& libgif()
+   {
+      return HostImageCodecs::gif();
+   }
+
    int readFromStream(GifFileType* gif, GifByteType* buffer, int length)
    {
       if (length <= 0)
@@ -20,7 +24,7 @@ namespace
 
    bool fail(int error)
    {
-      Con::error("GBitmap::readGIF - %s", GifErrorString(error));
+      Con::error("GBitmap::readGIF - %s", libgif().errorString(error));
       return false;
    }
 
@@ -31,7 +35,7 @@ namespace
       GifRecordType type;
       do
       {
-         if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+         if (libgif().getRecordType(gif, &type) == GIF_ERROR)
          {
             return fail(gif->Error);
          }
@@ -39,13 +43,13 @@ namespace
          {
             int code;
             GifByteType* block;
-            if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+            if (libgif().getExtension(gif, &code, &block) == GIF_ERROR)
             {
                return fail(gif->Error);
             }
             while (block != nullptr)
             {
-               if (DGifGetExtensionNext(gif, &block) == GIF_ERROR)
+               if (libgif().getExtensionNext(gif, &block) == GIF_ERROR)
                {
                   return fail(gif->Error);
                }
@@ -57,7 +61,7 @@ namespace
             return false;
          }
       } while (type != IMAGE_DESC_RECORD_TYPE);
-      if (DGifGetImageDesc(gif) == GIF_ERROR)
+      if (libgif().getImageDesc(gif) == GIF_ERROR)
       {
          return fail(gif->Error);
       }
@@ -67,8 +71,13 @@ namespace
 
 bool GBitmap::readGIF(Stream& stream)
 {
+   if (!HostImageCodecs::loadGif())
+   {
+      Con::error("GBitmap::readGIF - The GIF library could not be loaded.");
+      return false;
+   }
    int error = 0;
-   GifFileType* gif = DGifOpen(&stream, readFromStream, &error);
+   GifFileType* gif = libgif().open(&stream, readFromStream, &error);
    if (gif == nullptr)
    {
       return fail(error);
@@ -105,7 +114,7 @@ bool GBitmap::readGIF(Stream& stream)
          release();
          allocate(transparent ? RGBA : RGB, screenWidth, screenHeight, false);
          U8* indices = new U8[static_cast<dsize_t>(width) * height];
-         if (DGifGetLine(gif, indices, static_cast<int>(width * height)) == GIF_ERROR)
+         if (libgif().getLine(gif, indices, static_cast<int>(width * height)) == GIF_ERROR)
          {
             fail(gif->Error);
          }
@@ -142,6 +151,6 @@ bool GBitmap::readGIF(Stream& stream)
          delete[] indices;
       }
    }
-   DGifCloseFile(gif, &error);
+   libgif().closeFile(gif, &error);
    return read;
 }

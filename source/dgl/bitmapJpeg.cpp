@@ -5,11 +5,9 @@
 #include "console/console.h"
 #include "core/stream.h"
 #include "dgl/imageStreamReads.h"
+#include "host/hostImageCodecs.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <jerror.h>
-#include <jpeglib.h>
 
 S32 GBitmap::smJpegQuality = 90;
 
@@ -17,6 +15,11 @@ namespace
 {
    constexpr U32 BlockSize = 4096;
    constexpr U32 MaxWriteRows = 4096;
+
+   const HostImageCodecs::Jpeg& libjpeg()
+   {
+      return HostImageCodecs::jpeg();
+   }
 
    struct ErrorManager
    {
@@ -68,7 +71,7 @@ namespace
 
    void useErrorManager(ErrorManager& manager, const char* caller)
    {
-      jpeg_std_error(&manager.library);
+      libjpeg().stdError(&manager.library);
       manager.library.error_exit = failCall;
       manager.library.emit_message = reportWarning;
       manager.library.output_message = outputMessage;
@@ -165,7 +168,7 @@ namespace
       {
          return false;
       }
-      jpeg_read_header(&info, TRUE);
+      libjpeg().readHeader(&info, TRUE);
       GBitmap::BitmapFormat format;
       switch (info.out_color_space)
       {
@@ -184,14 +187,14 @@ namespace
          Con::error("GBitmap::readJPEG - image of %u x %u texels is too large", info.image_width, info.image_height);
          return false;
       }
-      jpeg_start_decompress(&info);
+      libjpeg().startDecompress(&info);
       bitmap.allocate(format, info.output_width, info.output_height, false);
       while (info.output_scanline < info.output_height)
       {
          JSAMPROW row = bitmap.getAddress(0, info.output_scanline);
-         jpeg_read_scanlines(&info, &row, 1);
+         libjpeg().readScanlines(&info, &row, 1);
       }
-      jpeg_finish_decompress(&info);
+      libjpeg().finishDecompress(&info);
       return true;
    }
 
@@ -205,21 +208,26 @@ namespace
       info.image_height = bitmap.getHeight();
       info.input_components = static_cast<int>(bitmap.getBytesPerTexel());
       info.in_color_space = bitmap.getFormat() == GBitmap::RGB ? JCS_RGB : JCS_GRAYSCALE;
-      jpeg_set_defaults(&info);
-      jpeg_set_quality(&info, GBitmap::smJpegQuality, FALSE);
-      jpeg_start_compress(&info, TRUE);
+      libjpeg().setDefaults(&info);
+      libjpeg().setQuality(&info, GBitmap::smJpegQuality, FALSE);
+      libjpeg().startCompress(&info, TRUE);
       while (info.next_scanline < info.image_height)
       {
          JSAMPROW row = const_cast<JSAMPROW>(bitmap.getAddress(0, info.next_scanline));
-         jpeg_write_scanlines(&info, &row, 1);
+         libjpeg().writeScanlines(&info, &row, 1);
       }
-      jpeg_finish_compress(&info);
+      libjpeg().finishCompress(&info);
       return true;
    }
 }
 
 bool GBitmap::readJPEG(Stream& stream)
 {
+   if (!HostImageCodecs::loadJpeg())
+   {
+      Con::error("GBitmap::readJPEG - The JPEG library could not be loaded.");
+      return false;
+   }
    ErrorManager errors;
    useErrorManager(errors, "readJPEG");
    jpeg_decompress_struct info;
@@ -228,13 +236,13 @@ bool GBitmap::readJPEG(Stream& stream)
    {
       return false;
    }
-   jpeg_create_decompress(&info);
+   libjpeg().createDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
 
    SourceManager source;
    source.library.init_source = initSource;
    source.library.fill_input_buffer = fillInputBuffer;
    source.library.skip_input_data = skipInputData;
-   source.library.resync_to_restart = jpeg_resync_to_restart;
+   source.library.resync_to_restart = libjpeg().resyncToRestart;
    source.library.term_source = termSource;
    source.library.next_input_byte = nullptr;
    source.library.bytes_in_buffer = 0;
@@ -243,7 +251,7 @@ bool GBitmap::readJPEG(Stream& stream)
 
    release();
    const bool read = decode(info, errors, *this);
-   jpeg_destroy_decompress(&info);
+   libjpeg().destroyDecompress(&info);
    return read;
 }
 
@@ -251,6 +259,11 @@ bool GBitmap::writeJPEG(Stream& stream) const
 {
    if ((mFormat != RGB && mFormat != Alpha) || mBits == nullptr || getHeight() >= MaxWriteRows)
    {
+      return false;
+   }
+   if (!HostImageCodecs::loadJpeg())
+   {
+      Con::error("GBitmap::writeJPEG - The JPEG library could not be loaded.");
       return false;
    }
    ErrorManager errors;
@@ -261,7 +274,7 @@ bool GBitmap::writeJPEG(Stream& stream) const
    {
       return false;
    }
-   jpeg_create_compress(&info);
+   libjpeg().createCompress(&info, JPEG_LIB_VERSION, sizeof(info));
 
    DestinationManager destination;
    destination.library.init_destination = initDestination;
@@ -271,6 +284,6 @@ bool GBitmap::writeJPEG(Stream& stream) const
    info.dest = &destination.library;
 
    const bool written = encode(info, errors, *this);
-   jpeg_destroy_compress(&info);
+   libjpeg().destroyCompress(&info);
    return written;
 }

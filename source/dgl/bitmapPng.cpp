@@ -6,12 +6,17 @@
 #include "console/console.h"
 #include "core/scratchAllocator.h"
 #include "core/stream.h"
+#include "host/hostImageCodecs.h"
 
-#include <png.h>
 #include <zlib.h>
 
 namespace
 {
+   const HostImageCodecs::Png& libpng()
+   {
+      return HostImageCodecs::png();
+   }
+
    constexpr U32 SignatureBytes = 8;
    constexpr U32 MaxReadRows = 2048;
    constexpr U32 MaxWriteRows = 4096;
@@ -33,29 +38,29 @@ namespace
    void scratchFree(png_structp, png_voidp) {}
 
    // Never returns into libpng: the read or write that was running fails.
-   [[noreturn]] void reportError(png_structp png, png_const_charp message)
+   void reportError(png_structp png, png_const_charp message)
    {
       Con::error("Error reading PNG file:\n %s", message);
-      png_longjmp(png, 1);
+      libpng().longjmp(png, 1);
    }
 
    void ignoreWarning(png_structp, png_const_charp) {}
 
    void readFromStream(png_structp png, png_bytep data, png_size_t length)
    {
-      Stream* stream = static_cast<Stream*>(png_get_io_ptr(png));
+      Stream* stream = static_cast<Stream*>(libpng().getIoPtr(png));
       if (length > U32_MAX || !stream->read(static_cast<U32>(length), data))
       {
-         png_error(png, "Read Error");
+         libpng().error(png, "Read Error");
       }
    }
 
    void writeToStream(png_structp png, png_bytep data, png_size_t length)
    {
-      Stream* stream = static_cast<Stream*>(png_get_io_ptr(png));
+      Stream* stream = static_cast<Stream*>(libpng().getIoPtr(png));
       if (length > U32_MAX || !stream->write(static_cast<U32>(length), data))
       {
-         png_error(png, "Write Error");
+         libpng().error(png, "Write Error");
       }
    }
 
@@ -65,36 +70,36 @@ namespace
    // give.
    GBitmap::BitmapFormat chooseFormat(png_structp png, png_infop info)
    {
-      if (png_get_bit_depth(png, info) == 16)
+      if (libpng().getBitDepth(png, info) == 16)
       {
-         png_set_strip_16(png);
+         libpng().setStrip16(png);
       }
-      const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+      const bool transparency = libpng().getValid(png, info, PNG_INFO_tRNS) != 0;
       if (transparency)
       {
-         png_set_expand(png);
+         libpng().setExpand(png);
       }
-      switch (png_get_color_type(png, info))
+      switch (libpng().getColorType(png, info))
       {
          case PNG_COLOR_TYPE_GRAY:
-            png_set_expand(png);
+            libpng().setExpand(png);
             if (transparency)
             {
                // Grey and its transparency make two channels, which only RGBA can hold.
-               png_set_gray_to_rgb(png);
+               libpng().setGrayToRgb(png);
                return GBitmap::RGBA;
             }
             return GBitmap::Alpha;
          case PNG_COLOR_TYPE_RGB:
          case PNG_COLOR_TYPE_PALETTE:
-            png_set_expand(png);
+            libpng().setExpand(png);
             return transparency ? GBitmap::RGBA : GBitmap::RGB;
          case PNG_COLOR_TYPE_GRAY_ALPHA:
-            png_set_expand(png);
-            png_set_gray_to_rgb(png);
+            libpng().setExpand(png);
+            libpng().setGrayToRgb(png);
             return GBitmap::RGBA;
          case PNG_COLOR_TYPE_RGB_ALPHA:
-            png_set_expand(png);
+            libpng().setExpand(png);
             return GBitmap::RGBA;
          default:
             return GBitmap::RGB;
@@ -105,14 +110,14 @@ namespace
    // needs destroying.
    bool decode(png_structp png, png_infop info, png_infop endInfo, GBitmap& bitmap)
    {
-      if (setjmp(png_jmpbuf(png)))
+      if (setjmp(*libpng().setLongjmpFn(png, longjmp, sizeof(jmp_buf))))
       {
          return false;
       }
-      png_set_sig_bytes(png, SignatureBytes);
-      png_read_info(png, info);
-      const U32 width = png_get_image_width(png, info);
-      const U32 height = png_get_image_height(png, info);
+      libpng().setSigBytes(png, SignatureBytes);
+      libpng().readInfo(png, info);
+      const U32 width = libpng().getImageWidth(png, info);
+      const U32 height = libpng().getImageHeight(png, info);
       if (height > MaxReadRows)
       {
          Con::error("Error, cannot load pngs taller than 2048 pixels!");
@@ -124,10 +129,10 @@ namespace
          return false;
       }
       const GBitmap::BitmapFormat format = chooseFormat(png, info);
-      png_read_update_info(png, info);
+      libpng().readUpdateInfo(png, info);
       const U32 bytesPerTexel = GBitmap::bytesPerTexelOf(format);
-      if (png_get_channels(png, info) != bytesPerTexel ||
-          png_get_rowbytes(png, info) != static_cast<png_size_t>(width) * bytesPerTexel)
+      if (libpng().getChannels(png, info) != bytesPerTexel ||
+          libpng().getRowbytes(png, info) != static_cast<png_size_t>(width) * bytesPerTexel)
       {
          Con::error("Error reading PNG file:\n unexpected row layout");
          return false;
@@ -135,71 +140,76 @@ namespace
 
       bitmap.allocate(format, width, height, false);
       // The row table belongs to this image and goes back with the scratch mark.
-      png_bytepp rows = static_cast<png_bytepp>(png_malloc(png, height * sizeof(png_bytep)));
+      png_bytepp rows = static_cast<png_bytepp>(libpng().malloc(png, height * sizeof(png_bytep)));
       for (U32 y = 0; y < height; ++y)
       {
          rows[y] = bitmap.getAddress(0, y);
       }
-      png_read_image(png, rows);
-      png_read_end(png, endInfo);
+      libpng().readImage(png, rows);
+      libpng().readEnd(png, endInfo);
       return true;
    }
 
    bool encode(png_structp png, png_infop info, const GBitmap& bitmap, S32 colorType)
    {
-      if (setjmp(png_jmpbuf(png)))
+      if (setjmp(*libpng().setLongjmpFn(png, longjmp, sizeof(jmp_buf))))
       {
          return false;
       }
-      png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-      png_set_compression_window_bits(png, 15);
-      png_set_compression_level(png, 6);
-      png_set_filter(png, 0, PNG_ALL_FILTERS);
+      libpng().setCompressionStrategy(png, Z_DEFAULT_STRATEGY);
+      libpng().setCompressionWindowBits(png, 15);
+      libpng().setCompressionLevel(png, 6);
+      libpng().setFilter(png, 0, PNG_ALL_FILTERS);
       const U32 height = bitmap.getHeight();
-      png_set_IHDR(png, info, bitmap.getWidth(), height, 8, colorType, PNG_INTERLACE_NONE,
-                   PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-      png_write_info(png, info);
-      png_bytepp rows = static_cast<png_bytepp>(png_malloc(png, height * sizeof(png_bytep)));
+      libpng().setIHDR(png, info, bitmap.getWidth(), height, 8, colorType, PNG_INTERLACE_NONE,
+                       PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+      libpng().writeInfo(png, info);
+      png_bytepp rows = static_cast<png_bytepp>(libpng().malloc(png, height * sizeof(png_bytep)));
       for (U32 y = 0; y < height; ++y)
       {
          rows[y] = const_cast<png_bytep>(bitmap.getAddress(0, y));
       }
-      png_write_image(png, rows);
-      png_write_end(png, info);
+      libpng().writeImage(png, rows);
+      libpng().writeEnd(png, info);
       return true;
    }
 }
 
 bool GBitmap::readPNG(Stream& stream)
 {
+   if (!HostImageCodecs::loadPng())
+   {
+      Con::error("GBitmap::readPNG - The PNG library could not be loaded.");
+      return false;
+   }
    U8 signature[SignatureBytes];
-   if (!stream.read(SignatureBytes, signature) || png_sig_cmp(signature, 0, SignatureBytes) != 0)
+   if (!stream.read(SignatureBytes, signature) || libpng().sigCmp(signature, 0, SignatureBytes) != 0)
    {
       Con::error("Error reading PNG file:\n not a PNG file");
       return false;
    }
 
    const ScratchMark mark;
-   png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
-                                              nullptr, scratchMalloc, scratchFree);
+   png_structp png = libpng().createReadStruct2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
+                                                nullptr, scratchMalloc, scratchFree);
    if (png == nullptr)
    {
       Con::error("Error reading PNG file:\n out of memory");
       return false;
    }
-   png_infop info = png_create_info_struct(png);
-   png_infop endInfo = png_create_info_struct(png);
+   png_infop info = libpng().createInfoStruct(png);
+   png_infop endInfo = libpng().createInfoStruct(png);
    if (info == nullptr || endInfo == nullptr)
    {
-      png_destroy_read_struct(&png, &info, &endInfo);
+      libpng().destroyReadStruct(&png, &info, &endInfo);
       Con::error("Error reading PNG file:\n out of memory");
       return false;
    }
-   png_set_read_fn(png, &stream, readFromStream);
+   libpng().setReadFn(png, &stream, readFromStream);
 
    release();
    const bool read = decode(png, info, endInfo, *this);
-   png_destroy_read_struct(&png, &info, &endInfo);
+   libpng().destroyReadStruct(&png, &info, &endInfo);
    return read;
 }
 
@@ -224,22 +234,27 @@ bool GBitmap::writePNG(Stream& stream) const
    {
       return false;
    }
+   if (!HostImageCodecs::loadPng())
+   {
+      Con::error("GBitmap::writePNG - The PNG library could not be loaded.");
+      return false;
+   }
 
    const ScratchMark mark;
-   png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
-                                               nullptr, scratchMalloc, scratchFree);
+   png_structp png = libpng().createWriteStruct2(PNG_LIBPNG_VER_STRING, nullptr, reportError, ignoreWarning,
+                                                 nullptr, scratchMalloc, scratchFree);
    if (png == nullptr)
    {
       return false;
    }
-   png_infop info = png_create_info_struct(png);
+   png_infop info = libpng().createInfoStruct(png);
    if (info == nullptr)
    {
-      png_destroy_write_struct(&png, nullptr);
+      libpng().destroyWriteStruct(&png, nullptr);
       return false;
    }
-   png_set_write_fn(png, &stream, writeToStream, flushStream);
+   libpng().setWriteFn(png, &stream, writeToStream, flushStream);
    const bool written = encode(png, info, *this, colorType);
-   png_destroy_write_struct(&png, &info);
+   libpng().destroyWriteStruct(&png, &info);
    return written;
 }

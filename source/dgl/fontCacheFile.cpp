@@ -7,10 +7,9 @@
 #include "core/scratchAllocator.h"
 #include "core/stream.h"
 #include "dgl/gBitmap.h"
+#include "host/hostZlib.h"
 #include "platform/platformFont.h"
 #include "platform/platformString.h"
-
-#include <zlib.h>
 
 namespace
 {
@@ -105,9 +104,15 @@ bool GFont::write(Stream& stream)
       {
          putBigEndian(entries + i * 4, mRemapTable[first + i]);
       }
+      const HostZlib::Library* zlib = HostZlib::load();
+      if (!zlib)
+      {
+         Con::error("GFont::write - The zlib library could not be loaded.");
+         return false;
+      }
       U8* compressed = static_cast<U8*>(ScratchAllocator::alloc(CompressBufferBytes));
       uLongf compressedSize = CompressBufferBytes;
-      if (compress2(compressed, &compressedSize, entries, count * 4, 9) != Z_OK)
+      if (zlib->compressData(compressed, &compressedSize, entries, count * 4, 9) != Z_OK)
       {
          return false;
       }
@@ -259,13 +264,18 @@ bool GFont::readRemapTable(Stream& stream)
    {
       return refuse("the remap table's size is out of range");
    }
+   const HostZlib::Library* zlib = HostZlib::load();
+   if (!zlib)
+   {
+      return refuse("The zlib library could not be loaded.");
+   }
    ScratchMark mark;
    U8* compressed = static_cast<U8*>(ScratchAllocator::alloc(compressedSize + 1));
    const U32 count = last - first + 1;
    U8* entries = static_cast<U8*>(ScratchAllocator::alloc(count * 4));
    uLongf size = count * 4;
    if (!stream.read(compressedSize, compressed) ||
-       uncompress(entries, &size, compressed, compressedSize) != Z_OK || size != count * 4)
+       zlib->uncompressData(entries, &size, compressed, compressedSize) != Z_OK || size != count * 4)
    {
       return refuse("invalid remap table data!");
    }

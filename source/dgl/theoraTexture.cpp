@@ -15,9 +15,6 @@
 #include "platform/threads/thread.h"
 #include "platform/threads/threadManager.h"
 
-#include <ogg/ogg.h>
-#include <vorbis/codec.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -34,7 +31,7 @@ struct TheoraCodecState
    theora_comment theoraComment;
    theora_state theoraDecoder;
    // Set once the video's file is found; every other field needs it.
-   const HostTheora::Decoder* theora;
+   const HostTheora::Decoder* decoder;
    vorbis_info vorbisInfo;
    vorbis_comment vorbisComment;
    vorbis_dsp_state vorbisDsp;
@@ -73,15 +70,15 @@ namespace
    {
       if (codec.vorbisSynthesisReady)
       {
-         vorbis_block_clear(&codec.vorbisBlock);
-         vorbis_dsp_clear(&codec.vorbisDsp);
+         codec.decoder->vorbis.blockClear(&codec.vorbisBlock);
+         codec.decoder->vorbis.dspClear(&codec.vorbisDsp);
          std::memset(&codec.vorbisBlock, 0, sizeof(codec.vorbisBlock));
          std::memset(&codec.vorbisDsp, 0, sizeof(codec.vorbisDsp));
          codec.vorbisSynthesisReady = false;
       }
       if (codec.vorbisStreamReady)
       {
-         ogg_stream_clear(&codec.vorbisStream);
+         codec.decoder->ogg.streamClear(&codec.vorbisStream);
          codec.vorbisStreamReady = false;
       }
    }
@@ -116,8 +113,8 @@ bool TheoraTexture::setFile(const char* path)
    }
 
    TheoraCodecState& codec = *mCodec;
-   codec.theora = HostTheora::load();
-   if (!codec.theora)
+   codec.decoder = HostTheora::load();
+   if (!codec.decoder)
    {
       Con::error("TheoraTexture::setFile - The Theora decoder library could not be loaded.");
       releaseAll();
@@ -125,12 +122,12 @@ bool TheoraTexture::setFile(const char* path)
    }
 
    Con::print("TheoraTexture - Loading file '%s'", mPath);
-   ogg_sync_init(&codec.syncState);
+   codec.decoder->ogg.syncInit(&codec.syncState);
    codec.syncReady = true;
-   codec.theora->commentInit(&codec.theoraComment);
-   codec.theora->infoInit(&codec.theoraInfo);
-   vorbis_comment_init(&codec.vorbisComment);
-   vorbis_info_init(&codec.vorbisInfo);
+   codec.decoder->theora.commentInit(&codec.theoraComment);
+   codec.decoder->theora.infoInit(&codec.theoraInfo);
+   codec.decoder->vorbis.commentInit(&codec.vorbisComment);
+   codec.decoder->vorbis.infoInit(&codec.vorbisInfo);
    codec.headersReady = true;
 
    if (!parseHeaders())
@@ -140,7 +137,7 @@ bool TheoraTexture::setFile(const char* path)
       return false;
    }
 
-   if (codec.theora->decodeInit(&codec.theoraDecoder, &codec.theoraInfo) != 0)
+   if (codec.decoder->theora.decodeInit(&codec.theoraDecoder, &codec.theoraInfo) != 0)
    {
       Con::error("TheoraTexture::setFile - Failed to parse Ogg headers");
       releaseAll();
@@ -189,28 +186,29 @@ bool TheoraTexture::findStreams(U32& theoraCount, U32& vorbisCount)
    bool streamsDone = false;
    while (!streamsDone)
    {
-      while (ogg_sync_pageout(&codec.syncState, &codec.page) > 0)
+      while (codec.decoder->ogg.syncPageOut(&codec.syncState, &codec.page) > 0)
       {
-         if (!ogg_page_bos(&codec.page))
+         if (!codec.decoder->ogg.pageBos(&codec.page))
          {
             queuePage();
             streamsDone = true;
             break;
          }
          ogg_stream_state test;
-         ogg_stream_init(&test, ogg_page_serialno(&codec.page));
-         ogg_stream_pagein(&test, &codec.page);
+         codec.decoder->ogg.streamInit(&test, codec.decoder->ogg.pageSerialNo(&codec.page));
+         codec.decoder->ogg.streamPageIn(&test, &codec.page);
          ogg_packet packet;
-         const bool hasPacket = ogg_stream_packetout(&test, &packet) > 0;
+         const bool hasPacket = codec.decoder->ogg.streamPacketOut(&test, &packet) > 0;
          if (hasPacket && theoraCount == 0 &&
-             codec.theora->decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) >= 0)
+             codec.decoder->theora.decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) >= 0)
          {
             codec.theoraStream = test;
             codec.theoraStreamReady = true;
             theoraCount = 1;
          }
          else if (hasPacket && vorbisCount == 0 &&
-                  vorbis_synthesis_headerin(&codec.vorbisInfo, &codec.vorbisComment, &packet) >= 0)
+                  codec.decoder->vorbis.synthesisHeaderIn(&codec.vorbisInfo, &codec.vorbisComment, &packet) >=
+                     0)
          {
             codec.vorbisStream = test;
             codec.vorbisStreamReady = true;
@@ -219,7 +217,7 @@ bool TheoraTexture::findStreams(U32& theoraCount, U32& vorbisCount)
          }
          else
          {
-            ogg_stream_clear(&test);
+            codec.decoder->ogg.streamClear(&test);
          }
       }
       if (streamsDone || (theoraCount != 0 && vorbisCount != 0) || readChunk() == 0)
@@ -244,7 +242,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
    {
       while (theoraCount < 3)
       {
-         const int result = ogg_stream_packetout(&codec.theoraStream, &packet);
+         const int result = codec.decoder->ogg.streamPacketOut(&codec.theoraStream, &packet);
          if (result == 0)
          {
             break;
@@ -255,7 +253,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
                        "(nothing read?)");
             return false;
          }
-         if (codec.theora->decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) != 0)
+         if (codec.decoder->theora.decodeHeader(&codec.theoraInfo, &codec.theoraComment, &packet) != 0)
          {
             Con::error("TheoraPlayer::parseHeaders - Error parsing Theora stream headers; corrupt stream?  "
                        "(failed to decode)");
@@ -265,7 +263,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
       }
       while (vorbisCount != 0 && vorbisCount < 3)
       {
-         const int result = ogg_stream_packetout(&codec.vorbisStream, &packet);
+         const int result = codec.decoder->ogg.streamPacketOut(&codec.vorbisStream, &packet);
          if (result == 0)
          {
             break;
@@ -275,7 +273,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
             Con::error("Error parsing vorbis stream headers; corrupt stream? (nothing read?)");
             return false;
          }
-         if (vorbis_synthesis_headerin(&codec.vorbisInfo, &codec.vorbisComment, &packet) != 0)
+         if (codec.decoder->vorbis.synthesisHeaderIn(&codec.vorbisInfo, &codec.vorbisComment, &packet) != 0)
          {
             Con::error("Error parsing Vorbis stream headers; corrupt stream? (bad synthesis_headerin)");
             return false;
@@ -286,7 +284,7 @@ bool TheoraTexture::readRemainingHeaders(U32& theoraCount, U32& vorbisCount)
       {
          break;
       }
-      if (ogg_sync_pageout(&codec.syncState, &codec.page) > 0)
+      if (codec.decoder->ogg.syncPageOut(&codec.syncState, &codec.page) > 0)
       {
          queuePage();
       }
@@ -330,13 +328,13 @@ void TheoraTexture::setUpAudio()
       clearVorbisSynthesis(codec);
       return;
    }
-   if (vorbis_synthesis_init(&codec.vorbisDsp, &codec.vorbisInfo) != 0)
+   if (codec.decoder->vorbis.synthesisInit(&codec.vorbisDsp, &codec.vorbisInfo) != 0)
    {
       mHasAudio = false;
       clearVorbisSynthesis(codec);
       return;
    }
-   vorbis_block_init(&codec.vorbisDsp, &codec.vorbisBlock);
+   codec.decoder->vorbis.blockInit(&codec.vorbisDsp, &codec.vorbisBlock);
    codec.vorbisSynthesisReady = true;
    Con::print("   Ogg logical stream %x is Vorbis %d channel %d Hz audio.", U32(codec.vorbisStream.serialno),
               codec.vorbisInfo.channels, S32(codec.vorbisInfo.rate));
@@ -426,14 +424,14 @@ bool TheoraTexture::fillAudioBuffers()
       }
       float** pcm = nullptr;
       int samples = 0;
-      while ((samples = vorbis_synthesis_pcmout(&codec.vorbisDsp, &pcm)) <= 0)
+      while ((samples = codec.decoder->vorbis.synthesisPcmOut(&codec.vorbisDsp, &pcm)) <= 0)
       {
          ogg_packet packet;
-         if (ogg_stream_packetout(&codec.vorbisStream, &packet) > 0)
+         if (codec.decoder->ogg.streamPacketOut(&codec.vorbisStream, &packet) > 0)
          {
-            if (vorbis_synthesis(&codec.vorbisBlock, &packet) == 0)
+            if (codec.decoder->vorbis.synthesis(&codec.vorbisBlock, &packet) == 0)
             {
-               vorbis_synthesis_blockin(&codec.vorbisDsp, &codec.vorbisBlock);
+               codec.decoder->vorbis.synthesisBlockIn(&codec.vorbisDsp, &codec.vorbisBlock);
             }
          }
          else if (!nextPage())
@@ -444,7 +442,7 @@ bool TheoraTexture::fillAudioBuffers()
       }
       const U32 count = std::min(U32(samples), AudioBufferBytes / (2 * channels));
       interleaveSamples(pcm, channels, count, mSampleBuffer);
-      vorbis_synthesis_read(&codec.vorbisDsp, int(count));
+      codec.decoder->vorbis.synthesisRead(&codec.vorbisDsp, int(count));
       alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, mSampleBuffer,
                    S32(count * channels * 2), S32(codec.vorbisInfo.rate));
       source->queueBuffer(buffer);
@@ -544,26 +542,26 @@ void TheoraTexture::releaseAll()
    clearVorbisSynthesis(codec);
    if (codec.headersReady)
    {
-      vorbis_comment_clear(&codec.vorbisComment);
-      vorbis_info_clear(&codec.vorbisInfo);
-      codec.theora->commentClear(&codec.theoraComment);
-      codec.theora->infoClear(&codec.theoraInfo);
+      codec.decoder->vorbis.commentClear(&codec.vorbisComment);
+      codec.decoder->vorbis.infoClear(&codec.vorbisInfo);
+      codec.decoder->theora.commentClear(&codec.theoraComment);
+      codec.decoder->theora.infoClear(&codec.theoraInfo);
       codec.headersReady = false;
    }
    mHasAudio = false;
    if (codec.theoraStreamReady)
    {
-      ogg_stream_clear(&codec.theoraStream);
+      codec.decoder->ogg.streamClear(&codec.theoraStream);
       codec.theoraStreamReady = false;
    }
    if (codec.theoraDecoderReady)
    {
-      codec.theora->clear(&codec.theoraDecoder);
+      codec.decoder->theora.clear(&codec.theoraDecoder);
       codec.theoraDecoderReady = false;
    }
    if (codec.syncReady)
    {
-      ogg_sync_clear(&codec.syncState);
+      codec.decoder->ogg.syncClear(&codec.syncState);
       codec.syncReady = false;
    }
    if (mStream)
@@ -635,11 +633,11 @@ U32 TheoraTexture::readChunk()
          return 0;
       }
    }
-   char* buffer = ogg_sync_buffer(&mCodec->syncState, long(ChunkSize));
+   char* buffer = mCodec->decoder->ogg.syncBuffer(&mCodec->syncState, long(ChunkSize));
    const U32 before = mStream->getPosition();
    mStream->read(size, buffer);
    const U32 arrived = mStream->getPosition() - before;
-   ogg_sync_wrote(&mCodec->syncState, long(arrived));
+   mCodec->decoder->ogg.syncWrote(&mCodec->syncState, long(arrived));
    if (mSearchingHeaders)
    {
       mHeaderBytesLeft -= arrived;
@@ -651,17 +649,17 @@ void TheoraTexture::queuePage()
 {
    if (mCodec->theoraStreamReady)
    {
-      ogg_stream_pagein(&mCodec->theoraStream, &mCodec->page);
+      mCodec->decoder->ogg.streamPageIn(&mCodec->theoraStream, &mCodec->page);
    }
    if (mHasAudio && mCodec->vorbisStreamReady)
    {
-      ogg_stream_pagein(&mCodec->vorbisStream, &mCodec->page);
+      mCodec->decoder->ogg.streamPageIn(&mCodec->vorbisStream, &mCodec->page);
    }
 }
 
 bool TheoraTexture::nextPage()
 {
-   while (ogg_sync_pageout(&mCodec->syncState, &mCodec->page) <= 0)
+   while (mCodec->decoder->ogg.syncPageOut(&mCodec->syncState, &mCodec->page) <= 0)
    {
       if (readChunk() == 0)
       {
@@ -725,14 +723,14 @@ bool TheoraTexture::readyVideo(double& nextFrameTime)
    for (;;)
    {
       ogg_packet packet;
-      if (ogg_stream_packetout(&codec.theoraStream, &packet) > 0)
+      if (codec.decoder->ogg.streamPacketOut(&codec.theoraStream, &packet) > 0)
       {
-         if (codec.theora->decodePacketIn(&codec.theoraDecoder, &packet) == 0)
+         if (codec.decoder->theora.decodePacketIn(&codec.theoraDecoder, &packet) == 0)
          {
             mDecodedPicture = true;
          }
          const double frameTime =
-            codec.theora->granuleTime(&codec.theoraDecoder, codec.theoraDecoder.granulepos);
+            codec.decoder->theora.granuleTime(&codec.theoraDecoder, codec.theoraDecoder.granulepos);
          nextFrameTime = frameTime + 1.0 / double(mFrameRate);
          if (double(getCurrentTime()) < nextFrameTime)
          {
@@ -753,7 +751,7 @@ void TheoraTexture::convertFrame()
 {
    // Before the first picture the decoder has nothing to give out.
    yuv_buffer yuv;
-   if (!mDecodedPicture || mCodec->theora->decodeYUVOut(&mCodec->theoraDecoder, &yuv) != 0)
+   if (!mDecodedPicture || mCodec->decoder->theora.decodeYUVOut(&mCodec->theoraDecoder, &yuv) != 0)
    {
       return;
    }

@@ -1,5 +1,6 @@
 #include "host/hostFont.h"
 
+#include "host/hostLibrary.h"
 #include "platform/platformMemory.h"
 
 #include <fontconfig/fontconfig.h>
@@ -13,8 +14,43 @@ struct Host::FontFace
    U32 context;
 };
 
+// One row per function the font code calls: the library's name and the table's member.
+#define ORBRIX_FONTCONFIG_FUNCTIONS(X)                                                                       \
+   X(FcInit, init)                                                                                           \
+   X(FcFini, fini)                                                                                           \
+   X(FcPatternCreate, patternCreate)                                                                         \
+   X(FcPatternAddString, patternAddString)                                                                   \
+   X(FcPatternAddBool, patternAddBool)                                                                       \
+   X(FcConfigSubstitute, configSubstitute)                                                                   \
+   X(FcDefaultSubstitute, defaultSubstitute)                                                                 \
+   X(FcFontMatch, fontMatch)                                                                                 \
+   X(FcPatternDestroy, patternDestroy)                                                                       \
+   X(FcPatternGetString, patternGetString)                                                                   \
+   X(FcPatternGetInteger, patternGetInteger)
+
+#define ORBRIX_FREETYPE_FUNCTIONS(X)                                                                         \
+   X(FT_Init_FreeType, initFreeType)                                                                         \
+   X(FT_Done_FreeType, doneFreeType)                                                                         \
+   X(FT_New_Face, newFace)                                                                                   \
+   X(FT_Done_Face, doneFace)                                                                                 \
+   X(FT_Request_Size, requestSize)                                                                           \
+   X(FT_Load_Char, loadChar)
+
 namespace
 {
+   struct FontLibraries
+   {
+#define ORBRIX_FONT_MEMBER(function, member) decltype(&function) member;
+      ORBRIX_FONTCONFIG_FUNCTIONS(ORBRIX_FONT_MEMBER)
+      ORBRIX_FREETYPE_FUNCTIONS(ORBRIX_FONT_MEMBER)
+#undef ORBRIX_FONT_MEMBER
+   };
+
+   // Loaded with the first face a game asks for, and kept for the life of the process: fontconfig
+   // and FreeType bring a dozen libraries that a game drawing no text never needs.
+   FontLibraries sFonts;
+   bool sFontLibrariesLoaded = false;
+
    // FreeType sets up every font driver it has when it starts, memory that a game drawing no text
    // would keep for nothing, so it starts with the first face a context asks for.
    FT_Library sLibrary = nullptr;
@@ -31,24 +67,24 @@ namespace
    {
       if (!sFontconfigStarted)
       {
-         if (!FcInit())
+         if (!sFonts.init())
          {
             return nullptr;
          }
          sFontconfigStarted = true;
       }
-      FcPattern* pattern = FcPatternCreate();
+      FcPattern* pattern = sFonts.patternCreate();
       if (pattern == nullptr)
       {
          return nullptr;
       }
-      FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-      FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
+      sFonts.patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+      sFonts.patternAddBool(pattern, FC_SCALABLE, FcTrue);
+      sFonts.configSubstitute(nullptr, pattern, FcMatchPattern);
+      sFonts.defaultSubstitute(pattern);
       FcResult result = FcResultNoMatch;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-      FcPatternDestroy(pattern);
+      FcPattern* match = sFonts.fontMatch(nullptr, pattern, &result);
+      sFonts.patternDestroy(pattern);
       return match;
    }
 
@@ -62,18 +98,18 @@ namespace
       FcChar8* file = nullptr;
       int index = 0;
       FT_Face face = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      if (sFonts.patternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
       {
-         if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
+         if (sFonts.patternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch)
          {
             index = 0;
          }
-         if (FT_New_Face(library, reinterpret_cast<const char*>(file), index, &face) != 0)
+         if (sFonts.newFace(library, reinterpret_cast<const char*>(file), index, &face) != 0)
          {
             face = nullptr;
          }
       }
-      FcPatternDestroy(match);
+      sFonts.patternDestroy(match);
       return face;
    }
 
@@ -81,6 +117,31 @@ namespace
    {
       return S32((value + 32) >> 6);
    }
+}
+
+bool Host::loadFontLibraries()
+{
+   if (sFontLibrariesLoaded)
+   {
+      return true;
+   }
+   void* fontconfig = HostLibrary::load("fontconfig");
+   void* freetype = HostLibrary::load("freetype");
+   if (fontconfig == nullptr || freetype == nullptr)
+   {
+      return false;
+   }
+   bool complete = true;
+#define ORBRIX_FONTCONFIG_BIND(function, member)                                                             \
+   complete = HostLibrary::bind(fontconfig, #function, sFonts.member) && complete;
+#define ORBRIX_FREETYPE_BIND(function, member)                                                               \
+   complete = HostLibrary::bind(freetype, #function, sFonts.member) && complete;
+   ORBRIX_FONTCONFIG_FUNCTIONS(ORBRIX_FONTCONFIG_BIND)
+   ORBRIX_FREETYPE_FUNCTIONS(ORBRIX_FREETYPE_BIND)
+#undef ORBRIX_FREETYPE_BIND
+#undef ORBRIX_FONTCONFIG_BIND
+   sFontLibrariesLoaded = complete;
+   return sFontLibrariesLoaded;
 }
 
 void Host::createFontContext()
@@ -96,24 +157,24 @@ void Host::destroyFontContext()
 {
    if (sLibrary != nullptr)
    {
-      FT_Done_FreeType(sLibrary);
+      sFonts.doneFreeType(sLibrary);
       sLibrary = nullptr;
    }
    sContextOpen = false;
    if (sFontconfigStarted)
    {
-      FcFini();
+      sFonts.fini();
       sFontconfigStarted = false;
    }
 }
 
 Host::FontFace* Host::openFontFace(const char* family, U32 cellHeight)
 {
-   if (!sContextOpen || family == nullptr || cellHeight == 0)
+   if (!sContextOpen || family == nullptr || cellHeight == 0 || !loadFontLibraries())
    {
       return nullptr;
    }
-   if (sLibrary == nullptr && FT_Init_FreeType(&sLibrary) != 0)
+   if (sLibrary == nullptr && sFonts.initFreeType(&sLibrary) != 0)
    {
       sLibrary = nullptr;
       return nullptr;
@@ -127,9 +188,9 @@ Host::FontFace* Host::openFontFace(const char* family, U32 cellHeight)
    FT_Size_RequestRec request = {};
    request.type = FT_SIZE_REQUEST_TYPE_CELL;
    request.height = FT_Long(cellHeight) * 64;
-   if (FT_Request_Size(face, &request) != 0)
+   if (sFonts.requestSize(face, &request) != 0)
    {
-      FT_Done_Face(face);
+      sFonts.doneFace(face);
       return nullptr;
    }
    return new FontFace{face, sContext};
@@ -144,7 +205,7 @@ void Host::closeFontFace(FontFace* face)
    // Releasing the context released its faces already.
    if (sLibrary != nullptr && face->context == sContext)
    {
-      FT_Done_Face(face->face);
+      sFonts.doneFace(face->face);
    }
    delete face;
 }
@@ -159,7 +220,7 @@ void Host::getFontMetrics(const FontFace* face, S32& height, S32& ascent)
 bool Host::renderGlyph(FontFace* face, UTF16 character, GlyphOutline& outline, U8* buffer)
 {
    FT_Face ft = face->face;
-   if (FT_Load_Char(ft, FT_ULong(character), FT_LOAD_RENDER) != 0)
+   if (sFonts.loadChar(ft, FT_ULong(character), FT_LOAD_RENDER) != 0)
    {
       return false;
    }
@@ -194,7 +255,7 @@ bool Host::renderGlyph(FontFace* face, UTF16 character, GlyphOutline& outline, U
 
 S32 Host::getCharacterAdvance(FontFace* face, UTF16 character)
 {
-   if (FT_Load_Char(face->face, FT_ULong(character), FT_LOAD_DEFAULT) != 0)
+   if (sFonts.loadChar(face->face, FT_ULong(character), FT_LOAD_DEFAULT) != 0)
    {
       return 0;
    }

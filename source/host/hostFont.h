@@ -10,6 +10,9 @@ namespace Host
    // The shared font context: created before the application runs and released after it.
    // Faces can be opened only while it exists; releasing it releases every face.
    void createFontContext();
+   // Loads fontconfig and FreeType on the first call; false when either does not load or lacks a
+   // function. A failed load is tried again at the next call.
+   bool loadFontLibraries();
    void destroyFontContext();
 
    struct FontFace;

@@ -43,17 +43,26 @@ namespace
 
    const char* systemFileName(const char* name)
    {
-      if (std::strcmp(name, "opengl32") == 0)
+      static constexpr const char* Files[][2] = {
+         {"opengl32", "libGL.so.1"},
+         {"glu32", "libGLU.so.1"},
+         {"SDL2", "libSDL2-2.0.so.0"},
+         {"png", "libpng16.so.16"},
+         {"jpeg", "libjpeg.so.62"},
+         {"gif", "libgif.so.7"},
+         {"fontconfig", "libfontconfig.so.1"},
+         {"freetype", "libfreetype.so.6"},
+         {"theora", "libtheora.so.0"},
+         {"ogg", "libogg.so.0"},
+         {"vorbis", "libvorbis.so.0"},
+         {"zlib", "libz.so.1"},
+      };
+      for (const auto& file : Files)
       {
-         return "libGL.so.1";
-      }
-      if (std::strcmp(name, "glu32") == 0)
-      {
-         return "libGLU.so.1";
-      }
-      if (std::strcmp(name, "SDL2") == 0)
-      {
-         return "libSDL2-2.0.so.0";
+         if (std::strcmp(name, file[0]) == 0)
+         {
+            return file[1];
+         }
       }
       return nullptr;
    }

@@ -1,8 +1,11 @@
 #pragma once
 // Libraries loaded at run time by the names the engine knows them by. "opengl32" is the system
 // GL library, "glu32" its GLU companion and "SDL2" the windowing and input library
-// (host/hostSDL.h); other names load nothing. The GL library answers the WGL names from the host's
-// WGL (host/hostWGL.h) before its own exports.
+// (host/hostSDL.h); "png", "jpeg" and "gif" are the image codecs (host/hostImageCodecs.h),
+// "fontconfig" and "freetype" the platform font's (host/hostFont.cpp), "theora", "ogg" and
+// "vorbis" the video decoder's (host/hostTheora.h) and "zlib" the archives' and font caches'
+// (host/hostZlib.h); other names load nothing. The GL library answers the WGL names from the
+// host's WGL (host/hostWGL.h) before its own exports.
 
 namespace HostLibrary
 {
@@ -11,6 +14,13 @@ namespace HostLibrary
    // The address of an exported name, nullptr when the library lacks it.
    void* find(void* library, const char* name);
    void free(void* library);
+   // Points function at the library's export of that name; false when the library lacks it.
+   template<typename Function>
+   bool bind(void* library, const char* name, Function& function)
+   {
+      function = reinterpret_cast<Function>(find(library, name));
+      return function != nullptr;
+   }
    // Whether the library of this name is mapped into the process already (a served one counts),
    // without loading it.
    bool isInProcess(const char* name);

@@ -6,13 +6,6 @@ namespace
 {
    HostSDL::Library sLibrary;
    bool sLoaded = false;
-
-   template<typename Function>
-   bool bind(void* library, const char* name, Function& function)
-   {
-      function = reinterpret_cast<Function>(HostLibrary::find(library, name));
-      return function != nullptr;
-   }
 }
 
 bool HostSDL::load()
@@ -29,7 +22,8 @@ bool HostSDL::load()
       return false;
    }
    bool complete = true;
-#define ORBRIX_SDL_BIND(function, member) complete = bind(library, #function, sLibrary.member) && complete;
+#define ORBRIX_SDL_BIND(function, member)                                                                    \
+   complete = HostLibrary::bind(library, #function, sLibrary.member) && complete;
    ORBRIX_SDL_FUNCTIONS(ORBRIX_SDL_BIND)
 #undef ORBRIX_SDL_BIND
    sLoaded = complete;

@@ -1,46 +1,40 @@
 #include "host/hostTheora.h"
 
-#include <dlfcn.h>
+#include "host/hostLibrary.h"
 
 namespace
 {
-   template<typename Function>
-   bool bind(void* library, const char* name, Function& function)
-   {
-      function = reinterpret_cast<Function>(dlsym(library, name));
-      return function != nullptr;
-   }
+   HostTheora::Decoder sDecoder;
+   bool sLoaded = false;
 
-   const HostTheora::Decoder* loadDecoder()
+   bool bindAll(void* theora, void* ogg, void* vorbis)
    {
-      // Loaded once for the life of the process: a video may be played again at any time.
-      void* library = dlopen("libtheora.so.0", RTLD_NOW | RTLD_LOCAL);
-      if (library == nullptr)
-      {
-         return nullptr;
-      }
-      static HostTheora::Decoder decoder;
-      const bool complete = bind(library, "theora_info_init", decoder.infoInit) &&
-                            bind(library, "theora_info_clear", decoder.infoClear) &&
-                            bind(library, "theora_comment_init", decoder.commentInit) &&
-                            bind(library, "theora_comment_clear", decoder.commentClear) &&
-                            bind(library, "theora_decode_header", decoder.decodeHeader) &&
-                            bind(library, "theora_decode_init", decoder.decodeInit) &&
-                            bind(library, "theora_decode_packetin", decoder.decodePacketIn) &&
-                            bind(library, "theora_decode_YUVout", decoder.decodeYUVOut) &&
-                            bind(library, "theora_granule_time", decoder.granuleTime) &&
-                            bind(library, "theora_clear", decoder.clear);
-      if (!complete)
-      {
-         dlclose(library);
-         return nullptr;
-      }
-      return &decoder;
+      bool complete = true;
+#define ORBRIX_BIND_THEORA(function, member)                                                                 \
+   complete = HostLibrary::bind(theora, #function, sDecoder.theora.member) && complete;
+#define ORBRIX_BIND_OGG(function, member)                                                                    \
+   complete = HostLibrary::bind(ogg, #function, sDecoder.ogg.member) && complete;
+#define ORBRIX_BIND_VORBIS(function, member)                                                                 \
+   complete = HostLibrary::bind(vorbis, #function, sDecoder.vorbis.member) && complete;
+      ORBRIX_THEORA_FUNCTIONS(ORBRIX_BIND_THEORA)
+      ORBRIX_OGG_FUNCTIONS(ORBRIX_BIND_OGG)
+      ORBRIX_VORBIS_FUNCTIONS(ORBRIX_BIND_VORBIS)
+#undef ORBRIX_BIND_VORBIS
+#undef ORBRIX_BIND_OGG
+#undef ORBRIX_BIND_THEORA
+      return complete;
    }
 }
 
 const HostTheora::Decoder* HostTheora::load()
 {
-   static const Decoder* const decoder = loadDecoder();
-   return decoder;
+   // Loaded once for the life of the process: a video may be played again at any time.
+   if (!sLoaded)
+   {
+      void* theora = HostLibrary::load("theora");
+      void* ogg = HostLibrary::load("ogg");
+      void* vorbis = HostLibrary::load("vorbis");
+      sLoaded = theora != nullptr && ogg != nullptr && vorbis != nullptr && bindAll(theora, ogg, vorbis);
+   }
+   return sLoaded ? &sDecoder : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "windows/winFont.h"
 
+#include "console/console.h"
 #include "host/hostFont.h"
 #include "platform/platformMemory.h"
 
@@ -34,6 +35,11 @@ bool WinFont::create(const char* faceName, U32 size, U32)
 {
    if (faceName == nullptr || size == 0)
    {
+      return false;
+   }
+   if (!Host::loadFontLibraries())
+   {
+      Con::error("WinFont::create - The font libraries could not be loaded.");
       return false;
    }
    mFace = Host::openFontFace(faceName, size);

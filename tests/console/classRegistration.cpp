@@ -136,6 +136,46 @@ void ClassTestDerived::initPersistFields()
    addSingleField("visible", TypeBool, Offset(visible, ClassTestDerived), "Shown or not.");
 }
 
+// A base and a subclass whose field and group names are written into the same buffers at each
+// registration, so the subclass registers its inherited field from the same address with other
+// text than the base did.
+class RegistrationBufferBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(RegistrationBufferBase);
+   static void initPersistFields();
+
+   S32 value = 0;
+};
+
+class RegistrationBufferChild : public RegistrationBufferBase
+{
+   typedef RegistrationBufferBase Parent;
+
+public:
+   ConsoleClass(RegistrationBufferChild);
+};
+
+ImplementConsoleClass(RegistrationBufferBase) ImplementConsoleClass(RegistrationBufferChild)
+
+   void RegistrationBufferBase::initPersistFields()
+{
+   static char group[32];
+   static char name[32];
+   static char docs[32];
+   static U32 registrations = 0;
+   registrations++;
+   strFormat(group, sizeof(group), "Pass %u", registrations);
+   strFormat(name, sizeof(name), "value%u", registrations);
+   strFormat(docs, sizeof(docs), "Docs %u", registrations);
+   Parent::initPersistFields();
+   addGroup(group);
+   addField(name, TypeS32, Offset(value, RegistrationBufferBase), 1, nullptr, docs);
+   endGroup(group);
+}
+
 namespace
 {
    typedef AbstractClassRep::Field Field;
@@ -157,6 +197,8 @@ namespace
             ConsoleDeclareClass(ClassTestEventB);
             ConsoleDeclareClass(ClassTestEventA);
             ConsoleDeclareClass(ClassTestEventC);
+            ConsoleDeclareClass(RegistrationBufferBase);
+            ConsoleDeclareClass(RegistrationBufferChild);
             declared = true;
          }
          Con::init();
@@ -263,6 +305,29 @@ TEST_F(ClassRegistrationTest, FieldsKeepTheirRegistrationOrderWithTheBaseClassFi
    // Starting the classes again keeps every class's first list.
    AbstractClassRep::initialize();
    EXPECT_EQ(ClassTestDerived::getStaticClassRep()->getFieldList().size(), expected.size());
+}
+
+TEST_F(ClassRegistrationTest, NamesRegisteredFromAReusedBufferTakeTheTextItHoldsAtEachRegistration)
+{
+   // Each class's fields hold the texts of its own registration pass, whatever pass that was.
+   std::vector<std::string> passes;
+   for (AbstractClassRep* rep :
+        {RegistrationBufferBase::getStaticClassRep(), RegistrationBufferChild::getStaticClassRep()})
+   {
+      const AbstractClassRep::FieldList& fields = rep->getFieldList();
+      ASSERT_EQ(fields.size(), 3u) << rep->getClassName();
+      const std::string group = fields[0].pGroupname;
+      ASSERT_EQ(group.rfind("Pass ", 0), 0u) << group;
+      const std::string pass = group.substr(5);
+      EXPECT_STREQ(fields[0].pFieldname, ("Pass_" + pass + "_begingroup").c_str());
+      EXPECT_EQ(fields[0].pGroupname, StringTable::insert(group.c_str(), true));
+      EXPECT_EQ(fields[1].pFieldname, StringTable::insert(("value" + pass).c_str()));
+      EXPECT_EQ(fields[1].pFieldDocs, StringTable::insert(("Docs " + pass).c_str(), true));
+      EXPECT_STREQ(fields[2].pFieldname, ("Pass_" + pass + "_endgroup").c_str());
+      EXPECT_EQ(fields[2].pGroupname, fields[0].pGroupname);
+      passes.push_back(pass);
+   }
+   EXPECT_NE(passes[0], passes[1]);
 }
 
 TEST_F(ClassRegistrationTest, FieldRecordsHoldTypeOffsetCountAndInternedTexts)

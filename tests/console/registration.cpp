@@ -198,6 +198,46 @@ TEST_F(RegistrationTest, TheFirstDeclarationOfANameWins)
    EXPECT_EQ(call("RegTestOrder", "regTwice", 0), "first");
 }
 
+TEST_F(RegistrationTest, SettingUpAgainRefillsEveryMemberInPlace)
+{
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration records[3];
+         ConsoleRegistration::initIntCallback(&records[0], "(a)", "regAgainA", "RegTestAgain", countArguments,
+                                              2, 2);
+         ConsoleRegistration::initIntCallback(&records[1], "(a, b)", "regAgainB", "RegTestAgain",
+                                              countArguments, 3, 3);
+         ConsoleRegistration::initStringCallback(&records[2], "()", "regAgainC", nullptr, stringResult, 1, 1);
+      });
+
+   const auto membersOf = [](Namespace* ns)
+   {
+      std::vector<std::pair<Namespace::Member*, std::string>> members;
+      for (Namespace::Member* walk = ns->getMembers(); walk; walk = walk->mNext)
+      {
+         members.emplace_back(walk, walk->mFunctionName ? walk->mFunctionName : "");
+      }
+      return members;
+   };
+   Namespace* ns = Con::lookupNamespace("RegTestAgain");
+   const auto before = membersOf(ns);
+   const auto globalBefore = membersOf(Namespace::global());
+   ASSERT_EQ(before.size(), 2u);
+   // A member changed since is filled from its record again.
+   before.front().first->mUsage = "changed";
+   before.front().first->mMaxArgs = 9;
+   ConsoleRegistration::setupAll();
+
+   EXPECT_EQ(membersOf(ns), before);
+   EXPECT_EQ(membersOf(Namespace::global()), globalBefore);
+   EXPECT_STREQ(before.front().first->mUsage, before.front().second == "regAgainB" ? "(a, b)" : "(a)");
+   EXPECT_EQ(before.front().first->mMaxArgs, before.front().second == "regAgainB" ? 3 : 2);
+   EXPECT_EQ(call("RegTestAgain", "regAgainA", 1), "2");
+   EXPECT_EQ(call("RegTestAgain", "regAgainB", 2), "3");
+   EXPECT_EQ(call(nullptr, "regAgainC", 0), "text");
+}
+
 TEST_F(RegistrationTest, DeclarationsAndGroupMarkersBecomeMembersInListOrder)
 {
    declareOnce(registerTestFunctions);

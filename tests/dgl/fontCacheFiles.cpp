@@ -2,6 +2,9 @@
 // goes, and files that are refused.
 #include "fontFolder.h"
 
+#include "host/hostLibrary.h"
+#include "host/hostZlib.h"
+
 #include <zlib.h>
 
 namespace
@@ -144,6 +147,37 @@ namespace
          font = Resource<GFont>();
          gResourceManager->purge();
       }
+   }
+
+   TEST_F(FontCacheFiles, WithoutZlibTheRemapTableIsNeitherWrittenNorReadAndTheErrorSaysWhy)
+   {
+      HostLibrary::setFakeLibrary("zlib", [](const char*) -> void* { return nullptr; });
+      if (HostZlib::load() != nullptr)
+      {
+         HostLibrary::setFakeLibrary("zlib", nullptr);
+         GTEST_SKIP() << "an earlier test in this process loaded zlib";
+      }
+      Resource<GFont> font = makeFont();
+      font->getTextWidth("A");
+      mCapture.clear();
+      MemoryStream stream;
+      EXPECT_FALSE(font->write(stream));
+      EXPECT_EQ(mCapture.texts(),
+                std::vector<std::string>{"GFont::write - The zlib library could not be loaded."});
+
+      // What was written, up to the remap table's code range, and a table of four bytes.
+      GFont copy;
+      MemoryStream file(stream.bytes() + std::string("\x04\0\0\0abcd", 8));
+      mCapture.clear();
+      EXPECT_FALSE(copy.read(file));
+      EXPECT_EQ(mCapture.texts(),
+                std::vector<std::string>{"GFont::read - The zlib library could not be loaded."});
+
+      HostLibrary::setFakeLibrary("zlib", nullptr);
+      mCapture.clear();
+      MemoryStream again;
+      EXPECT_TRUE(font->write(again));
+      EXPECT_TRUE(mCapture.texts().empty());
    }
 
    TEST_F(FontCacheFiles, AFaceThatNamesAPathGetsNoCacheFile)

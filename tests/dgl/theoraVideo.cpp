@@ -8,6 +8,7 @@
 #include "audio/audioStandIns.h"
 #include "dgl/theoraColor.h"
 #include "dgl/theoraTexture.h"
+#include "host/hostLibrary.h"
 #include "platform/threads/semaphore.h"
 
 #include <ogg/ogg.h>
@@ -394,6 +395,34 @@ TEST_F(TheoraVideo, FilesThatCannotBePlayedAreRefusedWithAnErrorAndLeaveNoVideo)
    TheoraTexture texture;
    EXPECT_FALSE(texture.setFile("x.ogv"));
    EXPECT_EQ(mCapture.texts(), std::vector<std::string>{"TheoraTexture::setFile - Theora file 'x.ogv' not found."});
+}
+
+// The decoder's three libraries are loaded with the first video; this program links the Ogg and
+// Vorbis ones itself, so only the Theora library tells whether an earlier test loaded them.
+TEST_F(TheoraVideo, AVideoLibraryThatDoesNotLoadRefusesTheFileAndTheNextOpenLoadsThemAll)
+{
+   if (HostLibrary::isInProcess("theora"))
+   {
+      GTEST_SKIP() << "an earlier test in this process loaded the decoder";
+   }
+   mount();
+   for (const char* library : {"theora", "ogg", "vorbis"})
+   {
+      HostLibrary::setFakeLibrary(library, [](const char*) -> void* { return nullptr; });
+      mCapture.clear();
+      TheoraTexture texture;
+      EXPECT_FALSE(texture.setFile(full("grey64x48.ogv").c_str())) << library;
+      EXPECT_EQ(
+         mCapture.texts(),
+         std::vector<std::string>{"TheoraTexture::setFile - The Theora decoder library could not be loaded."})
+         << library;
+      EXPECT_FALSE(texture.hasVideo());
+      HostLibrary::setFakeLibrary(library, nullptr);
+   }
+   SteppedVideoClock clock(true);
+   TheoraTexture texture;
+   EXPECT_TRUE(texture.setFile(full("grey64x48.ogv").c_str()));
+   texture.stop();
 }
 
 TEST_F(TheoraVideo, AFileReportsItsStreamAndShowsEveryPictureInTurnOnTheTickClock)

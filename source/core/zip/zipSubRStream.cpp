@@ -1,9 +1,8 @@
 #include "core/zip/zipSubRStream.h"
 
 #include "console/console.h"
+#include "host/hostZlib.h"
 #include "platform/platformMemory.h"
-
-#include <zlib.h>
 
 namespace
 {
@@ -18,6 +17,12 @@ namespace
    void freeForZlib(voidpf, voidpf block)
    {
       memFree(block);
+   }
+
+   // Only once the library has loaded for the stream being worked on.
+   const HostZlib::Library& zlib()
+   {
+      return *HostZlib::load();
    }
 }
 
@@ -40,11 +45,16 @@ bool ZipSubRStream::attachStream(Stream* inner)
       return false;
    }
    detachStream();
+   if (!HostZlib::load())
+   {
+      Con::error("ZipSubRStream::attachStream - The zlib library could not be loaded.");
+      return false;
+   }
    z_stream* inflater = new z_stream;
    memSet(inflater, 0, sizeof(*inflater));
    inflater->zalloc = allocateForZlib;
    inflater->zfree = freeForZlib;
-   if (inflateInit2(inflater, RawDeflateWindowBits) != Z_OK)
+   if (zlib().startInflate(inflater, RawDeflateWindowBits, ZLIB_VERSION, sizeof(z_stream)) != Z_OK)
    {
       delete inflater;
       return false;
@@ -65,7 +75,7 @@ void ZipSubRStream::detachStream()
 {
    if (mInflater)
    {
-      inflateEnd(mInflater);
+      zlib().inflateFinish(mInflater);
       delete mInflater;
       mInflater = nullptr;
    }
@@ -130,7 +140,7 @@ bool ZipSubRStream::read(U32 size, void* buffer)
       {
          fillRead();
       }
-      result = inflate(mInflater, Z_SYNC_FLUSH);
+      result = zlib().inflateData(mInflater, Z_SYNC_FLUSH);
       if (result == Z_STREAM_END)
       {
          mEnded = true;
@@ -184,7 +194,7 @@ U32 ZipSubRStream::getPosition() const
 
 bool ZipSubRStream::restart()
 {
-   if (!mInflater || inflateReset(mInflater) != Z_OK)
+   if (!mInflater || zlib().inflateRestart(mInflater) != Z_OK)
    {
       return false;
    }

@@ -1,8 +1,8 @@
 #include "core/zip/zipSubWStream.h"
 
+#include "console/console.h"
+#include "host/hostZlib.h"
 #include "platform/platformMemory.h"
-
-#include <zlib.h>
 
 namespace
 {
@@ -17,6 +17,12 @@ namespace
    void freeForZlib(voidpf, voidpf block)
    {
       memFree(block);
+   }
+
+   // Only once the library has loaded for the stream being worked on.
+   const HostZlib::Library& zlib()
+   {
+      return *HostZlib::load();
    }
 }
 
@@ -37,12 +43,17 @@ bool ZipSubWStream::attachStream(Stream* inner)
       return false;
    }
    detachStream();
+   if (!HostZlib::load())
+   {
+      Con::error("ZipSubWStream::attachStream - The zlib library could not be loaded.");
+      return false;
+   }
    z_stream* deflater = new z_stream;
    memSet(deflater, 0, sizeof(*deflater));
    deflater->zalloc = allocateForZlib;
    deflater->zfree = freeForZlib;
-   if (deflateInit2(deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, RawDeflateWindowBits, DeflateMemoryLevel,
-                    Z_DEFAULT_STRATEGY) != Z_OK)
+   if (zlib().startDeflate(deflater, Z_DEFAULT_COMPRESSION, Z_DEFLATED, RawDeflateWindowBits,
+                           DeflateMemoryLevel, Z_DEFAULT_STRATEGY, ZLIB_VERSION, sizeof(z_stream)) != Z_OK)
    {
       delete deflater;
       return false;
@@ -79,14 +90,14 @@ void ZipSubWStream::detachStream()
       {
          flushOutput();
       }
-      result = deflate(mDeflater, Z_FINISH);
+      result = zlib().deflateData(mDeflater, Z_FINISH);
       if (result == Z_BUF_ERROR && mDeflater->avail_out != 0)
       {
          break;
       }
    }
    flushOutput();
-   deflateEnd(mDeflater);
+   zlib().deflateFinish(mDeflater);
    delete mDeflater;
    mDeflater = nullptr;
    memFree(mOutputBuffer);
@@ -120,7 +131,7 @@ bool ZipSubWStream::write(U32 size, const void* buffer)
          setStatus(IOError);
          return false;
       }
-      deflate(mDeflater, Z_NO_FLUSH);
+      zlib().deflateData(mDeflater, Z_NO_FLUSH);
    }
    setStatus(Ok);
    return true;
