@@ -2266,6 +2266,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = increaseLocalJumpWhileLess(run, code);
       NEXT_INSTRUCTION();
 
+   doCallMethodAtSite:
+      run.ip = pc;
+      run.callMethodAtSite(run.opIp);
+      pc = run.ip;
+      NEXT_INSTRUCTION();
+
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run.opIp + 1;

@@ -221,7 +221,9 @@ typedef uintptr_t CodeWord;
    X(LocalThenFieldFloatOperation, "NOONOOONOO") \
    /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
-   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ")
+   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ") \
+   /* Call or CallUnresolved of a method */ \
+   X(CallMethodAtSite, "NIK")
 // clang-format on
 
 enum Opcode : U32

@@ -192,6 +192,13 @@ namespace
             case OpPushCallFrame:
                numberFrame(ip);
                return next;
+            case OpCall:
+            case OpCallUnresolved:
+               if (mCode[ip + 3] == CallMethod)
+               {
+                  mDecoded[ip] = OpCallMethodAtSite;
+               }
+               return next;
             default:
                return next;
          }
