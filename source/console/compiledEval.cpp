@@ -2109,6 +2109,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's object's field read as a number ----
+   doPushIntThenLocalThenFieldFloatOperation:
+   doPushIntThenLoadLocalObjectFieldFloat:
+      // The field read, translated after the number's words, runs without a dispatch.
+      if (gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
+      run.opIp += 2;
+      pc = run.opIp + 1;
+      if (op == OpPushIntThenLoadLocalObjectFieldFloat)
+      {
+         op = OpLoadLocalObjectFieldFloat;
+         goto doLoadLocalObjectFieldFloat;
+      }
    doLocalThenFieldFloatOperation:
       // The local's place and the field's are tested for room at once; the field's instruction,
       // translated after the local's words, runs without a dispatch.

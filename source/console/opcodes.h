@@ -223,7 +223,11 @@ typedef uintptr_t CodeWord;
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
    X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ") \
    /* Call or CallUnresolved of a method */ \
-   X(CallMethodAtSite, "NIK")
+   X(CallMethodAtSite, "NIK") \
+   /* PushInt, then LocalThenFieldFloatOperation's words */ \
+   X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
+   /* PushInt, then LoadLocalObjectFieldFloat's words */ \
+   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO")
 // clang-format on
 
 enum Opcode : U32
