@@ -678,7 +678,12 @@ namespace Interpreter
          return false;
       }
       const S32 value = ScriptNumbers::low32(number);
-      run.findLocal(lookup, false);
+      // The local's lookup, found in its slot above (nothing since has freed a variable).
+      if (run.selectionHeld)
+      {
+         run.clearSelection();
+      }
+      gEvalState.currentVariable = run.slots[run.sites[lookup]];
       run.fieldSite = fieldSite;
       run.selectObject(object);
       selectField(run, field);
