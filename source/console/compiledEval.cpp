@@ -679,7 +679,12 @@ namespace Interpreter
          return false;
       }
       const S32 value = ScriptNumbers::low32(number);
-      run.findLocal(lookup, false);
+      // The local's lookup, found in its slot above (nothing since has freed a variable).
+      if (run.selectionHeld)
+      {
+         run.clearSelection();
+      }
+      gEvalState.currentVariable = run.slots[run.sites[lookup]];
       run.fieldSite = fieldSite;
       run.selectObject(object);
       selectField(run, field);
@@ -2225,6 +2230,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
 
       // ---- A local's object's field read as a number ----
+   doPushIntThenLocalThenFieldFloatOperation:
+   doPushIntThenLoadLocalObjectFieldFloat:
+      // The field read, translated after the number's words, runs without a dispatch.
+      if (gIntTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
+      run.opIp += 2;
+      pc = run.opIp + 1;
+      if (op == OpPushIntThenLoadLocalObjectFieldFloat)
+      {
+         op = OpLoadLocalObjectFieldFloat;
+         goto doLoadLocalObjectFieldFloat;
+      }
    doLocalThenFieldFloatOperation:
       // The local's place and the field's are tested for room at once; the field's instruction,
       // translated after the local's words, runs without a dispatch.
@@ -2380,6 +2400,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       pc = increaseLocalJumpWhileLess(run, code, pc - 1);
+      NEXT_INSTRUCTION();
+
+   doCallMethodAtSite:
+      run.ip = pc;
+      run.callMethodAtSite(run.opIp);
+      pc = run.ip;
       NEXT_INSTRUCTION();
 
    coveredInstructions:

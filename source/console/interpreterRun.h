@@ -388,6 +388,9 @@ namespace Interpreter
       // The call whose arguments are the innermost number frame's: a call of the script
       // function the site is bound to, or, if that changed, a call with the arguments as texts.
       void callWithNumberArguments(U32 opcodeIp);
+      // A method call from the copy: a call of the script function the object's namespace gives
+      // for it, with the arguments pushed as numbers left unwritten, or, for anything else, call.
+      void callMethodAtSite(U32 opcodeIp);
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);

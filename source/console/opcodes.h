@@ -224,7 +224,13 @@ typedef uintptr_t CodeWord;
    X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ") \
    /* PushNumberFrame of a call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
    /* then the argument's PushNumberArg and the call; its site word holds the call's position */ \
-   X(PushNumberFrameLocalConstCall, "")
+   X(PushNumberFrameLocalConstCall, "") \
+   /* Call or CallUnresolved of a method */ \
+   X(CallMethodAtSite, "NIK") \
+   /* PushInt, then LocalThenFieldFloatOperation's words */ \
+   X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
+   /* PushInt, then LoadLocalObjectFieldFloat's words */ \
+   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO")
 // clang-format on
 
 enum Opcode : U32

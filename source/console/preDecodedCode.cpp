@@ -106,7 +106,7 @@ namespace
                }
                if (mCode[ip] == OpPushInt)
                {
-                  return next;
+                  return pushIntThenFieldRead(ip, next);
                }
                if (const U32 end = compareLocalConstJump(ip, next))
                {
@@ -191,6 +191,13 @@ namespace
                return next;
             case OpPushCallFrame:
                numberFrame(ip);
+               return next;
+            case OpCall:
+            case OpCallUnresolved:
+               if (mCode[ip + 3] == CallMethod)
+               {
+                  mDecoded[ip] = OpCallMethodAtSite;
+               }
                return next;
             default:
                return next;
@@ -451,6 +458,27 @@ namespace
          }
          useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalThenFieldFloatOperation;
+         return end;
+      }
+
+      // A whole number pushed before a local's object's field is read (the right operand of an
+      // integer operation on the field): one instruction, the read translated in its place. The
+      // end of the covered words; next when it does not apply.
+      U32 pushIntThenFieldRead(U32 ip, U32 next)
+      {
+         if (!covers(next, OpFindVar))
+         {
+            return next;
+         }
+         const U32 end = translate(next, next + 2);
+         if (mDecoded[next] == OpLocalThenFieldFloatOperation)
+         {
+            mDecoded[ip] = OpPushIntThenLocalThenFieldFloatOperation;
+         }
+         else if (mDecoded[next] == OpLoadLocalObjectFieldFloat)
+         {
+            mDecoded[ip] = OpPushIntThenLoadLocalObjectFieldFloat;
+         }
          return end;
       }
 

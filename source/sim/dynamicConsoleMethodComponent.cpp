@@ -7,6 +7,11 @@
 
 ImplementConsoleClass(DynamicConsoleMethodComponent);
 
+DynamicConsoleMethodComponent::DynamicConsoleMethodComponent()
+{
+   setRoutesMethods();
+}
+
 bool DynamicConsoleMethodComponent::handlesConsoleMethod(const char* name, S32* routing)
 {
    if (isScriptMethod(name))
@@ -87,7 +92,7 @@ CallArguments::~CallArguments()
 
 // ---- The console's call paths ---------------------------------------------------------------------
 
-DynamicConsoleMethodComponent* componentsTakingMethod(SimObject* object, StringTableEntry name)
+DynamicConsoleMethodComponent* componentsOfForwarderTakingMethod(SimObject* object, StringTableEntry name)
 {
    S32 routing = 0;
    if (!object->handlesConsoleMethod(name, &routing) || routing != -2)

@@ -38,6 +38,9 @@ public:
       Selected = 0x10,
       ModStaticFields = 0x40,
       ModDynamicFields = 0x80,
+      // A forwarding component (DynamicConsoleMethodComponent), which may send a method called on
+      // it to its components first.
+      RoutesMethods = 0x100,
    };
 
    // Which script namespace names an object may link between its class and its name.
@@ -199,6 +202,7 @@ protected:
    void setNamespaceLinkMask(U8 mask) { mNamespaceLinkMask = mask; }
    // Replaces the namespace chain without linking or unlinking anything.
    void setNamespace(Namespace* ns) { mNamespace = ns; }
+   void setRoutesMethods() { mFlags |= RoutesMethods; }
 
    U32 mTypeMask;
 

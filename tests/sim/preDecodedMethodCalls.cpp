@@ -131,3 +131,30 @@ TEST_F(PreDecodedMethodCallTest, OneCallSiteFindsEachMethodAsTheNamespacesStandN
                                                      "redefined Sq|redefined Ro", "round Ro|redefined Sq",
                                                      "round Tri|redefined Sq"}));
 }
+
+TEST_F(PreDecodedMethodCallTest, AMethodCallBindsAndAnswersAsItsTextsWould)
+{
+   // One site reaches a script method on one object and the native it overrides on another (the
+   // native reads the argument's text); methods get fewer and more arguments than they name, and
+   // more than a call hands out (the 21st is dropped); results are read as numbers, texts and dropped; %this is read by
+   // name and recursion passes it on as the number it was bound as.
+   run("function Scripted::getDynamicField(%this, %f) { return \"script\" SPC %f SPC %this.getName(); }"
+       "function Scripted::two(%this, %a, %b) { return %a @ \"/\" @ %b; }"
+       "function Scripted::many(%this, %a, %b, %c, %d, %e, %f, %g, %h, %i, %j, %k, %l, %m, %n, %o, %p, %q, %r,"
+       "  %s, %t, %u) { return %a SPC %s SPC %t @ \"/\" @ %u; }"
+       "function Scripted::step(%this, %i) { return (%i * 3 + %this.base) % 1000; }"
+       "function Scripted::self(%this) { return (eval(\"return %this;\") == %this.getId()) SPC (%this $= %this.getId()); }"
+       "function Scripted::down(%this, %n) { if (%n <= 0) return %this.getName(); return %n @ %this.down(%n - 1); }"
+       "$s = new ScriptObject(Sc) { class = Scripted; base = 4; }; $p = new ScriptObject(Pl) { k0 = \"zero\"; k1 = \"one\"; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function valueOf(%x, %k) { return %x.getDynamicField(%k); }"
+      "function calls(%s, %p) { %a = %s | 0; %b = %p * 1.0; %k = 7; %m = -2; %h = 0.5;"
+      "  %one = 1; echo(valueOf(%a, %k) @ \"|\" @ valueOf(%b, %one) @ \"|\" @ valueOf(%a, %k) @ \"|\" @ valueOf(%s, %h));"
+      "  echo(%a.two(%k) @ \"|\" @ %a.two(%k, %m, %h) @ \"|\" @ %a.two());"
+      "  echo(%a.many(%k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %k, %m, %m, %m));"
+      "  %r = %a.step(%k) + 1; %t = %a.step(%m) @ \"x\"; %a.step(%k); echo(%r SPC %t SPC %a.step(%h));"
+      "  echo(%a.self() @ \"|\" @ %a.down(%k - 4)); }"
+      "calls($s, $p);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"script 7 Sc|k1|script 7 Sc|script 0.5 Sc", "7/|7/-2|/",
+                                              "7 -2 /", "26 -2x 5", "1 1|321Sc"}));
+}

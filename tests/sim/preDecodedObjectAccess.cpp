@@ -227,14 +227,21 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadNearAFullStackStopsAsTheStepsItCove
    // The stacks are shared by all runs: the reads run with the chain's operands still waiting.
    run("$reader = new ScriptObject() { v = 4; };"
        "function floatRead() { %o = $reader; return %o.v * 2; }"
-       "function intRead() { %o = $reader; return %o.v ^ 1; }");
+       "function intRead() { %o = $reader; return %o.v ^ 1; }"
+       "function rightRead() { %o = $reader; %k = 2; return (%k * 3 + %o.v) % 7; }");
    EXPECT_EQ(printedByChainedCalls({{"floatRead()", " + ", 65533},
                                     {"floatRead()", " + ", 65534},
                                     {"intRead()", " | ", 65533},
-                                    {"intRead()", " | ", 65534}}),
+                                    {"intRead()", " | ", 65534},
+                                    {"rightRead()", " + ", 65532},
+                                    {"rightRead()", " + ", 65533},
+                                    {"rightRead()", " | ", 65533},
+                                    {"rightRead()", " | ", 65534}}),
              (std::vector<std::string>{
                 "65541", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.",
-                "5", "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
+                "5", "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops.",
+                "65535", "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops.",
+                "3", "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."}));
 }
 
 TEST_F(PreDecodedObjectAccessTest, AWholeNumberStoredAsAStatementLeavesItsTextWhereTheNextStepsReadIt)
@@ -429,9 +436,9 @@ TEST_F(PreDecodedObjectAccessTest, AFieldReadAsTheLeftOperandOfAFloatOperationIs
       "function operations(%o) { %o.v = 7; %a = %o.v - setV(%o, 10); %b = %o.v / 4; %c = %o.v * %o.v;"
       "  %d = %o.v / -0.5; %e = %o.none - 1; %o.t = \"abc\"; %f = %o.t + 1.5; %o.t = \"2.5e1\"; %g = %o.t * 2;"
       "  for (%i = 0; %i < 3; %i++) { %o.n = %i | 0; %h = %h @ (%o.n - 0.5) @ \",\" @ (%o.n / (%i + 2)) @ \",\"; }"
-      "  %k = 4; %j = %o.v - %k; %m = %o.v - %unset;"
-      "  return %a SPC %b SPC %c SPC %d SPC %e SPC %f SPC %g SPC %h SPC %j SPC %m; }"
+      "  %k = 4; %j = %o.v - %k; %m = %o.v - %unset; %r = (%k * 3 + %o.v) % 5 SPC (%k - %o.t) % 5;"
+      "  return %a SPC %b SPC %c SPC %d SPC %e SPC %f SPC %g SPC %h SPC %j SPC %m SPC %r; }"
       "$o = new ScriptObject(); echo(operations($o)); $o.delete(); echo(operations(99999));");
-   EXPECT_EQ(lines, (std::vector<std::string>{"8 2.5 100 -20 -1 1.5 50 -0.5,0,0.5,0.333333,1.5,0.5, 6 10",
-                                              "-2 0 0 -0 -1 1.5 0 -0.5,0,-0.5,0,-0.5,0, -4 0"}));
+   EXPECT_EQ(lines, (std::vector<std::string>{"8 2.5 100 -20 -1 1.5 50 -0.5,0,0.5,0.333333,1.5,0.5, 6 10 2 -1",
+                                              "-2 0 0 -0 -1 1.5 0 -0.5,0,-0.5,0,-0.5,0, -4 0 2 4"}));
 }
