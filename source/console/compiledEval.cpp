@@ -1239,9 +1239,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
       const CodeWord* const parameters = keepsParameters ? mCode + ip + 6 : nullptr;
       VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
-      const bool parametersKept = gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound));
+      bool parametersKept;
+      VariableDictionary* const frame =
+         gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound), &parametersKept);
       scope.framePushed = true;
-      VariableDictionary* const frame = gEvalState.getInnermostFrame();
+      run.frame = frame;
       if (inCopy)
       {
          run.code = decoded;
@@ -1296,11 +1298,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             run.slots[run.sites[ip + 6 + i]] = variable;
          }
       }
-      if (parametersKept)
-      {
-         frame->keepBinding();
-      }
-      else if (keepsParameters)
+      if (keepsParameters && !parametersKept)
       {
          frame->keepParameters(parameters, boundEntries, U32(bound));
       }
@@ -1332,9 +1330,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          gEvalState.pushFrameRef(shared > 0 ? shared : 0);
          scope.framePushed = true;
       }
+      run.frame = gEvalState.getInnermostFrame();
    }
 
-   run.frame = gEvalState.getInnermostFrame();
    setRunningBlock(this);
    if (mName)
    {

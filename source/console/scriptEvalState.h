@@ -18,24 +18,29 @@ public:
 
    // Every script call pushes and pops a frame: a kept frame is taken again when there is one,
    // and the frame stack is written in place.
-   void pushFrame(StringTableEntry functionName, Namespace* ns) { pushCallFrame(functionName, ns, nullptr, 0); }
-   // The frame of a call that binds the parameters named (null: none is kept). True when the
-   // frame taken keeps the entries of the same parameters from an earlier call
-   // (VariableDictionary::keepParameters).
-   bool pushCallFrame(StringTableEntry functionName, Namespace* ns, const uintptr_t* parameters, U32 count)
+   void pushFrame(StringTableEntry functionName, Namespace* ns)
+   {
+      bool kept;
+      pushCallFrame(functionName, ns, nullptr, 0, &kept);
+   }
+   // Pushes and returns the frame of a call that binds the parameters named (null: none is
+   // kept). kept tells whether the frame taken keeps the entries of the same parameters from an
+   // earlier call (VariableDictionary::keepParameters).
+   VariableDictionary* pushCallFrame(StringTableEntry functionName, Namespace* ns, const uintptr_t* parameters,
+                                     U32 count, bool* kept)
    {
       VariableDictionary* frame;
-      bool kept = false;
+      *kept = false;
       if (mSpareCount != 0)
       {
          frame = mSpareFrames[--mSpareCount];
-         if (frame->hasKeptParameters())
+         if (parameters && frame->keepsParameters(parameters, count))
          {
-            kept = parameters && frame->keepsParameters(parameters, count);
-            if (!kept)
-            {
-               frame->reset();
-            }
+            *kept = true;
+         }
+         else if (frame->hasKeptParameters())
+         {
+            frame->reset();
          }
          frame->reuse(functionName, ns);
       }
@@ -45,7 +50,7 @@ public:
       }
       stack.increment();
       stack.last() = frame;
-      return kept;
+      return frame;
    }
    // A frame that shares the variables of the frame at stackIndex (0 is the outermost).
    void pushFrameRef(S32 stackIndex);
@@ -77,7 +82,9 @@ public:
    Vector<VariableDictionary*> stack;
 
 private:
-   // Emptied frames that own their tables, kept for the next calls: the first mSpareCount.
+   // Frames that own their tables, emptied or holding only their kept parameters
+   // (VariableDictionary::holdsOnlyKeptParameters), waiting for the next calls: the first
+   // mSpareCount. Nothing reaches them while they wait.
    static constexpr U32 MaxSpareFrames = 64;
    VariableDictionary* mSpareFrames[MaxSpareFrames] = {};
    U32 mSpareCount = 0;

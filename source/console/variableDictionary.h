@@ -248,11 +248,10 @@ public:
    // characters, or null.
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
 
-   // Makes an emptied dictionary that owns its table the frame of another call.
+   // Makes a waiting frame (ScriptEvalState's spare frames: emptied, or holding only its kept
+   // parameters) the frame of another call.
    void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
    {
-      AssertFatal(ownsTable() && (mTable->count == 0 || mKeptCount != NoneKept),
-                  "VariableDictionary::reuse - the frame is not empty");
       mScopeName = scopeName;
       mScopeNamespace = scopeNamespace;
       mCode = nullptr;
@@ -263,12 +262,12 @@ public:
    // while its table holds nothing else: no entry was added or freed after the binding. A call
    // that binds the same parameter names in the same order takes those entries again
    // (keptEntry) and sets their values, which leaves the table as binding them into an emptied
-   // frame would (the same entries, chains and buckets); any other use of the frame empties it
-   // first.
+   // frame would (the same entries, chains and buckets), and holding only them still: setting a
+   // value adds and frees no entry. Any other use of the frame empties it first.
    static constexpr U32 MaxKeptParameters = 8;
    // Called right after the parameters (names as the definition's code words list them, count
-   // at most MaxKeptParameters) were bound into this frame, with the entry each local one was
-   // bound to; keepBinding when the frame was taken with these same parameters kept. The names
+   // at most MaxKeptParameters) were bound into a frame taken without them kept, with the entry
+   // each local one was bound to. The names
    // are read in the code itself: a call compares them there without copying them out.
    void keepParameters(const uintptr_t* names, VariableEntry* const* entries, U32 count)
    {
@@ -278,16 +277,12 @@ public:
          mKeptEntries[i] = entries[i];
       }
       mKeptCount = count;
-      keepBinding();
+      mCountAfterBinding = mTable->count;
+      mRemovalsAfterBinding = mTable->removals;
    }
    // The entry the local parameter at index was bound to, in a frame taken with its parameters
    // kept: the one add would find.
    VariableEntry* keptEntry(U32 index) const { return mKeptEntries[index]; }
-   void keepBinding()
-   {
-      mCountAfterBinding = mTable->count;
-      mRemovalsAfterBinding = mTable->removals;
-   }
    bool holdsOnlyKeptParameters() const
    {
       return mKeptCount != NoneKept && mTable->count == mCountAfterBinding &&

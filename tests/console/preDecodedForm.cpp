@@ -783,6 +783,21 @@ TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
                                               "5/6", "11 5"}));
 }
 
+TEST_F(PreDecodedFormTest, AKeptFrameThatGainsALocalIsEmptiedForTheNextCall)
+{
+   // A call that took a frame with its parameters kept and then made a local by name (eval,
+   // nextToken) leaves the frame emptied; at whatever depth the frame is taken next, its call
+   // sees only its own parameters.
+   const std::vector<std::string> lines = printedBothWays(
+      "function k(%a, %mode) { if (%mode == 1) eval(\"%z = %a;\"); if (%mode == 2) nextToken(\"x y\", \"w\", \" \");"
+      "  return %a @ \":\" @ %z @ %w; }"
+      "function r(%n, %at) { if (%n == %at) eval(\"%q = 1;\"); if (%n <= 0) return \"\"; return r(%n - 1, %at) @ %n @ %q; }"
+      "echo(k(1, 0) SPC k(2, 0) SPC k(3, 1) SPC k(4, 0) SPC k(5, 2) SPC k(6, 0) SPC k(7, 1) SPC k(8, 1) SPC k(9));"
+      "echo(r(3, 2) SPC r(4, 2) SPC r(4, -1) SPC r(2, 0) SPC r(5, 5) SPC r(5, -1));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1: 2: 3:3 4: 5:x 6: 7:7 8:8 9:",
+                                              "1213 12134 1234 12 123451 12345"}));
+}
+
 TEST_F(PreDecodedFormTest, AKeptFrameSeesLocalsWrittenByNameAndTracingStartedMidRecursion)
 {
    // nextToken writes its variable into the caller's frame by name: a parameter it overwrites is
