@@ -19,6 +19,8 @@ ScriptEvalState::~ScriptEvalState()
    {
       delete mSpareFrames[i];
    }
+   // The one evaluation state lives as long as the process: this runs as the process ends.
+   globalVars.leaveEntriesToProcessEnd();
 }
 
 void ScriptEvalState::pushFrameRef(S32 stackIndex)

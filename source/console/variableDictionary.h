@@ -238,6 +238,12 @@ public:
       mElements->remember(arrayName, index, entry);
    }
 
+   // For the global dictionary as the process ends, when nothing can read a variable any more:
+   // its table and entries stay where they are for the system to reclaim with the process
+   // instead of being freed one by one, which an array of hundreds of thousands of elements
+   // spread over memory makes slow. The destructor then frees nothing of them.
+   void leaveEntriesToProcessEnd() { mTable->owner = nullptr; }
+
    S32 getBucketCount() const { return mTable->size; }
    S32 getEntryCount() const { return mTable->count; }
    bool ownsTable() const { return mTable->owner == this; }
