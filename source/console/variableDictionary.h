@@ -72,8 +72,8 @@ public:
    static constexpr U32 SmallIntLimit = 1u << 24;
    const char* getStringValue() const;
 
-   // A number variable holds no text and stays one: a store of a number is a store of its two
-   // forms and its type.
+   // A number variable holds no text and stays one: a store of a number is a store of that
+   // number's form and its type.
    void setIntValue(S32 value)
    {
       if (!holdsNumber())
