@@ -19,7 +19,6 @@ namespace Interpreter
    // Right operands are evaluated first, so a chain of n like operators (1 + 1 + ...) holds n
    // values at once: generated scripts hold chains thousands of terms long.
    constexpr U32 NumericStackSize = 65536;
-   static_assert((NumericStackSize & (NumericStackSize - 1)) == 0, "hasRoom tests both stacks at once");
 
    // Marks a call site's kind word once OpCallUnresolved has stored the member in it: compiled
    // files hold 32-bit words, so no file can forge the mark.
@@ -149,12 +148,11 @@ namespace Interpreter
          return gIntStack[gIntTop--];
       }
 
-      // Whether ints more integers and floats more floats fit on the stacks. Both tops and the
-      // size are below 2^17 and the size is a power of two: either sum reaches it exactly when
-      // their bitwise or does.
+      // Whether ints more integers and floats more floats fit on the stacks. Each top is compared
+      // where it is kept with the highest it may stand at, so no sum is computed.
       static bool hasRoom(U32 ints, U32 floats)
       {
-         return ((gIntTop + ints) | (gFloatTop + floats)) < NumericStackSize;
+         return gIntTop < NumericStackSize - ints && gFloatTop < NumericStackSize - floats;
       }
 
       // Slot 0 absorbs what code without a value would read or write.

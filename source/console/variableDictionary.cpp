@@ -116,7 +116,6 @@ void VariableEntry::setIntValueOfOtherType(S32 value)
       return;
    }
    mIntValue = value;
-   mFloatValue = static_cast<F32>(static_cast<U32>(value));
    freeText();
    mType = TypeInternalInt;
 }

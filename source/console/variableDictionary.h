@@ -35,8 +35,9 @@ public:
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
-   // A bound variable's number forms are read from its text, and a float variable's integer
-   // form from its float form, which it truncates: a float store writes one form.
+   // A bound variable's number forms are read from its text, a float variable's integer form
+   // from its float form, which it truncates, and an integer variable's float form from its
+   // integer form: a number store writes one form.
    __attribute__((always_inline)) S32 getIntValue() const
    {
       if (mType == TypeInternalFloat)
@@ -45,7 +46,18 @@ public:
       }
       return isBound() ? getBoundIntValue() : mIntValue;
    }
-   F32 getFloatValue() const { return isBound() ? getBoundFloatValue() : mFloatValue; }
+   F32 getFloatValue() const
+   {
+      if (mType == TypeInternalFloat)
+      {
+         return mFloatValue;
+      }
+      if (mType == TypeInternalInt)
+      {
+         return static_cast<F32>(static_cast<U32>(mIntValue));
+      }
+      return isBound() ? getBoundFloatValue() : mFloatValue;
+   }
    // An integer variable from 0 to 2^24 - 1, whose float form is that same number: its value,
    // read without converting the float form. False for any other variable.
    bool getSmallIntValue(S32* value) const
@@ -60,8 +72,8 @@ public:
    static constexpr U32 SmallIntLimit = 1u << 24;
    const char* getStringValue() const;
 
-   // A number variable holds no text and stays one: a store of a number is a store of its two
-   // forms and its type.
+   // A number variable holds no text and stays one: a store of a number is a store of that
+   // number's form and its type.
    void setIntValue(S32 value)
    {
       if (!holdsNumber())
@@ -70,7 +82,6 @@ public:
          return;
       }
       mIntValue = value;
-      mFloatValue = static_cast<F32>(static_cast<U32>(value));
       mType = TypeInternalInt;
    }
    void setFloatValue(F32 value)
@@ -150,6 +161,7 @@ private:
    U32 mBufferLength;
    // Not kept for a float variable (getIntValue).
    S32 mIntValue;
+   // Not kept for an integer variable (getFloatValue).
    F32 mFloatValue;
    struct HeapText
    {

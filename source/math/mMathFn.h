@@ -32,6 +32,17 @@ inline S32 mTruncToS32(F64 value)
 #endif
 }
 
+// The same conversion of a float, which widens to a double of the same value: converted as it
+// stands, without widening it first.
+inline S32 mTruncToS32(F32 value)
+{
+#if defined(__SSE2__)
+   return _mm_cvttss_si32(_mm_set_ss(value));
+#else
+   return mTruncToS32(F64(value));
+#endif
+}
+
 inline F32 mAbsF(F32 value)
 {
    return std::fabs(value);

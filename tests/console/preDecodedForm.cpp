@@ -401,6 +401,23 @@ TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)
                                               "98973"}));
 }
 
+TEST_F(PreDecodedFormTest, AnIntegerStoredOverAFloatReadsAsItsOwnFloatForm)
+{
+   // Each store leaves the variable one number form: an integer stored over a float (by a plain
+   // store, an accumulating statement, a global) reads back as the integer's float form, never the
+   // float held before; a counter stored as an integer steps from that form.
+   const std::vector<std::string> lines = printedBothWays(
+      "function plain() { %x = 2.5; %x = %x | 0; return %x * 1 SPC %x + 0.25; }"
+      "function summed() { %y = 7.25; %y = (%y + (3 ^ 1) % 1000) % 100; %z = 0.5;"
+      "  %z = (%z + (16777217 ^ 0) % 2147483647) % 2147483647; return %y + 0.5 SPC %z * 1 SPC %z; }"
+      "function global() { $lazy = 0.5; $lazy = ~0; return $lazy * 1 SPC $lazy + 0 SPC $lazy; }"
+      "function counted() { %i = 1.5; %i = 16777214 | 0; for (%i = %i; %i < 16777216; %i++) %n++;"
+      "  return %i SPC %n; }"
+      "echo(plain()); echo(summed()); echo(global()); echo(counted());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"2 2.25", "9.5 1.67772e+07 16777217",
+                                              "4.29497e+09 4.29497e+09 -1", "1.67772e+07 2"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsStepAndTestOnOneLocalRunAsTheInstructionsTheyCover)
 {
    // A for loop ends with its step and its test: on one local they run as one, with continue

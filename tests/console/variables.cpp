@@ -190,6 +190,46 @@ TEST_F(VariableTest, AFloatsIntegerFormIsItsFloatFormTruncated)
    }
 }
 
+TEST_F(VariableTest, AnIntegersFloatFormIsItsIntegerFormReadUnsigned)
+{
+   // Stored over an integer, over a text and over a float whose float form differs: the float
+   // form follows the last integer, read as unsigned and rounded to a float.
+   struct Case
+   {
+      S32 value;
+      F32 floatForm;
+   };
+   const Case cases[] = {{0, 0.0f},
+                         {-1, 4294967295.0f},
+                         {S32_MIN, 2147483648.0f},
+                         {S32_MAX, 2147483648.0f},
+                         {16777215, 16777215.0f},
+                         {16777217, 16777216.0f},
+                         {-16777217, 4278190080.0f}};
+   VariableEntry* entry = global("$i");
+   for (const Case& c : cases)
+   {
+      for (const char* before : {"int", "text", "float"})
+      {
+         if (before[0] == 'i')
+         {
+            entry->setIntValue(7);
+         }
+         else if (before[0] == 't')
+         {
+            entry->setStringValue("7.5");
+         }
+         else
+         {
+            entry->setFloatValue(-2.5f);
+         }
+         entry->setIntValue(c.value);
+         EXPECT_EQ(entry->getFloatValue(), c.floatForm) << c.value << " over " << before;
+         EXPECT_EQ(entry->getIntValue(), c.value) << c.value << " over " << before;
+      }
+   }
+}
+
 TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
 {
    VariableDictionary dictionary(&gEvalState, nullptr, nullptr);

@@ -31,6 +31,16 @@ TEST(FloatToInteger, TruncatesTowardZeroAndGivesTheIndefiniteValueWithoutAnInteg
    {
       EXPECT_EQ(mTruncToS32(c.value), c.result) << c.value;
    }
+   // A float converts as the double of its value: the largest floats below 2^31 in size, 2^31
+   // itself of either sign, and the cases above that a float holds.
+   for (const F32 value : {0.0f, -0.0f, 2.9f, -2.9f, 1e-45f, 16777217.0f, 2147483520.0f, -2147483520.0f,
+                           2147483648.0f, -2147483648.0f, 3.4e38f, -3.4e38f, NAN, INFINITY, -INFINITY})
+   {
+      EXPECT_EQ(mTruncToS32(value), mTruncToS32(F64(value))) << value;
+   }
+   EXPECT_EQ(mTruncToS32(2147483520.0f), 2147483520);
+   EXPECT_EQ(mTruncToS32(-2147483648.0f), S32_MIN);
+   EXPECT_EQ(mTruncToS32(2147483648.0f), S32_MIN);
 }
 
 TEST(FloatHelpers, ClampAndComparisons)
