@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/namespace.h"
+#include "core/pairKeyTable.h"
 #include "core/utility.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
@@ -87,93 +88,34 @@ namespace
       // changed since; group is the group name's entry of a group marker.
       StringTableEntry find(const char* text, Kind kind, StringTableEntry* group = nullptr) const
       {
-         if (mSlots.size() == 0)
+         const Remembered* known = mEntries.find(text, kind);
+         if (known == nullptr || strCompare(known->group ? known->group : known->entry, text) != 0)
          {
             return nullptr;
          }
-         for (U32 slot = firstSlot(text, kind);; slot = (slot + 1) & (mSlots.size() - 1))
+         if (group)
          {
-            const Slot& entry = mSlots[slot];
-            if (entry.text == nullptr)
-            {
-               return nullptr;
-            }
-            if (entry.text == text && entry.kind == kind)
-            {
-               if (strCompare(entry.group ? entry.group : entry.entry, text) != 0)
-               {
-                  return nullptr;
-               }
-               if (group)
-               {
-                  *group = entry.group;
-               }
-               return entry.entry;
-            }
+            *group = known->group;
          }
+         return known->entry;
       }
 
       void remember(const char* text, Kind kind, StringTableEntry entry, StringTableEntry group = nullptr)
       {
-         if ((mCount + 1) * 2 > mSlots.size())
-         {
-            grow();
-         }
-         U32 slot = firstSlot(text, kind);
-         while (mSlots[slot].text != nullptr && (mSlots[slot].text != text || mSlots[slot].kind != kind))
-         {
-            slot = (slot + 1) & (mSlots.size() - 1);
-         }
-         if (mSlots[slot].text == nullptr)
-         {
-            mCount++;
-         }
-         mSlots[slot] = Slot{text, kind, entry, group};
+         bool found = false;
+         *mEntries.slotFor(text, kind, &found) = Remembered{entry, group};
       }
 
-      void clear()
-      {
-         mSlots.clear();
-         mSlots.compact();
-         mCount = 0;
-      }
+      void clear() { mEntries.clear(); }
 
    private:
-      struct Slot
+      struct Remembered
       {
-         const char* text;
-         Kind kind;
          StringTableEntry entry;
          StringTableEntry group;
       };
 
-      U32 firstSlot(const char* text, Kind kind) const
-      {
-         const uintptr_t address = reinterpret_cast<uintptr_t>(text);
-         return U32((address ^ (address >> 12)) * 4 + kind) & (mSlots.size() - 1);
-      }
-
-      void grow()
-      {
-         Vector<Slot> old = mSlots;
-         const U32 size = old.size() ? old.size() * 2 : 1024;
-         mSlots.setSize(size);
-         for (U32 i = 0; i < size; i++)
-         {
-            mSlots[i] = Slot{};
-         }
-         mCount = 0;
-         for (U32 i = 0; i < old.size(); i++)
-         {
-            if (old[i].text != nullptr)
-            {
-               remember(old[i].text, old[i].kind, old[i].entry, old[i].group);
-            }
-         }
-      }
-
-      Vector<Slot> mSlots;
-      U32 mCount = 0;
+      PairKeyTable<const char*, Kind, Remembered> mEntries;
    };
 
    RegistrationNames gRegistrationNames;

@@ -6,6 +6,7 @@
 #include "console/consoleStandIns.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
+#include "core/pairKeyTable.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -241,81 +242,9 @@ namespace
    // name in a namespace's list, which is the one a walk through the list finds. A namespace's
    // own members are indexed the first time the batch adds to it, under a marker entry with no
    // name.
-   class MemberBatchIndex
-   {
-   public:
-      Namespace::Member** slotFor(Namespace* ns, StringTableEntry name, bool* found)
-      {
-         if ((mCount + 1) * 4 > mSlots.size() * 3)
-         {
-            grow();
-         }
-         Slot* slots = mSlots.address();
-         const U32 mask = mSlots.size() - 1;
-         U32 slot = firstSlot(ns, name);
-         while (slots[slot].ns != nullptr && (slots[slot].ns != ns || slots[slot].name != name))
-         {
-            slot = (slot + 1) & mask;
-         }
-         *found = slots[slot].ns != nullptr;
-         if (!*found)
-         {
-            slots[slot] = Slot{ns, name, nullptr};
-            mCount++;
-         }
-         return &slots[slot].member;
-      }
-
-      void clear()
-      {
-         mSlots.clear();
-         mSlots.compact();
-         mCount = 0;
-      }
-
-   private:
-      struct Slot
-      {
-         Namespace* ns;
-         StringTableEntry name;
-         Namespace::Member* member;
-      };
-
-      U32 firstSlot(Namespace* ns, StringTableEntry name) const
-      {
-         // Entries and namespaces lie close together: mixed, every bit of both picks the slot.
-         U64 key =
-            U64(reinterpret_cast<uintptr_t>(ns)) * 0x9E3779B97F4A7C15ull ^ reinterpret_cast<uintptr_t>(name);
-         key *= 0xFF51AFD7ED558CCDull;
-         return U32(key ^ (key >> 32)) & (mSlots.size() - 1);
-      }
-
-      void grow()
-      {
-         Vector<Slot> old = mSlots;
-         const U32 size = old.size() ? old.size() * 2 : 1024;
-         mSlots.setSize(size);
-         for (U32 i = 0; i < size; i++)
-         {
-            mSlots[i] = Slot{};
-         }
-         mCount = 0;
-         for (U32 i = 0; i < old.size(); i++)
-         {
-            if (old[i].ns != nullptr)
-            {
-               bool found = false;
-               *slotFor(old[i].ns, old[i].name, &found) = old[i].member;
-            }
-         }
-      }
-
-      Vector<Slot> mSlots;
-      U32 mCount = 0;
-   };
+   PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex;
 
    bool gMemberBatch = false;
-   MemberBatchIndex gMemberBatchIndex;
 }
 
 void Namespace::beginMemberBatch()

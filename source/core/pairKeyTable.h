@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/tVector.h"
+#include "platform/types.h"
+
+#include <cstdint>
+#include <type_traits>
+
+// A short-lived index from a pair of keys (a pointer and a pointer or a small number) to a value,
+// kept by open addressing: entries are only added, and the whole table is cleared at once. The
+// first key of an entry is never null; a null one marks a free slot.
+template<typename First, typename Second, typename Value>
+class PairKeyTable
+{
+public:
+   // The value kept for (first, second), or null when there is none.
+   const Value* find(First first, Second second) const
+   {
+      if (mSlots.size() == 0)
+      {
+         return nullptr;
+      }
+      const Slot* slot = &mSlots[probe(first, second)];
+      return slot->first != nullptr ? &slot->value : nullptr;
+   }
+
+   // The value kept for (first, second), made as Value{} when there was none; *found tells which.
+   Value* slotFor(First first, Second second, bool* found)
+   {
+      if ((mCount + 1) * 4 > mSlots.size() * 3)
+      {
+         grow();
+      }
+      Slot& slot = mSlots[probe(first, second)];
+      *found = slot.first != nullptr;
+      if (!*found)
+      {
+         slot = Slot{first, second, Value{}};
+         mCount++;
+      }
+      return &slot.value;
+   }
+
+   void clear()
+   {
+      mSlots.clear();
+      mSlots.compact();
+      mCount = 0;
+   }
+
+private:
+   struct Slot
+   {
+      First first;
+      Second second;
+      Value value;
+   };
+
+   template<typename Key>
+   static U64 keyBits(Key key)
+   {
+      if constexpr (std::is_pointer_v<Key>)
+      {
+         return U64(reinterpret_cast<uintptr_t>(key));
+      }
+      else
+      {
+         return U64(key);
+      }
+   }
+
+   // The slot holding (first, second), or the free slot where it would go; the table has one.
+   U32 probe(First first, Second second) const
+   {
+      // Keys allocated close together differ in few bits: mixed, every bit of both picks the slot.
+      U64 key = keyBits(first) * 0x9E3779B97F4A7C15ull ^ keyBits(second);
+      key *= 0xFF51AFD7ED558CCDull;
+      const U32 mask = mSlots.size() - 1;
+      U32 slot = U32(key ^ (key >> 32)) & mask;
+      while (mSlots[slot].first != nullptr && (mSlots[slot].first != first || mSlots[slot].second != second))
+      {
+         slot = (slot + 1) & mask;
+      }
+      return slot;
+   }
+
+   void grow()
+   {
+      Vector<Slot> old = mSlots;
+      const U32 size = old.size() ? old.size() * 2 : 1024;
+      mSlots.setSize(size);
+      for (U32 i = 0; i < size; i++)
+      {
+         mSlots[i] = Slot{};
+      }
+      mCount = 0;
+      for (U32 i = 0; i < old.size(); i++)
+      {
+         if (old[i].first != nullptr)
+         {
+            bool found = false;
+            *slotFor(old[i].first, old[i].second, &found) = old[i].value;
+         }
+      }
+   }
+
+   Vector<Slot> mSlots;
+   U32 mCount = 0;
+};
