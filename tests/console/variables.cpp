@@ -20,6 +20,25 @@ namespace
       }
 
       VariableEntry* global(const char* fullName) { return gEvalState.globalVars.add(name(fullName)); }
+
+      // The kinds of value a number store may replace: an integer, a text and a float, none of
+      // them a value the number tests store.
+      static constexpr const char* PreviousKinds[] = {"int", "text", "float"};
+      static void storePrevious(VariableEntry* entry, const char* kind)
+      {
+         if (kind[0] == 'i')
+         {
+            entry->setIntValue(7);
+         }
+         else if (kind[0] == 't')
+         {
+            entry->setStringValue("7.5");
+         }
+         else
+         {
+            entry->setFloatValue(-2.5f);
+         }
+      }
    };
 }
 
@@ -170,20 +189,9 @@ TEST_F(VariableTest, AFloatsIntegerFormIsItsFloatFormTruncated)
    VariableEntry* entry = global("$f");
    for (const Case& c : cases)
    {
-      for (const char* before : {"int", "text", "float"})
+      for (const char* before : PreviousKinds)
       {
-         if (before[0] == 'i')
-         {
-            entry->setIntValue(7);
-         }
-         else if (before[0] == 't')
-         {
-            entry->setStringValue("7");
-         }
-         else
-         {
-            entry->setFloatValue(7.5f);
-         }
+         storePrevious(entry, before);
          entry->setFloatValue(c.value);
          EXPECT_EQ(entry->getIntValue(), c.integer) << c.value << " over " << before;
       }
@@ -209,20 +217,9 @@ TEST_F(VariableTest, AnIntegersFloatFormIsItsIntegerFormReadUnsigned)
    VariableEntry* entry = global("$i");
    for (const Case& c : cases)
    {
-      for (const char* before : {"int", "text", "float"})
+      for (const char* before : PreviousKinds)
       {
-         if (before[0] == 'i')
-         {
-            entry->setIntValue(7);
-         }
-         else if (before[0] == 't')
-         {
-            entry->setStringValue("7.5");
-         }
-         else
-         {
-            entry->setFloatValue(-2.5f);
-         }
+         storePrevious(entry, before);
          entry->setIntValue(c.value);
          EXPECT_EQ(entry->getFloatValue(), c.floatForm) << c.value << " over " << before;
          EXPECT_EQ(entry->getIntValue(), c.value) << c.value << " over " << before;
