@@ -171,12 +171,7 @@ namespace Interpreter
       }
       const StringTableEntry name = identOperand();
       ip += 2;
-      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-      {
-         frame->setCodePosition(block, opcodeIp);
-      }
-      gCallerBlock = block;
-      gCallerIp = opcodeIp;
+      noteCallSite(opcodeIp);
       // As many arguments as getArgcArgv hands out.
       const U32 count = gTextStack.getNumberArgCount();
       const S32 argc = S32(count < TextStack::MaxArgs ? count : TextStack::MaxArgs) + 1;
@@ -205,12 +200,7 @@ namespace Interpreter
       const CodeWord kindWord = code[ip++];
       const CodeWord kind = kindWord & ~ResolvedCall;
 
-      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-      {
-         frame->setCodePosition(block, opcodeIp);
-      }
-      gCallerBlock = block;
-      gCallerIp = opcodeIp;
+      noteCallSite(opcodeIp);
 
       // A script function called from the pre-decoded form with tracing off binds the arguments
       // pushed as numbers from their numbers. A bound one is known before the call, so their texts
@@ -353,12 +343,7 @@ namespace Interpreter
          return;
       }
       ip += 3;
-      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-      {
-         frame->setCodePosition(block, opcodeIp);
-      }
-      gCallerBlock = block;
-      gCallerIp = opcodeIp;
+      noteCallSite(opcodeIp);
       S32 argc;
       const char** argv;
       gTextStack.getArgcArgv(name, &argc, &argv, false, false);

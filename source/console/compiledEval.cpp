@@ -353,7 +353,7 @@ namespace Interpreter
       // A loop reading the array used last finds its remembered elements here, with no call on
       // the way: the rest, and stores, which mostly make their element, take lookUpGlobalElement.
       S32 index = 0;
-      VariableEntry* element = !create && hasCachedLocal(head + 3) && wholeIndexOf(slots[sites[head + 3]], &index)
+      VariableEntry* element = !create && hasCachedLocal(head + 3) && wholeIndexOf(slotEntry(head + 3), &index)
                                   ? gEvalState.globalVars.findRecentElement(
                                        reinterpret_cast<StringTableEntry>(code[head + 1]), index)
                                   : nullptr;
@@ -363,10 +363,7 @@ namespace Interpreter
          return;
       }
       // The index's lookup ends any selection, as the element's own would.
-      if (selectionHeld)
-      {
-         clearSelection();
-      }
+      endSelection();
       gEvalState.currentVariable = element;
       if (nameRead)
       {
@@ -666,7 +663,7 @@ namespace Interpreter
       }
       const uintptr_t* objectSite = run.sites + head + 3;
       auto* object = reinterpret_cast<SimObject*>(objectSite[0]);
-      if (objectSite[1] != ObjectSelection::numberKey(*run.slots[run.sites[lookup]]) ||
+      if (objectSite[1] != ObjectSelection::numberKey(*run.slotEntry(lookup)) ||
           objectSite[2] != SimIdDictionary::getChangeCount() || !object)
       {
          return false;
@@ -680,11 +677,8 @@ namespace Interpreter
       }
       const S32 value = ScriptNumbers::low32(number);
       // The local's lookup, found in its slot above (nothing since has freed a variable).
-      if (run.selectionHeld)
-      {
-         run.clearSelection();
-      }
-      gEvalState.currentVariable = run.slots[run.sites[lookup]];
+      run.endSelection();
+      gEvalState.currentVariable = run.slotEntry(lookup);
       run.fieldSite = fieldSite;
       run.selectObject(object);
       selectField(run, field);

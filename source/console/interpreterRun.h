@@ -274,17 +274,28 @@ namespace Interpreter
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
 
       // The pre-decoded lookups of the instruction at position, as findVariable with its name.
+      // For a statement that reads several locals with no lookup of a missing one between: the
+      // entry in the slot of the local named at position, valid while slotsCurrent holds, which
+      // one test then shows for all of them.
+      VariableEntry* slotEntry(dsize_t position) const { return slots[sites[position]]; }
+      bool slotsCurrent() const { return *frameRemovals == slotRemovals; }
+      // What a variable lookup does besides finding its entry.
+      void endSelection()
+      {
+         if (selectionHeld) [[unlikely]]
+         {
+            clearSelection();
+         }
+      }
+
       // Whether the lookup at position finds its local in its slot, without looking the name up.
-      bool hasCachedLocal(U32 position) const { return slots[sites[position]] && *frameRemovals == slotRemovals; }
+      bool hasCachedLocal(U32 position) const { return slotEntry(position) && slotsCurrent(); }
 
       __attribute__((always_inline)) void findLocal(U32 position, bool create)
       {
-         if (VariableEntry* cached = hasCachedLocal(position) ? slots[sites[position]] : nullptr)
+         if (VariableEntry* cached = hasCachedLocal(position) ? slotEntry(position) : nullptr)
          {
-            if (selectionHeld)
-            {
-               clearSelection();
-            }
+            endSelection();
             gEvalState.currentVariable = cached;
             return;
          }
@@ -315,30 +326,13 @@ namespace Interpreter
          return currentFloat();
       }
 
-      // For a statement that reads several locals with no lookup of a missing one between: the
-      // entry in the slot of the local named at position, valid while slotsCurrent holds, which
-      // one test then shows for all of them.
-      VariableEntry* slotEntry(dsize_t position) const { return slots[sites[position]]; }
-      bool slotsCurrent() const { return *frameRemovals == slotRemovals; }
-      // What the first of such lookups does besides finding its entry.
-      void endSelection()
-      {
-         if (selectionHeld) [[unlikely]]
-         {
-            clearSelection();
-         }
-      }
-
       __attribute__((always_inline)) void findGlobal(U32 position, bool create)
       {
          const CodeWord* site = sites + position;
          VariableEntry* cached = reinterpret_cast<VariableEntry*>(site[0]);
          if (cached && site[1] == gEvalState.globalVars.getRemovalCount())
          {
-            if (selectionHeld)
-            {
-               clearSelection();
-            }
+            endSelection();
             gEvalState.currentVariable = cached;
             return;
          }
@@ -382,6 +376,17 @@ namespace Interpreter
       void registerObjectInstruction();
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
+      // Where the call at opcodeIp is made from: the innermost frame's code position and the
+      // caller's place that messages name.
+      void noteCallSite(U32 opcodeIp)
+      {
+         if (VariableDictionary* frame = gEvalState.getInnermostFrame())
+         {
+            frame->setCodePosition(block, opcodeIp);
+         }
+         gCallerBlock = block;
+         gCallerIp = opcodeIp;
+      }
       void call(U32 opcodeIp);
       // The call whose arguments are the innermost number frame's: a call of the script
       // function the site is bound to, or, if that changed, a call with the arguments as texts.
