@@ -311,11 +311,6 @@ namespace Interpreter
 
    void Run::fillSlot(U32 position, bool create)
    {
-      if (*frameRemovals != slotRemovals)
-      {
-         memSet(slots, 0, slotCount * sizeof(VariableEntry*));
-         slotRemovals = *frameRemovals;
-      }
       findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
       slots[sites[position]] = gEvalState.currentVariable;
    }
@@ -739,7 +734,7 @@ namespace Interpreter
       VariableEntry* xEntry = run.slotEntry(head + 6);
       VariableEntry* accumulator = run.slotEntry(head + 12);
       S64 x;
-      if (xEntry && accumulator && run.slotsCurrent()) [[likely]]
+      if (xEntry && accumulator) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = accumulator;
@@ -793,7 +788,7 @@ namespace Interpreter
       VariableEntry* target = run.slotEntry(head + 10);
       F64 y;
       F64 x;
-      if (yEntry && target && run.slotsCurrent()) [[likely]]
+      if (yEntry && target) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = target;
@@ -859,7 +854,7 @@ namespace Interpreter
    ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code, dsize_t head)
    {
       VariableEntry* variable = run.slotEntry(head + 2);
-      if (variable && run.slotsCurrent()) [[likely]]
+      if (variable) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = variable;
@@ -1244,8 +1239,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run.sites = getSiteWords();
          run.slots = gSlots + gSlotTop;
          run.slotCount = slotCount;
-         run.frameRemovals = frame->getRemovalCounter();
-         run.slotRemovals = *run.frameRemovals;
          // Cleared in place: a body has a few slots, fewer stores than a call of the library's
          // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
          for (U32 i = 0; i < slotCount; i++)

@@ -209,6 +209,8 @@ public:
    VariableEntry* add(StringTableEntry name);
    // add for a name no entry can have yet: one the string table made just now.
    VariableEntry* addNew(StringTableEntry name);
+   // Only the global dictionary frees single entries (deleteVariables): a call frame's entries
+   // live until the frame is emptied after its call, so a run keeps them without checking.
    void remove(VariableEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
    void reset();
@@ -221,8 +223,6 @@ public:
    // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
-   // Where that count lives, for a lookup that checks it at every use.
-   const U64* getRemovalCounter() const { return &mTable->removals; }
 
    // The element of a global array by whole-number index, as remembered from an earlier lookup
    // of its name (see console/arrayElementIndex.h), or null.
