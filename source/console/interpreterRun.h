@@ -4,6 +4,7 @@
 // the calls.
 
 #include "console/codeBlock.h"
+#include "console/localSlots.h"
 #include "console/namespace.h"
 #include "console/opcodes.h"
 #include "console/scriptEvalState.h"
@@ -93,12 +94,11 @@ namespace Interpreter
       bool numberWanted = false;
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
-      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
-      // local slots. A call frame's table frees no entry while its call runs
+      // In the pre-decoded form: its cache words, and the entries of the body's locals, its own
+      // or the frame's. A call frame's table frees no entry while its call runs
       // (VariableDictionary::remove), so a slot holds its entry to the end of the run.
       CodeWord* sites = nullptr;
-      VariableEntry** slots = nullptr;
-      U32 slotCount = 0;
+      LocalSlots locals;
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
@@ -273,7 +273,7 @@ namespace Interpreter
 
       // The pre-decoded lookups of the instruction at position, as findVariable with its name:
       // the entry in the slot of the local named at position, or null before the run found it.
-      VariableEntry* slotEntry(dsize_t position) const { return slots[sites[position]]; }
+      VariableEntry* slotEntry(dsize_t position) const { return locals.slots[sites[position]]; }
       // What a variable lookup does besides finding its entry.
       void endSelection()
       {
