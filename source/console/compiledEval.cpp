@@ -47,6 +47,8 @@ namespace
    // last; a call whose slots would not fit runs the code instead.
    constexpr U32 SlotStackSize = 65536;
    VariableEntry* gSlots[SlotStackSize];
+   // The entries kept at each place of the slot stack (LocalSlots).
+   VariableEntry* gSlotEntries[SlotStackSize];
    U32 gSlotTop = 0;
 
    U32 gRunDepth = 0;
@@ -311,13 +313,16 @@ namespace Interpreter
 
    void Run::fillSlot(U32 position, bool create)
    {
-      if (*frameRemovals != slotRemovals)
+      const auto name = reinterpret_cast<StringTableEntry>(code[position + 1]);
+      if (!locals.ownLocals())
       {
-         memSet(slots, 0, slotCount * sizeof(VariableEntry*));
-         slotRemovals = *frameRemovals;
+         findVariable(name, create);
+         locals.slots[sites[position]] = gEvalState.currentVariable;
+         return;
       }
-      findVariable(reinterpret_cast<StringTableEntry>(code[position + 1]), create);
-      slots[sites[position]] = gEvalState.currentVariable;
+      // No name reached the frame: a local not in its slot does not exist yet.
+      clearSelection();
+      gEvalState.currentVariable = create ? locals.make(U32(sites[position]), name) : findMissingVariable(name, false);
    }
 
    void Run::fillGlobalSite(U32 position, bool create)
@@ -739,7 +744,7 @@ namespace Interpreter
       VariableEntry* xEntry = run.slotEntry(head + 6);
       VariableEntry* accumulator = run.slotEntry(head + 12);
       S64 x;
-      if (xEntry && accumulator && run.slotsCurrent()) [[likely]]
+      if (xEntry && accumulator) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = accumulator;
@@ -793,7 +798,7 @@ namespace Interpreter
       VariableEntry* target = run.slotEntry(head + 10);
       F64 y;
       F64 x;
-      if (yEntry && target && run.slotsCurrent()) [[likely]]
+      if (yEntry && target) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = target;
@@ -859,7 +864,7 @@ namespace Interpreter
    ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code, dsize_t head)
    {
       VariableEntry* variable = run.slotEntry(head + 2);
-      if (variable && run.slotsCurrent()) [[likely]]
+      if (variable) [[likely]]
       {
          run.endSelection();
          gEvalState.currentVariable = variable;
@@ -1228,31 +1233,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                              : getDecodedCode();
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
       const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
-      // A run in the copy may take a kept frame that holds the entries of the same parameters.
-      // Its parameter names are compared where the definition lists them.
-      const bool keepsParameters = inCopy && U32(bound) <= VariableDictionary::MaxKeptParameters;
-      const CodeWord* const parameters = keepsParameters ? mCode + ip + 6 : nullptr;
-      VariableEntry* boundEntries[VariableDictionary::MaxKeptParameters];
-      bool parametersKept;
-      VariableDictionary* const frame =
-         gEvalState.pushCallFrame(functionName, thisNamespace, parameters, U32(bound), &parametersKept);
+      VariableDictionary* const frame = gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
       run.frame = frame;
       if (inCopy)
       {
          run.code = decoded;
          run.sites = getSiteWords();
-         run.slots = gSlots + gSlotTop;
-         run.slotCount = slotCount;
-         run.frameRemovals = frame->getRemovalCounter();
-         run.slotRemovals = *run.frameRemovals;
-         // Cleared in place: a body has a few slots, fewer stores than a call of the library's
-         // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
-         for (U32 i = 0; i < slotCount; i++)
-         {
-            run.slots[i] = nullptr;
-            asm("" : "+r"(i));
-         }
+         run.locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
          gSlotTop += slotCount;
       }
       for (S32 i = 0; i < bound; i++)
@@ -1260,20 +1248,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          const StringTableEntry parameter = reinterpret_cast<StringTableEntry>(mCode[ip + 6 + i]);
          if (!parameter)
          {
-            if (keepsParameters)
-            {
-               boundEntries[i] = nullptr;
-            }
             continue;
          }
          const bool global = parameter[0] == '$';
-         VariableEntry* variable = global           ? gEvalState.globalVars.add(parameter)
-                                   : parametersKept ? frame->keptEntry(U32(i))
-                                                    : frame->add(parameter);
-         if (keepsParameters)
-         {
-            boundEntries[i] = variable;
-         }
+         VariableEntry* variable = global  ? gEvalState.globalVars.add(parameter)
+                                   : inCopy ? run.locals.makeParameter(U32(run.sites[ip + 6 + i]), parameter)
+                                            : frame->add(parameter);
          S32 number;
          if (argumentForm == ArgumentForm::NumberFrame)
          {
@@ -1287,14 +1267,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             variable->setStringValue(argv[i + 1]);
          }
-         if (run.slots && !global)
-         {
-            run.slots[run.sites[ip + 6 + i]] = variable;
-         }
-      }
-      if (keepsParameters && !parametersKept)
-      {
-         frame->keepParameters(parameters, boundEntries, U32(bound));
       }
       run.texts = mFunctionStrings;
       run.textSize = mFunctionStringsSize;
@@ -2440,6 +2412,7 @@ finished:
    gIntTop = scope.intTop;
    gFloatTop = scope.floatTop;
    gSlotTop = scope.slotTop;
+   run.locals.close();
    const char* result = gTextStack.getText();
 
    if (scope.debuggerNotified)

@@ -4,6 +4,7 @@
 // the calls.
 
 #include "console/codeBlock.h"
+#include "console/localSlots.h"
 #include "console/namespace.h"
 #include "console/opcodes.h"
 #include "console/scriptEvalState.h"
@@ -93,14 +94,11 @@ namespace Interpreter
       bool numberWanted = false;
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
-      // In the pre-decoded form: its cache words, and the entries the frame gave for the body's
-      // local slots while its dictionary has freed none (its removal count, read through
-      // frameRemovals, is still slotRemovals).
+      // In the pre-decoded form: its cache words, and the entries of the body's locals, its own
+      // or the frame's. A call frame's table frees no entry while its call runs
+      // (VariableDictionary::remove), so a slot holds its entry to the end of the run.
       CodeWord* sites = nullptr;
-      VariableEntry** slots = nullptr;
-      U32 slotCount = 0;
-      const U64* frameRemovals = nullptr;
-      U64 slotRemovals = 0;
+      LocalSlots locals;
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
@@ -273,12 +271,9 @@ namespace Interpreter
       // A variable no dictionary holds: created when asked for, else only reported.
       VariableEntry* findMissingVariable(StringTableEntry name, bool create);
 
-      // The pre-decoded lookups of the instruction at position, as findVariable with its name.
-      // For a statement that reads several locals with no lookup of a missing one between: the
-      // entry in the slot of the local named at position, valid while slotsCurrent holds, which
-      // one test then shows for all of them.
-      VariableEntry* slotEntry(dsize_t position) const { return slots[sites[position]]; }
-      bool slotsCurrent() const { return *frameRemovals == slotRemovals; }
+      // The pre-decoded lookups of the instruction at position, as findVariable with its name:
+      // the entry in the slot of the local named at position, or null before the run found it.
+      VariableEntry* slotEntry(dsize_t position) const { return locals.slots[sites[position]]; }
       // What a variable lookup does besides finding its entry.
       void endSelection()
       {
@@ -289,7 +284,7 @@ namespace Interpreter
       }
 
       // Whether the lookup at position finds its local in its slot, without looking the name up.
-      bool hasCachedLocal(U32 position) const { return slotEntry(position) && slotsCurrent(); }
+      bool hasCachedLocal(U32 position) const { return slotEntry(position) != nullptr; }
 
       __attribute__((always_inline)) void findLocal(U32 position, bool create)
       {

@@ -16,32 +16,14 @@ public:
    ScriptEvalState(const ScriptEvalState&) = delete;
    ScriptEvalState& operator=(const ScriptEvalState&) = delete;
 
-   // Every script call pushes and pops a frame: a kept frame is taken again when there is one,
+   // Every script call pushes and pops a frame: a spare frame is taken again when there is one,
    // and the frame stack is written in place.
-   void pushFrame(StringTableEntry functionName, Namespace* ns)
-   {
-      bool kept;
-      pushCallFrame(functionName, ns, nullptr, 0, &kept);
-   }
-   // Pushes and returns the frame of a call that binds the parameters named (null: none is
-   // kept). kept tells whether the frame taken keeps the entries of the same parameters from an
-   // earlier call (VariableDictionary::keepParameters).
-   VariableDictionary* pushCallFrame(StringTableEntry functionName, Namespace* ns, const uintptr_t* parameters,
-                                     U32 count, bool* kept)
+   VariableDictionary* pushFrame(StringTableEntry functionName, Namespace* ns)
    {
       VariableDictionary* frame;
-      *kept = false;
       if (mSpareCount != 0)
       {
          frame = mSpareFrames[--mSpareCount];
-         if (parameters && frame->keepsParameters(parameters, count))
-         {
-            *kept = true;
-         }
-         else if (frame->hasKeptParameters())
-         {
-            frame->reset();
-         }
          frame->reuse(functionName, ns);
       }
       else
@@ -61,7 +43,8 @@ public:
       stack.decrement();
       if (frame->ownsTable() && mSpareCount < MaxSpareFrames)
       {
-         if (!frame->holdsOnlyKeptParameters())
+         // A run that kept its locals in its slots to the end left the table empty.
+         if (frame->getEntryCount() != 0)
          {
             frame->reset();
          }
@@ -82,9 +65,8 @@ public:
    Vector<VariableDictionary*> stack;
 
 private:
-   // Frames that own their tables, emptied or holding only their kept parameters
-   // (VariableDictionary::holdsOnlyKeptParameters), waiting for the next calls: the first
-   // mSpareCount. Nothing reaches them while they wait.
+   // Emptied frames that own their tables, waiting for the next calls: the first mSpareCount.
+   // Nothing reaches them while they wait.
    static constexpr U32 MaxSpareFrames = 64;
    VariableDictionary* mSpareFrames[MaxSpareFrames] = {};
    U32 mSpareCount = 0;

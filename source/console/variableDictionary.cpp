@@ -8,6 +8,7 @@
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
 #include "console/escapeString.h"
+#include "console/localSlots.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/tabCompletion.h"
@@ -267,6 +268,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    memSet(mTable->recent, 0, sizeof(mTable->recent));
    mTable->usedBuckets = 0;
    mTable->removals = 0;
+   mTable->lentLocals = nullptr;
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
@@ -288,6 +290,7 @@ VariableDictionary::~VariableDictionary()
 
 VariableEntry* VariableDictionary::add(StringTableEntry name)
 {
+   seeLentLocals();
    VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
    if (recent && recent->mName == name)
    {
@@ -303,16 +306,30 @@ VariableEntry* VariableDictionary::add(StringTableEntry name)
          return walk;
       }
    }
-   return insertEntry(name, bucket);
+   return insertEntry(new VariableEntry(name), bucket);
 }
 
 VariableEntry* VariableDictionary::addNew(StringTableEntry name)
 {
-   return insertEntry(name, bucketOf(name, mTable->size));
+   seeLentLocals();
+   return insertEntry(new VariableEntry(name), bucketOf(name, mTable->size));
 }
 
-VariableEntry* VariableDictionary::insertEntry(StringTableEntry name, U32 bucket)
+void VariableDictionary::adopt(VariableEntry* entry)
 {
+   insertEntry(entry, bucketOf(entry->mName, mTable->size));
+}
+
+void VariableDictionary::takeLentLocals()
+{
+   LocalSlots* locals = mTable->lentLocals;
+   mTable->lentLocals = nullptr;
+   locals->handToFrame();
+}
+
+VariableEntry* VariableDictionary::insertEntry(VariableEntry* entry, U32 bucket)
+{
+   const StringTableEntry name = entry->mName;
    mTable->count++;
    if (mTable->count > mTable->size * 2)
    {
@@ -320,7 +337,6 @@ VariableEntry* VariableDictionary::insertEntry(StringTableEntry name, U32 bucket
       bucket = bucketOf(name, mTable->size);
    }
 
-   VariableEntry* entry = new VariableEntry(name);
    entry->mNextEntry = mTable->data[bucket];
    mTable->data[bucket] = entry;
    markUsed(bucket);
@@ -447,15 +463,16 @@ void VariableDictionary::freeEntries()
 
 void VariableDictionary::reset()
 {
-   mKeptCount = NoneKept;
+   AssertFatal(!mTable->lentLocals, "VariableDictionary::reset - a run still keeps its locals for this frame");
    // The bucket array keeps its size; only the first buckets are used again.
    freeEntries();
    mTable->size = InitialBucketCount;
    mTable->count = 0;
 }
 
-void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out) const
+void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out)
 {
+   seeLentLocals();
    for (S32 i = 0; i < mTable->size; i++)
    {
       for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
@@ -468,8 +485,9 @@ void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntr
    }
 }
 
-const char* VariableDictionary::tabComplete(const char* currentWord, S32 prefixLength, bool forward) const
+const char* VariableDictionary::tabComplete(const char* currentWord, S32 prefixLength, bool forward)
 {
+   seeLentLocals();
    const char* bestMatch = nullptr;
    for (S32 i = 0; i < mTable->size; i++)
    {

@@ -14,6 +14,7 @@
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
+struct LocalSlots;
 
 class VariableEntry
 {
@@ -139,6 +140,7 @@ public:
 
 private:
    friend class VariableDictionary;
+   friend struct LocalSlots;
 
    // Short texts are kept in the entry itself.
    static constexpr U32 InlineTextSize = 16;
@@ -188,8 +190,9 @@ public:
    VariableDictionary(const VariableDictionary&) = delete;
    VariableDictionary& operator=(const VariableDictionary&) = delete;
 
-   VariableEntry* lookup(StringTableEntry name) const
+   VariableEntry* lookup(StringTableEntry name)
    {
+      seeLentLocals();
       VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
       if (recent && recent->mName == name)
       {
@@ -209,6 +212,10 @@ public:
    VariableEntry* add(StringTableEntry name);
    // add for a name no entry can have yet: one the string table made just now.
    VariableEntry* addNew(StringTableEntry name);
+   // Links an entry made outside every table, for a name no entry of this one has.
+   void adopt(VariableEntry* entry);
+   // Only the global dictionary frees single entries (deleteVariables): a call frame's entries
+   // live until the frame is emptied after its call, so a run keeps them without checking.
    void remove(VariableEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
    void reset();
@@ -221,8 +228,6 @@ public:
    // Grows whenever an entry of the table is freed: whoever keeps entries found earlier checks
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
-   // Where that count lives, for a lookup that checks it at every use.
-   const U64* getRemovalCounter() const { return &mTable->removals; }
 
    // The element of a global array by whole-number index, as remembered from an earlier lookup
    // of its name (see console/arrayElementIndex.h), or null.
@@ -256,18 +261,30 @@ public:
    // spread over memory makes slow. The destructor then frees nothing of them.
    void leaveEntriesToProcessEnd() { mTable->owner = nullptr; }
 
-   S32 getBucketCount() const { return mTable->size; }
-   S32 getEntryCount() const { return mTable->count; }
+   S32 getBucketCount()
+   {
+      seeLentLocals();
+      return mTable->size;
+   }
+   S32 getEntryCount()
+   {
+      seeLentLocals();
+      return mTable->count;
+   }
    bool ownsTable() const { return mTable->owner == this; }
 
    // Appends every entry whose name matches the wildcard pattern, ignoring case.
-   void collectEntries(const char* pattern, Vector<VariableEntry*>& out) const;
+   void collectEntries(const char* pattern, Vector<VariableEntry*>& out);
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
-   const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
+   const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward);
 
-   // Makes a waiting frame (ScriptEvalState's spare frames: emptied, or holding only its kept
-   // parameters) the frame of another call.
+   // A call frame whose run keeps its locals in its slots (console/localSlots.h) while the
+   // frame is reached by no name: the table, still empty, takes them at its first use.
+   void lendLocals(LocalSlots* locals) { mTable->lentLocals = locals; }
+   void endLoan() { mTable->lentLocals = nullptr; }
+
+   // Makes a waiting frame (ScriptEvalState's spare frames, emptied) the frame of another call.
    void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
    {
       mScopeName = scopeName;
@@ -275,53 +292,6 @@ public:
       mCode = nullptr;
       mIp = 0;
    }
-
-   // A call frame waiting for the next call keeps the entries of the parameters its call bound
-   // while its table holds nothing else: no entry was added or freed after the binding. A call
-   // that binds the same parameter names in the same order takes those entries again
-   // (keptEntry) and sets their values, which leaves the table as binding them into an emptied
-   // frame would (the same entries, chains and buckets), and holding only them still: setting a
-   // value adds and frees no entry. Any other use of the frame empties it first.
-   static constexpr U32 MaxKeptParameters = 8;
-   // Called right after the parameters (names as the definition's code words list them, count
-   // at most MaxKeptParameters) were bound into a frame taken without them kept, with the entry
-   // each local one was bound to. The names
-   // are read in the code itself: a call compares them there without copying them out.
-   void keepParameters(const uintptr_t* names, VariableEntry* const* entries, U32 count)
-   {
-      for (U32 i = 0; i < count; i++)
-      {
-         mKeptNames[i] = names[i];
-         mKeptEntries[i] = entries[i];
-      }
-      mKeptCount = count;
-      mCountAfterBinding = mTable->count;
-      mRemovalsAfterBinding = mTable->removals;
-   }
-   // The entry the local parameter at index was bound to, in a frame taken with its parameters
-   // kept: the one add would find.
-   VariableEntry* keptEntry(U32 index) const { return mKeptEntries[index]; }
-   bool holdsOnlyKeptParameters() const
-   {
-      return mKeptCount != NoneKept && mTable->count == mCountAfterBinding &&
-             mTable->removals == mRemovalsAfterBinding;
-   }
-   bool keepsParameters(const uintptr_t* names, U32 count) const
-   {
-      if (mKeptCount != count)
-      {
-         return false;
-      }
-      for (U32 i = 0; i < count; i++)
-      {
-         if (mKeptNames[i] != names[i])
-         {
-            return false;
-         }
-      }
-      return true;
-   }
-   bool hasKeptParameters() const { return mKeptCount != NoneKept; }
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
@@ -352,6 +322,8 @@ private:
       // table was last emptied, so that emptying a call frame visits only them.
       U64 usedBuckets;
       U64 removals;
+      // The locals of the run whose frame this is, until the table's first use by name.
+      LocalSlots* lentLocals;
    };
 
    static constexpr S32 SmallTableSize = 64;
@@ -368,8 +340,17 @@ private:
    {
       return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
    }
-   // Links a new entry named name into bucket, found empty of it for the table's current size.
-   VariableEntry* insertEntry(StringTableEntry name, U32 bucket);
+   void seeLentLocals()
+   {
+      if (mTable->lentLocals) [[unlikely]]
+      {
+         takeLentLocals();
+      }
+   }
+   void takeLentLocals();
+   // Links entry, new to the table, into bucket, found empty of its name for the table's current
+   // size.
+   VariableEntry* insertEntry(VariableEntry* entry, U32 bucket);
    void rehash();
    void freeEntries();
    void forgetRecent(const VariableEntry* entry);
@@ -387,12 +368,6 @@ private:
    Namespace* mScopeNamespace;
    CodeBlock* mCode;
    U32 mIp;
-   static constexpr U32 NoneKept = U32(-1);
-   U32 mKeptCount = NoneKept;
-   uintptr_t mKeptNames[MaxKeptParameters];
-   VariableEntry* mKeptEntries[MaxKeptParameters];
-   S32 mCountAfterBinding = 0;
-   U64 mRemovalsAfterBinding = 0;
 
    // Made by the first element remembered; emptied when the table's removal count moves on.
    ArrayElementIndex* mElements = nullptr;

@@ -77,6 +77,46 @@ TEST_F(PreDecodedFormTest, ParametersAreTheBodysLocalsFromItsFirstInstruction)
    EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "9", "4", "5 ", "9", "6", "4 6", "6"}));
 }
 
+TEST_F(PreDecodedFormTest, ByNamePathsSeeTheLocalsMadeSoFarAndNoOthers)
+{
+   // A parameter exists from the body's first instruction, a local from its first store: eval
+   // before the store warns about it, after it reads it; a local never stored warns wherever it
+   // is read, before and after the frame was reached by name; element names built at run time
+   // are the same locals as the names written out.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function seen(%p) { eval(\"echo(\\\"p\\\" @ %p @ \\\" q\\\" @ %q);\"); %q = %p + 1;"
+      "  eval(\"echo(\\\"q\\\" @ %q);\"); echo(%q @ %never); }"
+      "function unseen() { echo(\"n\" @ %never); %made = 1; return %made; }"
+      "function elements(%i) { %a1 = 5; %a[%i] = %a1 + 1; %a2 = %a[2] + %a1; return %a1 SPC %a[1] SPC %a2; }"
+      "seen(5); echo(unseen()); echo(elements(1)); echo(elements(2));");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Variable referenced before assignment: %q", "p5 q", "q6",
+                       "Variable referenced before assignment: %never", "6",
+                       "Variable referenced before assignment: %never", "n", "1", "Variable referenced before assignment: %a2",
+                       "6 6 6", "5 5 11"}));
+}
+
+TEST_F(PreDecodedFormTest, CodeRunInACallersFrameSeesAndMakesItsLocals)
+{
+   // The debugger's way: code run in the frame of a function that is waiting for its callee
+   // reads the locals made so far, changes one and makes another, which the function then reads.
+   Namespace::global()->addCommand(
+      StringTable::insert("runInFrame"),
+      [](SimObject*, S32, const char** argv) {
+         CodeBlock::compileExec(nullptr, argv[2], false, S32(strtol(argv[1], nullptr, 10)));
+      },
+      "(frame, code)", 3, 3);
+   const std::vector<std::string> lines = printedBothWays(
+      "function outer(%x) { %y = %x + 1; %r = inner(%x); return %r SPC %y SPC %w; }"
+      "function inner(%z) { runInFrame(1, \"echo(%x SPC %y SPC %z); %y = 7; %w = 3;\"); return %z * 2; }"
+      "function deep(%n) { if (%n > 0) return deep(%n - 1) @ %n @ %mark;"
+      "  runInFrame(2, \"%mark = \\\"!\\\";\"); return \"\"; }"
+      "echo(outer(4)); echo(outer(5)); echo(deep(3));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"4 5 ", "8 7 3", "5 6 ", "10 7 3", "12!3"}));
+}
+
 TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsTheyCover)
 {
    // The stacks are shared by all runs: a call at the left end of a long chain runs with the
@@ -775,10 +815,11 @@ TEST_F(PreDecodedFormTest, AFrameTakenAgainStartsWithoutTheLocalsOfItsLastCall)
    EXPECT_EQ(lines, (std::vector<std::string>{"129", "7|||", deepLine, "129", "|||"}));
 }
 
-TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
+TEST_F(PreDecodedFormTest, ACallTakingAFrameAgainSeesOnlyItsOwnParameters)
 {
-   // A frame is kept with the entries of the parameters its call bound while the call made no
-   // other local; the next call binding the same names in the same order takes them again.
+   // Frames and entries are taken again by the next calls: the same parameter names in the same
+   // or another order, fewer arguments, a name bound twice, a global parameter, texts of every
+   // length, and tracing switched on between calls.
    const std::vector<std::string> lines = printedBothWays(
       "function two(%a, %b) { return %a @ \"/\" @ %b; }"
       "function swapped(%b, %a) { return %a @ \"/\" @ %b; }"
@@ -800,11 +841,10 @@ TEST_F(PreDecodedFormTest, ACallTakingAKeptFrameSeesOnlyItsOwnParameters)
                                               "5/6", "11 5"}));
 }
 
-TEST_F(PreDecodedFormTest, AKeptFrameThatGainsALocalIsEmptiedForTheNextCall)
+TEST_F(PreDecodedFormTest, AFrameThatGainedALocalByNameIsEmptiedForTheNextCall)
 {
-   // A call that took a frame with its parameters kept and then made a local by name (eval,
-   // nextToken) leaves the frame emptied; at whatever depth the frame is taken next, its call
-   // sees only its own parameters.
+   // A call that made a local by name (eval, nextToken) leaves its frame emptied; at whatever
+   // depth the frame is taken next, its call sees only its own parameters.
    const std::vector<std::string> lines = printedBothWays(
       "function k(%a, %mode) { if (%mode == 1) eval(\"%z = %a;\"); if (%mode == 2) nextToken(\"x y\", \"w\", \" \");"
       "  return %a @ \":\" @ %z @ %w; }"
@@ -815,7 +855,7 @@ TEST_F(PreDecodedFormTest, AKeptFrameThatGainsALocalIsEmptiedForTheNextCall)
                                               "1213 12134 1234 12 123451 12345"}));
 }
 
-TEST_F(PreDecodedFormTest, AKeptFrameSeesLocalsWrittenByNameAndTracingStartedMidRecursion)
+TEST_F(PreDecodedFormTest, ParametersSeeLocalsWrittenByNameAndTracingStartedMidRecursion)
 {
    // nextToken writes its variable into the caller's frame by name: a parameter it overwrites is
    // read back through the body, and a local it makes is gone for the next call. Tracing switched

@@ -1,0 +1,94 @@
+#pragma once
+// The locals of a run in the pre-decoded form (console/preDecodedCode.h): one slot per local name
+// of the function body.
+//
+// Until something reaches the run's call frame by name, its locals are entries of the run's own,
+// in its slots: the call binds its parameters there, a lookup that creates makes a local there,
+// and the frame's table stays empty. The first use of the frame's table (a lookup or a store by
+// name through any dictionary sharing it: eval, exec sharing the frame, the debugger,
+// Con::setLocalVariable, a stored instruction the run falls back to, a name built at run time)
+// hands those entries to the table, as if each had been added there when it was made; from then
+// on the slots name the frame's entries, found or made by name as before. An entry keeps its
+// place in memory either way, so nothing that holds it sees a change.
+//
+// The run's own entries stay with the slot stack for the runs that take the same places next, as
+// the entries of an emptied frame would stay in the entry pool, and are taken again without
+// allocating.
+
+#include "console/variableDictionary.h"
+#include "core/stringTable.h"
+#include "platform/types.h"
+
+struct LocalSlots
+{
+   // The run's slots: null before the run has found or made the local, else its entry.
+   VariableEntry** slots = nullptr;
+   U32 count = 0;
+
+   // Starts the run with count empty slots, at places of the slot stack: room for the slots and
+   // for the entries kept at those places. Its locals are its own while frame, emptied for the
+   // call, is reached by no name.
+   void open(VariableDictionary* frame, VariableEntry** slotRoom, VariableEntry** entryRoom, U32 slotCount)
+   {
+      slots = slotRoom;
+      mEntries = entryRoom;
+      count = slotCount;
+      mFrame = frame;
+      frame->lendLocals(this);
+      // Cleared in place: a body has a few slots, fewer stores than a call of the library's
+      // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
+      for (U32 i = 0; i < slotCount; i++)
+      {
+         slots[i] = nullptr;
+         asm("" : "+r"(i));
+      }
+   }
+   // Ends the run. Its own entries stay for the next runs, values and all: a run takes one
+   // only to store into it or to make it a new variable.
+   void close()
+   {
+      if (mFrame)
+      {
+         mFrame->endLoan();
+      }
+   }
+
+   // Whether the locals are still the run's own: a local with no entry in its slot does not exist.
+   bool ownLocals() const { return mFrame != nullptr; }
+   // Makes the local named name in its empty slot, while ownLocals: a new variable, reading as
+   // the empty text.
+   VariableEntry* make(U32 slot, StringTableEntry name)
+   {
+      VariableEntry* entry = takeEntry(slot, name);
+      entry->freeText();
+      entry->mType = VariableEntry::TypeInternalString;
+      entry->mIntValue = 0;
+      entry->mFloatValue = 0.0f;
+      return entry;
+   }
+   // The parameter named name, while ownLocals: its entry, to be stored at once (which sets its
+   // whole value); a parameter named twice finds the entry its first binding made.
+   VariableEntry* makeParameter(U32 slot, StringTableEntry name)
+   {
+      return slots[slot] ? slots[slot] : takeEntry(slot, name);
+   }
+   // Hands the run's own entries to its frame's table, at the table's first use by name.
+   void handToFrame();
+
+private:
+   // The entry kept at the slot's place, named name, in the slot.
+   VariableEntry* takeEntry(U32 slot, StringTableEntry name)
+   {
+      VariableEntry*& entry = mEntries[slot];
+      if (!entry)
+      {
+         entry = new VariableEntry(name);
+      }
+      entry->mName = name;
+      slots[slot] = entry;
+      return entry;
+   }
+
+   VariableEntry** mEntries = nullptr;
+   VariableDictionary* mFrame = nullptr;
+};
