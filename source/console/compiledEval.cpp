@@ -2070,6 +2070,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 5;
       NEXT_INSTRUCTION();
+   doLocalConstOperationOnValue:
+   {
+      // LocalConstOperation's words on a float local, then the operation whose left operand is
+      // their result and whose right one is the value below: it takes that value's place.
+      if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run.localFloat(run.opIp + 2);
+      const F64 inner = floatOperation(code[pc + 4], left, run.floatConstant(code[pc]));
+      gFloatStack[gFloatTop] = floatOperation(code[pc + 5], inner, gFloatStack[gFloatTop]);
+      pc += 6;
+      NEXT_INSTRUCTION();
+   }
    doLocalOperation:
       // The name, the load, the operation.
       if (code[pc + 1] == OpLoadVarInt)
