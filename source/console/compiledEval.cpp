@@ -853,6 +853,16 @@ namespace Interpreter
       return head + 6;
    }
 
+   // LocalConstOperation's words on a float local, then the operation whose left operand is their
+   // result and whose right one is the value below: the result takes that value's place.
+   ORBRIX_STATEMENT_FUNCTION static void localConstOperationOnValue(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head + 2);
+      const F64 inner = floatOperation(code[head + 5], left, run.floatConstant(code[head + 1]));
+      gFloatStack[gFloatTop] = floatOperation(code[head + 6], inner, gFloatStack[gFloatTop]);
+   }
+
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
    // jumping while the test holds: where to go on from. A float counter, the common case, is
    // stepped without the range test of a float store, which the constant's size makes needless.
@@ -2071,19 +2081,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc += 5;
       NEXT_INSTRUCTION();
    doLocalConstOperationOnValue:
-   {
-      // LocalConstOperation's words on a float local, then the operation whose left operand is
-      // their result and whose right one is the value below: it takes that value's place.
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      const F64 left = run.localFloat(run.opIp + 2);
-      const F64 inner = floatOperation(code[pc + 4], left, run.floatConstant(code[pc]));
-      gFloatStack[gFloatTop] = floatOperation(code[pc + 5], inner, gFloatStack[gFloatTop]);
+      localConstOperationOnValue(run, code);
       pc += 6;
       NEXT_INSTRUCTION();
-   }
    doLocalOperation:
       // The name, the load, the operation.
       if (code[pc + 1] == OpLoadVarInt)
