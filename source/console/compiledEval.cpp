@@ -858,6 +858,16 @@ namespace Interpreter
       return head + 6;
    }
 
+   // LocalConstOperation's words on a float local, then the operation whose left operand is their
+   // result and whose right one is the value below: the result takes that value's place.
+   ORBRIX_STATEMENT_FUNCTION static void localConstOperationOnValue(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head + 2);
+      const F64 inner = floatOperation(code[head + 5], left, run.floatConstant(code[head + 1]));
+      gFloatStack[gFloatTop] = floatOperation(code[head + 6], inner, gFloatStack[gFloatTop]);
+   }
+
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
    // jumping while the test holds: where to go on from. A float counter, the common case, is
    // stepped without the range test of a float store, which the constant's size makes needless.
@@ -2041,6 +2051,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run.floatConstant(index));
       }
       pc += 5;
+      NEXT_INSTRUCTION();
+   doLocalConstOperationOnValue:
+      if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      localConstOperationOnValue(run, code);
+      pc += 6;
       NEXT_INSTRUCTION();
    doLocalOperation:
       // The name, the load, the operation.

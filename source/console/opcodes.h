@@ -230,7 +230,9 @@ typedef uintptr_t CodeWord;
    /* PushInt, then LocalThenFieldFloatOperation's words */ \
    X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
    /* PushInt, then LoadLocalObjectFieldFloat's words */ \
-   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO")
+   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO") \
+   /* LocalConstOperation's words on a LoadVarFloat, then a float operation on its result and the value below */ \
+   X(LocalConstOperationOnValue, "VONOOO")
 // clang-format on
 
 enum Opcode : U32

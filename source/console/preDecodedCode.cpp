@@ -96,9 +96,12 @@ namespace
                if (const U32 end = localConstOperation(ip, next))
                {
                   const U32 stored = localConstOperationThenStore(ip, end);
-                  return stored != end || mCode[ip] != OpPushInt
-                            ? stored
-                            : intResultStoredInField(ip, end, OpLocalConstOperationStoreField);
+                  if (stored != end)
+                  {
+                     return stored;
+                  }
+                  return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
+                                                : localConstOperationOnValue(ip, end);
                }
                if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
                {
@@ -760,6 +763,24 @@ namespace
             }
          }
          return end;
+      }
+
+      // A float local and a constant in an operation whose result is the left operand of a float
+      // operation on the value below it (e + %x * c), where that operation's result is not stored
+      // into a local straight away (FloatOperationStoreLocal takes that one): one instruction. The
+      // end of the covered words; end when it does not apply.
+      U32 localConstOperationOnValue(U32 ip, U32 end)
+      {
+         const U32 lookup = end + 1;
+         const bool storedInLocal = covers(lookup, OpFindOrCreateVar) && lookup + 1 < mCodeSize &&
+                                    isLocalName(nameAt(lookup + 1)) && covers(lookup + 2, OpStoreVarFloat) &&
+                                    covers(lookup + 3, OpDropFloat);
+         if (!coversOperation(end, OpLoadVarFloat) || storedInLocal)
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalConstOperationOnValue;
+         return end + 1;
       }
 
       // A float local and a constant in an operation, the value below what two constant

@@ -138,7 +138,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function halved() { %x = 3; %y = 1; %x = %x * 0.5 + 1.25 + %y; return %x; }"
                  "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }"
                  "function summed() { %s = 1; %i = 3; %s = (%s + (%i ^ 5) % 1000) % 9; return %s; }"
-                 "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }",
+                 "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }"
+                 "function spread() { %x = 2.5; %y = 1; return %x * 2 + %y; }",
                  nullptr);
    struct Case
    {
@@ -196,6 +197,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"halved()", " + ", 65531, "65534.8"},
       {"halved()", " + ", 65532,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"spread()", " + ", 65532, "65538"},
+      {"spread()", " + ", 65533,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -249,6 +253,23 @@ TEST_F(PreDecodedFormTest, TwoConstantOperationsOnALocalKeepTheValueRulesOfEachO
                                               "-6 -1 10 4", "2", "2.75 inf 2e+30 4.29497e+09 -nan", missing,
                                               "-nan inf -3", "1 -inf -1.5e+30 4.29497e+09 -nan", missing,
                                               "-nan inf -3"}));
+}
+
+TEST_F(PreDecodedFormTest, ALocalAndAConstantOperatedOnWithTheValueBelowKeepEachOperationsOrder)
+{
+   // (%x op c) op2 e, e computed first: the local's F32 form meets the constant, and their result
+   // is the left operand of op2. A result stored into a local takes the same value.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function spreads(%x, %y) { %m = ~0; %t = \"12abc\"; %zero = 0; %inf = 1 / %zero;"
+      "  echo((%x * 2 + %y) SPC (%x - 1 - %y) SPC (%x / 2 / %y) SPC (%x * 3 - %y * 5) SPC (%x + 0.1 - %y));"
+      "  echo((%m * 1 + %y) SPC (%t * 2 - %y) SPC (%missing * 2 - %y) SPC (%inf * 0 + %y) SPC (%x - 1 - (%x - 1)));"
+      "  %z = %x * 2 + %y; echo(%z); }"
+      "spreads(3, 0.5); spreads(-0.5, 0);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{"6.5 1.5 3 6.5 2.6", missing, "4.29497e+09 23.5 -0.5 -nan 0", "6.5",
+                                              "-1 -1.5 -inf -1.5 -0.4", missing, "4.29497e+09 24 0 -nan 0", "-1"}));
 }
 
 TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)

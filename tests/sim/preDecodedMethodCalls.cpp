@@ -158,3 +158,18 @@ TEST_F(PreDecodedMethodCallTest, AMethodCallBindsAndAnswersAsItsTextsWould)
    EXPECT_EQ(lines, (std::vector<std::string>{"script 7 Sc|k1|script 7 Sc|script 0.5 Sc", "7/|7/-2|/",
                                               "7 -2 /", "26 -2x 5", "1 1|321Sc"}));
 }
+
+TEST_F(PreDecodedMethodCallTest, AFieldOfThisReadIntoArithmeticReadsTheObjectAsItStandsNow)
+{
+   // %this.base is the right operand of a sum whose left one is a local and a constant: its text
+   // as a number after every kind of store, and nothing once the method deletes its object.
+   run("function Stepper::step(%this, %i) { return (%i * 3 + %this.base) % 1000; }"
+       "function Stepper::last(%this, %i) { %this.delete(); return (%i * 3 + %this.base) % 1000; }");
+   const std::vector<std::string> lines = printedBothWays(
+      "function calls() { %o = new ScriptObject() { class = Stepper; base = 1; }; %i = 5;"
+      "  %a = %o.step(%i); %o.base = \"2.5\"; %b = %o.step(%i); %o.base = \"7x\"; %c = %o.step(%i);"
+      "  %o.base = \"\"; %d = %o.step(%i); %o.base = -4000000; %e = %o.step(%i);"
+      "  echo(%a SPC %b SPC %c SPC %d SPC %e SPC %o.last(%i) SPC isObject(%o)); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"16 17 22 15 -985 15 0"}));
+}
