@@ -230,7 +230,11 @@ typedef uintptr_t CodeWord;
    /* PushInt, then LocalThenFieldFloatOperation's words */ \
    X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
    /* PushInt, then LoadLocalObjectFieldFloat's words */ \
-   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO")
+   X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO") \
+   /* FindGlobalElementNameUnread's words, then LoadVarFloat */ \
+   X(LoadGlobalElementFloat, "NOONOOOO") \
+   /* FindOrCreateGlobalElementNameUnread's words, then StoreVarFloat and DropFloat */ \
+   X(StoreGlobalElementFloatDrop, "NOONOOOOO")
 // clang-format on
 
 enum Opcode : U32

@@ -3,7 +3,6 @@
 // names). A global can be bound to a native variable, so that reads and writes convert through
 // its console type.
 
-#include "console/arrayElementIndex.h"
 #include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -11,10 +10,13 @@
 #include "platform/platformAssert.h"
 #include "platform/types.h"
 
+class ArrayElementStore;
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
 
+// A variable's value. Its name is kept by whoever holds it: a dictionary's table, or the array
+// element store for the elements of global arrays.
 class VariableEntry
 {
 public:
@@ -26,12 +28,14 @@ public:
       TypeInternalString = -1,
    };
 
-   explicit VariableEntry(StringTableEntry name);
+   VariableEntry()
+       : mType(TypeInternalString), mBufferLength(0), mIntValue(0), mFloatValue(0.0f), mNativeStorage(nullptr)
+   {
+   }
    ~VariableEntry();
    VariableEntry(const VariableEntry&) = delete;
    VariableEntry& operator=(const VariableEntry&) = delete;
 
-   StringTableEntry getName() const { return mName; }
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
@@ -133,13 +137,7 @@ public:
 
    void bind(S32 consoleType, void* nativeStorage);
 
-   // Entries come and go with every script call; their memory is kept for the next ones.
-   static void* operator new(dsize_t size);
-   static void operator delete(void* memory);
-
 private:
-   friend class VariableDictionary;
-
    // Short texts are kept in the entry itself.
    static constexpr U32 InlineTextSize = 16;
 
@@ -154,8 +152,6 @@ private:
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
 
-   StringTableEntry mName;
-   VariableEntry* mNextEntry;
    S32 mType;
    // The room of a text on the heap; 0 while the text is kept in the entry.
    U32 mBufferLength;
@@ -169,7 +165,7 @@ private:
       U32 length;
    };
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
-   // place of the texts: arrays make entries by the hundred thousand.
+   // place of the texts: arrays make elements by the hundred thousand.
    union
    {
       void* mNativeStorage;
@@ -190,26 +186,27 @@ public:
 
    VariableEntry* lookup(StringTableEntry name) const
    {
-      VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
-      if (recent && recent->mName == name)
+      NamedEntry*& recent = mTable->recent[recentSlotOf(name)];
+      if (recent && recent->name == name)
       {
          return recent;
       }
-      VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)];
-      while (walk && walk->mName != name)
+      NamedEntry* walk = mTable->data[bucketOf(name, mTable->size)];
+      while (walk && walk->name != name)
       {
-         walk = walk->mNextEntry;
+         walk = walk->next;
       }
       if (walk)
       {
          recent = walk;
+         return walk;
       }
-      return walk;
+      // Elements are never in the table.
+      return mElements ? lookupElement(name) : nullptr;
    }
    VariableEntry* add(StringTableEntry name);
-   // add for a name no entry can have yet: one the string table made just now.
-   VariableEntry* addNew(StringTableEntry name);
-   void remove(VariableEntry* entry);
+   // Removes the variable named name, if there is one.
+   void remove(StringTableEntry name);
    void setVariable(StringTableEntry name, const char* value);
    void reset();
 
@@ -224,31 +221,10 @@ public:
    // Where that count lives, for a lookup that checks it at every use.
    const U64* getRemovalCounter() const { return &mTable->removals; }
 
-   // The element of a global array by whole-number index, as remembered from an earlier lookup
-   // of its name (see console/arrayElementIndex.h), or null.
-   VariableEntry* findElement(StringTableEntry arrayName, S32 index)
-   {
-      if (!mElements || mElementRemovals != mTable->removals)
-      {
-         forgetStaleElements();
-         return nullptr;
-      }
-      return mElements->find(arrayName, index);
-   }
-   // findElement where it only reads: an element of the array used last, while nothing was
-   // freed since it was remembered; null otherwise.
-   VariableEntry* findRecentElement(StringTableEntry arrayName, S32 index) const
-   {
-      return mElements && mElementRemovals == mTable->removals ? mElements->findInRecent(arrayName, index) : nullptr;
-   }
-   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
-   {
-      if (!mElements || mElementRemovals != mTable->removals)
-      {
-         startElementIndex();
-      }
-      mElements->remember(arrayName, index, entry);
-   }
+   // The global dictionary keeps the elements of global arrays apart from its table (see
+   // console/arrayElementStore.h), in a store made here; a call frame has none.
+   void keepArrayElements();
+   ArrayElementStore* getElementStore() const { return mElements; }
 
    // For the global dictionary as the process ends, when nothing can read a variable any more:
    // its table and entries stay where they are for the system to reclaim with the process
@@ -257,11 +233,10 @@ public:
    void leaveEntriesToProcessEnd() { mTable->owner = nullptr; }
 
    S32 getBucketCount() const { return mTable->size; }
-   S32 getEntryCount() const { return mTable->count; }
+   // The variables, elements included.
+   S32 getEntryCount() const;
    bool ownsTable() const { return mTable->owner == this; }
 
-   // Appends every entry whose name matches the wildcard pattern, ignoring case.
-   void collectEntries(const char* pattern, Vector<VariableEntry*>& out) const;
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward) const;
@@ -336,6 +311,19 @@ public:
    U32 getIp() const { return mIp; }
 
 private:
+   // A variable of the table, chained in its bucket.
+   struct NamedEntry : VariableEntry
+   {
+      explicit NamedEntry(StringTableEntry entryName) : name(entryName), next(nullptr) {}
+
+      // Entries come and go with every script call; their memory is kept for the next ones.
+      static void* operator new(dsize_t size);
+      static void operator delete(void* memory);
+
+      StringTableEntry name;
+      NamedEntry* next;
+   };
+
    // The entries found last, by a few bits of their name's address: a hot loop finds its
    // variables here without the division that picks a bucket. Every entry that is freed leaves
    // it first.
@@ -346,8 +334,8 @@ private:
       VariableDictionary* owner;
       S32 size;
       S32 count;
-      VariableEntry** data;
-      VariableEntry* recent[RecentCount];
+      NamedEntry** data;
+      NamedEntry* recent[RecentCount];
       // While the table has at most SmallTableSize buckets: those that took an entry since the
       // table was last emptied, so that emptying a call frame visits only them.
       U64 usedBuckets;
@@ -369,17 +357,19 @@ private:
       return static_cast<U32>((reinterpret_cast<uintptr_t>(name) >> 2) % static_cast<uintptr_t>(size));
    }
    // Links a new entry named name into bucket, found empty of it for the table's current size.
-   VariableEntry* insertEntry(StringTableEntry name, U32 bucket);
+   NamedEntry* insertEntry(StringTableEntry name, U32 bucket);
+   VariableEntry* lookupElement(StringTableEntry name) const;
+   void removeEntry(NamedEntry* entry);
+   // The interpreter's current variable, which must not stay on a variable a script deleted.
+   VariableEntry*& currentVariable();
+   // Appends every entry of the table whose name matches the wildcard pattern, ignoring case.
+   void collectEntries(const char* pattern, Vector<NamedEntry*>& out) const;
    void rehash();
    void freeEntries();
-   void forgetRecent(const VariableEntry* entry);
+   void forgetRecent(const NamedEntry* entry);
    void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
    // Frees the entries of bucket, each leaving the recent ones first when forgettingEach.
    void freeChain(S32 bucket, bool forgettingEach);
-   // Empties the element index when entries were freed since it was filled.
-   void forgetStaleElements();
-   // Makes the element index, or empties it as forgetStaleElements does.
-   void startElementIndex();
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;
@@ -394,7 +384,5 @@ private:
    S32 mCountAfterBinding = 0;
    U64 mRemovalsAfterBinding = 0;
 
-   // Made by the first element remembered; emptied when the table's removal count moves on.
-   ArrayElementIndex* mElements = nullptr;
-   U64 mElementRemovals = 0;
+   ArrayElementStore* mElements = nullptr;
 };
