@@ -6,6 +6,7 @@
 // asks for more than it put on a stack) is stopped: the error names the script and line, every
 // run in progress unwinds to the outermost one, which clears the stop, and the engine goes on.
 
+#include "console/arrayElementStore.h"
 #include "console/codeBlock.h"
 #include "console/componentFields.h"
 #include "console/console.h"
@@ -27,6 +28,7 @@
 #include "sim/simManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
@@ -48,7 +50,7 @@ namespace
    constexpr U32 SlotStackSize = 65536;
    VariableEntry* gSlots[SlotStackSize];
    // The entries kept at each place of the slot stack (LocalSlots).
-   VariableEntry* gSlotEntries[SlotStackSize];
+   VariableDictionary::NamedEntry* gSlotEntries[SlotStackSize];
    U32 gSlotTop = 0;
 
    U32 gRunDepth = 0;
@@ -334,106 +336,52 @@ namespace Interpreter
 
    namespace
    {
-      // Whether the index variable's text is the "%d" text of a number, and that number: the
-      // element can be remembered by it.
-      __attribute__((always_inline)) inline bool wholeIndexOf(const VariableEntry* indexVariable, S32* index)
+      // Whether the index variable's text is the "%d" text of a number from 0 below the element
+      // store's limit, and that number. A float's "%g" text is that only for a whole number below
+      // a million other than -0 (whose text is "-0").
+      __attribute__((always_inline)) inline bool elementIndexOf(const VariableEntry* indexVariable, S32* index)
       {
-         if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalInt)
+         static_assert(ArrayElementStore::IndexLimit > 1000000, "a float index is checked against a million only");
+         if (!indexVariable)
+         {
+            return false;
+         }
+         if (indexVariable->getType() == VariableEntry::TypeInternalInt)
          {
             *index = indexVariable->getIntValue();
-            return true;
+            return U32(*index) < U32(ArrayElementStore::IndexLimit);
          }
-         if (indexVariable && indexVariable->getType() == VariableEntry::TypeInternalFloat &&
-             ScriptNumbers::printsAsPlainInteger(F64(indexVariable->getFloatValue())))
+         if (indexVariable->getType() != VariableEntry::TypeInternalFloat)
          {
-            *index = S32(indexVariable->getFloatValue());
-            return true;
+            return false;
          }
-         return false;
+         const F32 value = indexVariable->getFloatValue();
+         if (!(value >= 0.0f && value < 1e6f))
+         {
+            return false;
+         }
+         *index = S32(value);
+         return F32(*index) == value && std::bit_cast<U32>(value) != std::bit_cast<U32>(-0.0f);
       }
    }
 
-   void Run::findGlobalElement(U32 head, bool create, bool nameRead)
+   void Run::setElement(U32 head, S32 index, VariableEntry* element)
    {
-      // A loop reading the array used last finds its remembered elements here, with no call on
-      // the way: the rest, and stores, which mostly make their element, take lookUpGlobalElement.
-      S32 index = 0;
-      VariableEntry* element = !create && hasCachedLocal(head + 3) && wholeIndexOf(slotEntry(head + 3), &index)
-                                  ? gEvalState.globalVars.findRecentElement(
-                                       reinterpret_cast<StringTableEntry>(code[head + 1]), index)
-                                  : nullptr;
-      if (!element)
-      {
-         lookUpGlobalElement(head, create, nameRead);
-         return;
-      }
-      // The index's lookup ends any selection, as the element's own would.
-      endSelection();
-      gEvalState.currentVariable = element;
-      if (nameRead)
-      {
-         gTextStack.setText(element->getName());
-      }
+      gTextStack.setTextAndInt(reinterpret_cast<StringTableEntry>(code[head + 1]), U32(sites[head + 1]), index);
+      // A missing element is reported by its name as the string table spells it.
+      gEvalState.currentVariable =
+         element ? element : findMissingVariable(StringTable::insert(gTextStack.getText()), false);
    }
 
-   void Run::lookUpGlobalElement(U32 head, bool create, bool nameRead)
+   void Run::lookUpGlobalElement(U32 head, bool create)
    {
-      const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(code[head + 1]);
-      findLocal(head + 3, false);
-      S32 index = 0;
-      const bool whole = wholeIndexOf(gEvalState.currentVariable, &index);
-
-      VariableDictionary& globals = gEvalState.globalVars;
-      if (VariableEntry* element = whole ? globals.findElement(arrayName, index) : nullptr)
-      {
-         // Only elements named exactly by the text built for them are remembered.
-         if (nameRead)
-         {
-            gTextStack.setText(element->getName());
-         }
-         clearSelection();
-         gEvalState.currentVariable = element;
-         return;
-      }
-      U32 nameLength = 0;
-      if (whole)
-      {
-         nameLength = U32(sites[head + 1]);
-         gTextStack.setTextAndInt(arrayName, nameLength, index);
-      }
-      else
-      {
-         // Other texts are built as the covered instructions build them: a bound variable's
-         // text may lie on the string stack itself.
-         gTextStack.setText(arrayName);
-         checkText(gTextStack.append());
-         loadVariableText();
-         checkText(gTextStack.endAppend());
-      }
-
-      // A name the string table makes now is exactly the text built, and no variable has it yet.
-      bool madeNow = false;
-      const StringTableEntry name =
-         whole ? StringTable::insertAfterPrefix(gTextStack.getText(), gTextStack.getLength(), nameLength,
-                                                U32(sites[head + 2]), &madeNow)
-               : StringTable::insert(gTextStack.getText());
-      if (create)
-      {
-         // The name is a global's: finding or making its entry is one walk of the table.
-         clearSelection();
-         gEvalState.currentVariable = madeNow ? globals.addNew(name) : globals.add(name);
-      }
-      else
-      {
-         findVariable(name, false);
-      }
-      // A name interned first in other letter cases names the element in those. Only the array
-      // name's part can differ: the index's digits and sign have no other case.
-      if (whole && gEvalState.currentVariable &&
-          (madeNow || std::equal(arrayName, arrayName + nameLength, gEvalState.currentVariable->getName())))
-      {
-         globals.rememberElement(arrayName, index, gEvalState.currentVariable);
-      }
+      // Built as the covered instructions build it: a bound variable's text may lie on the string
+      // stack itself.
+      gTextStack.setText(reinterpret_cast<StringTableEntry>(code[head + 1]));
+      checkText(gTextStack.append());
+      loadVariableText();
+      checkText(gTextStack.endAppend());
+      findVariable(StringTable::insert(gTextStack.getText()), create);
    }
 
    void Run::loadVariableText()
@@ -701,6 +649,32 @@ namespace Interpreter
 #else
 #define ORBRIX_STATEMENT_FUNCTION __attribute__((noinline))
 #endif
+
+   // The element that the FindGlobalElement or FindOrCreateGlobalElement at the head looks up,
+   // leaving the same text and current variable as the instructions it covers; without
+   // nameRead, an element found by its index leaves the current text as it was. An element by
+   // whole-number index is reached in the array element store, any other by its name.
+   ORBRIX_STATEMENT_FUNCTION static void findGlobalElement(Run& run, bool create, bool nameRead)
+   {
+      const U32 head = run.opIp;
+      run.findLocal(head + 3, false);
+      S32 index = 0;
+      if (!run.sites[head + 2] || !elementIndexOf(gEvalState.currentVariable, &index))
+      {
+         run.lookUpGlobalElement(head, create);
+         return;
+      }
+      // The name built from the array's name and the index's "%d" text is the element's.
+      ArrayElementStore& elements = *gEvalState.globalVars.getElementStore();
+      const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(run.code[head + 1]);
+      VariableEntry* element = create ? elements.add(arrayName, index) : elements.find(arrayName, index);
+      if (!element || nameRead)
+      {
+         run.setElement(head, index, element);
+         return;
+      }
+      gEvalState.currentVariable = element;
+   }
 
    // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (stored
    // holds its operation): the two constants' result is the stored operation's left operand, on
@@ -2163,19 +2137,49 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
 
+      // A name built for an element appends to the string stack.
    doFindGlobalElement:
    doFindOrCreateGlobalElement:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         goto coveredInstructions;
+      }
+      findGlobalElement(run, op == OpFindOrCreateGlobalElement, true);
+      pc += 7;
+      NEXT_INSTRUCTION();
    doFindGlobalElementNameUnread:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         goto coveredInstructions;
+      }
+      findGlobalElement(run, false, false);
+      pc += 7;
+      NEXT_INSTRUCTION();
    doFindOrCreateGlobalElementNameUnread:
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
          goto coveredInstructions;
       }
-      run.findGlobalElement(run.opIp,
-                            op == OpFindOrCreateGlobalElement || op == OpFindOrCreateGlobalElementNameUnread,
-                            op == OpFindGlobalElement || op == OpFindOrCreateGlobalElement);
+      findGlobalElement(run, true, false);
       pc += 7;
       NEXT_INSTRUCTION();
+   doLoadGlobalElementFloat:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
+      {
+         goto coveredInstructions;
+      }
+      findGlobalElement(run, false, false);
+      pc += 8;
+      goto doLoadVarFloat;
+   doStoreGlobalElementFloatDrop:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts || gFloatTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      findGlobalElement(run, true, false);
+      // storeFloatDrop steps over the last three words.
+      pc += 6;
+      goto storeFloatDrop;
 
       // ---- A number stored in a field of a local's object ----
    doStoreIntInLocalObjectFieldDrop:

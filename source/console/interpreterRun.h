@@ -336,11 +336,11 @@ namespace Interpreter
 
       void fillSlot(U32 position, bool create);
       void fillGlobalSite(U32 position, bool create);
-      // The element that the FindGlobalElement or FindOrCreateGlobalElement at head looks up,
-      // leaving the same text and current variable as the instructions it covers; without
-      // nameRead, an element found by its index leaves the current text as it was.
-      void findGlobalElement(U32 head, bool create, bool nameRead);
-      __attribute__((noinline)) void lookUpGlobalElement(U32 head, bool create, bool nameRead);
+      // For the FindGlobalElement or FindOrCreateGlobalElement at head, after the index's lookup:
+      // the element by its name, built from the index's text; or the element (null when missing)
+      // at a whole-number index, with its name as the current text.
+      __attribute__((noinline)) void lookUpGlobalElement(U32 head, bool create);
+      __attribute__((noinline)) void setElement(U32 head, S32 index, VariableEntry* element);
 
       // The variable found last, updated by the float constant of the PushFloat at head as the
       // PushFloat, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat and DropFloat there would;

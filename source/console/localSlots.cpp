@@ -8,8 +8,9 @@ void LocalSlots::handToFrame()
    {
       if (slots[i])
       {
-         // The table owns it now: the place keeps no entry.
-         frame->adopt(slots[i]);
+         // The table owns it now: the place keeps no entry. A slot of the run's own names the
+         // entry kept at its place.
+         frame->adopt(mEntries[i]);
          mEntries[i] = nullptr;
       }
    }

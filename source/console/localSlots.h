@@ -28,7 +28,7 @@ struct LocalSlots
    // Starts the run with count empty slots, at places of the slot stack: room for the slots and
    // for the entries kept at those places. Its locals are its own while frame, emptied for the
    // call, is reached by no name.
-   void open(VariableDictionary* frame, VariableEntry** slotRoom, VariableEntry** entryRoom, U32 slotCount)
+   void open(VariableDictionary* frame, VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount)
    {
       slots = slotRoom;
       mEntries = entryRoom;
@@ -79,16 +79,16 @@ private:
    // The entry kept at the slot's place, named name, in the slot.
    VariableEntry* takeEntry(U32 slot, StringTableEntry name)
    {
-      VariableEntry*& entry = mEntries[slot];
+      VariableDictionary::NamedEntry*& entry = mEntries[slot];
       if (!entry)
       {
-         entry = new VariableEntry(name);
+         entry = new VariableDictionary::NamedEntry(name);
       }
-      entry->mName = name;
+      entry->name = name;
       slots[slot] = entry;
       return entry;
    }
 
-   VariableEntry** mEntries = nullptr;
+   VariableDictionary::NamedEntry** mEntries = nullptr;
    VariableDictionary* mFrame = nullptr;
 };

@@ -232,7 +232,11 @@ typedef uintptr_t CodeWord;
    /* PushInt, then LoadLocalObjectFieldFloat's words */ \
    X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO") \
    /* LocalConstOperation's words on a LoadVarFloat, then a float operation on its result and the value below */ \
-   X(LocalConstOperationOnValue, "VONOOO")
+   X(LocalConstOperationOnValue, "VONOOO") \
+   /* FindGlobalElementNameUnread's words, then LoadVarFloat */ \
+   X(LoadGlobalElementFloat, "NOONOOOO") \
+   /* FindOrCreateGlobalElementNameUnread's words, then StoreVarFloat and DropFloat */ \
+   X(StoreGlobalElementFloatDrop, "NOONOOOOO")
 // clang-format on
 
 enum Opcode : U32

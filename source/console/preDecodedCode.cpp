@@ -1,5 +1,6 @@
 #include "console/preDecodedCode.h"
 
+#include "console/arrayElementStore.h"
 #include "console/interpreterRun.h"
 #include "console/variableDictionary.h"
 
@@ -599,13 +600,23 @@ namespace
             return next;
          }
          useSite(next + 1, nameAt(next + 2));
-         // The array name's length and the hash of its characters, for building and interning
-         // element names: the sites of its own operand word and of the append after it.
+         // The array name's length, for writing element names, and whether its elements are
+         // found by index: the sites of its own operand word and of the append after it.
          mSites[ip + 1] = strLength(arrayName);
-         mSites[ip + 2] = StringTable::hashPrefix(arrayName, U32(mSites[ip + 1]));
-         // A remembered element's name is then left unwritten.
+         mSites[ip + 2] = ArrayElementStore::isArrayName(arrayName);
+         // An element found by its index then leaves its name unwritten.
          if (textUnreadFrom(next + 6))
          {
+            if (!create && covers(next + 6, OpLoadVarFloat))
+            {
+               mDecoded[ip] = OpLoadGlobalElementFloat;
+               return next + 7;
+            }
+            if (create && covers(next + 6, OpStoreVarFloat) && covers(next + 7, OpDropFloat))
+            {
+               mDecoded[ip] = OpStoreGlobalElementFloatDrop;
+               return next + 8;
+            }
             mDecoded[ip] = create ? OpFindOrCreateGlobalElementNameUnread : OpFindGlobalElementNameUnread;
          }
          else

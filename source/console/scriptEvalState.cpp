@@ -7,6 +7,7 @@ ScriptEvalState gEvalState;
 ScriptEvalState::ScriptEvalState()
     : thisObject(nullptr), currentVariable(nullptr), traceOn(false), globalVars(this, nullptr, nullptr)
 {
+   globalVars.keepArrayElements();
 }
 
 ScriptEvalState::~ScriptEvalState()

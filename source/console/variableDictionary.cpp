@@ -3,7 +3,7 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 
-#include "console/arrayElementIndex.h"
+#include "console/arrayElementStore.h"
 #include "console/console.h"
 #include "console/consoleStandIns.h"
 #include "console/consoleTypes.h"
@@ -31,11 +31,11 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
-static_assert(sizeof(VariableEntry) <= 48, "array elements are entries: keep them small");
+static_assert(sizeof(VariableEntry) <= 32, "array elements are entries: keep them small");
 
-void* VariableEntry::operator new(dsize_t size)
+void* VariableDictionary::NamedEntry::operator new(dsize_t size)
 {
-   AssertFatal(size == sizeof(VariableEntry), "VariableEntry::operator new - unexpected size");
+   AssertFatal(size == sizeof(NamedEntry), "NamedEntry::operator new - unexpected size");
    if (!gSpareEntries)
    {
       char* block = static_cast<char*>(memAlloc(size * EntriesPerBlock));
@@ -51,19 +51,13 @@ void* VariableEntry::operator new(dsize_t size)
    return entry;
 }
 
-void VariableEntry::operator delete(void* memory)
+void VariableDictionary::NamedEntry::operator delete(void* memory)
 {
    if (memory)
    {
       *static_cast<void**>(memory) = gSpareEntries;
       gSpareEntries = memory;
    }
-}
-
-VariableEntry::VariableEntry(StringTableEntry name)
-    : mName(name), mNextEntry(nullptr), mType(TypeInternalString), mBufferLength(0), mIntValue(0),
-      mFloatValue(0.0f), mNativeStorage(nullptr)
-{
 }
 
 VariableEntry::~VariableEntry()
@@ -263,8 +257,8 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
    mTable->owner = this;
    mTable->size = InitialBucketCount;
    mTable->count = 0;
-   mTable->data = static_cast<VariableEntry**>(memAlloc(sizeof(VariableEntry*) * InitialBucketCount));
-   memSet(mTable->data, 0, sizeof(VariableEntry*) * InitialBucketCount);
+   mTable->data = static_cast<NamedEntry**>(memAlloc(sizeof(NamedEntry*) * InitialBucketCount));
+   memSet(mTable->data, 0, sizeof(NamedEntry*) * InitialBucketCount);
    memSet(mTable->recent, 0, sizeof(mTable->recent));
    mTable->usedBuckets = 0;
    mTable->removals = 0;
@@ -279,45 +273,66 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionar
 
 VariableDictionary::~VariableDictionary()
 {
-   delete mElements;
    if (ownsTable())
    {
+      delete mElements;
       freeEntries();
       memFree(mTable->data);
       memFree(mTable);
    }
 }
 
+void VariableDictionary::keepArrayElements()
+{
+   AssertFatal(!mElements && ownsTable(), "VariableDictionary::keepArrayElements - made twice or not the owner");
+   mElements = new ArrayElementStore;
+}
+
+S32 VariableDictionary::getEntryCount()
+{
+   seeLentLocals();
+   return mTable->count + (mElements ? S32(mElements->getCount()) : 0);
+}
+
+VariableEntry* VariableDictionary::lookupElement(StringTableEntry name) const
+{
+   U32 arrayNameLength;
+   S32 index;
+   return ArrayElementStore::splitName(name, &arrayNameLength, &index)
+             ? mElements->findByName(name, arrayNameLength, index)
+             : nullptr;
+}
+
 VariableEntry* VariableDictionary::add(StringTableEntry name)
 {
    seeLentLocals();
-   VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
-   if (recent && recent->mName == name)
+   NamedEntry*& recent = mTable->recent[recentSlotOf(name)];
+   if (recent && recent->name == name)
    {
       return recent;
    }
    // The bucket found for the search takes the new entry too, unless the table grows.
    const U32 bucket = bucketOf(name, mTable->size);
-   for (VariableEntry* walk = mTable->data[bucket]; walk; walk = walk->mNextEntry)
+   for (NamedEntry* walk = mTable->data[bucket]; walk; walk = walk->next)
    {
-      if (walk->mName == name)
+      if (walk->name == name)
       {
          recent = walk;
          return walk;
       }
    }
-   return insertEntry(new VariableEntry(name), bucket);
+   U32 arrayNameLength;
+   S32 index;
+   if (mElements && ArrayElementStore::splitName(name, &arrayNameLength, &index))
+   {
+      return mElements->addByName(name, arrayNameLength, index);
+   }
+   return insertEntry(new NamedEntry(name), bucket);
 }
 
-VariableEntry* VariableDictionary::addNew(StringTableEntry name)
+void VariableDictionary::adopt(NamedEntry* entry)
 {
-   seeLentLocals();
-   return insertEntry(new VariableEntry(name), bucketOf(name, mTable->size));
-}
-
-void VariableDictionary::adopt(VariableEntry* entry)
-{
-   insertEntry(entry, bucketOf(entry->mName, mTable->size));
+   insertEntry(entry, bucketOf(entry->name, mTable->size));
 }
 
 void VariableDictionary::takeLentLocals()
@@ -327,9 +342,9 @@ void VariableDictionary::takeLentLocals()
    locals->handToFrame();
 }
 
-VariableEntry* VariableDictionary::insertEntry(VariableEntry* entry, U32 bucket)
+VariableDictionary::NamedEntry* VariableDictionary::insertEntry(NamedEntry* entry, U32 bucket)
 {
-   const StringTableEntry name = entry->mName;
+   const StringTableEntry name = entry->name;
    mTable->count++;
    if (mTable->count > mTable->size * 2)
    {
@@ -337,50 +352,31 @@ VariableEntry* VariableDictionary::insertEntry(VariableEntry* entry, U32 bucket)
       bucket = bucketOf(name, mTable->size);
    }
 
-   entry->mNextEntry = mTable->data[bucket];
+   entry->next = mTable->data[bucket];
    mTable->data[bucket] = entry;
    markUsed(bucket);
    mTable->recent[recentSlotOf(name)] = entry;
    return entry;
 }
 
-void VariableDictionary::forgetStaleElements()
-{
-   if (mElements && mElementRemovals != mTable->removals)
-   {
-      mElements->clear();
-      mElementRemovals = mTable->removals;
-   }
-}
-
-void VariableDictionary::startElementIndex()
-{
-   if (!mElements)
-   {
-      mElements = new ArrayElementIndex;
-      mElementRemovals = mTable->removals;
-   }
-   forgetStaleElements();
-}
-
 void VariableDictionary::rehash()
 {
    const S32 oldSize = mTable->size;
-   VariableEntry** oldData = mTable->data;
+   NamedEntry** oldData = mTable->data;
    const S32 newSize = oldSize * 4 - 1;
 
-   mTable->data = static_cast<VariableEntry**>(memAllocZeroed(sizeof(VariableEntry*) * newSize));
+   mTable->data = static_cast<NamedEntry**>(memAllocZeroed(sizeof(NamedEntry*) * newSize));
    mTable->size = newSize;
    mTable->usedBuckets = 0;
 
    for (S32 i = 0; i < oldSize; i++)
    {
-      VariableEntry* walk = oldData[i];
+      NamedEntry* walk = oldData[i];
       while (walk)
       {
-         VariableEntry* next = walk->mNextEntry;
-         const U32 bucket = bucketOf(walk->mName, newSize);
-         walk->mNextEntry = mTable->data[bucket];
+         NamedEntry* next = walk->next;
+         const U32 bucket = bucketOf(walk->name, newSize);
+         walk->next = mTable->data[bucket];
          mTable->data[bucket] = walk;
          markUsed(bucket);
          walk = next;
@@ -389,22 +385,50 @@ void VariableDictionary::rehash()
    memFree(oldData);
 }
 
-void VariableDictionary::remove(VariableEntry* entry)
+void VariableDictionary::remove(StringTableEntry name)
 {
-   VariableEntry** link = &mTable->data[bucketOf(entry->mName, mTable->size)];
+   seeLentLocals();
+   for (NamedEntry* walk = mTable->data[bucketOf(name, mTable->size)]; walk; walk = walk->next)
+   {
+      if (walk->name == name)
+      {
+         removeEntry(walk);
+         return;
+      }
+   }
+   U32 arrayNameLength;
+   S32 index;
+   if (mElements && ArrayElementStore::splitName(name, &arrayNameLength, &index) &&
+       mElements->removeByName(name, arrayNameLength, index, currentVariable()))
+   {
+      mTable->removals++;
+   }
+}
+
+VariableEntry*& VariableDictionary::currentVariable()
+{
+   // A dictionary without an interpreter's state has no current variable to forget.
+   static VariableEntry* none = nullptr;
+   return mEvalState ? mEvalState->currentVariable : none;
+}
+
+void VariableDictionary::removeEntry(NamedEntry* entry)
+{
+   NamedEntry** link = &mTable->data[bucketOf(entry->name, mTable->size)];
    while (*link != entry)
    {
       AssertFatal(*link, "VariableDictionary::remove - the entry is not in this dictionary");
-      link = &(*link)->mNextEntry;
+      link = &(*link)->next;
    }
-   *link = entry->mNextEntry;
+   *link = entry->next;
    mTable->count--;
    mTable->removals++;
    forgetRecent(entry);
    // The interpreter must not keep writing to a variable a script deleted.
-   if (mEvalState && mEvalState->currentVariable == entry)
+   VariableEntry*& current = currentVariable();
+   if (current == entry)
    {
-      mEvalState->currentVariable = nullptr;
+      current = nullptr;
    }
    delete entry;
 }
@@ -414,9 +438,9 @@ void VariableDictionary::setVariable(StringTableEntry name, const char* value)
    add(name)->setStringValue(value ? value : "");
 }
 
-void VariableDictionary::forgetRecent(const VariableEntry* entry)
+void VariableDictionary::forgetRecent(const NamedEntry* entry)
 {
-   VariableEntry*& recent = mTable->recent[recentSlotOf(entry->mName)];
+   NamedEntry*& recent = mTable->recent[recentSlotOf(entry->name)];
    if (recent == entry)
    {
       recent = nullptr;
@@ -425,11 +449,11 @@ void VariableDictionary::forgetRecent(const VariableEntry* entry)
 
 void VariableDictionary::freeChain(S32 bucket, bool forgettingEach)
 {
-   VariableEntry* walk = mTable->data[bucket];
+   NamedEntry* walk = mTable->data[bucket];
    mTable->data[bucket] = nullptr;
    while (walk)
    {
-      VariableEntry* next = walk->mNextEntry;
+      NamedEntry* next = walk->next;
       if (forgettingEach)
       {
          forgetRecent(walk);
@@ -468,16 +492,20 @@ void VariableDictionary::reset()
    freeEntries();
    mTable->size = InitialBucketCount;
    mTable->count = 0;
+   if (mElements)
+   {
+      mElements->clear();
+   }
 }
 
-void VariableDictionary::collectEntries(const char* pattern, Vector<VariableEntry*>& out)
+void VariableDictionary::collectEntries(const char* pattern, Vector<NamedEntry*>& out)
 {
    seeLentLocals();
    for (S32 i = 0; i < mTable->size; i++)
    {
-      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      for (NamedEntry* walk = mTable->data[i]; walk; walk = walk->next)
       {
-         if (WildcardMatcher::isMatch(pattern, walk->mName, false))
+         if (WildcardMatcher::isMatch(pattern, walk->name, false))
          {
             out.push_back(walk);
          }
@@ -491,25 +519,47 @@ const char* VariableDictionary::tabComplete(const char* currentWord, S32 prefixL
    const char* bestMatch = nullptr;
    for (S32 i = 0; i < mTable->size; i++)
    {
-      for (VariableEntry* walk = mTable->data[i]; walk; walk = walk->mNextEntry)
+      for (NamedEntry* walk = mTable->data[i]; walk; walk = walk->next)
       {
-         if (canTabComplete(currentWord, bestMatch, walk->mName, prefixLength, forward))
+         if (canTabComplete(currentWord, bestMatch, walk->name, prefixLength, forward))
          {
-            bestMatch = walk->mName;
+            bestMatch = walk->name;
          }
       }
    }
-   return bestMatch;
+   if (!mElements)
+   {
+      return bestMatch;
+   }
+   // An element's name is made only for the one completion chosen.
+   Vector<char> bestElement;
+   mElements->forEach([&](const char* name, VariableEntry*) {
+      if (canTabComplete(currentWord, bestElement.empty() ? bestMatch : bestElement.address(), name, prefixLength,
+                         forward))
+      {
+         const U32 size = U32(strLength(name)) + 1;
+         bestElement.setSize(size);
+         memCopy(bestElement.address(), name, size);
+      }
+   });
+   return bestElement.empty() ? bestMatch : StringTable::insert(bestElement.address());
 }
 
 namespace
 {
    constexpr dsize_t ExportLineSize = 1024;
 
-   S32 compareEntryNames(const void* a, const void* b)
+   // A variable to export, by the name it is known by.
+   struct ExportedVariable
    {
-      return strCompareNoCase((*static_cast<VariableEntry* const*>(a))->getName(),
-                              (*static_cast<VariableEntry* const*>(b))->getName());
+      StringTableEntry name;
+      const VariableEntry* entry;
+   };
+
+   S32 compareExportedNames(const void* a, const void* b)
+   {
+      return strCompareNoCase(static_cast<const ExportedVariable*>(a)->name,
+                              static_cast<const ExportedVariable*>(b)->name);
    }
 
    // Formats one export line; a line longer than the usual buffer is formatted whole into
@@ -517,9 +567,9 @@ namespace
    class ExportLine
    {
    public:
-      explicit ExportLine(const VariableEntry* entry, const char* lineEnd) : mHeapText(nullptr)
+      explicit ExportLine(const ExportedVariable& variable, const char* lineEnd) : mHeapText(nullptr)
       {
-         format(mText, sizeof(mText), entry, lineEnd);
+         format(mText, sizeof(mText), variable.name, variable.entry, lineEnd);
       }
       ~ExportLine() { memFree(mHeapText); }
       ExportLine(const ExportLine&) = delete;
@@ -528,17 +578,18 @@ namespace
       const char* getText() const { return mHeapText ? mHeapText : mText; }
 
    private:
-      void format(char* buffer, dsize_t size, const VariableEntry* entry, const char* lineEnd)
+      void format(char* buffer, dsize_t size, StringTableEntry name, const VariableEntry* entry,
+                  const char* lineEnd)
       {
          S32 length;
          switch (entry->getType())
          {
             case VariableEntry::TypeInternalInt:
                length =
-                  strFormat(buffer, size, "%s = %d;%s", entry->getName(), entry->getIntValue(), lineEnd);
+                  strFormat(buffer, size, "%s = %d;%s", name, entry->getIntValue(), lineEnd);
                break;
             case VariableEntry::TypeInternalFloat:
-               length = strFormat(buffer, size, "%s = %g;%s", entry->getName(),
+               length = strFormat(buffer, size, "%s = %g;%s", name,
                                   static_cast<F64>(entry->getFloatValue()), lineEnd);
                break;
             default:
@@ -546,11 +597,11 @@ namespace
                const char* value = entry->getStringValue();
                char* escaped = static_cast<char*>(memAlloc(strLength(value) * 4 + 1));
                Con::expandEscapeString(escaped, value);
-               length = strFormat(buffer, size, "%s = \"%s\";%s", entry->getName(), escaped, lineEnd);
+               length = strFormat(buffer, size, "%s = \"%s\";%s", name, escaped, lineEnd);
                if (static_cast<dsize_t>(length) >= size)
                {
                   mHeapText = static_cast<char*>(memAlloc(static_cast<dsize_t>(length) + 1));
-                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", entry->getName(),
+                  strFormat(mHeapText, static_cast<dsize_t>(length) + 1, "%s = \"%s\";%s", name,
                             escaped, lineEnd);
                }
                memFree(escaped);
@@ -567,13 +618,28 @@ namespace
 
 void VariableDictionary::exportVariables(const char* pattern, const char* path, bool append)
 {
-   Vector<VariableEntry*> matches;
-   collectEntries(pattern, matches);
+   Vector<ExportedVariable> matches;
+   Vector<NamedEntry*> entries;
+   collectEntries(pattern, entries);
+   for (NamedEntry* entry : entries)
+   {
+      matches.push_back({entry->name, entry});
+   }
+   if (mElements)
+   {
+      // An exported element's name is made now, as the string table knows it.
+      mElements->forEach([&](const char* name, VariableEntry* element) {
+         if (WildcardMatcher::isMatch(pattern, name, false))
+         {
+            matches.push_back({StringTable::insert(name), element});
+         }
+      });
+   }
    if (matches.empty())
    {
       return;
    }
-   sortArray(matches.address(), matches.size(), sizeof(VariableEntry*), compareEntryNames);
+   sortArray(matches.address(), matches.size(), sizeof(ExportedVariable), compareExportedNames);
 
    FileStream stream;
    if (path)
@@ -588,9 +654,9 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
       }
    }
 
-   for (VariableEntry* entry : matches)
+   for (const ExportedVariable& variable : matches)
    {
-      ExportLine line(entry, path ? "\r\n" : "");
+      ExportLine line(variable, path ? "\r\n" : "");
       if (path)
       {
          stream.write(static_cast<U32>(strLength(line.getText())), line.getText());
@@ -605,10 +671,14 @@ void VariableDictionary::exportVariables(const char* pattern, const char* path, 
 
 void VariableDictionary::deleteVariables(const char* pattern)
 {
-   Vector<VariableEntry*> matches;
+   Vector<NamedEntry*> matches;
    collectEntries(pattern, matches);
-   for (VariableEntry* entry : matches)
+   for (NamedEntry* entry : matches)
    {
-      remove(entry);
+      removeEntry(entry);
+   }
+   if (mElements && mElements->removeMatching(pattern, currentVariable()) != 0)
+   {
+      mTable->removals++;
    }
 }

@@ -3,7 +3,6 @@
 // names). A global can be bound to a native variable, so that reads and writes convert through
 // its console type.
 
-#include "console/arrayElementIndex.h"
 #include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -11,11 +10,14 @@
 #include "platform/platformAssert.h"
 #include "platform/types.h"
 
+class ArrayElementStore;
 class CodeBlock;
 class Namespace;
 class ScriptEvalState;
 struct LocalSlots;
 
+// A variable's value. Its name is kept by whoever holds it: a dictionary's table, or the array
+// element store for the elements of global arrays.
 class VariableEntry
 {
 public:
@@ -27,12 +29,14 @@ public:
       TypeInternalString = -1,
    };
 
-   explicit VariableEntry(StringTableEntry name);
+   VariableEntry()
+       : mType(TypeInternalString), mBufferLength(0), mIntValue(0), mFloatValue(0.0f), mNativeStorage(nullptr)
+   {
+   }
    ~VariableEntry();
    VariableEntry(const VariableEntry&) = delete;
    VariableEntry& operator=(const VariableEntry&) = delete;
 
-   StringTableEntry getName() const { return mName; }
    S32 getType() const { return mType; }
    bool isBound() const { return mType >= 0; }
 
@@ -134,12 +138,7 @@ public:
 
    void bind(S32 consoleType, void* nativeStorage);
 
-   // Entries come and go with every script call; their memory is kept for the next ones.
-   static void* operator new(dsize_t size);
-   static void operator delete(void* memory);
-
 private:
-   friend class VariableDictionary;
    friend struct LocalSlots;
 
    // Short texts are kept in the entry itself.
@@ -156,8 +155,6 @@ private:
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
 
-   StringTableEntry mName;
-   VariableEntry* mNextEntry;
    S32 mType;
    // The room of a text on the heap; 0 while the text is kept in the entry.
    U32 mBufferLength;
@@ -171,7 +168,7 @@ private:
       U32 length;
    };
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
-   // place of the texts: arrays make entries by the hundred thousand.
+   // place of the texts: arrays make elements by the hundred thousand.
    union
    {
       void* mNativeStorage;
@@ -183,6 +180,20 @@ private:
 class VariableDictionary
 {
 public:
+   // A variable of a table, chained in its bucket; a run's own locals (console/localSlots.h) are
+   // made as such, ready for the table that takes them.
+   struct NamedEntry : VariableEntry
+   {
+      explicit NamedEntry(StringTableEntry entryName) : name(entryName), next(nullptr) {}
+
+      // Entries come and go with every script call; their memory is kept for the next ones.
+      static void* operator new(dsize_t size);
+      static void operator delete(void* memory);
+
+      StringTableEntry name;
+      NamedEntry* next;
+   };
+
    VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName, Namespace* scopeNamespace);
    // A frame that uses the variables of another dictionary; only the table's owner frees it.
    VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith);
@@ -193,30 +204,31 @@ public:
    VariableEntry* lookup(StringTableEntry name)
    {
       seeLentLocals();
-      VariableEntry*& recent = mTable->recent[recentSlotOf(name)];
-      if (recent && recent->mName == name)
+      NamedEntry*& recent = mTable->recent[recentSlotOf(name)];
+      if (recent && recent->name == name)
       {
          return recent;
       }
-      VariableEntry* walk = mTable->data[bucketOf(name, mTable->size)];
-      while (walk && walk->mName != name)
+      NamedEntry* walk = mTable->data[bucketOf(name, mTable->size)];
+      while (walk && walk->name != name)
       {
-         walk = walk->mNextEntry;
+         walk = walk->next;
       }
       if (walk)
       {
          recent = walk;
+         return walk;
       }
-      return walk;
+      // Elements are never in the table.
+      return mElements ? lookupElement(name) : nullptr;
    }
    VariableEntry* add(StringTableEntry name);
-   // add for a name no entry can have yet: one the string table made just now.
-   VariableEntry* addNew(StringTableEntry name);
+   // Removes the variable named name, if there is one. Only the global dictionary frees single
+   // entries (deleteVariables): a call frame's entries live until the frame is emptied after its
+   // call, so a run keeps them without checking.
+   void remove(StringTableEntry name);
    // Links an entry made outside every table, for a name no entry of this one has.
-   void adopt(VariableEntry* entry);
-   // Only the global dictionary frees single entries (deleteVariables): a call frame's entries
-   // live until the frame is emptied after its call, so a run keeps them without checking.
-   void remove(VariableEntry* entry);
+   void adopt(NamedEntry* entry);
    void setVariable(StringTableEntry name, const char* value);
    void reset();
 
@@ -229,31 +241,10 @@ public:
    // it before using them.
    U64 getRemovalCount() const { return mTable->removals; }
 
-   // The element of a global array by whole-number index, as remembered from an earlier lookup
-   // of its name (see console/arrayElementIndex.h), or null.
-   VariableEntry* findElement(StringTableEntry arrayName, S32 index)
-   {
-      if (!mElements || mElementRemovals != mTable->removals)
-      {
-         forgetStaleElements();
-         return nullptr;
-      }
-      return mElements->find(arrayName, index);
-   }
-   // findElement where it only reads: an element of the array used last, while nothing was
-   // freed since it was remembered; null otherwise.
-   VariableEntry* findRecentElement(StringTableEntry arrayName, S32 index) const
-   {
-      return mElements && mElementRemovals == mTable->removals ? mElements->findInRecent(arrayName, index) : nullptr;
-   }
-   void rememberElement(StringTableEntry arrayName, S32 index, VariableEntry* entry)
-   {
-      if (!mElements || mElementRemovals != mTable->removals)
-      {
-         startElementIndex();
-      }
-      mElements->remember(arrayName, index, entry);
-   }
+   // The global dictionary keeps the elements of global arrays apart from its table (see
+   // console/arrayElementStore.h), in a store made here; a call frame has none.
+   void keepArrayElements();
+   ArrayElementStore* getElementStore() const { return mElements; }
 
    // For the global dictionary as the process ends, when nothing can read a variable any more:
    // its table and entries stay where they are for the system to reclaim with the process
@@ -266,15 +257,10 @@ public:
       seeLentLocals();
       return mTable->size;
    }
-   S32 getEntryCount()
-   {
-      seeLentLocals();
-      return mTable->count;
-   }
+   // The variables, elements included.
+   S32 getEntryCount();
    bool ownsTable() const { return mTable->owner == this; }
 
-   // Appends every entry whose name matches the wildcard pattern, ignoring case.
-   void collectEntries(const char* pattern, Vector<VariableEntry*>& out);
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
    const char* tabComplete(const char* currentWord, S32 prefixLength, bool forward);
@@ -306,6 +292,7 @@ public:
    U32 getIp() const { return mIp; }
 
 private:
+
    // The entries found last, by a few bits of their name's address: a hot loop finds its
    // variables here without the division that picks a bucket. Every entry that is freed leaves
    // it first.
@@ -316,8 +303,8 @@ private:
       VariableDictionary* owner;
       S32 size;
       S32 count;
-      VariableEntry** data;
-      VariableEntry* recent[RecentCount];
+      NamedEntry** data;
+      NamedEntry* recent[RecentCount];
       // While the table has at most SmallTableSize buckets: those that took an entry since the
       // table was last emptied, so that emptying a call frame visits only them.
       U64 usedBuckets;
@@ -350,17 +337,19 @@ private:
    void takeLentLocals();
    // Links entry, new to the table, into bucket, found empty of its name for the table's current
    // size.
-   VariableEntry* insertEntry(VariableEntry* entry, U32 bucket);
+   NamedEntry* insertEntry(NamedEntry* entry, U32 bucket);
+   VariableEntry* lookupElement(StringTableEntry name) const;
+   void removeEntry(NamedEntry* entry);
+   // The interpreter's current variable, which must not stay on a variable a script deleted.
+   VariableEntry*& currentVariable();
+   // Appends every entry of the table whose name matches the wildcard pattern, ignoring case.
+   void collectEntries(const char* pattern, Vector<NamedEntry*>& out);
    void rehash();
    void freeEntries();
-   void forgetRecent(const VariableEntry* entry);
+   void forgetRecent(const NamedEntry* entry);
    void markUsed(U32 bucket) { mTable->usedBuckets |= U64(1) << (bucket % SmallTableSize); }
    // Frees the entries of bucket, each leaving the recent ones first when forgettingEach.
    void freeChain(S32 bucket, bool forgettingEach);
-   // Empties the element index when entries were freed since it was filled.
-   void forgetStaleElements();
-   // Makes the element index, or empties it as forgetStaleElements does.
-   void startElementIndex();
 
    HashTable* mTable;
    ScriptEvalState* mEvalState;
@@ -369,7 +358,5 @@ private:
    CodeBlock* mCode;
    U32 mIp;
 
-   // Made by the first element remembered; emptied when the table's removal count moves on.
-   ArrayElementIndex* mElements = nullptr;
-   U64 mElementRemovals = 0;
+   ArrayElementStore* mElements = nullptr;
 };

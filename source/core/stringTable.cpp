@@ -362,23 +362,6 @@ StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSens
    return insertText(text, length, caseSensitive, inserted);
 }
 
-U32 StringTable::hashPrefix(const char* text, U32 prefixLength)
-{
-   return unmixedHash(UnmixedHashStart, text, 0, prefixLength);
-}
-
-StringTableEntry StringTable::insertAfterPrefix(const char* text, U32 length, U32 prefixLength, U32 prefixHash,
-                                                bool* inserted)
-{
-   *inserted = false;
-   // The prefix's hash is of use only when it leaves out the last two characters.
-   const U32 hash = length >= prefixLength + 2
-                       ? finishHash(unmixedHash(prefixHash, text, prefixLength, length - 2), text[length - 2],
-                                    text[length - 1])
-                       : indexHash(text, length);
-   return insertHashedText(text, length, hash, false, inserted);
-}
-
 StringTableEntry StringTable::insertn(const char* text, U32 length)
 {
    return insertText(text, boundedLength(text, length), true);

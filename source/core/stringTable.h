@@ -20,12 +20,6 @@ public:
    // The same, for a text whose length is known: it has no terminator among its first length
    // characters. *inserted, when given, tells whether the entry was made now.
    static StringTableEntry insert(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr);
-   // Many texts sharing their first characters (an array's element names) are inserted faster
-   // with the hash of those characters worked out once: prefixHash is hashPrefix's value for the
-   // text's first prefixLength characters. Otherwise as insert with a length, ignoring case.
-   static U32 hashPrefix(const char* text, U32 prefixLength);
-   static StringTableEntry insertAfterPrefix(const char* text, U32 length, U32 prefixLength, U32 prefixHash,
-                                             bool* inserted);
    // The entry for the first length characters of text (fewer when text ends sooner), inserted
    // case-sensitively.
    static StringTableEntry insertn(const char* text, U32 length);

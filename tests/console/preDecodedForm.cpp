@@ -681,6 +681,95 @@ TEST_F(PreDecodedFormTest, DeletedArrayElementsAreFoundAgainByName)
                                               "$grid0 = 0;", "$grid1 = 2;", "$grid2 = 50;"}));
 }
 
+TEST_F(PreDecodedFormTest, AnElementIsOneVariableInEverySpellingOfItsName)
+{
+   // By index in a loop and in a function, by name, by text and with digits in the array's name;
+   // leading zeros, negative indexes, indexes past 2^24 and "%g" texts name other globals.
+   const std::vector<std::string> lines = printedBothWays(
+      "function store(%i, %v) { $sp[%i] = %v; }"
+      "function read(%i) { return $sp[%i]; }"
+      "function readA(%i) { return $a[%i]; }"
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $sp[%i] = \"i\" @ %i; } }"
+      "fill(20); $sp5 = \"five\";"
+      "echo(read(5) SPC $sp[5] SPC $s[\"p5\"] SPC getVariable(\"$SP5\") SPC $SP[2 + 3]);"
+      "$sp0[5] = \"zero-five\"; echo($sp05 SPC read(\"05\") SPC read(5) SPC $sp0[5]);"
+      "$a1[5] = \"fifteen\"; echo($a15 SPC readA(15) SPC getVariable(\"$a\" @ 15) SPC $a[15]);"
+      "store(-3 | 0, \"minus\"); store(-4, \"minus4\");"
+      "echo(getVariable(\"$sp-3\") SPC $sp[-3] SPC read(-3) SPC getVariable(\"$sp-4\"));"
+      "$big = 16777216 | 0; $top = 16777215 | 0; store($big, \"huge\"); store($top, \"top\");"
+      "store(2147483647 | 0, \"max\");"
+      "echo(getVariable(\"$sp16777216\") SPC getVariable(\"$sp16777215\") SPC read($big) SPC read($top) SPC "
+      "  getVariable(\"$sp2147483647\"));"
+      "eval(\"$sp7 = \\\"by name\\\";\"); echo(read(7) SPC read(7 | 0) SPC read(7.0) SPC \"[\" @ read(\" 7\") @ \"]\");"
+      "store(1000000, \"million\"); store(1e6 + 1, \"plus one\");"
+      "echo(getVariable(\"$sp1000000\") SPC getVariable(\"$sp1e+06\") SPC getVariable(\"$sp1000001\"));"
+      "$SP[8] = \"upper\"; echo($sp8 SPC getVariable(\"$Sp8\"));"
+      "export(\"$sp1*\"); deleteVariables(\"$sp1*\");"
+      "echo(\"[\" @ read(1) @ \"][\" @ read(10) @ \"][\" @ read(2) @ \"][\" @ getVariable(\"$sp16777215\") @ \"]\");"
+      "export(\"$a*\");");
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{"five five five five five", "zero-five zero-five five zero-five",
+                                       "fifteen fifteen fifteen fifteen", "minus minus minus minus4",
+                                       "huge top huge top max", "by name by name by name []",
+                                       "million plus one ", "upper upper", "$sp10 = \"i10\";",
+                                       "$sp1000000 = \"million\";", "$sp11 = \"i11\";", "$sp12 = \"i12\";",
+                                       "$sp13 = \"i13\";", "$sp14 = \"i14\";", "$sp15 = \"i15\";",
+                                       "$sp16 = \"i16\";", "$sp16777215 = \"top\";", "$sp16777216 = \"huge\";",
+                                       "$sp17 = \"i17\";", "$sp18 = \"i18\";", "$sp19 = \"i19\";",
+                                       "$sp1e+06 = \"plus one\";", "[i1][][i2][]", "$a15 = \"fifteen\";"}));
+}
+
+TEST_F(PreDecodedFormTest, ElementsExportAndDeleteAmongOtherGlobalsInNameOrder)
+{
+   // Elements filled by a loop, beside globals with leading zeros, a negative index, another
+   // letter case and no index; deleted by pattern after a loop has read them.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $ex[%i] = %i * 3; } }"
+      "function sum(%n) { %s = 0; for (%i = 0; %i < %n; %i++) { %s = %s + $ex[%i]; } return %s; }"
+      "fill(12); $ex = \"bare\"; $exA = 1.5; $ex05 = \"lead\"; $ex[-1] = \"neg\"; $EX3 = \"upper\";"
+      "$ex[2] = \"two\"; $ex[4] = 4 | 0; echo(sum(12)); export(\"$ex*\");"
+      "deleteVariables(\"$ex1*\"); deleteVariables(\"$ex0*\"); echo(sum(12)); export(\"$ex1*\");"
+      "fill(2); eval(\"$ex1 = 50;\"); echo(sum(3));");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{"175", "$ex-1 = \"neg\";", "$ex0 = 0;", "$ex05 = \"lead\";", "$ex1 = 3;",
+                                       "$ex10 = 30;", "$ex11 = 33;", "$ex2 = \"two\";", "$EX3 = \"upper\";",
+                                       "$ex4 = 4;", "$ex5 = 15;", "$ex6 = 18;", "$ex7 = 21;", "$ex8 = 24;",
+                                       "$ex9 = 27;", "$exA = 1.5;", missing + "$ex10", missing + "$ex11", "112",
+                                       "50"}));
+}
+
+TEST_F(PreDecodedFormTest, AMissingElementIsReportedByItsNameAsFirstSpelled)
+{
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function readAll(%n) { %s = \"\"; for (%i = 0; %i < %n; %i++) { %s = %s @ $spelt[%i]; } return %s; }"
+      "$spelt0 = \"a\"; $spelt2 = \"c\"; echo(readAll(4)); echo($SPELT3 @ \"|\");");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: ";
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{missing + "$spelt1", missing + "$SPELT3", "ac", missing + "$SPELT3", "|"}));
+}
+
+TEST_F(PreDecodedFormTest, ANativeVariableNamedAsAnElementIsReachedByIndex)
+{
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      gEvalState.globalVars.reset();
+      S32 slot = 4;
+      Con::addVariable("nativeSlot3", TypeS32, &slot);
+      mCapture.clear();
+      Con::evaluate("function bump(%i) { $nativeSlot[%i] = $nativeSlot[%i] * 10; $nativeSlot[%i]++; }"
+                    "bump(3 | 0); bump(3); echo($nativeSlot3 SPC $NATIVESLOT[1 + 2]);",
+                    nullptr);
+      EXPECT_EQ(slot, 411) << on;
+      EXPECT_EQ(printed(), (std::vector<std::string>{"411 411"})) << on;
+   }
+}
+
 TEST_F(PreDecodedFormTest, ACallSiteBoundInOneFormIsBoundInTheOther)
 {
    // The site binds at its first call, made from the copy; tracing then runs the stored code,

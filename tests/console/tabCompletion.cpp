@@ -77,6 +77,20 @@ TEST_F(TabCompletionTest, GlobalVariablesCycleForwardAndBackward)
    EXPECT_EQ(complete("$tc::Apricot", false), "$tc::apple");
 }
 
+TEST_F(TabCompletionTest, ArrayElementsCompleteAmongOtherGlobalsInNameOrder)
+{
+   for (const char* variable : {"$tcGrid2", "$tcGrid10", "$tcGrid1", "$tcGridTotal"})
+   {
+      Con::setVariable(variable, "1");
+   }
+   EXPECT_EQ(complete("$tcG"), "$tcGrid1");
+   EXPECT_EQ(complete("$tcGrid1"), "$tcGrid10");
+   EXPECT_EQ(complete("$tcGrid10"), "$tcGrid2");
+   EXPECT_EQ(complete("$tcGrid2"), "$tcGridTotal");
+   EXPECT_EQ(complete("$TCG", false), "$tcGridTotal");
+   EXPECT_EQ(complete("$tcGridTotal", false), "$tcGrid2");
+}
+
 TEST_F(TabCompletionTest, BackwardFromThePrefixTakesTheGreatest)
 {
    EXPECT_EQ(complete("$TC::A", false), "$tc::Apricot");

@@ -99,7 +99,14 @@ TEST_F(VariableExportTest, DeleteRemovesMatchingVariablesOnly)
 
 TEST_F(VariableExportTest, DeletingTheInterpretersCurrentVariableForgetsIt)
 {
-   gEvalState.currentVariable = gEvalState.globalVars.lookup(name("$other::value"));
-   gEvalState.globalVars.deleteVariables("$other::*");
-   EXPECT_EQ(gEvalState.currentVariable, nullptr);
+   // An array element as well as another global.
+   Con::setVariable("other::slot4", "element");
+   for (const char* variable : {"$other::value", "$other::slot4"})
+   {
+      gEvalState.currentVariable = gEvalState.globalVars.lookup(name(variable));
+      ASSERT_NE(gEvalState.currentVariable, nullptr) << variable;
+      gEvalState.globalVars.deleteVariables(variable);
+      EXPECT_EQ(gEvalState.currentVariable, nullptr) << variable;
+      EXPECT_EQ(gEvalState.globalVars.lookup(name(variable)), nullptr) << variable;
+   }
 }

@@ -244,7 +244,7 @@ TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
    EXPECT_EQ(dictionary.add(name("%grow3")), entries[3]);
    EXPECT_EQ(dictionary.getEntryCount(), 31);
 
-   dictionary.remove(entries[3]);
+   dictionary.remove(name("%grow3"));
    EXPECT_EQ(dictionary.lookup(name("%grow3")), nullptr);
    EXPECT_EQ(dictionary.getEntryCount(), 30);
 

@@ -66,34 +66,6 @@ TEST_F(StringTableTest, InsertTellsWhetherItMadeTheEntry)
    EXPECT_EQ(StringTable::getEntryCount(), 2u);
 }
 
-TEST_F(StringTableTest, InsertingAfterAHashedPrefixFindsWhatAWholeInsertFinds)
-{
-   // Element names after their array's name: new, found again, made first in other letter
-   // cases, and a prefix that is the whole text or empty.
-   StringTable::insert("$LIST7");
-   StringTable::insert("$list7", true);
-   struct Case
-   {
-      const char* prefix;
-      const char* text;
-      bool made;
-   };
-   const Case cases[] = {{"$list", "$list12", true}, {"$list", "$list12", false}, {"$list", "$list7", false},
-                         {"$List", "$List7", false}, {"$list", "$list", true},    {"", "$list-3", true},
-                         {"$list", "$LIST12", false}};
-   for (const Case& c : cases)
-   {
-      const U32 prefixLength = U32(strLength(c.prefix));
-      bool made = !c.made;
-      const StringTableEntry entry = StringTable::insertAfterPrefix(
-         c.text, U32(strLength(c.text)), prefixLength, StringTable::hashPrefix(c.prefix, prefixLength), &made);
-      EXPECT_EQ(made, c.made) << c.text;
-      EXPECT_EQ(entry, StringTable::insert(c.text)) << c.text;
-   }
-   EXPECT_STREQ(StringTable::insert("$list7"), "$LIST7");
-   EXPECT_STREQ(StringTable::insert("$list12"), "$list12");
-}
-
 TEST_F(StringTableTest, EntriesNeverMoveAcrossManyGrowths)
 {
    std::vector<StringTableEntry> entries;
