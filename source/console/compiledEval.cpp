@@ -1132,7 +1132,6 @@ namespace
    // Everything a run sets up before its first instruction and undoes after its last.
    struct RunScope
    {
-      CodeBlock* block;
       bool isCall;
       bool framePushed = false;
       bool debuggerNotified = false;
@@ -1178,9 +1177,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{
-      this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
-      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable, gSlotTop};
+   RunScope scope{argv != nullptr, false,        false,        getRunningBlock(), gIntTop,
+                  gFloatTop,       gTextStack.getMark(), gCallerBlock, gCallerIp,         gEvalState.currentVariable,
+                  gSlotTop};
    gTextStack.resetArgBuffers();
 
    Run run;
