@@ -169,6 +169,11 @@ namespace Interpreter
          call(opcodeIp);
          return;
       }
+      callScriptWithNumberFrame(opcodeIp, member);
+   }
+
+   void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
+   {
       const StringTableEntry name = identOperand();
       ip += 2;
       noteCallSite(opcodeIp);

@@ -878,16 +878,16 @@ namespace Interpreter
                 Namespace::Member::ScriptFunctionType;
    }
 
-   // What pushLocalConstNumberFrame returns when the frame's instructions are to run apart, and
-   // when pushing the frame or its argument stopped the evaluation; otherwise it returns the
-   // call's position.
+   // What pushLocalConstNumberFrame returns when the frame's instructions are to run apart;
+   // otherwise it returns the call's position.
    constexpr U32 RunApart = 0;
-   constexpr U32 StoppedPushing = 1;
 
-   // PushNumberFrameLocalConstCall's frame and its argument, each pushed with the position of its
-   // own instruction for messages: anything but a frame kept as numbers with room for the
-   // argument runs them apart. Outside CodeBlock::exec's frame in unoptimized builds, inlined
-   // where the build optimizes.
+   // PushNumberFrameLocalConstCall's frame and its argument: anything but a frame kept as numbers
+   // for a script function with a body, with room for the frame and the argument, runs them
+   // apart, which then push them or report why not; nothing runs between the frame and its call,
+   // so the call needs no check again. The argument is computed with the position of its own
+   // instruction for messages.
+   // Outside CodeBlock::exec's frame in unoptimized builds, inlined where the build optimizes.
 #ifdef __OPTIMIZE__
    __attribute__((always_inline)) inline
 #else
@@ -897,24 +897,17 @@ namespace Interpreter
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);
-      if (!keepsNumberArguments(run, callIp) || gFloatTop + 2 >= NumericStackSize)
+      if (!keepsNumberArguments(run, callIp) ||
+          !runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])) ||
+          gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArg())
       {
          return RunApart;
-      }
-      if (!gTextStack.pushNumberFrame(callIp, &run))
-      {
-         run.checkText(false);
-         return StoppedPushing;
       }
       run.opIp = head + 1;
       const F64 left = run.localFloat(head + 3);
       const F64 argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
       run.opIp = head + 7;
-      if (!gTextStack.pushNumberArg(argument))
-      {
-         run.checkText(false);
-         return StoppedPushing;
-      }
+      gTextStack.pushNumberFrameWithArg(argument);
       return callIp;
    }
 
@@ -1128,7 +1121,6 @@ namespace
    // Everything a run sets up before its first instruction and undoes after its last.
    struct RunScope
    {
-      CodeBlock* block;
       bool isCall;
       bool framePushed = false;
       bool debuggerNotified = false;
@@ -1174,9 +1166,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{
-      this,      argv != nullptr,      false,        false,     getRunningBlock(),         gIntTop,
-      gFloatTop, gTextStack.getMark(), gCallerBlock, gCallerIp, gEvalState.currentVariable, gSlotTop};
+   RunScope scope{argv != nullptr, false,        false,        getRunningBlock(), gIntTop,
+                  gFloatTop,       gTextStack.getMark(), gCallerBlock, gCallerIp,         gEvalState.currentVariable,
+                  gSlotTop};
    gTextStack.resetArgBuffers();
 
    Run run;
@@ -1212,7 +1204,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          ScriptTrace::traceEntering(packageName, thisNamespace, functionName, bound, argv);
       }
       // Tracing and the debugger watch the code itself.
-      CodeWord* decoded = gEvalState.traceOn || isScriptDebuggerRunning() || run.ip >= mCodeSize
+      const bool debugged = isScriptDebuggerRunning();
+      CodeWord* decoded = gEvalState.traceOn || debugged || run.ip >= mCodeSize
                              ? nullptr
                              : getDecodedCode();
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
@@ -1256,7 +1249,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.textSize = mFunctionStringsSize;
       run.floats = mFunctionFloats;
       run.floatCount = mFunctionFloatCount;
-      if (isScriptDebuggerRunning())
+      if (debugged)
       {
          scriptDebuggerFrameEnter(this);
          scope.debuggerNotified = true;
@@ -1441,13 +1434,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto doPushNumberFrame;
       }
-      if (callIp == StoppedPushing)
-      {
-         NEXT_INSTRUCTION();
-      }
       run.opIp = callIp;
       run.ip = callIp + 1;
-      run.callWithNumberArguments(callIp);
+      run.callScriptWithNumberFrame(callIp, reinterpret_cast<const Namespace::Member*>(code[callIp + 2]));
       pc = run.ip;
       NEXT_INSTRUCTION();
    }
@@ -2435,7 +2424,8 @@ finished:
    gFloatTop = scope.floatTop;
    gSlotTop = scope.slotTop;
    run.locals.close();
-   const char* result = gTextStack.getText();
+   // A result handed over as a number leaves the text unread.
+   const char* result = gHasNumberResult ? "" : gTextStack.getText();
 
    if (scope.debuggerNotified)
    {

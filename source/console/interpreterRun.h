@@ -386,6 +386,9 @@ namespace Interpreter
       // The call whose arguments are the innermost number frame's: a call of the script
       // function the site is bound to, or, if that changed, a call with the arguments as texts.
       void callWithNumberArguments(U32 opcodeIp);
+      // That call where the site is known to be bound to member, a script function with a body,
+      // and tracing is off.
+      void callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member);
       // A method call from the copy: a call of the script function the object's namespace gives
       // for it, with the arguments pushed as numbers left unwritten, or, for anything else, call.
       void callMethodAtSite(U32 opcodeIp);

@@ -5,6 +5,7 @@
 
 #include "platform/types.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -47,7 +48,9 @@ namespace ScriptNumbers
    // reading that text back as a float or an integer gives the value itself.
    inline bool printsAsPlainInteger(F64 value)
    {
-      return value > -1e6 && value < 1e6 && value == F64(S32(value)) && !(value == 0 && std::signbit(value));
+      // Inside the range the value truncates to 32 bits; it is whole where the integer converted
+      // back has its very bits, which -0 (converted back as +0) has not.
+      return std::fabs(value) < 1e6 && std::bit_cast<U64>(F64(S32(value))) == std::bit_cast<U64>(value);
    }
 
    // ---- Float conversions -------------------------------------------------------------------------

@@ -189,6 +189,19 @@ public:
    {
       return mTop.owner == owner && mTop.site == site;
    }
+   // A number frame with its one argument, for a call made at once: it takes the places such a
+   // frame and argument take, but is not registered for more arguments (isNumberFrameOf) and
+   // leaves the text as it is. Only where hasRoomForNumberFrameWithArg holds.
+   bool hasRoomForNumberFrameWithArg() const { return mFrameCount < MaxFrames && mSavedCount + 2 <= MaxSavedStarts; }
+   void pushNumberFrameWithArg(F64 value)
+   {
+      mFrameMarks[mFrameCount++] = mSavedCount;
+      mIsArgNumber[mSavedCount] = false;
+      mSavedStarts[mSavedCount++] = mStart;
+      mIsArgNumber[mSavedCount] = false;
+      mNumberArgs[mSavedCount] = value;
+      mSavedStarts[mSavedCount++] = mStart;
+   }
    // Adds an argument to the innermost frame, a number frame.
    bool pushNumberArg(F64 value)
    {
@@ -204,11 +217,15 @@ public:
    U32 getNumberArgCount() const { return mSavedCount - mFrameMarks[mFrameCount - 1] - 1; }
    // Closes the innermost frame, a number frame. The text starts where it started when the
    // frame was opened; what it holds is left to the caller (a callee's result may lie there).
+   // A frame pushed with its argument was never registered, so the registered one stays.
    void popNumberFrame()
    {
       mSavedCount = mFrameMarks[--mFrameCount];
       mStart = mSavedStarts[mSavedCount];
-      mTop = mNumberFrames[--mNumberFrameCount];
+      if (mTop.owner && mTop.frame == mFrameCount)
+      {
+         mTop = mNumberFrames[--mNumberFrameCount];
+      }
    }
    // Turns the innermost frame, a number frame, into a frame of texts holding the same
    // arguments, pushed as pushNumberAsArg pushes them: for a callee that reads texts after all.

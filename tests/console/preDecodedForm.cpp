@@ -1231,6 +1231,25 @@ TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantNearFullStacksStopsAsItsInst
    }
 }
 
+TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantCountsItsFrameAmongTheNestedCalls)
+{
+   // Each level of deep holds three frames (two of wrap, one of its own call), so the frames run
+   // out before the runs do; waiting frames around the first call make each of the three the
+   // one that finds no room.
+   const std::string nested = "String stack overflow: more than 2048 calls are nested.";
+   const std::string stop = "<input> (1): The string stack is full. The evaluation stops.";
+   for (const char* outer : {"deep(0)", "wrap(deep(0))", "wrap(wrap(deep(0)))"})
+   {
+      const std::vector<std::string> lines =
+         printedBothWays(std::string("function wrap(%v) { return %v; }"
+                                     "function deep(%n) { if (%n % 100 == 0) echo(%n); return wrap(wrap(deep(%n + 1))); }"
+                                     "echo(") +
+                         outer + ");");
+      EXPECT_EQ(lines, (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600", nested, stop}))
+         << outer;
+   }
+}
+
 class PreDecodedExecTest : public ScriptFileTest
 {
 protected:

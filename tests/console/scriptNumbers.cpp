@@ -314,6 +314,60 @@ TEST(ScriptNumbers, NumberTextsAtTheEdgesOfTheirShortForms)
    EXPECT_TRUE(std::signbit(ScriptNumbers::textToF64("-0.0")));
 }
 
+// Whether "%g" prints value as the "%d" text of its integer, a text that reads back as the value.
+static bool printsAsItsIntegerText(F64 value)
+{
+   if (!(std::fabs(value) < 2147483648.0))
+   {
+      return false;
+   }
+   char general[64];
+   char integer[64];
+   std::snprintf(general, sizeof(general), "%g", value);
+   std::snprintf(integer, sizeof(integer), "%d", static_cast<int>(value));
+   const F64 read = std::strtod(general, nullptr);
+   return std::strcmp(general, integer) == 0 && std::memcmp(&read, &value, sizeof(F64)) == 0;
+}
+
+TEST(ScriptNumbers, APlainIntegerIsAValueWhoseTextIsItsIntegersText)
+{
+   const F64 edges[] = {0,
+                        -0.0,
+                        1,
+                        -1,
+                        999999,
+                        -999999,
+                        1000000,
+                        -1000000,
+                        999999.5,
+                        -999999.5,
+                        123456.5,
+                        0.5,
+                        -0.25,
+                        1e-300,
+                        -1e-300,
+                        std::numeric_limits<F64>::denorm_min(),
+                        2147483648.0,
+                        -2147483649.0,
+                        9007199254740992.0,
+                        std::nan(""),
+                        -std::nan(""),
+                        std::numeric_limits<F64>::infinity(),
+                        -std::numeric_limits<F64>::infinity()};
+   for (const F64 value : edges)
+   {
+      EXPECT_EQ(ScriptNumbers::printsAsPlainInteger(value), printsAsItsIntegerText(value)) << value;
+   }
+   // Every whole number, and every half, around both ends of the range.
+   for (const F64 end : {1000000.0, -1000000.0})
+   {
+      for (F64 value = end - 20; value <= end + 20; value += 0.5)
+      {
+         EXPECT_EQ(ScriptNumbers::printsAsPlainInteger(value), printsAsItsIntegerText(value)) << value;
+      }
+   }
+}
+
 // A sample of every kind of value a script meets: whole numbers of every size, every float a
 // 32-bit variable can hold, and doubles of any bits.
 TEST(ScriptNumbers, NumberTextsAgreeWithTheLibraryOverASample)
