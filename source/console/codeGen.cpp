@@ -317,7 +317,15 @@ namespace
    template<class Link>
    Vector<Link*> chainLinks(Link* root)
    {
+      // Counted first: the vector grows by a fixed step, which a chain of tens of thousands of
+      // links would make quadratic.
+      U32 length = 1;
+      for (Link* link = root; link->continuesChain(); link = static_cast<Link*>(link->left))
+      {
+         length++;
+      }
       Vector<Link*> links;
+      links.reserve(length);
       for (Link* link = root;; link = static_cast<Link*>(link->left))
       {
          links.push_back(link);
