@@ -1,8 +1,9 @@
 #pragma once
 // The elements of global arrays: every global whose name is an array's name followed by the "%d"
 // text of a whole number from 0 below IndexLimit ("$grid12" is element 12 of "$grid"; "$grid012"
-// is no element and "$grid-1" is element 1 of "$grid-"). Whether a name is an element's depends on the name alone, so
-// a variable reached by name in any spelling and one reached by array and index are the same.
+// is no element and "$grid-1" is element 1 of "$grid-"). Whether a name is an element's depends on
+// the name alone, so a variable reached by name in any spelling and one reached by array and index
+// are the same.
 // Elements are kept per array in chunks of cells, addressed by index: no interned name, no hash
 // bucket, and cells that never move, so the interpreter may hold one while the array grows. An
 // element's name is made only when something asks for it.
