@@ -363,4 +363,43 @@ namespace Interpreter
       deliverScriptResult(result, next);
       gEvalState.thisObject = previousThis;
    }
+
+   bool Run::callMethodOfLocals(U32 head)
+   {
+      // What the covered PushLocalArgs would push, read without writing any text; the object is
+      // the one the first argument's number finds, remembered in that argument's cache words.
+      const U32 callIp = U32(sites[head]);
+      const U32 count = (callIp - head - 1) / LocalArgWords;
+      if (gEvalState.traceOn || noCalls || !gTextStack.hasRoomForNumberFrameWithArgs(count))
+      {
+         return false;
+      }
+      F64 values[MaxMethodLocalArgs];
+      for (U32 i = 0; i < count; i++)
+      {
+         if (!plainIntegerArgument(slotEntry(head + 1 + i * LocalArgWords), &values[i]))
+         {
+            return false;
+         }
+      }
+      const auto name = reinterpret_cast<StringTableEntry>(code[callIp + 1]);
+      SimObject* object = ObjectSelection::findObjectOfVariable(slotEntry(head + 1), sites + head + 2);
+      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      const Namespace::Member* member = objectNamespace ? lookupMethod(sites, callIp, objectNamespace, name) : nullptr;
+      if (!member || !runsScriptBody(member))
+      {
+         return false;
+      }
+      // As the arguments' lookups leave it.
+      endSelection();
+      gEvalState.currentVariable = slotEntry(callIp - LocalArgWords);
+      gTextStack.pushNumberFrameWithArgs(values, count);
+      opIp = callIp;
+      ip = callIp + 1;
+      SimObject* previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      callScriptWithNumberFrame(callIp, member);
+      gEvalState.thisObject = previousThis;
+      return true;
+   }
 }

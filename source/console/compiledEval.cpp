@@ -899,7 +899,7 @@ namespace Interpreter
       const U32 callIp = U32(run.sites[head]);
       if (!keepsNumberArguments(run, callIp) ||
           !runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])) ||
-          gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArg())
+          gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArgs(1))
       {
          return RunApart;
       }
@@ -907,7 +907,7 @@ namespace Interpreter
       const F64 left = run.localFloat(head + 3);
       const F64 argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
       run.opIp = head + 7;
-      gTextStack.pushNumberFrameWithArg(argument);
+      gTextStack.pushNumberFrameWithArgs(&argument, 1);
       return callIp;
    }
 
@@ -1440,6 +1440,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = run.ip;
       NEXT_INSTRUCTION();
    }
+   doCallMethodOfLocals:
+      if (!run.callMethodOfLocals(run.opIp))
+      {
+         goto coveredInstructions;
+      }
+      pc = run.ip;
+      NEXT_INSTRUCTION();
    doPushNumberArg:
    {
       if (!gTextStack.isNumberFrameOf(U32(run.sites[run.opIp]), &run))
@@ -1458,15 +1465,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doPushLocalArg:
    {
       run.findLocal(run.opIp, false);
-      // A number variable's text is "%d" or "%g" of its value; below a million both print the
-      // value as a plain integer, which the argument's number writes when it is read as text.
-      const VariableEntry* variable = gEvalState.currentVariable;
-      const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
-      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
-                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
-                                                                   : 0;
-      if ((type == VariableEntry::TypeInternalInt || type == VariableEntry::TypeInternalFloat) &&
-          ScriptNumbers::printsAsPlainInteger(value))
+      F64 value;
+      if (plainIntegerArgument(gEvalState.currentVariable, &value))
       {
          run.checkText(gTextStack.pushIntegerArg(S32(value)));
       }

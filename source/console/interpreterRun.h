@@ -73,6 +73,33 @@ namespace Interpreter
              member->mCode;
    }
 
+   // The number a local argument is pushed as (TextStack::pushIntegerArg): a number variable's
+   // text is "%d" or "%g" of its value, and below a million both print it as plain digits, which
+   // the argument's number writes when it is read as text. False for any other variable.
+   inline bool plainIntegerArgument(const VariableEntry* variable, F64* value)
+   {
+      const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
+      if (type == VariableEntry::TypeInternalInt)
+      {
+         *value = F64(variable->getIntValue());
+      }
+      else if (type == VariableEntry::TypeInternalFloat)
+      {
+         *value = F64(variable->getFloatValue());
+      }
+      else
+      {
+         return false;
+      }
+      return ScriptNumbers::printsAsPlainInteger(*value);
+   }
+
+   // A method call whose arguments are all locals runs as one instruction (CallMethodOfLocals)
+   // for at most this many arguments, the object's id among them; each argument's PushLocalArg
+   // takes this many words.
+   constexpr U32 MaxMethodLocalArgs = 4;
+   constexpr U32 LocalArgWords = 4;
+
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
    // operations, which stop the evaluation instead of overrunning.
    struct Run
@@ -392,6 +419,11 @@ namespace Interpreter
       // A method call from the copy: a call of the script function the object's namespace gives
       // for it, with the arguments pushed as numbers left unwritten, or, for anything else, call.
       void callMethodAtSite(U32 opcodeIp);
+      // The CallMethodOfLocals at head: the frame, its arguments and the method call, made with
+      // the arguments in a number frame when each local holds a number PushLocalArg would push
+      // as one and the object's namespace gives a script function to run. False, with nothing
+      // done, otherwise: the covered instructions then run.
+      bool callMethodOfLocals(U32 head);
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);

@@ -236,7 +236,10 @@ typedef uintptr_t CodeWord;
    /* FindGlobalElementNameUnread's words, then LoadVarFloat */ \
    X(LoadGlobalElementFloat, "NOONOOOO") \
    /* FindOrCreateGlobalElementNameUnread's words, then StoreVarFloat and DropFloat */ \
-   X(StoreGlobalElementFloatDrop, "NOONOOOOO")
+   X(StoreGlobalElementFloatDrop, "NOONOOOOO") \
+   /* PushCallFrame of a method call whose arguments, at most four, are all PushLocalArg, then */ \
+   /* those and the call's CallMethodAtSite; its site word holds the call's position */ \
+   X(CallMethodOfLocals, "")
 // clang-format on
 
 enum Opcode : U32

@@ -195,12 +195,17 @@ namespace
                return next;
             case OpPushCallFrame:
                numberFrame(ip);
+               if (mDecoded[ip] == OpPushCallFrame)
+               {
+                  methodFrameOfLocals(ip);
+               }
                return next;
             case OpCall:
             case OpCallUnresolved:
                if (mCode[ip + 3] == CallMethod)
                {
                   mDecoded[ip] = OpCallMethodAtSite;
+                  fuseMethodCallOfLocals(ip);
                }
                return next;
             default:
@@ -275,6 +280,49 @@ namespace
          {
             mDecoded[frame] = OpPushNumberFrameLocalConstCall;
          }
+      }
+
+      // ---- Method calls whose arguments are all locals ----
+      // Remembers the frame opened at frame when its arguments, from one to
+      // Interpreter::MaxMethodLocalArgs, are each a local's text (FindVar, LoadVarText, PushArg)
+      // and a method call closes it, with no line starting after the frame.
+      void methodFrameOfLocals(U32 frame)
+      {
+         U32 ip = frame + 1;
+         for (U32 count = 0; count <= Interpreter::MaxMethodLocalArgs; ++count)
+         {
+            if (count > 0 && (covers(ip, OpCall) || covers(ip, OpCallUnresolved)) && ip + 3 < mCodeSize &&
+                mCode[ip + 3] == CallMethod)
+            {
+               mMethodFrame = {frame, ip};
+               return;
+            }
+            if (!coversLocalLookup(ip) || !covers(ip + 2, OpLoadVarText) || !covers(ip + 3, OpPushArg))
+            {
+               return;
+            }
+            ip += Interpreter::LocalArgWords;
+         }
+      }
+
+      // The method call at call, once its arguments are translated: the frame methodFrameOfLocals
+      // remembered for it runs with them and the call as one instruction when each argument
+      // became a PushLocalArg.
+      void fuseMethodCallOfLocals(U32 call)
+      {
+         if (mMethodFrame.call != call)
+         {
+            return;
+         }
+         for (U32 arg = mMethodFrame.frame + 1; arg < call; arg += Interpreter::LocalArgWords)
+         {
+            if (mDecoded[arg] != OpPushLocalArg)
+            {
+               return;
+            }
+         }
+         mDecoded[mMethodFrame.frame] = OpCallMethodOfLocals;
+         mSites[mMethodFrame.frame] = call;
       }
 
       // The position of the plain call that closes the frame opened at frame, when each of its
@@ -1096,6 +1144,13 @@ namespace
       };
       Vector<NumberFrame> mNumberFrames;
       Vector<U32> mNumberArgs;
+      // The frame methodFrameOfLocals found last, and the position of its call.
+      struct MethodFrame
+      {
+         U32 frame;
+         U32 call;
+      };
+      MethodFrame mMethodFrame = {0, 0};
    };
 }
 

@@ -189,18 +189,24 @@ public:
    {
       return mTop.owner == owner && mTop.site == site;
    }
-   // A number frame with its one argument, for a call made at once: it takes the places such a
-   // frame and argument take, but is not registered for more arguments (isNumberFrameOf) and
-   // leaves the text as it is. Only where hasRoomForNumberFrameWithArg holds.
-   bool hasRoomForNumberFrameWithArg() const { return mFrameCount < MaxFrames && mSavedCount + 2 <= MaxSavedStarts; }
-   void pushNumberFrameWithArg(F64 value)
+   // A number frame with its count arguments, for a call made at once: it takes the places such
+   // a frame and arguments take, but is not registered for more arguments (isNumberFrameOf) and
+   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds.
+   bool hasRoomForNumberFrameWithArgs(U32 count) const
+   {
+      return mFrameCount < MaxFrames && mSavedCount + 1 + count <= MaxSavedStarts;
+   }
+   void pushNumberFrameWithArgs(const F64* values, U32 count)
    {
       mFrameMarks[mFrameCount++] = mSavedCount;
       mIsArgNumber[mSavedCount] = false;
       mSavedStarts[mSavedCount++] = mStart;
-      mIsArgNumber[mSavedCount] = false;
-      mNumberArgs[mSavedCount] = value;
-      mSavedStarts[mSavedCount++] = mStart;
+      for (U32 i = 0; i < count; i++)
+      {
+         mIsArgNumber[mSavedCount] = false;
+         mNumberArgs[mSavedCount] = values[i];
+         mSavedStarts[mSavedCount++] = mStart;
+      }
    }
    // Adds an argument to the innermost frame, a number frame.
    bool pushNumberArg(F64 value)

@@ -173,3 +173,67 @@ TEST_F(PreDecodedMethodCallTest, AFieldOfThisReadIntoArithmeticReadsTheObjectAsI
       "calls();");
    EXPECT_EQ(lines, (std::vector<std::string>{"16 17 22 15 -985 15 0"}));
 }
+
+TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsTakesEachLocalAsItStandsAtTheCall)
+{
+   // One site whose arguments are all locals runs in a loop while they change: the argument
+   // holds a whole number, a fraction, -0, a million, a text, then a local that only eval made;
+   // the object's local keeps its object's id after the object is deleted, then holds another
+   // object's id as a float. The deleted object's id differs between the runs, so each run's
+   // lines name it "ID".
+   run("function Left::show(%this, %a, %b) { return \"left\" SPC %this.getName() SPC %a @ \"|\" @ %b; }"
+       "function Right::show(%this, %a, %b) { return \"right\" SPC %this.getName() SPC %a @ \"|\" @ %b; }");
+   const std::string script =
+      "function calls() { %l = new ScriptObject(LeftOne) { class = Left; }; %r = new ScriptObject(RightOne) { class = Right; };"
+      "  $deleted = %l.getId(); %o = %l | 0; %a = 5;"
+      "  for (%turn = 0; %turn < 8; %turn++) {"
+      "    echo(%o.show(%a, %e));"
+      "    if (%turn == 0) { %a = 2.5; } if (%turn == 1) { %a = 0 * -1; } if (%turn == 2) { %a = 1000 * 1000; }"
+      "    if (%turn == 3) { %a = \"text\"; } if (%turn == 4) { eval(\"%e = 12;\"); }"
+      "    if (%turn == 5) { %l.delete(); } if (%turn == 6) { %o = %r * 1.0; } }"
+      "  %r.delete(); }"
+      "calls();";
+   std::vector<std::string> printedBy[2];
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      ConsoleCapture capture;
+      run(script);
+      const std::string deleted = run("return $deleted;");
+      for (std::string line : capture.texts())
+      {
+         if (const size_t at = line.find(deleted); at != std::string::npos)
+         {
+            line.replace(at, deleted.size(), "ID");
+         }
+         printedBy[on].push_back(line);
+      }
+   }
+   EXPECT_EQ(printedBy[0], printedBy[1]);
+   EXPECT_EQ(printedBy[1], (std::vector<std::string>{
+                              "left LeftOne 5|", "left LeftOne 2.5|", "left LeftOne -0|", "left LeftOne 1e+06|",
+                              "left LeftOne text|", "left LeftOne text|12",
+                              "<input> (1): Unable to find object: 'ID' attempting to call function 'show'",
+                              "right RightOne text|12"}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsWarnsAndTracesAsItsInstructionsWould)
+{
+   // A missing local warned about, a method the object lacks, a call traced, and the same call
+   // with more arguments than one instruction takes.
+   run("function Traced::add(%this, %a, %b, %c, %d) { return %a + %b + %c + %d; }"
+       "$t = new ScriptObject(Tr) { class = Traced; };");
+   const std::vector<std::string> lines = printedBothWays(
+      "function calls(%t) { %o = %t | 0; %x = 1; $Con::warnUndefinedVariables = 1; echo(%o.add(%x, %never));"
+      "  $Con::warnUndefinedVariables = 0; %o.missing(%x); echo(%o.add(%x, %x, %x, %x));"
+      "  trace(1); %o.add(%x, %x); trace(0); }"
+      "calls($t);");
+   const std::string object = run("return $t;");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Variable referenced before assignment: %never", "Variable referenced before assignment: %d",
+                       "Variable referenced before assignment: %c", "1",
+                       "<input> (1): Unknown command missing.",
+                       "  Object Tr(" + object + ") Tr -> Traced -> ScriptObject -> SimObject", "4",
+                       "   Console trace is on.", "   Entering Traced::add(" + object + ", 1, 1)",
+                       "   Leaving Traced::add() - return 2", "Console trace is off."}));
+}
