@@ -256,17 +256,19 @@ const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name
       return nullptr;
    }
    // Read through the arrays themselves: every position is in range by construction.
-   const FieldSlot* slots = mFieldSlots.address();
+   const U32* slots = mFieldSlots.address();
+   const Field* fields = mFieldList.address();
    const U32 mask = mFieldSlots.size() - 1;
    for (U32 i = hashFieldName(name) & mask;; i = (i + 1) & mask)
    {
-      if (slots[i].name == name)
-      {
-         return mFieldList.address() + slots[i].position;
-      }
-      if (!slots[i].name)
+      if (slots[i] == 0)
       {
          return nullptr;
+      }
+      const Field* field = fields + (slots[i] - 1);
+      if (field->pFieldname == name)
+      {
+         return field;
       }
    }
 }
@@ -279,9 +281,9 @@ void AbstractClassRep::hashFieldNames()
       size *= 2;
    }
    mFieldSlots.setSize(size);
-   for (FieldSlot& slot : mFieldSlots)
+   for (U32& slot : mFieldSlots)
    {
-      slot = {nullptr, 0};
+      slot = 0;
    }
    const U32 mask = size - 1;
    for (U32 position = 0; position < mFieldList.size(); position++)
@@ -292,14 +294,14 @@ void AbstractClassRep::hashFieldNames()
          continue;
       }
       U32 i = hashFieldName(name) & mask;
-      while (mFieldSlots[i].name && mFieldSlots[i].name != name)
+      while (mFieldSlots[i] != 0 && mFieldList[mFieldSlots[i] - 1].pFieldname != name)
       {
          i = (i + 1) & mask;
       }
       // A later field of the same name stays hidden behind the first.
-      if (!mFieldSlots[i].name)
+      if (mFieldSlots[i] == 0)
       {
-         mFieldSlots[i] = {name, position};
+         mFieldSlots[i] = position + 1;
       }
    }
 }

@@ -136,15 +136,11 @@ private:
    Namespace* mNamespace;
    FieldList mFieldList;
 
-   // The field list's names hashed by their interned pointers, each with the position of the
-   // first field of that name: objects look their fields up at every script read and write. A
-   // power of two at least twice the number of names; a free slot has no name.
-   struct FieldSlot
-   {
-      StringTableEntry name;
-      U32 position;
-   };
-   Vector<FieldSlot> mFieldSlots;
+   // The field list's names hashed by their interned pointers: each slot holds the position of
+   // the first field of its name plus one, 0 in a free slot, and the name is read from the field
+   // there. Objects look their fields up at every script read and write. A power of two at least
+   // twice the number of names; four bytes a slot keep every class's table small.
+   Vector<U32> mFieldSlots;
 
    void hashFieldNames();
 };

@@ -130,7 +130,10 @@ namespace
    // inserted of those equal to its text: the one left unmarked.
    constexpr U32 LaterCaseVariant = 0x80000000u;
 
-   constexpr U32 InitialIndexSize = 64;
+   // Room for the names the engine's start-up interns (functions, classes, fields and their
+   // documentation: some 1,500 to 2,000), so the index does not grow slot by slot through the
+   // doublings below that while the engine starts.
+   constexpr U32 InitialIndexSize = 4096;
    // A slot taken is passed over by this many: the next slots are most often its neighbours'.
    constexpr U32 ProbeStep = 101;
 

@@ -77,6 +77,8 @@ namespace
 
 bool initLibraries()
 {
+   // The processor is timed over the start-up work up to its report.
+   Processor::startTiming();
    if (!Platform::claimSingleInstance(SingleInstanceName))
    {
       return false;

@@ -117,33 +117,43 @@ namespace
       info.name = StringTable::insert(name.name);
    }
 
-   // Counts the cycles of a short window on the high-resolution counter and scales them to one
-   // second, so that start-up does not wait; without that counter the millisecond clock times
-   // a whole second.
+   // The window over which the processor is timed: the clock it is read on, that clock's counts
+   // per second and the window's length in them, and the clock and the cycle counter where it
+   // opened.
+   struct TimingWindow
+   {
+      bool open = false;
+      S64 (*readClock)() = nullptr;
+      S64 frequency = 0;
+      S64 length = 0;
+      S64 startTime = 0;
+      U64 startCycles = 0;
+   };
+
+   TimingWindow sWindow;
+
+   // Counts the cycles of the timing window on the high-resolution counter and scales them to one
+   // second; without that counter the millisecond clock times a whole second. Start-up opens the
+   // window before the work that precedes the report, so the wait here is only for what is left
+   // of it, usually nothing.
    U64 countCyclesOfOneSecond()
    {
       if (sTimedSecondSource != nullptr)
       {
          return sTimedSecondSource();
       }
-      S64 frequency = HostClock::getCounterFrequency();
-      S64 (*readClock)() = HostClock::getCounter;
-      S64 window = frequency * TimedWindowMicroseconds / 1000000;
-      if (frequency <= 0 || window <= 0)
+      if (!sWindow.open)
       {
-         frequency = 1000;
-         readClock = []() -> S64 { return static_cast<S64>(HostClock::getMonotonicMilliseconds()); };
-         window = 1000;
+         Processor::startTiming();
       }
-      const S64 start = readClock();
-      const U64 startCycles = HostProcessor::readCycleCounter();
+      sWindow.open = false;
       S64 elapsed = 0;
-      while (elapsed < window)
+      do
       {
-         elapsed = readClock() - start;
-      }
-      const U64 cycles = HostProcessor::readCycleCounter() - startCycles;
-      return static_cast<U64>(static_cast<F64>(cycles) * static_cast<F64>(frequency) /
+         elapsed = sWindow.readClock() - sWindow.startTime;
+      } while (elapsed < sWindow.length);
+      const U64 cycles = HostProcessor::readCycleCounter() - sWindow.startCycles;
+      return static_cast<U64>(static_cast<F64>(cycles) * static_cast<F64>(sWindow.frequency) /
                               static_cast<F64>(elapsed));
    }
 
@@ -290,6 +300,22 @@ void Processor::identify(U32 signature, ProcessorInfo& info, const char* vendor,
 const ProcessorInfo& Processor::getInfo()
 {
    return sInfo;
+}
+
+void Processor::startTiming()
+{
+   sWindow.frequency = HostClock::getCounterFrequency();
+   sWindow.readClock = HostClock::getCounter;
+   sWindow.length = sWindow.frequency * TimedWindowMicroseconds / 1000000;
+   if (sWindow.frequency <= 0 || sWindow.length <= 0)
+   {
+      sWindow.frequency = 1000;
+      sWindow.readClock = []() -> S64 { return static_cast<S64>(HostClock::getMonotonicMilliseconds()); };
+      sWindow.length = 1000;
+   }
+   sWindow.startTime = sWindow.readClock();
+   sWindow.startCycles = HostProcessor::readCycleCounter();
+   sWindow.open = true;
 }
 
 void Processor::setTimedSecondSource(U64 (*cyclesPerSecond)())

@@ -30,6 +30,9 @@ public:
    // Prints "Processor Init:", identifies the processor, times it and reports its name, speed
    // and extensions, then installs the bitmap routines. The string table must exist.
    static void init();
+   // Opens the window over which init times the processor, so that the work done before init
+   // passes inside it instead of a wait in init. Init opens one itself when none is open.
+   static void startTiming();
    // Puts the bitmap library's routines that suit this processor into its routine table; the
    // portable ones serve every processor this engine is built for.
    static void installBitmapRoutines();

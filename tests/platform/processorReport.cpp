@@ -1,6 +1,7 @@
 #include "support/consoleCapture.h"
 
 #include "core/stringTable.h"
+#include "host/hostClock.h"
 #include "host/hostProcessor.h"
 #include "platform/platformString.h"
 #include "platform/processor.h"
@@ -143,6 +144,52 @@ namespace
                          ProcessorInfo::PropertySSE | ProcessorInfo::PropertyTimeStampCounter;
       EXPECT_EQ(info.properties & always, always);
 #endif
+   }
+
+   // A counter in microseconds that stands still between steps and counts its reads; each read
+   // moves it on by sCounterStep.
+   S64 sCounter;
+   S64 sCounterStep;
+   U32 sCounterReads;
+
+   S64 steppedCounter()
+   {
+      ++sCounterReads;
+      const S64 now = sCounter;
+      sCounter += sCounterStep;
+      return now;
+   }
+
+   TEST_F(ProcessorReport, TheTimingWaitsOnlyForWhatIsLeftOfAWindowOpenedBefore)
+   {
+      struct Case
+      {
+         bool openedBefore;
+         S64 workBeforeInit;
+         U32 readsInInit;
+      };
+      // The window lasts 250 microseconds; the counter moves by 100 at each read.
+      const Case cases[] = {
+         {true, 5000, 1}, // start-up work longer than the window: no wait
+         {true, 100, 2},  // 200 of 250 passed at the first read, 300 at the second
+         {false, 0, 4},   // init opens the window itself and waits for all of it
+      };
+      Processor::setTimedSecondSource(nullptr);
+      HostClock::setCounterSource(steppedCounter, 1000000);
+      sCounterStep = 100;
+      for (const Case& c : cases)
+      {
+         sCounter = 0;
+         if (c.openedBefore)
+         {
+            Processor::startTiming();
+         }
+         sCounter += c.workBeforeInit;
+         sCounterReads = 0;
+         report({true, "GenuineIntel", 0xF00, FPU | TSC}, 0);
+         EXPECT_EQ(sCounterReads, c.readsInInit) << c.openedBefore << " " << c.workBeforeInit;
+      }
+      HostClock::setCounterSource(nullptr, 0);
    }
 
    struct IdentifyCase
