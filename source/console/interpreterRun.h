@@ -371,14 +371,9 @@ namespace Interpreter
       void registerObjectInstruction();
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
-      // Where the call at opcodeIp is made from: the innermost frame's code position and the
-      // caller's place that messages name.
+      // The call at opcodeIp is made from here: the caller's place that messages name.
       void noteCallSite(U32 opcodeIp)
       {
-         if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-         {
-            frame->setCodePosition(block, opcodeIp);
-         }
          gCallerBlock = block;
          gCallerIp = opcodeIp;
       }
