@@ -396,7 +396,13 @@ namespace Interpreter
       void deliverFloat(F64 value);
    };
 
-   inline void Run::deliverScriptResult(const char* result, CodeWord next)
+   // Part of the call instruction, as callScriptWithNumberFrame below.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline)) inline
+#endif
+   void Run::deliverScriptResult(const char* result, CodeWord next)
    {
       if (gHasNumberResult)
       {
