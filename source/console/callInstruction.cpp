@@ -136,28 +136,6 @@ namespace Interpreter
       }
    }
 
-   inline void Run::deliverScriptResult(const char* result, CodeWord next)
-   {
-      if (gHasNumberResult)
-      {
-         // What the text would have read back as, as a native result is delivered.
-         gHasNumberResult = false;
-         ip++;
-         if (next == OpTextToFloat)
-         {
-            pushFloat(gNumberResult);
-         }
-         else
-         {
-            pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
-         }
-      }
-      else
-      {
-         gTextStack.setText(result);
-      }
-   }
-
    void Run::callWithNumberArguments(U32 opcodeIp)
    {
       // The site was bound to a script function when the frame was opened; the arguments become
@@ -170,31 +148,6 @@ namespace Interpreter
          return;
       }
       callScriptWithNumberFrame(opcodeIp, member);
-   }
-
-   void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
-   {
-      const StringTableEntry name = identOperand();
-      ip += 2;
-      noteCallSite(opcodeIp);
-      // As many arguments as getArgcArgv hands out.
-      const U32 count = gTextStack.getNumberArgCount();
-      const S32 argc = S32(count < TextStack::MaxArgs ? count : TextStack::MaxArgs) + 1;
-      const char* nameOnly[] = {name};
-      SimObject* previousThis = gEvalState.thisObject;
-      const CodeWord next = peek();
-      gNumberWanted = next == OpTextToFloat || next == OpTextToInt;
-      gArgumentForm = ArgumentForm::NumberFrame;
-      const char* result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc,
-                                               nameOnly, false, member->mPackage, -1);
-      gTextStack.popNumberFrame();
-      if (gHasNumberResult)
-      {
-         // The text is left as closing a frame of texts leaves it.
-         gTextStack.setText("");
-      }
-      deliverScriptResult(result, next);
-      gEvalState.thisObject = previousThis;
    }
 
    void Run::call(U32 opcodeIp)

@@ -2391,10 +2391,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- The debugger ----
    doBreakpoint:
    {
-      if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-      {
-         frame->setCodePosition(this, run.opIp);
-      }
       U32 line;
       U32 savedOp;
       findLine(run.opIp, line, savedOp);

@@ -398,14 +398,9 @@ namespace Interpreter
       void registerObjectInstruction();
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
-      // Where the call at opcodeIp is made from: the innermost frame's code position and the
-      // caller's place that messages name.
+      // The call at opcodeIp is made from here: the caller's place that messages name.
       void noteCallSite(U32 opcodeIp)
       {
-         if (VariableDictionary* frame = gEvalState.getInnermostFrame())
-         {
-            frame->setCodePosition(block, opcodeIp);
-         }
          gCallerBlock = block;
          gCallerIp = opcodeIp;
       }
@@ -432,4 +427,64 @@ namespace Interpreter
       void deliverInt(S64 value);
       void deliverFloat(F64 value);
    };
+
+   // Part of the call instruction, as callScriptWithNumberFrame below.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline)) inline
+#endif
+   void Run::deliverScriptResult(const char* result, CodeWord next)
+   {
+      if (gHasNumberResult)
+      {
+         // What the text would have read back as, as a native result is delivered.
+         gHasNumberResult = false;
+         ip++;
+         if (next == OpTextToFloat)
+         {
+            pushFloat(gNumberResult);
+         }
+         else
+         {
+            pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
+         }
+      }
+      else
+      {
+         gTextStack.setText(result);
+      }
+   }
+
+   // Part of the instruction that makes the call where the build optimizes; outside
+   // CodeBlock::exec's frame in unoptimized builds.
+#ifdef __OPTIMIZE__
+   __attribute__((always_inline)) inline
+#else
+   __attribute__((noinline)) inline
+#endif
+   void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
+   {
+      const StringTableEntry name = identOperand();
+      ip += 2;
+      noteCallSite(opcodeIp);
+      // As many arguments as getArgcArgv hands out.
+      const U32 count = gTextStack.getNumberArgCount();
+      const S32 argc = S32(count < TextStack::MaxArgs ? count : TextStack::MaxArgs) + 1;
+      const char* nameOnly[] = {name};
+      SimObject* previousThis = gEvalState.thisObject;
+      const CodeWord next = peek();
+      gNumberWanted = next == OpTextToFloat || next == OpTextToInt;
+      gArgumentForm = ArgumentForm::NumberFrame;
+      const char* result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc,
+                                               nameOnly, false, member->mPackage, -1);
+      gTextStack.popNumberFrame();
+      if (gHasNumberResult)
+      {
+         // The text is left as closing a frame of texts leaves it.
+         gTextStack.setText("");
+      }
+      deliverScriptResult(result, next);
+      gEvalState.thisObject = previousThis;
+   }
 }

@@ -31,8 +31,9 @@ public:
    void init();
 
    // The text may lie in the stack itself: a native result written at the current start is
-   // taken in place, only its length being measured.
-   void setText(const char* text)
+   // taken in place, only its length being measured. Inlined even into the interpreter, whose
+   // calls set the empty text.
+   __attribute__((always_inline)) void setText(const char* text)
    {
       // Every run starts with the empty text, and many instructions end with it.
       if ((!text || text[0] == '\0') && U64(mStart) + 2 <= mMain.size)

@@ -252,7 +252,7 @@ void VariableEntry::bind(S32 consoleType, void* nativeStorage)
 VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry scopeName,
                                        Namespace* scopeNamespace)
     : mTable(static_cast<HashTable*>(memAlloc(sizeof(HashTable)))), mEvalState(state), mScopeName(scopeName),
-      mScopeNamespace(scopeNamespace), mCode(nullptr), mIp(0)
+      mScopeNamespace(scopeNamespace)
 {
    mTable->owner = this;
    mTable->size = InitialBucketCount;
@@ -266,8 +266,7 @@ VariableDictionary::VariableDictionary(ScriptEvalState* state, StringTableEntry 
 }
 
 VariableDictionary::VariableDictionary(ScriptEvalState* state, VariableDictionary* sharedWith)
-    : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr),
-      mCode(nullptr), mIp(0)
+    : mTable(sharedWith->mTable), mEvalState(state), mScopeName(nullptr), mScopeNamespace(nullptr)
 {
 }
 
@@ -288,10 +287,9 @@ void VariableDictionary::keepArrayElements()
    mElements = new ArrayElementStore;
 }
 
-S32 VariableDictionary::getEntryCount()
+U32 VariableDictionary::elementCount() const
 {
-   seeLentLocals();
-   return mTable->count + (mElements ? S32(mElements->getCount()) : 0);
+   return mElements->getCount();
 }
 
 VariableEntry* VariableDictionary::lookupElement(StringTableEntry name) const

@@ -11,7 +11,6 @@
 #include "platform/types.h"
 
 class ArrayElementStore;
-class CodeBlock;
 class Namespace;
 class ScriptEvalState;
 struct LocalSlots;
@@ -258,7 +257,11 @@ public:
       return mTable->size;
    }
    // The variables, elements included.
-   S32 getEntryCount();
+   S32 getEntryCount()
+   {
+      seeLentLocals();
+      return mTable->count + (mElements ? S32(elementCount()) : 0);
+   }
    bool ownsTable() const { return mTable->owner == this; }
 
    // The next variable name after (or before) currentWord that shares its first prefixLength
@@ -275,21 +278,10 @@ public:
    {
       mScopeName = scopeName;
       mScopeNamespace = scopeNamespace;
-      mCode = nullptr;
-      mIp = 0;
    }
 
    StringTableEntry getScopeName() const { return mScopeName; }
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
-
-   // Where the frame's code stands, kept by the interpreter for the debugger.
-   void setCodePosition(CodeBlock* code, U32 ip)
-   {
-      mCode = code;
-      mIp = ip;
-   }
-   CodeBlock* getCode() const { return mCode; }
-   U32 getIp() const { return mIp; }
 
 private:
 
@@ -339,6 +331,7 @@ private:
    // size.
    NamedEntry* insertEntry(NamedEntry* entry, U32 bucket);
    VariableEntry* lookupElement(StringTableEntry name) const;
+   U32 elementCount() const;
    void removeEntry(NamedEntry* entry);
    // The interpreter's current variable, which must not stay on a variable a script deleted.
    VariableEntry*& currentVariable();
@@ -355,8 +348,6 @@ private:
    ScriptEvalState* mEvalState;
    StringTableEntry mScopeName;
    Namespace* mScopeNamespace;
-   CodeBlock* mCode;
-   U32 mIp;
 
    ArrayElementStore* mElements = nullptr;
 };
