@@ -160,10 +160,29 @@ ArrayElementStore::Chunk* ArrayElementStore::addChunk(Array& array, U32 index)
       array.pages[page] = static_cast<Page*>(memAlloc(sizeof(Page)));
       memSet(array.pages[page], 0, sizeof(Page));
    }
-   Chunk* chunk = static_cast<Chunk*>(memAlloc(sizeof(Chunk)));
+   Chunk* chunk = cutChunk();
    chunk->present = 0;
    array.pages[page]->chunks[index / CellsPerChunk % ChunksPerPage] = chunk;
    return chunk;
+}
+
+ArrayElementStore::Chunk* ArrayElementStore::cutChunk()
+{
+   if (mChunksLeft == 0)
+   {
+      // Blocks double until they take a large block each; a smaller store touches only the pages
+      // its chunks use.
+      const bool large = mNextBlockChunks >= ChunksPerLargeBlock;
+      Block* block = static_cast<Block*>(large ? memAllocLargeBlock()
+                                               : memAlloc(sizeof(Block) + sizeof(Chunk) * mNextBlockChunks));
+      block->next = mBlocks;
+      mBlocks = block;
+      mNextChunk = reinterpret_cast<Chunk*>(block + 1);
+      mChunksLeft = large ? ChunksPerLargeBlock : mNextBlockChunks;
+      mNextBlockChunks = large ? mNextBlockChunks : mNextBlockChunks * 2;
+   }
+   mChunksLeft--;
+   return mNextChunk++;
 }
 
 void ArrayElementStore::writeName(const Array& array, S32 index, Vector<char>& name)
@@ -229,7 +248,6 @@ void ArrayElementStore::clear()
                {
                   chunk->cells[std::countr_zero(present)].entry()->~VariableEntry();
                }
-               memFree(chunk);
             }
          }
          memFree(array->pages[page]);
@@ -240,6 +258,15 @@ void ArrayElementStore::clear()
          memFree(array);
       }
    }
+   while (mBlocks)
+   {
+      Block* next = mBlocks->next;
+      memFree(mBlocks);
+      mBlocks = next;
+   }
+   mNextChunk = nullptr;
+   mChunksLeft = 0;
+   mNextBlockChunks = FirstBlockChunks;
    memFree(mTable);
    mTable = nullptr;
    mTableSize = 0;

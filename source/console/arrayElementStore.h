@@ -11,6 +11,7 @@
 #include "console/variableDictionary.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
 #include <bit>
@@ -100,6 +101,14 @@ private:
    {
       Chunk* chunks[ChunksPerPage];
    };
+   // Chunks are cut in order from blocks that grow with the store and are freed together by
+   // clear: a store of many elements takes its memory a large block at a time.
+   struct Block
+   {
+      Block* next;
+   };
+   static constexpr U32 FirstBlockChunks = 16;
+   static constexpr U32 ChunksPerLargeBlock = U32((LargeBlockSize - sizeof(Block)) / sizeof(Chunk));
    struct Array
    {
       StringTableEntry name;
@@ -130,6 +139,7 @@ private:
    void removeCell(Chunk& chunk, U32 cell, VariableEntry*& current);
    Array* addArray(StringTableEntry arrayName);
    Chunk* addChunk(Array& array, U32 index);
+   Chunk* cutChunk();
    void growTable();
    // Calls visit(array, chunk, cell, index) for every element.
    template <typename Visit>
@@ -142,6 +152,11 @@ private:
    // The array used last, which a loop uses again.
    Array* mRecent = nullptr;
    U32 mCount = 0;
+   // The blocks, latest first, and the chunks not yet cut from the latest.
+   Block* mBlocks = nullptr;
+   Chunk* mNextChunk = nullptr;
+   U32 mChunksLeft = 0;
+   U32 mNextBlockChunks = FirstBlockChunks;
 };
 
 template <typename Visit>
