@@ -77,11 +77,11 @@ public:
    static constexpr U32 SmallIntLimit = 1u << 24;
    const char* getStringValue() const;
 
-   // A number variable holds no text and stays one: a store of a number is a store of that
-   // number's form and its type.
+   // A store of a number writes that number's form and its type: a number variable holds no
+   // text, and a text kept in the entry is left unread.
    void setIntValue(S32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setIntValueOfOtherType(value);
          return;
@@ -91,7 +91,7 @@ public:
    }
    void setFloatValue(F32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setFloatValueOfOtherType(value);
          return;
@@ -102,7 +102,7 @@ public:
    // setFloatValue, then getFloatValue: value itself unless the variable was bound.
    F32 setFloatValueAndRead(F32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setFloatValueOfOtherType(value);
          return getFloatValue();
@@ -145,6 +145,8 @@ private:
    static constexpr U32 InlineTextSize = 16;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
+   // Not bound, with no text on the heap to free.
+   bool takesNumberInPlace() const { return mType < 0 && !textOnHeap(); }
    bool textOnHeap() const { return mBufferLength != 0; }
    char* ownText() { return textOnHeap() ? mHeapText.data : mInlineText; }
    void setIntValueOfOtherType(S32 value);
