@@ -142,13 +142,13 @@ private:
    friend struct LocalSlots;
 
    // Short texts are kept in the entry itself.
-   static constexpr U32 InlineTextSize = 16;
+   static constexpr U32 InlineTextSize = 8;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
    // Not bound, with no text on the heap to free.
    bool takesNumberInPlace() const { return mType < 0 && !textOnHeap(); }
    bool textOnHeap() const { return mBufferLength != 0; }
-   char* ownText() { return textOnHeap() ? mHeapText.data : mInlineText; }
+   char* ownText() { return textOnHeap() ? mHeapText->text() : mInlineText; }
    void setIntValueOfOtherType(S32 value);
    void setFloatValueOfOtherType(F32 value);
    void freeText();
@@ -164,10 +164,12 @@ private:
    S32 mIntValue;
    // Not kept for an integer variable (getFloatValue).
    F32 mFloatValue;
+   // A text on the heap: its length, then its bytes and end.
    struct HeapText
    {
-      char* data;
       U32 length;
+
+      char* text() { return reinterpret_cast<char*>(this + 1); }
    };
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
    // place of the texts: arrays make elements by the hundred thousand.
@@ -175,7 +177,7 @@ private:
    {
       void* mNativeStorage;
       char mInlineText[InlineTextSize];
-      HeapText mHeapText;
+      HeapText* mHeapText;
    };
 };
 
