@@ -170,9 +170,9 @@ ArrayElementStore::Chunk* ArrayElementStore::cutChunk()
 {
    if (mChunksLeft == 0)
    {
-      // Blocks double until they take a large block each; a smaller store touches only the pages
-      // its chunks use.
-      const bool large = mNextBlockChunks >= ChunksPerLargeBlock;
+      // Blocks double until one would fill half a large block, then each takes a large block; a
+      // smaller store touches only the pages its chunks use.
+      const bool large = mNextBlockChunks >= ChunksPerLargeBlock / 2;
       Block* block = static_cast<Block*>(large ? memAllocLargeBlock()
                                                : memAlloc(sizeof(Block) + sizeof(Chunk) * mNextBlockChunks));
       block->next = mBlocks;
