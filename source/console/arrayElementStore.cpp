@@ -60,6 +60,13 @@ bool ArrayElementStore::isArrayName(StringTableEntry arrayName)
    return length > 0 && !isDecimalDigit(arrayName[length - 1]) && StringTable::lookup(arrayName) == arrayName;
 }
 
+ArrayElementStore::Chunk* ArrayElementStore::findChunk(StringTableEntry arrayName, U32 index)
+{
+   const Array* array = findArray(arrayName);
+   Chunk* chunk = array ? array->chunkAt(index) : nullptr;
+   return chunk ? rememberChunk(chunk, arrayName, index) : nullptr;
+}
+
 ArrayElementStore::Chunk* ArrayElementStore::chunkInNewPlace(StringTableEntry arrayName, U32 index)
 {
    Array* array = findArray(arrayName);
@@ -68,7 +75,16 @@ ArrayElementStore::Chunk* ArrayElementStore::chunkInNewPlace(StringTableEntry ar
       array = addArray(arrayName);
    }
    Chunk* chunk = array->chunkAt(index);
-   return chunk ? chunk : addChunk(*array, index);
+   return rememberChunk(chunk ? chunk : addChunk(*array, index), arrayName, index);
+}
+
+ArrayElementStore::Chunk* ArrayElementStore::rememberChunk(Chunk* chunk, StringTableEntry arrayName, U32 index)
+{
+   // A chunk stays where it is until the whole store is cleared.
+   mRecentChunk = chunk;
+   mRecentChunkArray = arrayName;
+   mRecentChunkNumber = index / CellsPerChunk;
+   return chunk;
 }
 
 VariableEntry* ArrayElementStore::findByName(const char* name, U32 arrayNameLength, S32 index)
@@ -93,10 +109,6 @@ ArrayElementStore::Array* ArrayElementStore::findArray(StringTableEntry arrayNam
       Array* array = mTable[slot];
       if (!array || array->name == arrayName)
       {
-         if (array)
-         {
-            mRecent = array;
-         }
          return array;
       }
    }
@@ -118,7 +130,6 @@ ArrayElementStore::Array* ArrayElementStore::addArray(StringTableEntry arrayName
    }
    mTable[slot] = array;
    mArrayCount++;
-   mRecent = array;
    return array;
 }
 
@@ -271,6 +282,8 @@ void ArrayElementStore::clear()
    mTable = nullptr;
    mTableSize = 0;
    mArrayCount = 0;
-   mRecent = nullptr;
+   mRecentChunk = nullptr;
+   mRecentChunkArray = nullptr;
+   mRecentChunkNumber = 0;
    mCount = 0;
 }

@@ -38,23 +38,14 @@ public:
    // The element of an array (isArrayName) at index (0 to IndexLimit - 1), or null.
    VariableEntry* find(StringTableEntry arrayName, S32 index)
    {
-      Array* array = mRecent && mRecent->name == arrayName ? mRecent : findArray(arrayName);
-      if (!array)
-      {
-         return nullptr;
-      }
-      Chunk* chunk = array->chunkAt(U32(index));
+      Chunk* chunk = isRecentChunk(arrayName, U32(index)) ? mRecentChunk : findChunk(arrayName, U32(index));
       const U32 cell = U32(index) % CellsPerChunk;
       return chunk && (chunk->present >> cell & 1) ? chunk->cells[cell].entry() : nullptr;
    }
    // find, making the element when absent.
    VariableEntry* add(StringTableEntry arrayName, S32 index)
    {
-      Chunk* chunk = mRecent && mRecent->name == arrayName ? mRecent->chunkAt(U32(index)) : nullptr;
-      if (!chunk)
-      {
-         chunk = chunkInNewPlace(arrayName, U32(index));
-      }
+      Chunk* chunk = isRecentChunk(arrayName, U32(index)) ? mRecentChunk : chunkInNewPlace(arrayName, U32(index));
       const U32 cell = U32(index) % CellsPerChunk;
       if (!(chunk->present >> cell & 1))
       {
@@ -127,9 +118,17 @@ private:
    // Writes the name of the element of array at index into name, ended.
    static void writeName(const Array& array, S32 index, Vector<char>& name);
    Array* findArray(StringTableEntry arrayName);
-   // The chunk of add's element where its array is not the one used last or the chunk is not
-   // made yet: made when absent, as its array.
+   // Whether index lies in the chunk found last.
+   bool isRecentChunk(StringTableEntry arrayName, U32 index) const
+   {
+      return index / CellsPerChunk == mRecentChunkNumber && arrayName == mRecentChunkArray;
+   }
+   // The chunk of index in another chunk than the one found last, which it then is; null when not
+   // made yet.
+   Chunk* findChunk(StringTableEntry arrayName, U32 index);
+   // findChunk for add's element: the chunk is made when absent, as its array.
    Chunk* chunkInNewPlace(StringTableEntry arrayName, U32 index);
+   Chunk* rememberChunk(Chunk* chunk, StringTableEntry arrayName, U32 index);
    void makeCell(Chunk& chunk, U32 cell)
    {
       new (chunk.cells[cell].room) VariableEntry();
@@ -149,8 +148,10 @@ private:
    Array** mTable = nullptr;
    U32 mTableSize = 0;
    U32 mArrayCount = 0;
-   // The array used last, which a loop uses again.
-   Array* mRecent = nullptr;
+   // The chunk found last, which a loop uses again, with its array and its number in the array.
+   Chunk* mRecentChunk = nullptr;
+   StringTableEntry mRecentChunkArray = nullptr;
+   U32 mRecentChunkNumber = 0;
    U32 mCount = 0;
    // The blocks, latest first, and the chunks not yet cut from the latest.
    Block* mBlocks = nullptr;

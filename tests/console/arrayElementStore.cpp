@@ -104,3 +104,23 @@ TEST_F(ArrayElementStoreTest, AClearedStoreMakesItsElementsAgainInFreshMemory)
       EXPECT_EQ(store.find(grid, 0), nullptr);
    }
 }
+
+TEST_F(ArrayElementStoreTest, ArraysUsedInTurnKeepTheirOwnElements)
+{
+   // Each step reaches the same place in another array than the step before.
+   ArrayElementStore store;
+   const StringTableEntry left = name("$storeLeft");
+   const StringTableEntry right = name("$storeRight");
+   const StringTableEntry none = name("$storeNone");
+   for (S32 i = 0; i < 200; i++)
+   {
+      store.add(left, i)->setIntValue(i);
+      store.add(right, i)->setIntValue(-i);
+   }
+   for (S32 i = 0; i < 200; i++)
+   {
+      ASSERT_EQ(store.find(left, i)->getIntValue(), i);
+      ASSERT_EQ(store.find(right, i)->getIntValue(), -i);
+      ASSERT_EQ(store.find(none, i), nullptr);
+   }
+}
