@@ -123,8 +123,8 @@ private:
    {
       return index / CellsPerChunk == mRecentChunkNumber && arrayName == mRecentChunkArray;
    }
-   // The chunk of index in another chunk than the one found last, which it then is; null when not
-   // made yet.
+   // The chunk holding index where it is not the one found last, remembered as found last; null
+   // when not made yet.
    Chunk* findChunk(StringTableEntry arrayName, U32 index);
    // findChunk for add's element: the chunk is made when absent, as its array.
    Chunk* chunkInNewPlace(StringTableEntry arrayName, U32 index);
