@@ -60,6 +60,13 @@ bool ArrayElementStore::isArrayName(StringTableEntry arrayName)
    return length > 0 && !isDecimalDigit(arrayName[length - 1]) && StringTable::lookup(arrayName) == arrayName;
 }
 
+ArrayElementStore::Chunk* ArrayElementStore::findChunk(StringTableEntry arrayName, U32 index)
+{
+   const Array* array = findArray(arrayName);
+   Chunk* chunk = array ? array->chunkAt(index) : nullptr;
+   return chunk ? rememberChunk(chunk, arrayName, index) : nullptr;
+}
+
 ArrayElementStore::Chunk* ArrayElementStore::chunkInNewPlace(StringTableEntry arrayName, U32 index)
 {
    Array* array = findArray(arrayName);
@@ -68,7 +75,16 @@ ArrayElementStore::Chunk* ArrayElementStore::chunkInNewPlace(StringTableEntry ar
       array = addArray(arrayName);
    }
    Chunk* chunk = array->chunkAt(index);
-   return chunk ? chunk : addChunk(*array, index);
+   return rememberChunk(chunk ? chunk : addChunk(*array, index), arrayName, index);
+}
+
+ArrayElementStore::Chunk* ArrayElementStore::rememberChunk(Chunk* chunk, StringTableEntry arrayName, U32 index)
+{
+   // A chunk stays where it is until the whole store is cleared.
+   mRecentChunk = chunk;
+   mRecentChunkArray = arrayName;
+   mRecentChunkNumber = index / CellsPerChunk;
+   return chunk;
 }
 
 VariableEntry* ArrayElementStore::findByName(const char* name, U32 arrayNameLength, S32 index)
@@ -93,10 +109,6 @@ ArrayElementStore::Array* ArrayElementStore::findArray(StringTableEntry arrayNam
       Array* array = mTable[slot];
       if (!array || array->name == arrayName)
       {
-         if (array)
-         {
-            mRecent = array;
-         }
          return array;
       }
    }
@@ -118,7 +130,6 @@ ArrayElementStore::Array* ArrayElementStore::addArray(StringTableEntry arrayName
    }
    mTable[slot] = array;
    mArrayCount++;
-   mRecent = array;
    return array;
 }
 
@@ -160,10 +171,29 @@ ArrayElementStore::Chunk* ArrayElementStore::addChunk(Array& array, U32 index)
       array.pages[page] = static_cast<Page*>(memAlloc(sizeof(Page)));
       memSet(array.pages[page], 0, sizeof(Page));
    }
-   Chunk* chunk = static_cast<Chunk*>(memAlloc(sizeof(Chunk)));
+   Chunk* chunk = cutChunk();
    chunk->present = 0;
    array.pages[page]->chunks[index / CellsPerChunk % ChunksPerPage] = chunk;
    return chunk;
+}
+
+ArrayElementStore::Chunk* ArrayElementStore::cutChunk()
+{
+   if (mChunksLeft == 0)
+   {
+      // Blocks double until one would fill half a large block, then each takes a large block; a
+      // smaller store touches only the pages its chunks use.
+      const bool large = mNextBlockChunks >= ChunksPerLargeBlock / 2;
+      Block* block = static_cast<Block*>(large ? memAllocLargeBlock()
+                                               : memAlloc(sizeof(Block) + sizeof(Chunk) * mNextBlockChunks));
+      block->next = mBlocks;
+      mBlocks = block;
+      mNextChunk = reinterpret_cast<Chunk*>(block + 1);
+      mChunksLeft = large ? ChunksPerLargeBlock : mNextBlockChunks;
+      mNextBlockChunks = large ? mNextBlockChunks : mNextBlockChunks * 2;
+   }
+   mChunksLeft--;
+   return mNextChunk++;
 }
 
 void ArrayElementStore::writeName(const Array& array, S32 index, Vector<char>& name)
@@ -229,7 +259,6 @@ void ArrayElementStore::clear()
                {
                   chunk->cells[std::countr_zero(present)].entry()->~VariableEntry();
                }
-               memFree(chunk);
             }
          }
          memFree(array->pages[page]);
@@ -240,10 +269,21 @@ void ArrayElementStore::clear()
          memFree(array);
       }
    }
+   while (mBlocks)
+   {
+      Block* next = mBlocks->next;
+      memFree(mBlocks);
+      mBlocks = next;
+   }
+   mNextChunk = nullptr;
+   mChunksLeft = 0;
+   mNextBlockChunks = FirstBlockChunks;
    memFree(mTable);
    mTable = nullptr;
    mTableSize = 0;
    mArrayCount = 0;
-   mRecent = nullptr;
+   mRecentChunk = nullptr;
+   mRecentChunkArray = nullptr;
+   mRecentChunkNumber = 0;
    mCount = 0;
 }

@@ -11,6 +11,7 @@
 #include "console/variableDictionary.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
+#include "platform/platformMemory.h"
 #include "platform/types.h"
 
 #include <bit>
@@ -37,23 +38,14 @@ public:
    // The element of an array (isArrayName) at index (0 to IndexLimit - 1), or null.
    VariableEntry* find(StringTableEntry arrayName, S32 index)
    {
-      Array* array = mRecent && mRecent->name == arrayName ? mRecent : findArray(arrayName);
-      if (!array)
-      {
-         return nullptr;
-      }
-      Chunk* chunk = array->chunkAt(U32(index));
+      Chunk* chunk = isRecentChunk(arrayName, U32(index)) ? mRecentChunk : findChunk(arrayName, U32(index));
       const U32 cell = U32(index) % CellsPerChunk;
       return chunk && (chunk->present >> cell & 1) ? chunk->cells[cell].entry() : nullptr;
    }
    // find, making the element when absent.
    VariableEntry* add(StringTableEntry arrayName, S32 index)
    {
-      Chunk* chunk = mRecent && mRecent->name == arrayName ? mRecent->chunkAt(U32(index)) : nullptr;
-      if (!chunk)
-      {
-         chunk = chunkInNewPlace(arrayName, U32(index));
-      }
+      Chunk* chunk = isRecentChunk(arrayName, U32(index)) ? mRecentChunk : chunkInNewPlace(arrayName, U32(index));
       const U32 cell = U32(index) % CellsPerChunk;
       if (!(chunk->present >> cell & 1))
       {
@@ -100,6 +92,14 @@ private:
    {
       Chunk* chunks[ChunksPerPage];
    };
+   // Chunks are cut in order from blocks that grow with the store and are freed together by
+   // clear: a store of many elements takes its memory a large block at a time.
+   struct Block
+   {
+      Block* next;
+   };
+   static constexpr U32 FirstBlockChunks = 16;
+   static constexpr U32 ChunksPerLargeBlock = U32((LargeBlockSize - sizeof(Block)) / sizeof(Chunk));
    struct Array
    {
       StringTableEntry name;
@@ -118,9 +118,17 @@ private:
    // Writes the name of the element of array at index into name, ended.
    static void writeName(const Array& array, S32 index, Vector<char>& name);
    Array* findArray(StringTableEntry arrayName);
-   // The chunk of add's element where its array is not the one used last or the chunk is not
-   // made yet: made when absent, as its array.
+   // Whether index lies in the chunk found last.
+   bool isRecentChunk(StringTableEntry arrayName, U32 index) const
+   {
+      return index / CellsPerChunk == mRecentChunkNumber && arrayName == mRecentChunkArray;
+   }
+   // The chunk holding index where it is not the one found last, remembered as found last; null
+   // when not made yet.
+   Chunk* findChunk(StringTableEntry arrayName, U32 index);
+   // findChunk for add's element: the chunk is made when absent, as its array.
    Chunk* chunkInNewPlace(StringTableEntry arrayName, U32 index);
+   Chunk* rememberChunk(Chunk* chunk, StringTableEntry arrayName, U32 index);
    void makeCell(Chunk& chunk, U32 cell)
    {
       new (chunk.cells[cell].room) VariableEntry();
@@ -130,6 +138,7 @@ private:
    void removeCell(Chunk& chunk, U32 cell, VariableEntry*& current);
    Array* addArray(StringTableEntry arrayName);
    Chunk* addChunk(Array& array, U32 index);
+   Chunk* cutChunk();
    void growTable();
    // Calls visit(array, chunk, cell, index) for every element.
    template <typename Visit>
@@ -139,9 +148,16 @@ private:
    Array** mTable = nullptr;
    U32 mTableSize = 0;
    U32 mArrayCount = 0;
-   // The array used last, which a loop uses again.
-   Array* mRecent = nullptr;
+   // The chunk found last, which a loop uses again, with its array and its number in the array.
+   Chunk* mRecentChunk = nullptr;
+   StringTableEntry mRecentChunkArray = nullptr;
+   U32 mRecentChunkNumber = 0;
    U32 mCount = 0;
+   // The blocks, latest first, and the chunks not yet cut from the latest.
+   Block* mBlocks = nullptr;
+   Chunk* mNextChunk = nullptr;
+   U32 mChunksLeft = 0;
+   U32 mNextBlockChunks = FirstBlockChunks;
 };
 
 template <typename Visit>

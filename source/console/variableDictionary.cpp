@@ -31,7 +31,7 @@ namespace
    constexpr U32 EntriesPerBlock = 256;
 }
 
-static_assert(sizeof(VariableEntry) <= 32, "array elements are entries: keep them small");
+static_assert(sizeof(VariableEntry) <= 24, "array elements are entries: keep them small");
 
 void* VariableDictionary::NamedEntry::operator new(dsize_t size)
 {
@@ -69,7 +69,7 @@ void VariableEntry::freeText()
 {
    if (textOnHeap())
    {
-      memFree(mHeapText.data);
+      memFree(mHeapText);
       mBufferLength = 0;
    }
    mInlineText[0] = '\0';
@@ -92,7 +92,7 @@ const char* VariableEntry::getStringValue() const
    switch (mType)
    {
       case TypeInternalString:
-         return textOnHeap() ? mHeapText.data : mInlineText;
+         return textOnHeap() ? mHeapText->text() : mInlineText;
       case TypeInternalFloat:
          return Con::getData(TypeF32, &floatValue, 0);
       case TypeInternalInt:
@@ -148,21 +148,21 @@ void VariableEntry::setStringValue(const char* value)
    const U32 bufferLength = (length + 16) & ~15u;
    if (!textOnHeap())
    {
-      char* buffer = static_cast<char*>(memAlloc(bufferLength));
-      memMove(buffer, value, length + 1);
-      mHeapText.data = buffer;
+      HeapText* heapText = static_cast<HeapText*>(memAlloc(sizeof(HeapText) + bufferLength));
+      memMove(heapText->text(), value, length + 1);
+      mHeapText = heapText;
       mBufferLength = bufferLength;
    }
    else
    {
       if (bufferLength > mBufferLength)
       {
-         mHeapText.data = static_cast<char*>(memRealloc(mHeapText.data, bufferLength));
+         mHeapText = static_cast<HeapText*>(memRealloc(mHeapText, sizeof(HeapText) + bufferLength));
          mBufferLength = bufferLength;
       }
-      memMove(mHeapText.data, value, length + 1);
+      memMove(mHeapText->text(), value, length + 1);
    }
-   mHeapText.length = length;
+   mHeapText->length = length;
 }
 
 const char* VariableEntry::getText(char (&number)[ScriptNumbers::NumberTextSize], U32* length) const
@@ -194,7 +194,7 @@ void VariableEntry::appendStringValue(const char* text, U32 length)
    }
 
    const bool onHeap = textOnHeap();
-   const U32 oldLength = onHeap ? mHeapText.length : static_cast<U32>(strLength(mInlineText));
+   const U32 oldLength = onHeap ? mHeapText->length : static_cast<U32>(strLength(mInlineText));
    const U64 joinedLength = U64(oldLength) + length;
    AssertFatal(joinedLength + 16 <= U32_MAX, "VariableEntry::appendStringValue - a text reaches past 4 GB.");
    const U32 newLength = U32(joinedLength);
@@ -208,20 +208,20 @@ void VariableEntry::appendStringValue(const char* text, U32 length)
       const U32 bufferLength = (newLength + 16) & ~15u;
       if (!onHeap)
       {
-         char* buffer = static_cast<char*>(memAlloc(bufferLength));
-         memCopy(buffer, mInlineText, oldLength);
-         mHeapText.data = buffer;
+         HeapText* heapText = static_cast<HeapText*>(memAlloc(sizeof(HeapText) + bufferLength));
+         memCopy(heapText->text(), mInlineText, oldLength);
+         mHeapText = heapText;
          mBufferLength = bufferLength;
       }
       else if (bufferLength > mBufferLength)
       {
          const U64 doubled = U64(mBufferLength) * 2;
          mBufferLength = doubled > bufferLength && doubled <= U32_MAX ? U32(doubled) : bufferLength;
-         mHeapText.data = static_cast<char*>(memRealloc(mHeapText.data, mBufferLength));
+         mHeapText = static_cast<HeapText*>(memRealloc(mHeapText, sizeof(HeapText) + mBufferLength));
       }
-      memCopy(mHeapText.data + oldLength, text, length);
-      mHeapText.data[newLength] = '\0';
-      mHeapText.length = newLength;
+      memCopy(mHeapText->text() + oldLength, text, length);
+      mHeapText->text()[newLength] = '\0';
+      mHeapText->length = newLength;
    }
    readNumbers(ownText(), newLength);
 }

@@ -76,11 +76,11 @@ public:
    static constexpr U32 SmallIntLimit = 1u << 24;
    const char* getStringValue() const;
 
-   // A number variable holds no text and stays one: a store of a number is a store of that
-   // number's form and its type.
+   // A store of a number writes that number's form and its type: a number variable holds no
+   // text, and a text kept in the entry is left unread.
    void setIntValue(S32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setIntValueOfOtherType(value);
          return;
@@ -90,7 +90,7 @@ public:
    }
    void setFloatValue(F32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setFloatValueOfOtherType(value);
          return;
@@ -101,7 +101,7 @@ public:
    // setFloatValue, then getFloatValue: value itself unless the variable was bound.
    F32 setFloatValueAndRead(F32 value)
    {
-      if (!holdsNumber())
+      if (!takesNumberInPlace())
       {
          setFloatValueOfOtherType(value);
          return getFloatValue();
@@ -141,11 +141,13 @@ private:
    friend struct LocalSlots;
 
    // Short texts are kept in the entry itself.
-   static constexpr U32 InlineTextSize = 16;
+   static constexpr U32 InlineTextSize = 8;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
+   // Not bound, with no text on the heap to free.
+   bool takesNumberInPlace() const { return mType < 0 && !textOnHeap(); }
    bool textOnHeap() const { return mBufferLength != 0; }
-   char* ownText() { return textOnHeap() ? mHeapText.data : mInlineText; }
+   char* ownText() { return textOnHeap() ? mHeapText->text() : mInlineText; }
    void setIntValueOfOtherType(S32 value);
    void setFloatValueOfOtherType(F32 value);
    void freeText();
@@ -161,10 +163,12 @@ private:
    S32 mIntValue;
    // Not kept for an integer variable (getFloatValue).
    F32 mFloatValue;
+   // A text on the heap: its length, then its bytes and end.
    struct HeapText
    {
-      char* data;
       U32 length;
+
+      char* text() { return reinterpret_cast<char*>(this + 1); }
    };
    // A bound variable keeps no text of its own (binding frees it), so its storage shares the
    // place of the texts: arrays make elements by the hundred thousand.
@@ -172,7 +176,7 @@ private:
    {
       void* mNativeStorage;
       char mInlineText[InlineTextSize];
-      HeapText mHeapText;
+      HeapText* mHeapText;
    };
 };
 

@@ -27,3 +27,8 @@ void Host::mapForWriting(void* block, std::size_t size)
       madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
    }
 }
+
+void Host::adviseLargePages(void* block, std::size_t size)
+{
+   madvise(block, size, MADV_HUGEPAGE);
+}

@@ -14,4 +14,8 @@ namespace Host
    // page as it is first written (two where a zero page was read first). For blocks about to be
    // written all through; where the system cannot, the pages fault in as usual.
    void mapForWriting(void* block, std::size_t size);
+
+   // Asks that a block on a boundary of its own size be backed by large pages where the system
+   // offers them on request: one fault then maps a whole large page instead of each small one.
+   void adviseLargePages(void* block, std::size_t size);
 }

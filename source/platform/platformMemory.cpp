@@ -31,6 +31,16 @@ void* memAllocZeroed(dsize_t size)
    return block;
 }
 
+void* memAllocLargeBlock()
+{
+   void* block = std::aligned_alloc(LargeBlockSize, LargeBlockSize);
+   if (block)
+   {
+      Host::adviseLargePages(block, LargeBlockSize);
+   }
+   return block;
+}
+
 void memFree(void* block)
 {
    std::free(block);

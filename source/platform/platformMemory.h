@@ -8,7 +8,12 @@ void* memRealloc(void* block, dsize_t size);
 // A block of size bytes that all read as zero, for a table about to be filled all through: a
 // large one comes from the system already cleared, its pages mapped at once.
 void* memAllocZeroed(dsize_t size);
-// Frees a block from memAlloc, memAllocZeroed, memRealloc or strDuplicate; null is allowed.
+// A block of LargeBlockSize bytes on a boundary of that size, for a store that grows by many:
+// where the system offers large pages, each block is mapped in one fault rather than one per page.
+constexpr dsize_t LargeBlockSize = 2 * 1024 * 1024;
+void* memAllocLargeBlock();
+// Frees a block from memAlloc, memAllocZeroed, memAllocLargeBlock, memRealloc or strDuplicate;
+// null is allowed.
 void memFree(void* block);
 
 // The ranges must not overlap. Inline: a copy of a fixed small size becomes a few moves.

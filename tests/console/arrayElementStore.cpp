@@ -83,3 +83,44 @@ TEST_F(ArrayElementStoreTest, ElementsKeepTheirCellsWhileTheirArrayGrowsAndLoses
    EXPECT_FALSE(store.removeByName("$storeOther3", 11, 3, current));
    EXPECT_EQ(store.getCount(), 100002u - 11111u + 1u - 1u);
 }
+
+TEST_F(ArrayElementStoreTest, AClearedStoreMakesItsElementsAgainInFreshMemory)
+{
+   // Enough elements to take large blocks, twice over: the second filling must not reach the
+   // memory the first one freed.
+   ArrayElementStore store;
+   const StringTableEntry grid = name("$storeGrid");
+   for (U32 round = 0; round < 2; round++)
+   {
+      for (S32 i = 0; i < 200000; i++)
+      {
+         store.add(grid, i)->setIntValue(i + S32(round));
+      }
+      EXPECT_EQ(store.getCount(), 200000u);
+      EXPECT_EQ(store.find(grid, 0)->getIntValue(), S32(round));
+      EXPECT_EQ(store.find(grid, 199999)->getIntValue(), 199999 + S32(round));
+      store.clear();
+      EXPECT_EQ(store.getCount(), 0u);
+      EXPECT_EQ(store.find(grid, 0), nullptr);
+   }
+}
+
+TEST_F(ArrayElementStoreTest, ArraysUsedInTurnKeepTheirOwnElements)
+{
+   // Each step reaches the same place in another array than the step before.
+   ArrayElementStore store;
+   const StringTableEntry left = name("$storeLeft");
+   const StringTableEntry right = name("$storeRight");
+   const StringTableEntry none = name("$storeNone");
+   for (S32 i = 0; i < 200; i++)
+   {
+      store.add(left, i)->setIntValue(i);
+      store.add(right, i)->setIntValue(-i);
+   }
+   for (S32 i = 0; i < 200; i++)
+   {
+      ASSERT_EQ(store.find(left, i)->getIntValue(), i);
+      ASSERT_EQ(store.find(right, i)->getIntValue(), -i);
+      ASSERT_EQ(store.find(none, i), nullptr);
+   }
+}

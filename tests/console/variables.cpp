@@ -110,15 +110,18 @@ TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
    // that border, over numbers and emptied texts, keeps the text a plain string would hold.
    struct Step
    {
-      char op; // 's' store, 'a' append, 'i' integer, 'e' empty
+      char op; // 's' store, 'a' append, 'i' integer, 'f' float, 'e' empty
       std::string text;
    };
-   const std::string t15(15, 'a');
-   const std::string t16(16, 'b');
+   const std::string t7(7, 'a');
+   const std::string t8(8, 'b');
+   const std::string t15(15, 'c');
    const std::vector<Step> steps = {
-      {'s', t15}, {'a', "c"}, {'a', "dd"}, {'s', "x"}, {'a', t15}, {'e', ""}, {'a', t16},
-      {'i', "-7"}, {'a', t15}, {'s', "7"}, {'i', "8"}, {'s', t16}, {'e', ""}, {'a', "tail"},
-      {'s', "12345678901234"}, {'a', "5"}, {'a', "6"}, {'s', t15 + t16}, {'s', "short"},
+      {'s', t7},   {'a', "c"},  {'a', "dd"}, {'s', "x"},  {'a', t7},   {'e', ""},   {'a', t8},
+      {'i', "-7"}, {'a', t7},   {'s', "7"},  {'i', "8"},  {'s', t8},   {'e', ""},   {'a', "tail"},
+      {'s', "1234567"}, {'a', "5"}, {'a', "6"}, {'s', t15 + t8}, {'s', "short"}, {'f', "2.5"},
+      {'a', t8},   {'f', "-0.125"}, {'s', "ab"}, {'f', "1e+06"}, {'a', "x"}, {'s', t15}, {'s', "ab"},
+      {'i', "12"}, {'a', t15},
    };
    VariableEntry* entry = global("$border");
    std::string model;
@@ -138,6 +141,10 @@ TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
             entry->setIntValue(std::stoi(step.text));
             model = step.text;
             break;
+         case 'f':
+            entry->setFloatValue(std::stof(step.text));
+            model = step.text;
+            break;
          default:
             entry->setStringValue("");
             model.clear();
@@ -148,7 +155,7 @@ TEST_F(VariableTest, TextsKeptInTheEntryAndOnTheHeapReadBackWhole)
 
    // A fresh entry and one whose text was dropped for a number read empty as text again.
    EXPECT_STREQ(global("$freshBorder")->getStringValue(), "");
-   entry->setStringValue(t16.c_str());
+   entry->setStringValue(t8.c_str());
    entry->setIntValue(3);
    entry->setStringValue(entry->getStringValue());
    EXPECT_STREQ(entry->getStringValue(), "3");
