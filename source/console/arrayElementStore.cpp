@@ -246,25 +246,17 @@ U32 ArrayElementStore::removeMatching(const char* pattern, VariableEntry*& curre
 
 void ArrayElementStore::clear()
 {
+   forEachCell([](const Array&, Chunk& chunk, U32 cell, S32) {
+      chunk.cells[cell].entry()->~VariableEntry();
+   });
    for (U32 slot = 0; slot < mTableSize; slot++)
    {
-      Array* array = mTable[slot];
-      for (U32 page = 0; array && page < array->pageCount; page++)
+      if (Array* array = mTable[slot])
       {
-         for (U32 c = 0; array->pages[page] && c < ChunksPerPage; c++)
+         for (U32 page = 0; page < array->pageCount; page++)
          {
-            if (Chunk* chunk = array->pages[page]->chunks[c])
-            {
-               for (U64 present = chunk->present; present != 0; present &= present - 1)
-               {
-                  chunk->cells[std::countr_zero(present)].entry()->~VariableEntry();
-               }
-            }
+            memFree(array->pages[page]);
          }
-         memFree(array->pages[page]);
-      }
-      if (array)
-      {
          memFree(array->pages);
          memFree(array);
       }

@@ -528,14 +528,8 @@ namespace Interpreter
    }
 
    // The float form of the field a fused field instruction has just selected on object, without an
-   // index: read in place when its site holds it, as readFieldFloat reads everything else. Outside
-   // CodeBlock::exec's frame in unoptimized builds, inlined where the build optimizes.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline))
-#endif
-   static F64 selectedFieldFloat(Run& run, SimObject* object)
+   // index: read in place when its site holds it, as readFieldFloat reads everything else.
+   ORBRIX_INSTRUCTION_PART static F64 selectedFieldFloat(Run& run, SimObject* object)
    {
       if (DynamicFieldDictionary::Entry* entry = DynamicFieldSites::find(object, run.currentField, run.fieldSite))
       {
@@ -547,23 +541,14 @@ namespace Interpreter
 
    // That field's float form as the left operand of the float operation at operation, on the
    // value below it on the stack.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline))
-#endif
-   static void selectedFieldFloatOperation(Run& run, SimObject* object, CodeWord operation)
+   ORBRIX_INSTRUCTION_PART static void selectedFieldFloatOperation(Run& run, SimObject* object,
+                                                                   CodeWord operation)
    {
       gFloatStack[gFloatTop] = floatOperation(operation, selectedFieldFloat(run, object), gFloatStack[gFloatTop]);
    }
 
    // A local's float form pushed where the room has been tested.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline))
-#endif
-   static void pushLocalFloat(Run& run, U32 position)
+   ORBRIX_INSTRUCTION_PART static void pushLocalFloat(Run& run, U32 position)
    {
       const F64 value = run.localFloat(position);
       gFloatStack[++gFloatTop] = value;
@@ -639,22 +624,11 @@ namespace Interpreter
       return true;
    }
 
-   // ---- Statements on locals and constants run as one instruction ----
-   // Each runs once the stacks can take every instruction it covers, with the words of those
-   // instructions after its head. They stand outside CodeBlock::exec, whose frame every nested
-   // script call takes again: unoptimized builds keep their values out of it, optimized builds
-   // (whose values stay in registers) inline them.
-#ifdef __OPTIMIZE__
-#define ORBRIX_STATEMENT_FUNCTION __attribute__((always_inline)) inline
-#else
-#define ORBRIX_STATEMENT_FUNCTION __attribute__((noinline))
-#endif
-
    // The element that the FindGlobalElement or FindOrCreateGlobalElement at the head looks up,
    // leaving the same text and current variable as the instructions it covers; without
    // nameRead, an element found by its index leaves the current text as it was. An element by
    // whole-number index is reached in the array element store, any other by its name.
-   ORBRIX_STATEMENT_FUNCTION static void findGlobalElement(Run& run, bool create, bool nameRead)
+   ORBRIX_INSTRUCTION_PART static void findGlobalElement(Run& run, bool create, bool nameRead)
    {
       const U32 head = run.opIp;
       run.findLocal(head + 3, false);
@@ -676,11 +650,15 @@ namespace Interpreter
       gEvalState.currentVariable = element;
    }
 
+   // ---- Statements on locals and constants run as one instruction ----
+   // Each runs once the stacks can take every instruction it covers, with the words of those
+   // instructions after its head.
+
    // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (stored
    // holds its operation): the two constants' result is the stored operation's left operand, on
    // the value below it, without standing on the stack; the local to store into is left current.
-   ORBRIX_STATEMENT_FUNCTION static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code,
-                                                                           const CodeWord* stored)
+   ORBRIX_INSTRUCTION_PART static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code,
+                                                                         const CodeWord* stored)
    {
       const U32 head = run.opIp;
       const F64 left = run.localFloat(head + 4);
@@ -697,7 +675,7 @@ namespace Interpreter
 
    // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on the
    // stack as the instructions leave them.
-   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
+   ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const S64 left = run.localInt(head + 6);
@@ -711,9 +689,9 @@ namespace Interpreter
 
    // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
    // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
-   ORBRIX_STATEMENT_FUNCTION static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
-                                                                                      const CodeWord* code,
-                                                                                      dsize_t head)
+   ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
+                                                                                    const CodeWord* code,
+                                                                                    dsize_t head)
    {
       VariableEntry* xEntry = run.slotEntry(head + 6);
       VariableEntry* accumulator = run.slotEntry(head + 12);
@@ -765,8 +743,8 @@ namespace Interpreter
    // LocalConstOperation's words on a float local, then from head + 6
    // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; stored holds
    // the third operation): no value stands on the stack.
-   ORBRIX_STATEMENT_FUNCTION static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
-                                                                           const CodeWord* stored, dsize_t head)
+   ORBRIX_INSTRUCTION_PART static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
+                                                                         const CodeWord* stored, dsize_t head)
    {
       const VariableEntry* yEntry = run.slotEntry(head + 2);
       VariableEntry* target = run.slotEntry(head + 10);
@@ -805,7 +783,7 @@ namespace Interpreter
    // The operation's words, then IntToText and StoreIntInLocalObjectFieldDrop's: where the store
    // runs inline the result never stands on the stack; otherwise it is pushed and the store,
    // translated in its own place, runs next. Each returns where the run goes on.
-   ORBRIX_STATEMENT_FUNCTION static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
+   ORBRIX_INSTRUCTION_PART static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
@@ -819,7 +797,7 @@ namespace Interpreter
       return head + 2;
    }
 
-   ORBRIX_STATEMENT_FUNCTION static U32 localConstOperationStoreField(Run& run, const CodeWord* code)
+   ORBRIX_INSTRUCTION_PART static U32 localConstOperationStoreField(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const S64 left = run.localInt(head + 2);
@@ -834,7 +812,7 @@ namespace Interpreter
 
    // LocalConstOperation's words on a float local, then the operation whose left operand is their
    // result and whose right one is the value below: the result takes that value's place.
-   ORBRIX_STATEMENT_FUNCTION static void localConstOperationOnValue(Run& run, const CodeWord* code)
+   ORBRIX_INSTRUCTION_PART static void localConstOperationOnValue(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const F64 left = run.localFloat(head + 2);
@@ -845,7 +823,7 @@ namespace Interpreter
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
    // jumping while the test holds: where to go on from. A float counter, the common case, is
    // stepped without the range test of a float store, which the constant's size makes needless.
-   ORBRIX_STATEMENT_FUNCTION static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code, dsize_t head)
+   ORBRIX_INSTRUCTION_PART static U32 increaseLocalJumpWhileLess(Run& run, const CodeWord* code, dsize_t head)
    {
       VariableEntry* variable = run.slotEntry(head + 2);
       if (variable) [[likely]]
@@ -864,8 +842,6 @@ namespace Interpreter
                              : run.updateFloat(head);
       return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : U32(head + 16);
    }
-
-#undef ORBRIX_STATEMENT_FUNCTION
 
    // ---- Calls whose arguments stay numbers ----
    // Whether the frame of the call at callIp keeps its arguments as numbers: only while the site
@@ -887,13 +863,7 @@ namespace Interpreter
    // apart, which then push them or report why not; nothing runs between the frame and its call,
    // so the call needs no check again. The argument is computed with the position of its own
    // instruction for messages.
-   // Outside CodeBlock::exec's frame in unoptimized builds, inlined where the build optimizes.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline))
-#endif
-   static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code)
+   ORBRIX_INSTRUCTION_PART static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);

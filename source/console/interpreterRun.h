@@ -100,6 +100,15 @@ namespace Interpreter
    constexpr U32 MaxMethodLocalArgs = 4;
    constexpr U32 LocalArgWords = 4;
 
+   // Code that is part of an instruction but stands outside CodeBlock::exec, whose frame every
+   // nested script call takes again: unoptimized builds keep its values out of that frame,
+   // optimized builds (whose values stay in registers) inline it.
+#ifdef __OPTIMIZE__
+#define ORBRIX_INSTRUCTION_PART __attribute__((always_inline)) inline
+#else
+#define ORBRIX_INSTRUCTION_PART __attribute__((noinline)) inline
+#endif
+
    // One activation of CodeBlock::exec: the registers its instructions share, and the stack
    // operations, which stop the evaluation instead of overrunning.
    struct Run
@@ -428,13 +437,8 @@ namespace Interpreter
       void deliverFloat(F64 value);
    };
 
-   // Part of the call instruction, as callScriptWithNumberFrame below.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline)) inline
-#endif
-   void Run::deliverScriptResult(const char* result, CodeWord next)
+   // Part of the call instructions.
+   ORBRIX_INSTRUCTION_PART void Run::deliverScriptResult(const char* result, CodeWord next)
    {
       if (gHasNumberResult)
       {
@@ -456,14 +460,8 @@ namespace Interpreter
       }
    }
 
-   // Part of the instruction that makes the call where the build optimizes; outside
-   // CodeBlock::exec's frame in unoptimized builds.
-#ifdef __OPTIMIZE__
-   __attribute__((always_inline)) inline
-#else
-   __attribute__((noinline)) inline
-#endif
-   void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
+   // Part of the instruction that makes the call.
+   ORBRIX_INSTRUCTION_PART void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
    {
       const StringTableEntry name = identOperand();
       ip += 2;

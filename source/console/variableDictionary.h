@@ -288,7 +288,6 @@ public:
    Namespace* getScopeNamespace() const { return mScopeNamespace; }
 
 private:
-
    // The entries found last, by a few bits of their name's address: a hot loop finds its
    // variables here without the division that picks a bucket. Every entry that is freed leaves
    // it first.
