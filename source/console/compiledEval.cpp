@@ -1168,7 +1168,9 @@ namespace
    // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
    // call record's, entered and bound as exec enters a call with a number frame. Null, with
    // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
-   ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis)
+   // plainArguments says the caller has checked that every argument prints as a plain integer.
+   ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
+                                                bool plainArguments)
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1241,10 +1243,20 @@ namespace
       {
          const U32 position = start + 6 + i;
          const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
-         if (parameter)
+         if (!parameter)
          {
-            bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
-                               arguments[i]);
+            continue;
+         }
+         const bool global = parameter[0] == '$';
+         VariableEntry* const variable = parameterVariable(run, parameter, position, true);
+         if (plainArguments && !global)
+         {
+            // As bindNumberArgument binds such a number to a local.
+            variable->setFloatValue(F32(arguments[i]));
+         }
+         else
+         {
+            bindNumberArgument(variable, global, arguments[i]);
          }
       }
       beginRunIn(block);
@@ -1467,6 +1479,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 callsInLoop = 0;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
+   bool plainArguments = false;
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    // Each instruction dispatches the next itself, through a table that sends every instruction
@@ -1614,6 +1627,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = callIp + 1;
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
+      plainArguments = false;
       goto callWithNumberFrame;
    }
    doCallMethodOfLocals:
@@ -1626,11 +1640,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       callee = method.member;
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
+      // Its arguments were taken only as numbers that print as plain integers.
+      plainArguments = true;
       goto callWithNumberFrame;
    }
    callWithNumberFrame:
       // callee is a script function with a body; run stands on the call, its number frame made.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, plainArguments))
       {
          callsInLoop++;
          run = calleeRun;
@@ -1974,6 +1990,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       else if ((callee = run->numberFrameCallee(run->opIp)))
       {
          previousThis = gEvalState.thisObject;
+         plainArguments = false;
          goto callWithNumberFrame;
       }
       pc = run->ip;
