@@ -136,7 +136,7 @@ namespace Interpreter
       }
    }
 
-   void Run::callWithNumberArguments(U32 opcodeIp)
+   const Namespace::Member* Run::numberFrameCallee(U32 opcodeIp)
    {
       // The site was bound to a script function when the frame was opened; the arguments become
       // texts if it no longer binds them as numbers.
@@ -145,9 +145,9 @@ namespace Interpreter
       {
          checkText(gTextStack.numberFrameToTexts());
          call(opcodeIp);
-         return;
+         return nullptr;
       }
-      callScriptWithNumberFrame(opcodeIp, member);
+      return member;
    }
 
    void Run::call(U32 opcodeIp)
@@ -317,7 +317,7 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
-   bool Run::callMethodOfLocals(U32 head)
+   Run::MethodCall Run::methodOfLocals(U32 head)
    {
       // What the covered PushLocalArgs would push, read without writing any text; the object is
       // the one the first argument's number finds, remembered in that argument's cache words.
@@ -325,14 +325,14 @@ namespace Interpreter
       const U32 count = (callIp - head - 1) / LocalArgWords;
       if (gEvalState.traceOn || noCalls || !gTextStack.hasRoomForNumberFrameWithArgs(count))
       {
-         return false;
+         return {};
       }
       F64 values[MaxMethodLocalArgs];
       for (U32 i = 0; i < count; i++)
       {
          if (!plainIntegerArgument(slotEntry(head + 1 + i * LocalArgWords), &values[i]))
          {
-            return false;
+            return {};
          }
       }
       const auto name = reinterpret_cast<StringTableEntry>(code[callIp + 1]);
@@ -341,7 +341,7 @@ namespace Interpreter
       const Namespace::Member* member = objectNamespace ? lookupMethod(sites, callIp, objectNamespace, name) : nullptr;
       if (!member || !runsScriptBody(member))
       {
-         return false;
+         return {};
       }
       // As the arguments' lookups leave it.
       endSelection();
@@ -349,10 +349,6 @@ namespace Interpreter
       gTextStack.pushNumberFrameWithArgs(values, count);
       opIp = callIp;
       ip = callIp + 1;
-      SimObject* previousThis = gEvalState.thisObject;
-      gEvalState.thisObject = object;
-      callScriptWithNumberFrame(callIp, member);
-      gEvalState.thisObject = previousThis;
-      return true;
+      return {member, object};
    }
 }

@@ -56,6 +56,38 @@ namespace
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
 
+   // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
+   // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
+   // per run depth, the callee's.
+   struct CallRecord
+   {
+      // Set up in full by every call made at this depth: left unconstructed here, the records
+      // take no start-up work and no memory until a call reaches their depth.
+      constexpr CallRecord() {}
+      union
+      {
+         Run run;
+      };
+      Run* caller;
+      SimObject* previousThis;
+      CodeBlock* previousBlock;
+      VariableEntry* currentVariable;
+      TextStack::Mark textMark;
+      // The caller's instruction after the call.
+      CodeWord next;
+      U32 intTop;
+      U32 floatTop;
+      U32 slotTop;
+   };
+   CallRecord gCallRecords[MaxRunDepth + 1];
+
+   // Names the run at the current depth as the owner of the number frames it opens: each run in
+   // progress has its own depth.
+   const void* runOwner()
+   {
+      return &gCallRecords[gRunDepth];
+   }
+
    // Where each opcode's instruction starts in CodeBlock::exec. Slots that hold no instruction,
    // and the whole upper half, which a stopped evaluation dispatches through, end the run.
    struct DispatchTable
@@ -133,10 +165,16 @@ namespace
    }
 
    // An argument kept in a number frame, bound as the text pushNumberAsArg would have pushed.
-   void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
+   ORBRIX_INSTRUCTION_PART void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
    {
       if (ScriptNumbers::printsAsPlainInteger(value))
       {
+         // As bindNumber binds it: a local takes the whole number as its float form.
+         if (!global)
+         {
+            variable->setFloatValue(F32(value));
+            return;
+         }
          bindNumber(variable, global, S32(value));
          return;
       }
@@ -1088,6 +1126,188 @@ namespace Interpreter
 
 namespace
 {
+   // The variable a call binds the parameter named at position of the definition to: a global,
+   // the local's slot in the copy, or a local of the run's frame.
+   ORBRIX_INSTRUCTION_PART VariableEntry* parameterVariable(Run& run, StringTableEntry parameter, U32 position,
+                                                            bool inCopy)
+   {
+      return parameter[0] == '$' ? gEvalState.globalVars.add(parameter)
+             : inCopy            ? run.locals.makeParameter(U32(run.sites[position]), parameter)
+                                 : run.frame->add(parameter);
+   }
+
+   // What every run sets just before its first instruction: the block being run, the file
+   // natives and messages see, an empty text and no field index.
+   ORBRIX_INSTRUCTION_PART void beginRunIn(CodeBlock* block)
+   {
+      CodeBlock::setRunningBlock(block);
+      if (block->mName)
+      {
+         Con::currentFile = block->mName;
+         Con::currentRoot = block->mMainDirectory;
+      }
+      gTextStack.setText("");
+      gFieldIndex[0] = '\0';
+      gPreviousFieldIndex[0] = '\0';
+   }
+
+   // What every run restores as it ends: the block that was being run, and its file.
+   ORBRIX_INSTRUCTION_PART void endRunBackIn(CodeBlock* previousBlock)
+   {
+      CodeBlock::setRunningBlock(previousBlock);
+      if (previousBlock && previousBlock->mName)
+      {
+         Con::currentFile = previousBlock->mName;
+         Con::currentRoot = previousBlock->mMainDirectory;
+      }
+   }
+
+   // A call of callee, a script function with a body, with the innermost number frame's
+   // arguments, made by caller from the copy at its opIp (its ip on the call's name) without
+   // entering CodeBlock::exec: where the callee's body runs in the copy, with the debugger off, no
+   // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
+   // call record's, entered and bound as exec enters a call with a number frame. Null, with
+   // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
+   // plainArguments says the caller has checked that every argument prints as a plain integer.
+   ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
+                                                bool plainArguments)
+   {
+      CodeBlock* const block = callee->mCode;
+      const U32 start = callee->mFunctionOffset;
+      if (gRunDepth >= MaxRunDepth || isStopping() || isScriptDebuggerRunning() || U64(start) + 6 > block->mCodeSize)
+      {
+         return nullptr;
+      }
+      // The definition's operands: name, namespace, package, has-body, end, count, parameters.
+      const U64 parameterCount = block->mCode[start + 5];
+      const U64 bodyStart = U64(start) + 6 + parameterCount;
+      CodeWord* const decoded = bodyStart < block->mCodeSize ? block->getDecodedCode() : nullptr;
+      if (!decoded)
+      {
+         return nullptr;
+      }
+      CodeWord* const sites = block->getSiteWords();
+      const U32 slotCount = U32(sites[start]);
+      if (slotCount > SlotStackSize - gSlotTop)
+      {
+         return nullptr;
+      }
+
+      const StringTableEntry name = caller.identOperand();
+      caller.ip += 2;
+      caller.noteCallSite(caller.opIp);
+      const CodeWord next = caller.peek();
+      block->addReference();
+      gRunDepth++;
+      CallRecord& record = gCallRecords[gRunDepth];
+      record.caller = &caller;
+      record.previousThis = previousThis;
+      record.previousBlock = CodeBlock::getRunningBlock();
+      record.next = next;
+      record.currentVariable = gEvalState.currentVariable;
+      record.textMark = gTextStack.getMark();
+      record.intTop = gIntTop;
+      record.floatTop = gFloatTop;
+      record.slotTop = gSlotTop;
+      gTextStack.resetArgBuffers();
+
+      Run& run = record.run;
+      run.block = block;
+      run.code = decoded;
+      run.codeSize = block->mCodeSize;
+      run.ip = U32(bodyStart);
+      run.texts = block->mFunctionStrings;
+      run.textSize = block->mFunctionStringsSize;
+      run.floats = block->mFunctionFloats;
+      run.floatCount = block->mFunctionFloatCount;
+      run.functionName = name;
+      run.ns = callee->mNamespace;
+      run.package = callee->mPackage;
+      run.noCalls = false;
+      run.numberWanted = next == OpTextToFloat || next == OpTextToInt;
+      run.frame = gEvalState.pushFrame(name, callee->mNamespace);
+      run.sites = sites;
+      run.clearSelection();
+      run.currentField = nullptr;
+      run.newObject = nullptr;
+      run.failJump = 0;
+      run.fieldSite = nullptr;
+      run.pendingClassDoc = "";
+      run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+      gSlotTop += slotCount;
+      // As many arguments as getArgcArgv would hand out, each up to the last parameter.
+      const U32 count = std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs));
+      const U32 bound = U32(std::min(U64(count), parameterCount));
+      const F64* arguments = gTextStack.getNumberArgs();
+      for (U32 i = 0; i < bound; i++)
+      {
+         const U32 position = start + 6 + i;
+         const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
+         if (!parameter)
+         {
+            continue;
+         }
+         const bool global = parameter[0] == '$';
+         VariableEntry* const variable = parameterVariable(run, parameter, position, true);
+         if (plainArguments && !global)
+         {
+            // As bindNumberArgument binds such a number to a local.
+            variable->setFloatValue(F32(arguments[i]));
+         }
+         else
+         {
+            bindNumberArgument(variable, global, arguments[i]);
+         }
+      }
+      beginRunIn(block);
+      return &run;
+   }
+
+   // The end of a run enterScriptCall started, on its return or a stop: what exec's exit and the
+   // call after it do. Returns the caller's run, the result delivered to its next instruction.
+   ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
+   {
+      const CallRecord& record = gCallRecords[gRunDepth];
+      if (isStopping())
+      {
+         gTextStack.restoreMark(record.textMark);
+         gTextStack.setText("");
+         gHasNumberResult = false;
+      }
+      gIntTop = record.intTop;
+      gFloatTop = record.floatTop;
+      gSlotTop = record.slotTop;
+      run.locals.close();
+      // A result handed over as a number leaves the text unread.
+      const char* result = gHasNumberResult ? "" : gTextStack.getText();
+      gEvalState.popFrame();
+      // The caller's variable, not one of a frame that is gone, is current again.
+      gEvalState.currentVariable = record.currentVariable;
+      if (gEvalState.traceOn)
+      {
+         ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
+      }
+      endRunBackIn(record.previousBlock);
+      SimObject* const previousThis = record.previousThis;
+      const CodeWord next = record.next;
+      Run& caller = *record.caller;
+      // The call sites named in messages are the caller's call again.
+      caller.noteCallSite(caller.opIp);
+      // The block may go with its last reference.
+      run.block->releaseReference();
+      gRunDepth--;
+
+      gTextStack.popNumberFrame();
+      if (gHasNumberResult)
+      {
+         // The text is left as closing a frame of texts leaves it.
+         gTextStack.setText("");
+      }
+      caller.deliverScriptResult(result, next);
+      gEvalState.thisObject = previousThis;
+      return &caller;
+   }
+
    // Everything a run sets up before its first instruction and undoes after its last.
    struct RunScope
    {
@@ -1141,16 +1361,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                   gSlotTop};
    gTextStack.resetArgBuffers();
 
-   Run run;
-   run.pendingClass[0] = '\0';
-   run.block = this;
-   run.code = mCode;
-   run.codeSize = mCodeSize;
-   run.ip = ip;
-   run.functionName = functionName;
-   run.ns = thisNamespace;
-   run.noCalls = noCalls;
-   run.numberWanted = numberWanted && argv != nullptr;
+   Run ownRun;
+   // The run whose instructions run: this one's, or that of a call made in the loop.
+   Run* run = &ownRun;
+   run->pendingClass[0] = '\0';
+   run->block = this;
+   run->code = mCode;
+   run->codeSize = mCodeSize;
+   run->ip = ip;
+   run->functionName = functionName;
+   run->ns = thisNamespace;
+   run->package = packageName;
+   run->noCalls = noCalls;
+   run->numberWanted = numberWanted && argv != nullptr;
 
    if (scope.isCall)
    {
@@ -1160,13 +1383,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       S32 bound = argc > 1 ? argc - 1 : 0;
       if (bodyStart > mCodeSize)
       {
-         // A definition that runs past the code has no body to run.
+         // A definition that runs past the code has no body to run->
          bound = 0;
-         run.ip = mCodeSize;
+         run->ip = mCodeSize;
       }
       else
       {
-         run.ip = U32(bodyStart);
+         run->ip = U32(bodyStart);
          bound = U64(bound) > parameterCount ? S32(parameterCount) : bound;
       }
       if (gEvalState.traceOn)
@@ -1175,19 +1398,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       // Tracing and the debugger watch the code itself.
       const bool debugged = isScriptDebuggerRunning();
-      CodeWord* decoded = gEvalState.traceOn || debugged || run.ip >= mCodeSize
+      CodeWord* decoded = gEvalState.traceOn || debugged || run->ip >= mCodeSize
                              ? nullptr
                              : getDecodedCode();
       const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
       const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
       VariableDictionary* const frame = gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
-      run.frame = frame;
+      run->frame = frame;
       if (inCopy)
       {
-         run.code = decoded;
-         run.sites = getSiteWords();
-         run.locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->code = decoded;
+         run->sites = getSiteWords();
+         run->locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
          gSlotTop += slotCount;
       }
       for (S32 i = 0; i < bound; i++)
@@ -1198,9 +1421,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             continue;
          }
          const bool global = parameter[0] == '$';
-         VariableEntry* variable = global  ? gEvalState.globalVars.add(parameter)
-                                   : inCopy ? run.locals.makeParameter(U32(run.sites[ip + 6 + i]), parameter)
-                                            : frame->add(parameter);
+         VariableEntry* variable = parameterVariable(*run, parameter, ip + 6 + i, inCopy);
          S32 number;
          if (argumentForm == ArgumentForm::NumberFrame)
          {
@@ -1215,10 +1436,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
             variable->setStringValue(argv[i + 1]);
          }
       }
-      run.texts = mFunctionStrings;
-      run.textSize = mFunctionStringsSize;
-      run.floats = mFunctionFloats;
-      run.floatCount = mFunctionFloatCount;
+      run->texts = mFunctionStrings;
+      run->textSize = mFunctionStringsSize;
+      run->floats = mFunctionFloats;
+      run->floatCount = mFunctionFloatCount;
       if (debugged)
       {
          scriptDebuggerFrameEnter(this);
@@ -1227,10 +1448,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    else
    {
-      run.texts = mGlobalStrings;
-      run.textSize = mGlobalStringsSize;
-      run.floats = mGlobalFloats;
-      run.floatCount = mGlobalFloatCount;
+      run->texts = mGlobalStrings;
+      run->textSize = mGlobalStringsSize;
+      run->floats = mGlobalFloats;
+      run->floatCount = mGlobalFloatCount;
       const S32 frameCount = gEvalState.getFrameCount();
       if (setFrame < 0)
       {
@@ -1243,24 +1464,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          gEvalState.pushFrameRef(shared > 0 ? shared : 0);
          scope.framePushed = true;
       }
-      run.frame = gEvalState.getInnermostFrame();
+      run->frame = gEvalState.getInnermostFrame();
    }
 
-   setRunningBlock(this);
-   if (mName)
-   {
-      Con::currentFile = mName;
-      Con::currentRoot = mMainDirectory;
-   }
-   gTextStack.setText("");
-   gFieldIndex[0] = '\0';
-   gPreviousFieldIndex[0] = '\0';
+   beginRunIn(this);
 
    // The position (pc) stays in a local, where it stays in a register; the instructions that run
-   // out-of-line code hand it over through run.ip and take it back.
-   CodeWord* const code = run.code;
-   const U32 codeSize = run.codeSize;
-   U32 pc = run.ip;
+   // out-of-line code hand it over through run->ip and take it back. A script call made in this
+   // loop (enterScriptCall) makes run the callee's run, and the code and the stored code the
+   // callee's, until it returns (returnFromScriptCall).
+   CodeWord* code = run->code;
+   const CodeWord* storedCode = mCode;
+   U32 pc = run->ip;
+   U32 callsInLoop = 0;
+   const Namespace::Member* callee = nullptr;
+   SimObject* previousThis = nullptr;
+   bool plainArguments = false;
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    // Each instruction dispatches the next itself, through a table that sends every instruction
@@ -1277,12 +1496,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #define NEXT_INSTRUCTION()                                                                                   \
    do                                                                                                        \
    {                                                                                                         \
-      run.opIp = pc;                                                                                         \
+      run->opIp = pc;                                                                                         \
       op = code[pc++];                                                                                       \
       DISPATCH(op);                                                                                          \
    } while (false)
 
-   if (pc >= codeSize)
+   if (pc >= run->codeSize)
    {
       goto finished;
    }
@@ -1290,24 +1509,24 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    {
       // ---- Declarations and objects ----
    doDefineFunction:
-      run.ip = pc;
-      run.defineFunction();
-      pc = run.ip;
+      run->ip = pc;
+      run->defineFunction();
+      pc = run->ip;
       NEXT_INSTRUCTION();
    doNewObject:
-      run.ip = pc;
-      run.newObjectInstruction();
-      pc = run.ip;
+      run->ip = pc;
+      run->newObjectInstruction();
+      pc = run->ip;
       NEXT_INSTRUCTION();
    doRegisterObject:
-      run.ip = pc;
-      run.registerObjectInstruction();
-      pc = run.ip;
+      run->ip = pc;
+      run->registerObjectInstruction();
+      pc = run->ip;
       NEXT_INSTRUCTION();
    doFinishObject:
       if (operand() == 0)
       {
-         run.popInt();
+         run->popInt();
       }
       NEXT_INSTRUCTION();
 
@@ -1315,7 +1534,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doJumpIfFloatZero:
    {
       const U32 target = U32(operand());
-      if (run.popFloat() == 0)
+      if (run->popFloat() == 0)
       {
          pc = target;
       }
@@ -1324,7 +1543,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doJumpIfIntZero:
    {
       const U32 target = U32(operand());
-      if (run.popInt() == 0)
+      if (run->popInt() == 0)
       {
          pc = target;
       }
@@ -1333,7 +1552,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doJumpIfFloatNonzero:
    {
       const U32 target = U32(operand());
-      if (run.popFloat() != 0)
+      if (run->popFloat() != 0)
       {
          pc = target;
       }
@@ -1342,7 +1561,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doJumpIfIntNonzero:
    {
       const U32 target = U32(operand());
-      if (run.popInt() != 0)
+      if (run->popInt() != 0)
       {
          pc = target;
       }
@@ -1351,26 +1570,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doJumpIfIntZeroKeep:
    {
       const U32 target = U32(operand());
-      if (run.topInt() == 0)
+      if (run->topInt() == 0)
       {
          pc = target;
       }
       else
       {
-         run.popInt();
+         run->popInt();
       }
       NEXT_INSTRUCTION();
    }
    doJumpIfIntNonzeroKeep:
    {
       const U32 target = U32(operand());
-      if (run.topInt() != 0)
+      if (run->topInt() != 0)
       {
          pc = target;
       }
       else
       {
-         run.popInt();
+         run->popInt();
       }
       NEXT_INSTRUCTION();
    }
@@ -1385,65 +1604,88 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.checkText(gTextStack.pushNumberAsArg(gFloatStack[gFloatTop--]));
+      run->checkText(gTextStack.pushNumberAsArg(gFloatStack[gFloatTop--]));
       pc++;
       NEXT_INSTRUCTION();
    }
    doPushNumberFrame:
    {
-      const U32 callIp = U32(run.sites[run.opIp]);
-      run.checkText(keepsNumberArguments(run, callIp) ? gTextStack.pushNumberFrame(callIp, &run)
+      const U32 callIp = U32(run->sites[run->opIp]);
+      run->checkText(keepsNumberArguments(*run, callIp) ? gTextStack.pushNumberFrame(callIp, runOwner())
                                                       : gTextStack.pushFrame());
       NEXT_INSTRUCTION();
    }
    doPushNumberFrameLocalConstCall:
    {
       // The frame, its argument, the argument's push and the call as one instruction.
-      const U32 callIp = pushLocalConstNumberFrame(run, code);
+      const U32 callIp = pushLocalConstNumberFrame(*run, code);
       if (callIp == RunApart)
       {
          goto doPushNumberFrame;
       }
-      run.opIp = callIp;
-      run.ip = callIp + 1;
-      run.callScriptWithNumberFrame(callIp, reinterpret_cast<const Namespace::Member*>(code[callIp + 2]));
-      pc = run.ip;
-      NEXT_INSTRUCTION();
+      run->opIp = callIp;
+      run->ip = callIp + 1;
+      callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
+      previousThis = gEvalState.thisObject;
+      plainArguments = false;
+      goto callWithNumberFrame;
    }
    doCallMethodOfLocals:
-      if (!run.callMethodOfLocals(run.opIp))
+   {
+      const Run::MethodCall method = run->methodOfLocals(run->opIp);
+      if (!method.member)
       {
          goto coveredInstructions;
       }
-      pc = run.ip;
+      callee = method.member;
+      previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = method.object;
+      // Its arguments were taken only as numbers that print as plain integers.
+      plainArguments = true;
+      goto callWithNumberFrame;
+   }
+   callWithNumberFrame:
+      // callee is a script function with a body; run stands on the call, its number frame made.
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, plainArguments))
+      {
+         callsInLoop++;
+         run = calleeRun;
+         code = run->code;
+         storedCode = run->block->mCode;
+         pc = run->ip;
+         NEXT_INSTRUCTION();
+      }
+      run->callScriptWithNumberFrame(run->opIp, callee);
+      gEvalState.thisObject = previousThis;
+      pc = run->ip;
       NEXT_INSTRUCTION();
    doPushNumberArg:
    {
-      if (!gTextStack.isNumberFrameOf(U32(run.sites[run.opIp]), &run))
+      if (!gTextStack.isNumberFrameOf(U32(run->sites[run->opIp]), runOwner()))
       {
          goto doPushFloatArg;
       }
       if (gFloatTop == 0)
       {
-         run.checkText(gTextStack.numberFrameToTexts());
+         run->checkText(gTextStack.numberFrameToTexts());
          goto coveredInstructions;
       }
-      run.checkText(gTextStack.pushNumberArg(gFloatStack[gFloatTop--]));
+      run->checkText(gTextStack.pushNumberArg(gFloatStack[gFloatTop--]));
       pc++;
       NEXT_INSTRUCTION();
    }
    doPushLocalArg:
    {
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       F64 value;
       if (plainIntegerArgument(gEvalState.currentVariable, &value))
       {
-         run.checkText(gTextStack.pushIntegerArg(S32(value)));
+         run->checkText(gTextStack.pushIntegerArg(S32(value)));
       }
       else
       {
-         run.loadVariableText();
-         run.checkText(gTextStack.appendChar('\0'));
+         run->loadVariableText();
+         run->checkText(gTextStack.appendChar('\0'));
       }
       pc += 3;
       NEXT_INSTRUCTION();
@@ -1456,7 +1698,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       // "%d" text always reads back as the value it prints.
       const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
-      if (run.numberWanted && !gEvalState.traceOn)
+      if (run->numberWanted && !gEvalState.traceOn)
       {
          gNumberResult = F64(value);
          gHasNumberResult = true;
@@ -1469,14 +1711,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doReturnLocalText:
    {
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       // A number variable's text is "%d" or "%g" of its value.
       const VariableEntry* variable = gEvalState.currentVariable;
       const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
       const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
                         : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
                                                                    : 0;
-      if (run.numberWanted && !gEvalState.traceOn &&
+      if (run->numberWanted && !gEvalState.traceOn &&
           (type == VariableEntry::TypeInternalInt ||
            (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
       {
@@ -1485,7 +1727,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       else
       {
-         run.loadVariableText();
+         run->loadVariableText();
       }
       goto finished;
    }
@@ -1496,8 +1738,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 value = gFloatStack[gFloatTop--];
-      // Tracing prints the result text, and may have been switched on in this run.
-      if (run.numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
+      // Tracing prints the result text, and may have been switched on in this run->
+      if (run->numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
       {
          gNumberResult = value;
          gHasNumberResult = true;
@@ -1511,104 +1753,104 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
       // ---- Comparisons and arithmetic: the left operand is on top ----
    doFloatEqual:
-      run.floatComparison([](F64 left, F64 right) { return left == right; });
+      run->floatComparison([](F64 left, F64 right) { return left == right; });
       NEXT_INSTRUCTION();
    doFloatGreater:
-      run.floatComparison([](F64 left, F64 right) { return left > right; });
+      run->floatComparison([](F64 left, F64 right) { return left > right; });
       NEXT_INSTRUCTION();
    doFloatGreaterEqual:
-      run.floatComparison([](F64 left, F64 right) { return left >= right; });
+      run->floatComparison([](F64 left, F64 right) { return left >= right; });
       NEXT_INSTRUCTION();
    doFloatLess:
-      run.floatComparison([](F64 left, F64 right) { return left < right; });
+      run->floatComparison([](F64 left, F64 right) { return left < right; });
       NEXT_INSTRUCTION();
    doFloatLessEqual:
-      run.floatComparison([](F64 left, F64 right) { return left <= right; });
+      run->floatComparison([](F64 left, F64 right) { return left <= right; });
       NEXT_INSTRUCTION();
    doFloatNotEqual:
-      run.floatComparison([](F64 left, F64 right) { return left != right; });
+      run->floatComparison([](F64 left, F64 right) { return left != right; });
       NEXT_INSTRUCTION();
    doIntXor:
-      run.intArithmetic([](S64 left, S64 right) { return left ^ right; });
+      run->intArithmetic([](S64 left, S64 right) { return left ^ right; });
       NEXT_INSTRUCTION();
    doIntMod:
-      run.intArithmetic([](S64 left, S64 right) { return integerRemainder(left, right); });
+      run->intArithmetic([](S64 left, S64 right) { return integerRemainder(left, right); });
       NEXT_INSTRUCTION();
    doIntBitAnd:
-      run.intArithmetic([](S64 left, S64 right) { return left & right; });
+      run->intArithmetic([](S64 left, S64 right) { return left & right; });
       NEXT_INSTRUCTION();
    doIntBitOr:
-      run.intArithmetic([](S64 left, S64 right) { return left | right; });
+      run->intArithmetic([](S64 left, S64 right) { return left | right; });
       NEXT_INSTRUCTION();
    doIntShiftRight:
-      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftRight(left, right); });
+      run->intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftRight(left, right); });
       NEXT_INSTRUCTION();
    doIntShiftLeft:
-      run.intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftLeft(left, right); });
+      run->intArithmetic([](S64 left, S64 right) { return ScriptNumbers::shiftLeft(left, right); });
       NEXT_INSTRUCTION();
    doIntLogicalAnd:
-      run.intArithmetic([](S64 left, S64 right) { return left && right; });
+      run->intArithmetic([](S64 left, S64 right) { return left && right; });
       NEXT_INSTRUCTION();
    doIntLogicalOr:
-      run.intArithmetic([](S64 left, S64 right) { return left || right; });
+      run->intArithmetic([](S64 left, S64 right) { return left || right; });
       NEXT_INSTRUCTION();
    doIntNot:
-      run.topInt() = run.topInt() == 0;
+      run->topInt() = run->topInt() == 0;
       NEXT_INSTRUCTION();
    doFloatNot:
-      run.pushInt(run.popFloat() == 0);
+      run->pushInt(run->popFloat() == 0);
       NEXT_INSTRUCTION();
    doIntComplement:
-      run.topInt() = ~run.topInt();
+      run->topInt() = ~run->topInt();
       NEXT_INSTRUCTION();
    doFloatAdd:
-      run.floatArithmetic([](F64 left, F64 right) { return left + right; });
+      run->floatArithmetic([](F64 left, F64 right) { return left + right; });
       NEXT_INSTRUCTION();
    doFloatSub:
-      run.floatArithmetic([](F64 left, F64 right) { return left - right; });
+      run->floatArithmetic([](F64 left, F64 right) { return left - right; });
       NEXT_INSTRUCTION();
    doFloatMul:
-      run.floatArithmetic([](F64 left, F64 right) { return left * right; });
+      run->floatArithmetic([](F64 left, F64 right) { return left * right; });
       NEXT_INSTRUCTION();
    doFloatDiv:
-      run.floatArithmetic([](F64 left, F64 right) { return left / right; });
+      run->floatArithmetic([](F64 left, F64 right) { return left / right; });
       NEXT_INSTRUCTION();
    doFloatNegate:
-      run.topFloat() = -run.topFloat();
+      run->topFloat() = -run->topFloat();
       NEXT_INSTRUCTION();
 
       // ---- Variables ----
    doFindVar:
-      run.findVariable(identOperand(), false);
+      run->findVariable(identOperand(), false);
       NEXT_INSTRUCTION();
    doFindOrCreateVar:
-      run.findVariable(identOperand(), true);
+      run->findVariable(identOperand(), true);
       NEXT_INSTRUCTION();
    doFindVarByText:
-      run.findVariable(StringTable::insert(gTextStack.getText()), false);
+      run->findVariable(StringTable::insert(gTextStack.getText()), false);
       NEXT_INSTRUCTION();
    doFindOrCreateVarByText:
-      run.findVariable(StringTable::insert(gTextStack.getText()), true);
+      run->findVariable(StringTable::insert(gTextStack.getText()), true);
       NEXT_INSTRUCTION();
    doLoadVarInt:
-      run.pushInt(Run::currentInt());
+      run->pushInt(Run::currentInt());
       NEXT_INSTRUCTION();
    doLoadVarFloat:
-      run.pushFloat(Run::currentFloat());
+      run->pushFloat(Run::currentFloat());
       NEXT_INSTRUCTION();
    doLoadVarText:
-      run.loadVariableText();
+      run->loadVariableText();
       NEXT_INSTRUCTION();
    doStoreVarInt:
       if (VariableEntry* variable = gEvalState.currentVariable)
       {
-         variable->setIntValue(ScriptNumbers::low32(run.topInt()));
+         variable->setIntValue(ScriptNumbers::low32(run->topInt()));
       }
       NEXT_INSTRUCTION();
    doStoreVarFloat:
       if (VariableEntry* variable = gEvalState.currentVariable)
       {
-         variable->setFloatValue(ScriptNumbers::f64ToF32(run.topFloat()));
+         variable->setFloatValue(ScriptNumbers::f64ToF32(run->topFloat()));
       }
       NEXT_INSTRUCTION();
    doStoreVarText:
@@ -1622,113 +1864,113 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doSelectObject:
    {
       const char* objectName = gTextStack.getText();
-      run.selectObject(objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName)
+      run->selectObject(objectName[0] && !strFindChar(objectName, ' ') ? Sim::findObject(objectName)
                                                                       : nullptr);
       NEXT_INSTRUCTION();
    }
    doSelectNewObject:
-      run.selectionHeld = true;
-      run.currentObject = run.newObject;
+      run->selectionHeld = true;
+      run->currentObject = run->newObject;
       NEXT_INSTRUCTION();
    doFindChild:
    {
       const bool recursive = operand() != 0;
       U32 id = 0;
-      if (SimGroup* group = dynamic_cast<SimGroup*>(run.currentObject))
+      if (SimGroup* group = dynamic_cast<SimGroup*>(run->currentObject))
       {
          SimObject* child =
             group->findObjectByInternalName(StringTable::insert(gTextStack.getText()), recursive);
          id = child ? child->getId() : 0;
       }
-      else if (run.currentObject)
+      else if (run->currentObject)
       {
-         const char* objectName = run.currentObject->getName();
-         Con::error("%s: Attempt to use -> on non-group %s of class %s.", run.location(),
-                    objectName ? objectName : "", run.currentObject->getClassName());
+         const char* objectName = run->currentObject->getName();
+         Con::error("%s: Attempt to use -> on non-group %s of class %s.", run->location(),
+                    objectName ? objectName : "", run->currentObject->getClassName());
       }
-      run.pushInt(ScriptNumbers::widenUnsigned(S32(id)));
+      run->pushInt(ScriptNumbers::widenUnsigned(S32(id)));
       NEXT_INSTRUCTION();
    }
    doSelectField:
-      selectField(run, identOperand());
+      selectField(*run, identOperand());
       NEXT_INSTRUCTION();
    doSelectFieldIndex:
       strJoin(gFieldIndex, sizeof(gFieldIndex), gTextStack.getText(), nullptr);
       NEXT_INSTRUCTION();
    doLoadFieldInt:
    {
-      const S32 value = run.readFieldS32();
-      run.pushInt(run.currentObject ? ScriptNumbers::widenUnsigned(value)
+      const S32 value = run->readFieldS32();
+      run->pushInt(run->currentObject ? ScriptNumbers::widenUnsigned(value)
                                     : ScriptNumbers::widenSigned(value));
       NEXT_INSTRUCTION();
    }
    doLoadFieldFloat:
-      run.pushFloat(run.readFieldFloat());
+      run->pushFloat(run->readFieldFloat());
       NEXT_INSTRUCTION();
    doLoadFieldText:
-      gTextStack.setText(run.readField());
+      gTextStack.setText(run->readField());
       NEXT_INSTRUCTION();
    doStoreFieldInt:
    {
-      const S32 value = ScriptNumbers::low32(run.topInt());
+      const S32 value = ScriptNumbers::low32(run->topInt());
       gTextStack.setInt(value);
-      run.storeFieldInt(value);
+      run->storeFieldInt(value);
       NEXT_INSTRUCTION();
    }
    doStoreFieldFloat:
-      gTextStack.setFloat(run.topFloat());
-      run.storeField();
+      gTextStack.setFloat(run->topFloat());
+      run->storeField();
       NEXT_INSTRUCTION();
    doStoreFieldText:
-      run.storeField();
+      run->storeField();
       NEXT_INSTRUCTION();
 
       // ---- Conversions and constants ----
    doTextToInt:
-      run.pushInt(ScriptNumbers::widenUnsigned(ScriptNumbers::textToS32(gTextStack.getText())));
+      run->pushInt(ScriptNumbers::widenUnsigned(ScriptNumbers::textToS32(gTextStack.getText())));
       NEXT_INSTRUCTION();
    doTextToFloat:
-      run.pushFloat(ScriptNumbers::textToF64(gTextStack.getText()));
+      run->pushFloat(ScriptNumbers::textToF64(gTextStack.getText()));
       NEXT_INSTRUCTION();
    doDropText:
       NEXT_INSTRUCTION();
    doFloatToInt:
-      run.pushInt(ScriptNumbers::f64ToS64(run.popFloat()));
+      run->pushInt(ScriptNumbers::f64ToS64(run->popFloat()));
       NEXT_INSTRUCTION();
    doFloatToText:
-      gTextStack.setFloat(run.popFloat());
+      gTextStack.setFloat(run->popFloat());
       NEXT_INSTRUCTION();
    doDropFloat:
-      run.popFloat();
+      run->popFloat();
       NEXT_INSTRUCTION();
    doIntToFloat:
-      run.pushFloat(F64(run.popInt()));
+      run->pushFloat(F64(run->popInt()));
       NEXT_INSTRUCTION();
    doIntToText:
-      gTextStack.setInt(ScriptNumbers::low32(run.popInt()));
+      gTextStack.setInt(ScriptNumbers::low32(run->popInt()));
       NEXT_INSTRUCTION();
    doDropInt:
-      run.popInt();
+      run->popInt();
       NEXT_INSTRUCTION();
    doPushInt:
-      run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(operand()))));
+      run->pushInt(ScriptNumbers::widenUnsigned(S32(U32(operand()))));
       NEXT_INSTRUCTION();
    doPushFloat:
    {
       const CodeWord index = operand();
-      run.pushFloat(index < run.floatCount ? run.floats[index] : 0);
+      run->pushFloat(index < run->floatCount ? run->floats[index] : 0);
       NEXT_INSTRUCTION();
    }
    doPushTag:
-      run.ip = pc;
-      run.pushTag(run.opIp);
-      pc = run.ip;
+      run->ip = pc;
+      run->pushTag(run->opIp);
+      pc = run->ip;
       NEXT_INSTRUCTION();
    doPushText:
-      gTextStack.setText(run.tableText(operand()));
+      gTextStack.setText(run->tableText(operand()));
       NEXT_INSTRUCTION();
    doDocText:
-      run.readDocText(run.tableText(operand()));
+      run->readDocText(run->tableText(operand()));
       NEXT_INSTRUCTION();
    doPushIdent:
    {
@@ -1740,109 +1982,111 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // ---- Calls ----
    doCallUnresolved:
    doCall:
-      run.ip = pc;
-      if (gTextStack.isNumberFrameOf(run.opIp, &run))
+      run->ip = pc;
+      if (!gTextStack.isNumberFrameOf(run->opIp, runOwner()))
       {
-         run.callWithNumberArguments(run.opIp);
+         run->call(run->opIp);
       }
-      else
+      else if ((callee = run->numberFrameCallee(run->opIp)))
       {
-         run.call(run.opIp);
+         previousThis = gEvalState.thisObject;
+         plainArguments = false;
+         goto callWithNumberFrame;
       }
-      pc = run.ip;
+      pc = run->ip;
       NEXT_INSTRUCTION();
 
       // ---- Texts ----
    doTextAppend:
-      run.checkText(gTextStack.append());
+      run->checkText(gTextStack.append());
       NEXT_INSTRUCTION();
    doTextAppendChar:
-      run.checkText(gTextStack.appendChar(char(operand())));
+      run->checkText(gTextStack.appendChar(char(operand())));
       NEXT_INSTRUCTION();
    doTextAppendUnderscore:
-      run.checkText(gTextStack.appendChar('_'));
+      run->checkText(gTextStack.appendChar('_'));
       NEXT_INSTRUCTION();
    doTextAppendNul:
    doPushArg:
-      run.checkText(gTextStack.appendChar('\0'));
+      run->checkText(gTextStack.appendChar('\0'));
       NEXT_INSTRUCTION();
    doTextEndAppend:
-      run.checkText(gTextStack.endAppend());
+      run->checkText(gTextStack.endAppend());
       NEXT_INSTRUCTION();
    doTextEndAppendCut:
-      run.checkText(gTextStack.endAppendCut());
+      run->checkText(gTextStack.endAppendCut());
       NEXT_INSTRUCTION();
    doTextCompare:
-      run.checkText(gTextStack.getSavedStartCount() != 0);
-      run.pushInt(gTextStack.getSavedStartCount() != 0 && gTextStack.compare() ? 1 : 0);
+      run->checkText(gTextStack.getSavedStartCount() != 0);
+      run->pushInt(gTextStack.getSavedStartCount() != 0 && gTextStack.compare() ? 1 : 0);
       NEXT_INSTRUCTION();
    doPushCallFrame:
-      run.checkText(gTextStack.pushFrame());
+      run->checkText(gTextStack.pushFrame());
       NEXT_INSTRUCTION();
 
       // ---- The pre-decoded form: a cached lookup, then the instruction it covers ----
    doFindLocal:
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       pc++;
       NEXT_INSTRUCTION();
    doFindOrCreateLocal:
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       pc++;
       NEXT_INSTRUCTION();
    doLoadLocalInt:
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       pc += 2;
       goto doLoadVarInt;
    doLoadLocalFloat:
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       pc += 2;
       goto doLoadVarFloat;
    doLoadLocalText:
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       pc += 2;
       goto doLoadVarText;
    doStoreLocalInt:
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       pc += 2;
       goto doStoreVarInt;
    doStoreLocalFloat:
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       pc += 2;
       goto doStoreVarFloat;
    doStoreLocalText:
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       pc += 2;
       goto doStoreVarText;
    doFindGlobal:
-      run.findGlobal(run.opIp, false);
+      run->findGlobal(run->opIp, false);
       pc++;
       NEXT_INSTRUCTION();
    doFindOrCreateGlobal:
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
       pc++;
       NEXT_INSTRUCTION();
    doLoadGlobalInt:
-      run.findGlobal(run.opIp, false);
+      run->findGlobal(run->opIp, false);
       pc += 2;
       goto doLoadVarInt;
    doLoadGlobalFloat:
-      run.findGlobal(run.opIp, false);
+      run->findGlobal(run->opIp, false);
       pc += 2;
       goto doLoadVarFloat;
    doLoadGlobalText:
-      run.findGlobal(run.opIp, false);
+      run->findGlobal(run->opIp, false);
       pc += 2;
       goto doLoadVarText;
    doStoreGlobalInt:
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
       pc += 2;
       goto doStoreVarInt;
    doStoreGlobalFloat:
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
       pc += 2;
       goto doStoreVarFloat;
    doStoreGlobalText:
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
       pc += 2;
       goto doStoreVarText;
 
@@ -1853,14 +2097,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       goto storeIntDrop;
    doStoreGlobalIntDrop:
       if (gIntTop == 0)
       {
          goto coveredInstructions;
       }
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
    storeIntDrop:
       if (VariableEntry* variable = gEvalState.currentVariable)
       {
@@ -1874,14 +2118,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findLocal(run.opIp, true);
+      run->findLocal(run->opIp, true);
       goto storeFloatDrop;
    doStoreGlobalFloatDrop:
       if (gFloatTop == 0)
       {
          goto coveredInstructions;
       }
-      run.findGlobal(run.opIp, true);
+      run->findGlobal(run->opIp, true);
    storeFloatDrop:
       if (VariableEntry* variable = gEvalState.currentVariable)
       {
@@ -1895,8 +2139,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findLocal(run.opIp + 2, true);
-      run.updateFloat(run.opIp);
+      run->findLocal(run->opIp + 2, true);
+      run->updateFloat(run->opIp);
       pc += 7;
       NEXT_INSTRUCTION();
    doUpdateGlobalFloat:
@@ -1904,8 +2148,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findGlobal(run.opIp + 2, true);
-      run.updateFloat(run.opIp);
+      run->findGlobal(run->opIp + 2, true);
+      run->updateFloat(run->opIp);
       pc += 7;
       NEXT_INSTRUCTION();
 
@@ -1935,25 +2179,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef ORBRIX_COMPARE_AND_JUMP
 
    doSelectFieldAtSite:
-      run.fieldSite = run.sites + run.opIp;
+      run->fieldSite = run->sites + run->opIp;
       goto doSelectField;
 
       // ---- Selecting a local's object ----
    doSelectLocalObject:
    {
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       // Ending a text being built fails, leaving the object's text to be stored, when none is
       // being built.
-      SimObject* object = mCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+      SimObject* object = storedCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
                              ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
                              : nullptr;
       if (!object)
       {
-         run.loadVariableText();
+         run->loadVariableText();
          pc += 3;
          goto doSelectObject;
       }
-      run.selectObject(object);
+      run->selectObject(object);
       pc += 3;
       NEXT_INSTRUCTION();
    }
@@ -1969,7 +2213,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const S64 left = run.localInt(run.opIp + 2);
+         const S64 left = run->localInt(run->opIp + 2);
          gIntStack[++gIntTop] =
             intOperation(code[pc + 4], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
       }
@@ -1979,9 +2223,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const F64 left = run.localFloat(run.opIp + 2);
+         const F64 left = run->localFloat(run->opIp + 2);
          const CodeWord index = code[pc];
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run.floatConstant(index));
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run->floatConstant(index));
       }
       pc += 5;
       NEXT_INSTRUCTION();
@@ -1990,7 +2234,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      localConstOperationOnValue(run, code);
+      localConstOperationOnValue(*run, code);
       pc += 6;
       NEXT_INSTRUCTION();
    doLocalOperation:
@@ -2001,7 +2245,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const S64 left = run.localInt(run.opIp);
+         const S64 left = run->localInt(run->opIp);
          gIntStack[gIntTop] = intOperation(code[pc + 2], left, gIntStack[gIntTop]);
       }
       else
@@ -2010,7 +2254,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const F64 left = run.localFloat(run.opIp);
+         const F64 left = run->localFloat(run->opIp);
          gFloatStack[gFloatTop] = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop]);
       }
       pc += 3;
@@ -2022,9 +2266,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      const F64 left = run.localFloat(run.opIp + 2);
+      const F64 left = run->localFloat(run->opIp + 2);
       const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], left, run.floatConstant(index));
+      const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(index));
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
@@ -2036,10 +2280,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.findLocal(run.opIp + 2, true);
-      const F64 counter = run.updateFloat(run.opIp);
-      const U32 test = run.opIp + 8;
-      const bool holds = floatComparison(code[test + 5], counter, run.floatConstant(code[test + 1]));
+      run->findLocal(run->opIp + 2, true);
+      const F64 counter = run->updateFloat(run->opIp);
+      const U32 test = run->opIp + 8;
+      const bool holds = floatComparison(code[test + 5], counter, run->floatConstant(code[test + 1]));
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }
@@ -2052,7 +2296,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const S64 left = run.localInt(run.opIp + 4);
+         const S64 left = run->localInt(run->opIp + 4);
          const S64 inner = intOperation(code[pc + 6], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
          gIntStack[++gIntTop] = intOperation(code[pc + 7], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
       }
@@ -2062,11 +2306,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          {
             goto coveredInstructions;
          }
-         const F64 left = run.localFloat(run.opIp + 4);
+         const F64 left = run->localFloat(run->opIp + 4);
          const CodeWord innerIndex = code[pc + 2];
          const CodeWord outerIndex = code[pc];
-         const F64 inner = floatOperation(code[pc + 6], left, run.floatConstant(innerIndex));
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 7], inner, run.floatConstant(outerIndex));
+         const F64 inner = floatOperation(code[pc + 6], left, run->floatConstant(innerIndex));
+         gFloatStack[++gFloatTop] = floatOperation(code[pc + 7], inner, run->floatConstant(outerIndex));
       }
       pc += 8;
       NEXT_INSTRUCTION();
@@ -2078,7 +2322,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 right = F64(gIntStack[gIntTop--]);
-      const F64 left = run.localFloat(run.opIp + 1);
+      const F64 left = run->localFloat(run->opIp + 1);
       gFloatStack[++gFloatTop] = floatOperation(code[pc + 3], left, right);
       pc += 4;
       NEXT_INSTRUCTION();
@@ -2103,7 +2347,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      findGlobalElement(run, op == OpFindOrCreateGlobalElement, true);
+      findGlobalElement(*run, op == OpFindOrCreateGlobalElement, true);
       pc += 7;
       NEXT_INSTRUCTION();
    doFindGlobalElementNameUnread:
@@ -2111,7 +2355,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      findGlobalElement(run, false, false);
+      findGlobalElement(*run, false, false);
       pc += 7;
       NEXT_INSTRUCTION();
    doFindOrCreateGlobalElementNameUnread:
@@ -2119,7 +2363,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      findGlobalElement(run, true, false);
+      findGlobalElement(*run, true, false);
       pc += 7;
       NEXT_INSTRUCTION();
    doLoadGlobalElementFloat:
@@ -2127,7 +2371,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      findGlobalElement(run, false, false);
+      findGlobalElement(*run, false, false);
       pc += 8;
       goto doLoadVarFloat;
    doStoreGlobalElementFloatDrop:
@@ -2135,29 +2379,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      findGlobalElement(run, true, false);
+      findGlobalElement(*run, true, false);
       // storeFloatDrop steps over the last three words.
       pc += 6;
       goto storeFloatDrop;
 
       // ---- A number stored in a field of a local's object ----
    doStoreIntInLocalObjectFieldDrop:
-      if (gIntTop != 0 && storeDroppedIntAtSites(run, code, run.opIp, gIntStack[gIntTop]))
+      if (gIntTop != 0 && storeDroppedIntAtSites(*run, code, run->opIp, gIntStack[gIntTop]))
       {
          gIntTop--;
-         pc = run.opIp + 11;
+         pc = run->opIp + 11;
          NEXT_INSTRUCTION();
       }
    doStoreIntInLocalObjectField:
    doStoreFloatInLocalObjectField:
    {
-      const U32 done = storeNumberInLocalObjectField(run, code, op == OpStoreFloatInLocalObjectField,
+      const U32 done = storeNumberInLocalObjectField(*run, code, op == OpStoreFloatInLocalObjectField,
                                                      op == OpStoreIntInLocalObjectFieldDrop);
       if (done == 0)
       {
          goto coveredInstructions;
       }
-      pc = run.opIp + done;
+      pc = run->opIp + done;
       NEXT_INSTRUCTION();
    }
 
@@ -2165,12 +2409,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doAppendToVariable:
    doAppendToVariableDrop:
    {
-      const U32 done = appendToVariable(run, op == OpAppendToVariableDrop);
+      const U32 done = appendToVariable(*run, op == OpAppendToVariableDrop);
       if (done == 0)
       {
          goto coveredInstructions;
       }
-      pc = run.opIp + done;
+      pc = run->opIp + done;
       NEXT_INSTRUCTION();
    }
 
@@ -2182,9 +2426,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      run.pushInt(ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
-      run.opIp += 2;
-      pc = run.opIp + 1;
+      run->pushInt(ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
+      run->opIp += 2;
+      pc = run->opIp + 1;
       if (op == OpPushIntThenLoadLocalObjectFieldFloat)
       {
          op = OpLoadLocalObjectFieldFloat;
@@ -2197,9 +2441,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      pushLocalFloat(run, run.opIp);
-      run.opIp += 3;
-      pc = run.opIp + 1;
+      pushLocalFloat(*run, run->opIp);
+      run->opIp += 3;
+      pc = run->opIp + 1;
       op = OpLoadLocalObjectFieldFloatOperation;
    doLoadLocalObjectFieldFloatOperation:
       // The operation's right operand waits below the field's value, and that value's place is
@@ -2211,36 +2455,36 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doLoadLocalObjectFieldInt:
    doLoadLocalObjectFieldFloat:
    {
-      run.findLocal(run.opIp, false);
+      run->findLocal(run->opIp, false);
       // The object is remembered in the site words of the covered name, LoadVarText and
       // SelectObject.
-      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable, run.sites + run.opIp + 1);
+      SimObject* object = ObjectSelection::findObjectOfVariable(gEvalState.currentVariable, run->sites + run->opIp + 1);
       // The field instructions use the cache words of the SelectField they cover.
-      run.fieldSite = run.sites + run.opIp + 4;
+      run->fieldSite = run->sites + run->opIp + 4;
       if (!object)
       {
-         run.loadVariableText();
+         run->loadVariableText();
          pc += 3;
          goto doSelectObject;
       }
-      run.selectObject(object);
-      selectField(run, reinterpret_cast<StringTableEntry>(code[run.opIp + 5]));
-      run.opIp += 6;
+      run->selectObject(object);
+      selectField(*run, reinterpret_cast<StringTableEntry>(code[run->opIp + 5]));
+      run->opIp += 6;
       if (op == OpLoadLocalObjectFieldFloatOperation)
       {
-         selectedFieldFloatOperation(run, object, code[run.opIp + 1]);
-         pc = run.opIp + 2;
+         selectedFieldFloatOperation(*run, object, code[run->opIp + 1]);
+         pc = run->opIp + 2;
          NEXT_INSTRUCTION();
       }
       if (op == OpLoadLocalObjectFieldFloat)
       {
-         run.pushFloat(selectedFieldFloat(run, object));
+         run->pushFloat(selectedFieldFloat(*run, object));
       }
       else
       {
-         run.pushInt(ScriptNumbers::widenUnsigned(run.readFieldS32()));
+         run->pushInt(ScriptNumbers::widenUnsigned(run->readFieldS32()));
       }
-      pc = run.opIp + 1;
+      pc = run->opIp + 1;
       NEXT_INSTRUCTION();
    }
 
@@ -2253,14 +2497,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      pc = intOperationOnFloatStoreField(run, code);
+      pc = intOperationOnFloatStoreField(*run, code);
       NEXT_INSTRUCTION();
    doLocalConstOperationStoreField:
       if (gIntTop + 2 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      pc = localConstOperationStoreField(run, code);
+      pc = localConstOperationStoreField(*run, code);
       NEXT_INSTRUCTION();
 
       // ---- An operation whose result is stored into a local and dropped ----
@@ -2271,8 +2515,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       gIntStack[gIntTop] = intOperation(code[pc], ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]), gIntStack[gIntTop]);
-      run.findLocal(run.opIp + 2, true);
-      pc = run.opIp + 3;
+      run->findLocal(run->opIp + 2, true);
+      pc = run->opIp + 3;
       goto storeIntDrop;
    doFloatOperationStoreLocal:
       // The operation (the stored head), then StoreLocalFloatDrop's words.
@@ -2281,9 +2525,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       gFloatTop--;
-      gFloatStack[gFloatTop] = floatOperation(mCode[run.opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
-      run.findLocal(run.opIp + 1, true);
-      pc = run.opIp + 2;
+      gFloatStack[gFloatTop] = floatOperation(storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      run->findLocal(run->opIp + 1, true);
+      pc = run->opIp + 2;
       goto storeFloatDrop;
    doLocalOperationOnIntStoreLocal:
    {
@@ -2294,16 +2538,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 right = F64(gIntStack[gIntTop--]);
-      const F64 left = run.localFloat(run.opIp + 1);
+      const F64 left = run->localFloat(run->opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
       gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
       // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
       // removes a variable, so the store's lookup would find the entry the read found.
       if (!gEvalState.currentVariable || code[pc + 1] != code[pc + 7])
       {
-         run.findLocal(run.opIp + 7, true);
+         run->findLocal(run->opIp + 7, true);
       }
-      pc = run.opIp + 8;
+      pc = run->opIp + 8;
       goto storeIntDrop;
    }
 
@@ -2312,15 +2556,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      localTwoConstOperationsStoreLocal(run, code, mCode);
-      pc = run.opIp + 11;
+      localTwoConstOperationsStoreLocal(*run, code, storedCode);
+      pc = run->opIp + 11;
       goto storeFloatDrop;
    doPushIntThenLocalTwoConstOperations:
       if (gIntTop + 4 >= NumericStackSize)
       {
          goto coveredInstructions;
       }
-      pushIntThenLocalTwoConstOperations(run, code);
+      pushIntThenLocalTwoConstOperations(*run, code);
       pc += 10;
       NEXT_INSTRUCTION();
    doPushIntThenLocalTwoConstOperationsStoreLocal:
@@ -2328,7 +2572,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      pushIntThenLocalTwoConstOperationsStoreLocal(run, code, pc - 1);
+      pushIntThenLocalTwoConstOperationsStoreLocal(*run, code, pc - 1);
       pc += 21;
       NEXT_INSTRUCTION();
    doLocalConstOperationThenStoreLocal:
@@ -2336,7 +2580,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      localConstOperationThenStoreLocal(run, code, mCode, pc - 1);
+      localConstOperationThenStoreLocal(*run, code, storedCode, pc - 1);
       pc += 19;
       NEXT_INSTRUCTION();
    doIncreaseLocalJumpWhileLess:
@@ -2344,29 +2588,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      pc = increaseLocalJumpWhileLess(run, code, pc - 1);
+      pc = increaseLocalJumpWhileLess(*run, code, pc - 1);
       NEXT_INSTRUCTION();
 
    doCallMethodAtSite:
-      run.ip = pc;
-      run.callMethodAtSite(run.opIp);
-      pc = run.ip;
+      run->ip = pc;
+      run->callMethodAtSite(run->opIp);
+      pc = run->ip;
       NEXT_INSTRUCTION();
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
-      pc = run.opIp + 1;
-      DISPATCH(mCode[run.opIp]);
+      pc = run->opIp + 1;
+      DISPATCH(storedCode[run->opIp]);
 
       // ---- The debugger ----
    doBreakpoint:
    {
       U32 line;
       U32 savedOp;
-      findLine(run.opIp, line, savedOp);
+      run->block->findLine(run->opIp, line, savedOp);
       if (line)
       {
-         scriptDebuggerBreak(this, line);
+         scriptDebuggerBreak(run->block, line);
       }
       // The instruction the breakpoint covers runs as if it stood here.
       if (savedOp == OpBreakpoint)
@@ -2377,6 +2621,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    }
 finished:
+   if (callsInLoop != 0)
+   {
+      // The end of a call made in this loop: its caller goes on.
+      callsInLoop--;
+      run = returnFromScriptCall(*run);
+      code = run->code;
+      storedCode = run->block->mCode;
+      pc = run->ip;
+      NEXT_INSTRUCTION();
+   }
 #undef NEXT_INSTRUCTION
 #undef DISPATCH
 
@@ -2389,7 +2643,7 @@ finished:
    gIntTop = scope.intTop;
    gFloatTop = scope.floatTop;
    gSlotTop = scope.slotTop;
-   run.locals.close();
+   run->locals.close();
    // A result handed over as a number leaves the text unread.
    const char* result = gHasNumberResult ? "" : gTextStack.getText();
 
@@ -2411,12 +2665,7 @@ finished:
    {
       freeGlobalTables();
    }
-   setRunningBlock(scope.previousBlock);
-   if (scope.previousBlock && scope.previousBlock->mName)
-   {
-      Con::currentFile = scope.previousBlock->mName;
-      Con::currentRoot = scope.previousBlock->mMainDirectory;
-   }
+   endRunBackIn(scope.previousBlock);
    // The block may go with its last reference; the call sites named in messages are the
    // caller's again.
    gCallerBlock = scope.callerBlock;

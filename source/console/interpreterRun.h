@@ -81,9 +81,12 @@ namespace Interpreter
       const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
       if (type == VariableEntry::TypeInternalInt)
       {
-         *value = F64(variable->getIntValue());
+         // A whole number prints plainly below a million.
+         const S32 number = variable->getIntValue();
+         *value = F64(number);
+         return number > -1000000 && number < 1000000;
       }
-      else if (type == VariableEntry::TypeInternalFloat)
+      if (type == VariableEntry::TypeInternalFloat)
       {
          *value = F64(variable->getFloatValue());
       }
@@ -109,8 +112,9 @@ namespace Interpreter
 #define ORBRIX_INSTRUCTION_PART __attribute__((noinline)) inline
 #endif
 
-   // One activation of CodeBlock::exec: the registers its instructions share, and the stack
-   // operations, which stop the evaluation instead of overrunning.
+   // One activation of CodeBlock::exec, or of a script function it calls in its own dispatch
+   // loop: the registers its instructions share, and the stack operations, which stop the
+   // evaluation instead of overrunning.
    struct Run
    {
       CodeBlock* block;
@@ -125,6 +129,8 @@ namespace Interpreter
       U32 floatCount;
       StringTableEntry functionName;
       Namespace* ns;
+      // The package of the function run, for tracing.
+      StringTableEntry package;
       bool noCalls;
       // The caller reads this run's result as a number (gNumberWanted).
       bool numberWanted = false;
@@ -414,20 +420,28 @@ namespace Interpreter
          gCallerIp = opcodeIp;
       }
       void call(U32 opcodeIp);
-      // The call whose arguments are the innermost number frame's: a call of the script
-      // function the site is bound to, or, if that changed, a call with the arguments as texts.
-      void callWithNumberArguments(U32 opcodeIp);
-      // That call where the site is known to be bound to member, a script function with a body,
-      // and tracing is off.
+      // The call at opcodeIp whose arguments are the innermost number frame's: the script
+      // function with a body that the site is still bound to while tracing is off, for the caller
+      // to call with that frame; otherwise the call is made here with the arguments as texts, and
+      // null is returned.
+      const Namespace::Member* numberFrameCallee(U32 opcodeIp);
+      // The call of member, a script function with a body, with the innermost number frame's
+      // arguments, at opcodeIp (ip on its name), tracing off, through CodeBlock::exec.
       void callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member);
       // A method call from the copy: a call of the script function the object's namespace gives
       // for it, with the arguments pushed as numbers left unwritten, or, for anything else, call.
       void callMethodAtSite(U32 opcodeIp);
-      // The CallMethodOfLocals at head: the frame, its arguments and the method call, made with
-      // the arguments in a number frame when each local holds a number PushLocalArg would push
-      // as one and the object's namespace gives a script function to run. False, with nothing
-      // done, otherwise: the covered instructions then run.
-      bool callMethodOfLocals(U32 head);
+      // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
+      // as one and the object's namespace gives a script function with a body, the arguments go
+      // into a number frame, the run stands on the call (opIp, and ip on its name) and the
+      // function and its object are returned for the caller to call. A null function, with
+      // nothing done, otherwise: the covered instructions then run.
+      struct MethodCall
+      {
+         const Namespace::Member* member;
+         SimObject* object;
+      };
+      MethodCall methodOfLocals(U32 head);
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);

@@ -7,6 +7,7 @@
 #include "console/codeBlock.h"
 #include "console/consoleTypes.h"
 #include "console/preDecodedCode.h"
+#include "console/textStack.h"
 
 #include <string>
 #include <vector>
@@ -1247,6 +1248,77 @@ TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantCountsItsFrameAmongTheNested
                          outer + ");");
       EXPECT_EQ(lines, (std::vector<std::string>{"0", "100", "200", "300", "400", "500", "600", nested, stop}))
          << outer;
+   }
+}
+
+TEST_F(PreDecodedFormTest, CallsBetweenFilesSeeEachCalleesFileAndBreakpointsSetWhileTheyRun)
+{
+   // The callee's own file is the current one while it runs and its caller's again after it
+   // returns; breakpoints set on the callee's file while a call to it runs are met there, each
+   // covering its own instruction. evalAs compiles code as the file it names.
+   Namespace::global()->addCommand(
+      StringTable::insert("evalAs"),
+      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
+      "(file, code)", 3, 3);
+   Namespace::global()->addCommand(
+      StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()", 1, 1);
+   Namespace::global()->addCommand(
+      StringTable::insert("armBreaks"),
+      [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
+      "(file)", 2, 2);
+   const std::vector<std::string> lines = printedBothWays(
+      "evalAs(\"inner.cs\", \"function inner(%n) {\\n echo(\\\"in \\\" @ currentFile());\\n"
+      "  if (%n == 2) armBreaks(\\\"inner.cs\\\");\\n %r = %n * 2;\\n return %r + 1;\\n }\");"
+      "evalAs(\"outer.cs\", \"function outer(%n) { if (%n <= 0) return 0;"
+      "  %v = inner(%n - 1) + outer(%n - 1); echo(\\\"back in \\\" @ currentFile()); return %v; }\");"
+      "echo(outer(4)); echo(inner(5 - 1));");
+   // The right operand is evaluated first.
+   EXPECT_EQ(lines, (std::vector<std::string>{"in inner.cs", "back in outer.cs", "in inner.cs", "back in outer.cs",
+                                              "in inner.cs", "back in outer.cs", "in inner.cs", "back in outer.cs",
+                                              "16", "in inner.cs", "9"}));
+}
+
+TEST_F(PreDecodedFormTest, ACalleeDefiningItselfAgainFinishesInItsOwnCode)
+{
+   // The file holding the first definition goes with its last reference, which only the calls
+   // still running in it hold; the call site reaches the new definition from then on.
+   Namespace::global()->addCommand(
+      StringTable::insert("evalAs"),
+      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
+      "(file, code)", 3, 3);
+   const std::vector<std::string> lines = printedBothWays(
+      "evalAs(\"first.cs\", \"function again(%n) { if (%n == 2) eval(\\\"function again(%n) { return \\\\\\\"new\\\\\\\" @ %n; }\\\");"
+      "  if (%n <= 0) return \\\"old\\\"; %r = again(%n - 1) @ %n; return %r; }\");"
+      "echo(again(4)); echo(again(4));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"new1234", "new4"}));
+}
+
+TEST_F(PreDecodedFormTest, LocalsMadeByEvalInNestedCallsStayWithTheirOwnCall)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function made(%n) { if (%n <= 0) return \".\"; eval(\"%here = \" @ %n * 10 @ \";\");"
+      "  %r = made(%n - 1); return %here @ %r @ %n; }"
+      "echo(made(3)); echo(made(1 + 1));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"302010.123", "2010.12"}));
+}
+
+TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFound)
+{
+   // Each level waits on its caller's number frame, with a value or a text; the depth limit or
+   // a full string stack deep down stops them all, and the next evaluation runs as usual.
+   const char* const scripts[] = {
+      "function down(%n) { return 1 + down(%n + 1); } echo(\"not printed\" @ down(0));",
+      "function wide(%n) { return \"a\" @ wide(%n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } echo(\"not printed\" @ wide(0));",
+   };
+   for (const char* script : scripts)
+   {
+      const std::vector<std::string> lines = printedBothWays(script);
+      ASSERT_FALSE(lines.empty()) << script;
+      EXPECT_NE(lines.back().find("The evaluation stops."), std::string::npos) << script;
+      EXPECT_EQ(gTextStack.getFrameCount(), 0u) << script;
+      EXPECT_EQ(gEvalState.getFrameCount(), 0) << script;
+      EXPECT_EQ(run("function twice(%n) { return %n * 2; } function go(%n) { return twice(%n + 1); } return go(1);"),
+                "4");
    }
 }
 

@@ -237,3 +237,31 @@ TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsWarnsAndTracesAsItsInstructi
                        "   Console trace is on.", "   Entering Traced::add(" + object + ", 1, 1)",
                        "   Leaving Traced::add() - return 2", "Console trace is off."}));
 }
+
+TEST_F(PreDecodedMethodCallTest, AMethodWhoseObjectIsDeletedDuringItsCallReturnsToItsCallers)
+{
+   // The callee's %this still names the deleted object for the rest of its run, and its callers
+   // go on with their own objects. (A later call on a deleted object: above.)
+   const std::vector<std::string> lines = printedBothWays(
+      "function Node::count(%this, %n) { if (%n <= 0) { %this.delete(); return isObject(%this); }"
+      "  %k = %n - 1; %r = %this.count(%k); return %r @ %n @ isObject(%this); }"
+      "function Node::wrap(%this, %inner, %n) { %r = %inner.count(%n); return %r @ \"/\" @ %this.getClassName(); }"
+      "function start() { %a = new ScriptObject() { class = Node; }; %b = new ScriptObject() { class = Node; };"
+      "  %n = 2; echo(%a.wrap(%b, %n)); echo(isObject(%a) SPC isObject(%b)); %a.delete(); }"
+      "start();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"01020/ScriptObject", "1 0"}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AMethodRecursingPastTheDepthLimitStopsEveryCall)
+{
+   const std::vector<std::string> lines = printedBothWays(
+      "function Deep::into(%this, %n) { %k = %n + 1; return %this.into(%k) + 1; }"
+      "function start() { %o = new ScriptObject() { class = Deep; }; %n = 0; %r = %o.into(%n); %o.delete(); }"
+      "start();");
+   ASSERT_EQ(lines.size(), 1u);
+   EXPECT_NE(lines[0].find("Script calls nest too deeply"), std::string::npos) << lines[0];
+   EXPECT_EQ(run("function Deep::one(%this, %n) { return %n + 1; }"
+                 "function again() { %o = new ScriptObject() { class = Deep; }; %n = 1; %r = %o.one(%n); %o.delete(); return %r; }"
+                 "return again();"),
+             "2");
+}
