@@ -267,6 +267,12 @@ public:
       return mTable->count + (mElements ? S32(elementCount()) : 0);
    }
    bool ownsTable() const { return mTable->owner == this; }
+   // A frame that owns its table, holds no variable and lends it no locals: ready for the next
+   // call as it is.
+   bool isEmptyOwnFrame() const
+   {
+      return mTable->owner == this && mTable->count == 0 && !mTable->lentLocals;
+   }
 
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
@@ -277,7 +283,7 @@ public:
    void lendLocals(LocalSlots* locals) { mTable->lentLocals = locals; }
    void endLoan() { mTable->lentLocals = nullptr; }
 
-   // Makes a waiting frame (ScriptEvalState's spare frames, emptied) the frame of another call.
+   // Makes a waiting frame (one FrameStack keeps, emptied) the frame of another call.
    void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
    {
       mScopeName = scopeName;
