@@ -102,7 +102,7 @@ public:
       {
          return reportNoFrame();
       }
-      mNow.savedCount = mFrameMarks[--mNow.frameCount];
+      mNow.savedCount = mFrameMarks[mNow.frameCount--];
       mNow.start = offsetOf(mNow.savedCount);
       mNow.length = 0;
       mMain.data[mNow.start] = '\0';
@@ -119,7 +119,7 @@ public:
       U32 count = 0;
       if (mNow.frameCount != 0)
       {
-         const U32 first = mFrameMarks[mNow.frameCount - 1] + 1;
+         const U32 first = mFrameMarks[mNow.frameCount] + 1;
          for (U32 i = first; i < mNow.savedCount && count < MaxArgs; i++)
          {
             if (writeNumbers && isArgNumber(i))
@@ -161,7 +161,7 @@ public:
       {
          return false;
       }
-      const U32 at = mFrameMarks[mNow.frameCount - 1] + index;
+      const U32 at = mFrameMarks[mNow.frameCount] + index;
       if (at >= mNow.savedCount || !isArgNumber(at))
       {
          return false;
@@ -205,7 +205,7 @@ public:
    {
       const U32 mark = mNow.savedCount;
       const U64 start = mNow.start;
-      mFrameMarks[mNow.frameCount++] = mark;
+      mFrameMarks[++mNow.frameCount] = mark;
       mSavedStarts[mark] = start;
       for (U32 i = 1; i <= count; i++)
       {
@@ -225,15 +225,15 @@ public:
       return true;
    }
    // The innermost number frame's arguments.
-   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mNow.frameCount - 1] + 1; }
-   U32 getNumberArgCount() const { return mNow.savedCount - mFrameMarks[mNow.frameCount - 1] - 1; }
+   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mNow.frameCount] + 1; }
+   U32 getNumberArgCount() const { return mNow.savedCount - mFrameMarks[mNow.frameCount] - 1; }
    // Closes the innermost frame, a number frame. The text starts where it started when the
    // frame was opened; what it holds is left to the caller (a callee's result may lie there).
    // A frame pushed with its argument was never registered, so the registered one stays.
    void popNumberFrame()
    {
+      const U32 mark = mFrameMarks[mNow.frameCount];
       const U32 frame = --mNow.frameCount;
-      const U32 mark = mFrameMarks[frame];
       mNow.savedCount = mark;
       mNow.start = offsetOf(mark);
       if (mTop.frame == frame) [[unlikely]]
@@ -276,7 +276,7 @@ private:
       {
          return false;
       }
-      mFrameMarks[mNow.frameCount++] = mark;
+      mFrameMarks[++mNow.frameCount] = mark;
       return true;
    }
 
@@ -335,7 +335,9 @@ private:
    U64 mSavedStarts[MaxSavedStarts] = {};
    // Per saved start of an argument pushed as a number: the number.
    S32 mArgNumbers[MaxSavedStarts] = {};
-   U32 mFrameMarks[MaxFrames] = {};
+   // The first saved start of each frame, the outermost at 1: the innermost one is at the frame
+   // count, read without a subtraction.
+   U32 mFrameMarks[MaxFrames + 1] = {};
    const char* mArgv[MaxArgs + 1] = {};
 
    struct NumberFrame
