@@ -21,9 +21,10 @@
 
 struct LocalSlots
 {
-   // The run's slots: null before the run has found or made the local, else its entry.
-   VariableEntry** slots = nullptr;
-   U32 count = 0;
+   // The run's slots: null before the run has found or made the local, else its entry. Set
+   // by open, and read only by a run that opened them.
+   VariableEntry** slots;
+   U32 count;
 
    // Starts the run with count empty slots, at places of the slot stack: room for the slots and
    // for the entries kept at those places. Its locals are its own while frame, emptied for the
@@ -37,10 +38,10 @@ struct LocalSlots
       frame->lendLocals(this);
       // Cleared in place: a body has a few slots, fewer stores than a call of the library's
       // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
-      for (U32 i = 0; i < slotCount; i++)
+      for (VariableEntry** slot = slots; slot != slots + slotCount; slot++)
       {
-         slots[i] = nullptr;
-         asm("" : "+r"(i));
+         *slot = nullptr;
+         asm("" : "+r"(slot));
       }
    }
    // Ends the run. Its own entries stay for the next runs, values and all: a run takes one
@@ -67,11 +68,9 @@ struct LocalSlots
       return entry;
    }
    // The parameter named name, while ownLocals: its entry, to be stored at once (which sets its
-   // whole value); a parameter named twice finds the entry its first binding made.
-   VariableEntry* makeParameter(U32 slot, StringTableEntry name)
-   {
-      return slots[slot] ? slots[slot] : takeEntry(slot, name);
-   }
+   // whole value). A parameter named twice takes the entry its first binding took again, the one
+   // kept at its slot's place.
+   VariableEntry* makeParameter(U32 slot, StringTableEntry name) { return takeEntry(slot, name); }
    // Hands the run's own entries to its frame's table, at the table's first use by name.
    void handToFrame();
 
@@ -89,6 +88,7 @@ private:
       return entry;
    }
 
-   VariableDictionary::NamedEntry** mEntries = nullptr;
+   VariableDictionary::NamedEntry** mEntries;
+   // Null for a run that did not open slots, or once its frame's table took its locals.
    VariableDictionary* mFrame = nullptr;
 };

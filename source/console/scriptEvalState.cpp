@@ -1,8 +1,34 @@
 #include "console/scriptEvalState.h"
 
 #include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
 
 ScriptEvalState gEvalState;
+
+FrameStack::~FrameStack()
+{
+   for (VariableDictionary** place = mFrames; place != mEnd; place++)
+   {
+      delete *place;
+   }
+   memFree(mFrames);
+}
+
+void FrameStack::grow()
+{
+   const U32 count = size();
+   const U32 capacity = U32(mEnd - mFrames);
+   const U32 grown = capacity ? capacity * 2 : 64;
+   auto** frames = static_cast<VariableDictionary**>(memAllocZeroed(sizeof(VariableDictionary*) * grown));
+   if (mFrames)
+   {
+      memCopy(frames, mFrames, sizeof(VariableDictionary*) * capacity);
+      memFree(mFrames);
+   }
+   mFrames = frames;
+   mTop = frames + count;
+   mEnd = frames + grown;
+}
 
 ScriptEvalState::ScriptEvalState()
     : thisObject(nullptr), currentVariable(nullptr), traceOn(false), globalVars(this, nullptr, nullptr)
@@ -16,10 +42,6 @@ ScriptEvalState::~ScriptEvalState()
    {
       popFrame();
    }
-   for (U32 i = 0; i < mSpareCount; i++)
-   {
-      delete mSpareFrames[i];
-   }
    // The one evaluation state lives as long as the process: this runs as the process ends.
    globalVars.leaveEntriesToProcessEnd();
 }
@@ -28,5 +50,27 @@ void ScriptEvalState::pushFrameRef(S32 stackIndex)
 {
    AssertFatal(stackIndex >= 0 && stackIndex < getFrameCount(),
                "ScriptEvalState::pushFrameRef - no such frame");
-   stack.push_back(new VariableDictionary(this, stack[stackIndex]));
+   if (stack.mTop == stack.mEnd)
+   {
+      stack.grow();
+   }
+   // The frame waiting at this depth makes way; the reference is freed when it is popped.
+   VariableDictionary*& place = *stack.mTop++;
+   delete place;
+   place = new VariableDictionary(this, stack.mFrames[stackIndex]);
+}
+
+void ScriptEvalState::leaveFrame(VariableDictionary*& place)
+{
+   if (place->ownsTable())
+   {
+      // Counting the entries first takes any locals the frame's run still lends it.
+      if (place->getEntryCount() != 0)
+      {
+         place->reset();
+      }
+      return;
+   }
+   delete place;
+   place = nullptr;
 }

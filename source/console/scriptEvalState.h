@@ -3,10 +3,43 @@
 // whose method is running.
 
 #include "console/variableDictionary.h"
-#include "core/tVector.h"
 #include "platform/platformAssert.h"
+#include "platform/types.h"
 
 class SimObject;
+
+// The call frames, outermost first. Each place beyond the innermost frame keeps the frame that
+// last stood there, emptied and ready for the next call to reach that depth: a script call takes
+// it with nothing more to do than naming its scope, and returning leaves it in place.
+class FrameStack
+{
+public:
+   FrameStack() = default;
+   ~FrameStack();
+   FrameStack(const FrameStack&) = delete;
+   FrameStack& operator=(const FrameStack&) = delete;
+
+   VariableDictionary* const* begin() const { return mFrames; }
+   VariableDictionary* const* end() const { return mTop; }
+   VariableDictionary* operator[](U32 index) const
+   {
+      AssertFatal(index < size(), "FrameStack - no such frame");
+      return mFrames[index];
+   }
+   U32 size() const { return U32(mTop - mFrames); }
+   bool empty() const { return mTop == mFrames; }
+
+private:
+   friend class ScriptEvalState;
+
+   // Room for one more frame: the places double, keeping their waiting frames.
+   void grow();
+
+   VariableDictionary** mFrames = nullptr;
+   // The place after the innermost frame, and the end of the places.
+   VariableDictionary** mTop = nullptr;
+   VariableDictionary** mEnd = nullptr;
+};
 
 class ScriptEvalState
 {
@@ -16,60 +49,52 @@ public:
    ScriptEvalState(const ScriptEvalState&) = delete;
    ScriptEvalState& operator=(const ScriptEvalState&) = delete;
 
-   // Every script call pushes and pops a frame: a spare frame is taken again when there is one,
-   // and the frame stack is written in place.
+   // Every script call pushes and pops a frame: the frame waiting at the new depth is taken
+   // again when there is one.
    VariableDictionary* pushFrame(StringTableEntry functionName, Namespace* ns)
    {
-      VariableDictionary* frame;
-      if (mSpareCount != 0)
+      if (stack.mTop == stack.mEnd) [[unlikely]]
       {
-         frame = mSpareFrames[--mSpareCount];
-         frame->reuse(functionName, ns);
+         stack.grow();
+      }
+      VariableDictionary*& place = *stack.mTop++;
+      if (!place) [[unlikely]]
+      {
+         place = new VariableDictionary(this, functionName, ns);
       }
       else
       {
-         frame = new VariableDictionary(this, functionName, ns);
+         place->reuse(functionName, ns);
       }
-      stack.increment();
-      stack.last() = frame;
-      return frame;
+      return place;
    }
    // A frame that shares the variables of the frame at stackIndex (0 is the outermost).
    void pushFrameRef(S32 stackIndex);
    void popFrame()
    {
       AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
-      VariableDictionary* frame = stack.last();
-      stack.decrement();
-      if (frame->ownsTable() && mSpareCount < MaxSpareFrames)
+      VariableDictionary*& place = *--stack.mTop;
+      // A run that kept its locals in its slots to the end left its frame empty and ready.
+      if (!place->isEmptyOwnFrame()) [[unlikely]]
       {
-         // A run that kept its locals in its slots to the end left the table empty.
-         if (frame->getEntryCount() != 0)
-         {
-            frame->reset();
-         }
-         mSpareFrames[mSpareCount++] = frame;
-         return;
+         leaveFrame(place);
       }
-      delete frame;
    }
 
    S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
    // The innermost frame, or null outside every script function.
-   VariableDictionary* getInnermostFrame() const { return stack.empty() ? nullptr : stack.last(); }
+   VariableDictionary* getInnermostFrame() const { return stack.empty() ? nullptr : stack[stack.size() - 1]; }
 
    SimObject* thisObject;
    VariableEntry* currentVariable;
    bool traceOn;
    VariableDictionary globalVars;
-   Vector<VariableDictionary*> stack;
+   FrameStack stack;
 
 private:
-   // Emptied frames that own their tables, waiting for the next calls: the first mSpareCount.
-   // Nothing reaches them while they wait.
-   static constexpr U32 MaxSpareFrames = 64;
-   VariableDictionary* mSpareFrames[MaxSpareFrames] = {};
-   U32 mSpareCount = 0;
+   // The frame popped from place, which holds variables or shares another frame's: emptied to
+   // wait there, or freed.
+   void leaveFrame(VariableDictionary*& place);
 };
 
 extern ScriptEvalState gEvalState;

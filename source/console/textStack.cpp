@@ -8,6 +8,8 @@
 
 TextStack gTextStack;
 
+char TextStack::sFirstBlock[TextStack::InitialSize];
+
 void TextStack::Block::ensure(U32 end, U32 minimumSize)
 {
    if (end <= size)
@@ -45,12 +47,9 @@ void TextStack::init()
 {
    mMain.ensure(InitialSize, InitialSize);
    mLarge.ensure(LargeResultMinimum, LargeResultMinimum);
-   mStart = 0;
-   mLength = 0;
+   mNow = {};
    mArgOffset = 0;
-   mSavedCount = 0;
-   mFrameCount = 0;
-   mTop = {};
+   mTop = NoNumberFrame;
    mNumberFrameCount = 0;
    mMain.data[0] = '\0';
 }
@@ -65,41 +64,35 @@ char* TextStack::grow(U32 offset, U32 size)
 
 void TextStack::copyText(const char* text)
 {
-   if (!text || text[0] == '\0')
-   {
-      reserve(mStart, 2)[0] = '\0';
-      mLength = 0;
-      return;
-   }
    const U32 length = U32(strLength(text));
    // The text may lie in this buffer: growing keeps the old block, and memMove allows overlap.
-   char* at = reserve(mStart, length + 2);
+   char* at = reserve(mNow.start, length + 2);
    memMove(at, text, length + 1);
-   mLength = length;
+   mNow.length = length;
 }
 
 void TextStack::setInt(S32 value)
 {
-   mLength = ScriptNumbers::formatS32(reserve(mStart, NumberSize), value);
+   mNow.length = ScriptNumbers::formatS32(reserve(mNow.start, NumberSize), value);
 }
 
 void TextStack::setFloat(F64 value)
 {
-   mLength = ScriptNumbers::formatF64(reserve(mStart, NumberSize), value);
+   mNow.length = ScriptNumbers::formatF64(reserve(mNow.start, NumberSize), value);
 }
 
 void TextStack::setTextAndInt(const char* text, U32 length, S32 value)
 {
-   char* at = reserve(mStart, length + NumberSize);
+   char* at = reserve(mNow.start, length + NumberSize);
    memCopy(at, text, length);
-   mLength = length + ScriptNumbers::formatS32(at + length, value);
+   mNow.length = length + ScriptNumbers::formatS32(at + length, value);
 }
 
 char* TextStack::getResultBuffer(U32 size)
 {
    if (size <= ResultAreaSize)
    {
-      return reserve(mStart, size);
+      return reserve(mNow.start, size);
    }
    mLarge.ensure(size, LargeResultMinimum);
    return mLarge.data;
@@ -107,7 +100,7 @@ char* TextStack::getResultBuffer(U32 size)
 
 char* TextStack::getArgBuffer(U32 size)
 {
-   char* at = reserve(mStart + mArgOffset, size);
+   char* at = reserve(mNow.start + mArgOffset, size);
    mArgOffset += size;
    return at;
 }
@@ -132,42 +125,42 @@ bool TextStack::reportNoFrame()
 
 bool TextStack::restoreStart(U32* offset)
 {
-   if (mSavedCount == 0)
+   if (mNow.savedCount == 0)
    {
       Con::error("String stack underflow: no text is being built.");
       return false;
    }
-   *offset = mSavedStarts[--mSavedCount];
+   *offset = offsetOf(--mNow.savedCount);
    // Only code no compiler writes ends a text at an argument; it finds the argument's text.
-   if (mIsArgNumber[mSavedCount])
+   if (isArgNumber(mNow.savedCount))
    {
-      ScriptNumbers::formatS32(mMain.data + *offset, mArgNumbers[mSavedCount]);
+      ScriptNumbers::formatS32(mMain.data + *offset, mArgNumbers[mNow.savedCount]);
    }
    return true;
 }
 
 bool TextStack::append()
 {
-   if (!saveStart(mStart))
+   if (!saveStart(mNow.start))
    {
       return false;
    }
-   mStart += mLength;
-   mLength = 0;
+   mNow.start += mNow.length;
+   mNow.length = 0;
    return true;
 }
 
 bool TextStack::appendChar(char c)
 {
-   if (!saveStart(mStart))
+   if (!saveStart(mNow.start))
    {
       return false;
    }
-   char* at = reserve(mStart + mLength, 2);
+   char* at = reserve(mNow.start + mNow.length, 2);
    at[0] = c;
    at[1] = '\0';
-   mStart += mLength + 1;
-   mLength = 0;
+   mNow.start += mNow.length + 1;
+   mNow.length = 0;
    return true;
 }
 
@@ -178,16 +171,16 @@ bool TextStack::endAppend()
    {
       return false;
    }
-   mStart = offset;
-   mLength = U32(strLength(mMain.data + mStart));
+   mNow.start = offset;
+   mNow.length = U32(strLength(mMain.data + mNow.start));
    return true;
 }
 
 bool TextStack::endAppendCut()
 {
-   if (mSavedCount != 0)
+   if (mNow.savedCount != 0)
    {
-      reserve(mStart, 1)[0] = '\0';
+      reserve(mNow.start, 1)[0] = '\0';
    }
    return endAppend();
 }
@@ -200,19 +193,16 @@ bool TextStack::compare()
       return false;
    }
    const bool equal = strCompareNoCase(mMain.data + offset, getText()) == 0;
-   mStart = offset;
-   mLength = 0;
-   mMain.data[mStart] = '\0';
+   mNow.start = offset;
+   mNow.length = 0;
+   mMain.data[mNow.start] = '\0';
    return equal;
 }
 
 void TextStack::restoreMark(const Mark& mark)
 {
-   mStart = mark.start;
-   mLength = mark.length;
-   mSavedCount = mark.savedCount;
-   mFrameCount = mark.frameCount;
-   while (mTop.owner && mTop.frame >= mFrameCount)
+   mNow = mark;
+   while (mTop.owner && mTop.frame >= mNow.frameCount)
    {
       mTop = mNumberFrames[--mNumberFrameCount];
    }
@@ -235,7 +225,7 @@ bool TextStack::numberFrameToTexts()
 
 void TextStack::writeArgNumber(U32 i)
 {
-   ScriptNumbers::formatS32(mMain.data + mSavedStarts[i], mArgNumbers[i]);
+   ScriptNumbers::formatS32(mMain.data + offsetOf(i), mArgNumbers[i]);
 }
 
 namespace Con

@@ -7,6 +7,10 @@
 // Growth moves the texts to a larger block but keeps the earlier block alive, so a pointer handed
 // out before (an argument, a result buffer) still reads the text it pointed at. Every growth at
 // least doubles the block, so the kept blocks never add up to more than the current one.
+//
+// The current text and its terminator always lie in the block: whatever moves the start forward
+// or writes a text reserves the room first, and the starts returned to were such starts. Setting
+// the empty text and reading the current one need no check.
 
 #include "console/scriptNumbers.h"
 #include "platform/types.h"
@@ -27,6 +31,15 @@ public:
    // The room an argument pushed as a number takes: "%d" of any 32-bit value.
    static constexpr U32 IntegerArgSize = 12;
 
+   // Where the stack stands, to return to when an evaluation is stopped halfway through.
+   struct Mark
+   {
+      U32 start;
+      U32 length;
+      U32 savedCount;
+      U32 frameCount;
+   };
+
    // Empties the stack: the first block, every count and offset 0.
    void init();
 
@@ -36,10 +49,10 @@ public:
    __attribute__((always_inline)) void setText(const char* text)
    {
       // Every run starts with the empty text, and many instructions end with it.
-      if ((!text || text[0] == '\0') && U64(mStart) + 2 <= mMain.size)
+      if (!text || text[0] == '\0')
       {
-         mMain.data[mStart] = '\0';
-         mLength = 0;
+         mMain.data[mNow.start] = '\0';
+         mNow.length = 0;
          return;
       }
       copyText(text);
@@ -49,17 +62,8 @@ public:
    // The first length characters of text (which must not lie in the stack) followed by the
    // "%d" text of value: the name of an array element.
    void setTextAndInt(const char* text, U32 length, S32 value);
-   const char* getText()
-   {
-      // Called for every read of the current text: the growth check is only made when the
-      // text and its terminator would not fit the block.
-      if (U64(mStart) + mLength < mMain.size)
-      {
-         return mMain.data + mStart;
-      }
-      return reserve(mStart, mLength + 1);
-   }
-   U32 getLength() const { return mLength; }
+   const char* getText() const { return mMain.data + mNow.start; }
+   U32 getLength() const { return mNow.length; }
 
    // Valid until the next script call or the next request.
    char* getResultBuffer(U32 size);
@@ -87,21 +91,21 @@ public:
       {
          return false;
       }
-      mStart += ResultAreaSize;
-      mLength = 0;
-      reserve(mStart, 1)[0] = '\0';
+      mNow.start += ResultAreaSize;
+      mNow.length = 0;
+      reserve(mNow.start, 1)[0] = '\0';
       return true;
    }
    bool popFrame()
    {
-      if (mFrameCount == 0)
+      if (mNow.frameCount == 0)
       {
          return reportNoFrame();
       }
-      mSavedCount = mFrameMarks[--mFrameCount];
-      mStart = mSavedStarts[mSavedCount];
-      mLength = 0;
-      mMain.data[mStart] = '\0';
+      mNow.savedCount = mFrameMarks[mNow.frameCount--];
+      mNow.start = offsetOf(mNow.savedCount);
+      mNow.length = 0;
+      mMain.data[mNow.start] = '\0';
       return true;
    }
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
@@ -113,16 +117,16 @@ public:
    {
       mArgv[0] = name;
       U32 count = 0;
-      if (mFrameCount != 0)
+      if (mNow.frameCount != 0)
       {
-         const U32 first = mFrameMarks[mFrameCount - 1] + 1;
-         for (U32 i = first; i < mSavedCount && count < MaxArgs; i++)
+         const U32 first = mFrameMarks[mNow.frameCount] + 1;
+         for (U32 i = first; i < mNow.savedCount && count < MaxArgs; i++)
          {
-            if (writeNumbers && mIsArgNumber[i])
+            if (writeNumbers && isArgNumber(i))
             {
                writeArgNumber(i);
             }
-            mArgv[++count] = mMain.data + mSavedStarts[i];
+            mArgv[++count] = mMain.data + offsetOf(i);
          }
          if (closeFrame)
          {
@@ -137,29 +141,28 @@ public:
    // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
    bool pushIntegerArg(S32 value)
    {
-      if (!saveStart(mStart))
+      if (!saveStart(mNow.start, ArgNumberMark))
       {
          return false;
       }
-      mIsArgNumber[mSavedCount - 1] = true;
-      mArgNumbers[mSavedCount - 1] = value;
-      char* at = reserve(mStart, IntegerArgSize + 1);
+      mArgNumbers[mNow.savedCount - 1] = value;
+      char* at = reserve(mNow.start, IntegerArgSize + 1);
       at[0] = '\0';
       at[IntegerArgSize] = '\0';
-      mStart += IntegerArgSize;
-      mLength = 0;
+      mNow.start += IntegerArgSize;
+      mNow.length = 0;
       return true;
    }
    // Whether the innermost frame's argument at index (1 for the first) was pushed as a number,
    // and which.
    bool getArgNumber(U32 index, S32* value) const
    {
-      if (mFrameCount == 0 || index == 0)
+      if (mNow.frameCount == 0 || index == 0)
       {
          return false;
       }
-      const U32 at = mFrameMarks[mFrameCount - 1] + index;
-      if (at >= mSavedCount || !mIsArgNumber[at])
+      const U32 at = mFrameMarks[mNow.frameCount] + index;
+      if (at >= mNow.savedCount || !isArgNumber(at))
       {
          return false;
       }
@@ -178,10 +181,10 @@ public:
          return false;
       }
       mNumberFrames[mNumberFrameCount++] = mTop;
-      mTop = {site, mFrameCount - 1, owner};
+      mTop = {site, mNow.frameCount - 1, owner};
       // The arguments are made behind an empty text, as in a frame of texts.
-      mLength = 0;
-      reserve(mStart, 1)[0] = '\0';
+      mNow.length = 0;
+      reserve(mNow.start, 1)[0] = '\0';
       return true;
    }
    // Whether the innermost frame is the number frame of that call. (Every frame opened inside
@@ -195,41 +198,45 @@ public:
    // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds.
    bool hasRoomForNumberFrameWithArgs(U32 count) const
    {
-      return mFrameCount < MaxFrames && mSavedCount + 1 + count <= MaxSavedStarts;
+      // Each difference is below 0 where its limit leaves room: one test of both signs.
+      return (S32(mNow.frameCount - MaxFrames) & S32(mNow.savedCount + count - MaxSavedStarts)) < 0;
    }
    void pushNumberFrameWithArgs(const F64* values, U32 count)
    {
-      mFrameMarks[mFrameCount++] = mSavedCount;
-      mIsArgNumber[mSavedCount] = false;
-      mSavedStarts[mSavedCount++] = mStart;
-      for (U32 i = 0; i < count; i++)
+      const U32 mark = mNow.savedCount;
+      const U64 start = mNow.start;
+      mFrameMarks[++mNow.frameCount] = mark;
+      mSavedStarts[mark] = start;
+      for (U32 i = 1; i <= count; i++)
       {
-         mIsArgNumber[mSavedCount] = false;
-         mNumberArgs[mSavedCount] = values[i];
-         mSavedStarts[mSavedCount++] = mStart;
+         mSavedStarts[mark + i] = start;
+         mNumberArgs[mark + i] = values[i - 1];
       }
+      mNow.savedCount = mark + 1 + count;
    }
    // Adds an argument to the innermost frame, a number frame.
    bool pushNumberArg(F64 value)
    {
-      if (!saveStart(mStart))
+      if (!saveStart(mNow.start))
       {
          return false;
       }
-      mNumberArgs[mSavedCount - 1] = value;
+      mNumberArgs[mNow.savedCount - 1] = value;
       return true;
    }
    // The innermost number frame's arguments.
-   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mFrameCount - 1] + 1; }
-   U32 getNumberArgCount() const { return mSavedCount - mFrameMarks[mFrameCount - 1] - 1; }
+   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mNow.frameCount] + 1; }
+   U32 getNumberArgCount() const { return mNow.savedCount - mFrameMarks[mNow.frameCount] - 1; }
    // Closes the innermost frame, a number frame. The text starts where it started when the
    // frame was opened; what it holds is left to the caller (a callee's result may lie there).
    // A frame pushed with its argument was never registered, so the registered one stays.
    void popNumberFrame()
    {
-      mSavedCount = mFrameMarks[--mFrameCount];
-      mStart = mSavedStarts[mSavedCount];
-      if (mTop.owner && mTop.frame == mFrameCount)
+      const U32 mark = mFrameMarks[mNow.frameCount];
+      const U32 frame = --mNow.frameCount;
+      mNow.savedCount = mark;
+      mNow.start = offsetOf(mark);
+      if (mTop.frame == frame) [[unlikely]]
       {
          mTop = mNumberFrames[--mNumberFrameCount];
       }
@@ -249,35 +256,27 @@ public:
       return appendChar('\0');
    }
 
-   // Where the stack stands, to return to when an evaluation is stopped halfway through.
-   struct Mark
-   {
-      U32 start;
-      U32 length;
-      U32 savedCount;
-      U32 frameCount;
-   };
-   Mark getMark() const { return {mStart, mLength, mSavedCount, mFrameCount}; }
+   Mark getMark() const { return mNow; }
    void restoreMark(const Mark& mark);
 
-   U32 getSavedStartCount() const { return mSavedCount; }
-   U32 getFrameCount() const { return mFrameCount; }
+   U32 getSavedStartCount() const { return mNow.savedCount; }
+   U32 getFrameCount() const { return mNow.frameCount; }
 
 private:
    // Opens a frame: it counts against MaxFrames and saves the current start, which closing it
    // returns to. Fails, with a console error and nothing changed, when either limit is reached.
    bool openFrame()
    {
-      if (mFrameCount == MaxFrames)
+      if (mNow.frameCount == MaxFrames)
       {
          return reportTooManyFrames();
       }
-      const U32 mark = mSavedCount;
-      if (!saveStart(mStart))
+      const U32 mark = mNow.savedCount;
+      if (!saveStart(mNow.start))
       {
          return false;
       }
-      mFrameMarks[mFrameCount++] = mark;
+      mFrameMarks[++mNow.frameCount] = mark;
       return true;
    }
 
@@ -302,17 +301,22 @@ private:
       return grow(offset, size);
    }
    char* grow(U32 offset, U32 size);
+   // A text that is not empty.
    void copyText(const char* text);
-   bool saveStart(U32 offset)
+   // A saved start: the offset in its low 32 bits, and above them ArgNumberMark for an argument
+   // pushed as a number, so that saving one is a single store.
+   static constexpr U64 ArgNumberMark = U64(1) << 32;
+   bool saveStart(U32 offset, U64 mark = 0)
    {
-      if (mSavedCount == MaxSavedStarts)
+      if (mNow.savedCount == MaxSavedStarts)
       {
          return reportTooManyTexts();
       }
-      mIsArgNumber[mSavedCount] = false;
-      mSavedStarts[mSavedCount++] = offset;
+      mSavedStarts[mNow.savedCount++] = offset | mark;
       return true;
    }
+   U32 offsetOf(U32 i) const { return U32(mSavedStarts[i]); }
+   bool isArgNumber(U32 i) const { return (mSavedStarts[i] & ArgNumberMark) != 0; }
    // Writes the "%d" text of the argument pushed as a number at saved start i.
    void writeArgNumber(U32 i);
    static bool reportTooManyTexts();
@@ -320,18 +324,20 @@ private:
    static bool reportNoFrame();
    bool restoreStart(U32* offset);
 
-   Block mMain;
-   Block mLarge;
-   U32 mStart = 0;
-   U32 mLength = 0;
+   // The current text and the counts, kept together: every push and pop reads them, and a mark
+   // copies them whole.
+   Mark mNow = {};
    U32 mArgOffset = 0;
-   U32 mSavedStarts[MaxSavedStarts] = {};
-   // Per saved start: whether it is an argument pushed as a number, and the number.
-   bool mIsArgNumber[MaxSavedStarts] = {};
+   // The first block, all zeros (the empty text) before anything is written.
+   static char sFirstBlock[InitialSize];
+   Block mMain = {sFirstBlock, InitialSize};
+   Block mLarge;
+   U64 mSavedStarts[MaxSavedStarts] = {};
+   // Per saved start of an argument pushed as a number: the number.
    S32 mArgNumbers[MaxSavedStarts] = {};
-   U32 mSavedCount = 0;
-   U32 mFrameMarks[MaxFrames] = {};
-   U32 mFrameCount = 0;
+   // The first saved start of each frame, the outermost at 1: the innermost one is at the frame
+   // count, read without a subtraction.
+   U32 mFrameMarks[MaxFrames + 1] = {};
    const char* mArgv[MaxArgs + 1] = {};
 
    struct NumberFrame
@@ -341,9 +347,10 @@ private:
       U32 frame;
       const void* owner;
    };
-   // The innermost number frame (none: a null owner), compared at every call; mNumberFrames
-   // holds the ones it was opened in, the first of them none.
-   NumberFrame mTop = {};
+   // The innermost number frame (none: a null owner, at no frame's place), compared at every
+   // call; mNumberFrames holds the ones it was opened in, the first of them none.
+   static constexpr NumberFrame NoNumberFrame = {0, ~0u, nullptr};
+   NumberFrame mTop = NoNumberFrame;
    NumberFrame mNumberFrames[MaxFrames] = {};
    U32 mNumberFrameCount = 0;
    // Per saved start: the number of an argument of a number frame.

@@ -144,8 +144,13 @@ private:
    static constexpr U32 InlineTextSize = 8;
 
    bool holdsNumber() const { return mType == TypeInternalInt || mType == TypeInternalFloat; }
-   // Not bound, with no text on the heap to free.
-   bool takesNumberInPlace() const { return mType < 0 && !textOnHeap(); }
+   // Not bound, with no text on the heap to free. The type and the room side by side read as one
+   // word (the compiler makes one load of them): bit 31, the type's sign, set, and none above.
+   bool takesNumberInPlace() const
+   {
+      const U64 typeAndRoom = U64(U32(mType)) | U64(mBufferLength) << 32;
+      return (typeAndRoom >> 31) == 1;
+   }
    bool textOnHeap() const { return mBufferLength != 0; }
    char* ownText() { return textOnHeap() ? mHeapText->text() : mInlineText; }
    void setIntValueOfOtherType(S32 value);
@@ -156,6 +161,7 @@ private:
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
 
+   // Followed by mBufferLength (takesNumberInPlace).
    S32 mType;
    // The room of a text on the heap; 0 while the text is kept in the entry.
    U32 mBufferLength;
@@ -267,6 +273,13 @@ public:
       return mTable->count + (mElements ? S32(elementCount()) : 0);
    }
    bool ownsTable() const { return mTable->owner == this; }
+   // A frame that owns its table, holds no variable and lends it no locals: ready for the next
+   // call as it is.
+   bool isEmptyOwnFrame() const
+   {
+      // No entry and no loan, tested at once.
+      return mTable->owner == this && (U64(U32(mTable->count)) | reinterpret_cast<uintptr_t>(mTable->lentLocals)) == 0;
+   }
 
    // The next variable name after (or before) currentWord that shares its first prefixLength
    // characters, or null.
@@ -277,7 +290,7 @@ public:
    void lendLocals(LocalSlots* locals) { mTable->lentLocals = locals; }
    void endLoan() { mTable->lentLocals = nullptr; }
 
-   // Makes a waiting frame (ScriptEvalState's spare frames, emptied) the frame of another call.
+   // Makes a waiting frame (one FrameStack keeps, emptied) the frame of another call.
    void reuse(StringTableEntry scopeName, Namespace* scopeNamespace)
    {
       mScopeName = scopeName;

@@ -99,6 +99,19 @@ TEST_F(PreDecodedFormTest, ByNamePathsSeeTheLocalsMadeSoFarAndNoOthers)
                        "6 6 6", "5 5 11"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallAtADepthReachedBeforeSeesNoneOfTheLocalsLeftThere)
+{
+   // Each level leaves locals in its frame's table (eval) or in its slots; the next calls at the
+   // same depths, deeper than the frames first kept, start without them.
+   const std::vector<std::string> lines = printedBothWays(
+      "function named(%n) { if (%left !$= \"\" || %kept !$= \"\") return \"stale at \" @ %n;"
+      "  eval(\"%left = \" @ %n @ \";\"); %kept = %left; if (%n > 0) return named(%n - 1); return \"ok\"; }"
+      "function slotted(%n) { if (%kept !$= \"\") return \"stale at \" @ %n; %kept = %n;"
+      "  if (%n > 0) return slotted(%n - 1); return \"ok\"; }"
+      "echo(named(80)); echo(named(80)); echo(slotted(80)); echo(named(2) @ slotted(90));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"ok", "ok", "ok", "okok"}));
+}
+
 TEST_F(PreDecodedFormTest, CodeRunInACallersFrameSeesAndMakesItsLocals)
 {
    // The debugger's way: code run in the frame of a function that is waiting for its callee

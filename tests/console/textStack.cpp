@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -397,4 +398,57 @@ TEST_F(TextStackTest, NumberFramesMeetTheLimitsWhereFramesOfTextsWouldAndAStopDr
    EXPECT_FALSE(gTextStack.isNumberFrameOf(3, &owner));
    EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames - 1);
    ASSERT_TRUE(gTextStack.pushFrame());
+}
+
+TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgumentsWouldFit)
+{
+   // Room below both limits, then each limit reached on its own: the frames' and the texts'.
+   EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(4));
+   for (U32 i = 0; i + 1 < TextStack::MaxFrames; i++)
+   {
+      ASSERT_TRUE(gTextStack.pushFrame());
+   }
+   EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(1));
+   const F64 values[] = {1.5, -2, 3};
+   gTextStack.pushNumberFrameWithArgs(values, 3);
+   EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
+   EXPECT_EQ(gTextStack.getNumberArgCount(), 3u);
+   EXPECT_EQ(std::vector<F64>(gTextStack.getNumberArgs(), gTextStack.getNumberArgs() + 3),
+             std::vector<F64>(values, values + 3));
+   EXPECT_FALSE(gTextStack.hasRoomForNumberFrameWithArgs(0));
+   gTextStack.popNumberFrame();
+
+   gTextStack.init();
+   ASSERT_TRUE(gTextStack.pushFrame());
+   while (gTextStack.getSavedStartCount() + 3 < TextStack::MaxSavedStarts)
+   {
+      ASSERT_TRUE(gTextStack.appendChar('\0'));
+   }
+   // Three places are left: a frame and two arguments take them, three arguments do not fit.
+   EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(2));
+   EXPECT_FALSE(gTextStack.hasRoomForNumberFrameWithArgs(3));
+   gTextStack.pushNumberFrameWithArgs(values, 2);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
+   gTextStack.popNumberFrame();
+   EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts - 3);
+}
+
+TEST_F(TextStackTest, TheEmptyTextIsReadAtEveryStartEvenAfterTheBlockGrew)
+{
+   // Frames move the start a result area at a time, far past the first block.
+   for (U32 i = 0; i < 100; i++)
+   {
+      gTextStack.setText("");
+      EXPECT_STREQ(gTextStack.getText(), "");
+      gTextStack.setText("arg");
+      ASSERT_TRUE(gTextStack.appendChar('\0'));
+      ASSERT_TRUE(gTextStack.pushFrame());
+      EXPECT_STREQ(gTextStack.getText(), "");
+      EXPECT_EQ(gTextStack.getLength(), 0u);
+   }
+   for (U32 i = 0; i < 100; i++)
+   {
+      ASSERT_TRUE(gTextStack.popFrame());
+      EXPECT_STREQ(gTextStack.getText(), "");
+   }
 }

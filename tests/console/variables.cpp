@@ -341,6 +341,43 @@ TEST_F(VariableTest, FrameReferencesShareTheTableOfTheirFrame)
    EXPECT_EQ(gEvalState.stack[1]->lookup(name("%added")), nullptr);
 }
 
+TEST_F(VariableTest, AFrameTakenAgainAtItsDepthIsEmptyAndOwnsItsTable)
+{
+   // Deeper than the first places of the frame stack, so that it grows while frames wait.
+   constexpr U32 Depth = 100;
+   for (U32 round = 0; round < 2; round++)
+   {
+      for (U32 i = 0; i < Depth; i++)
+      {
+         VariableDictionary* frame = gEvalState.pushFrame(name(("f" + std::to_string(i)).c_str()), nullptr);
+         EXPECT_TRUE(frame->ownsTable());
+         EXPECT_EQ(frame->getEntryCount(), 0);
+         EXPECT_EQ(frame->lookup(name("%left")), nullptr);
+         frame->setVariable(name("%left"), "behind");
+      }
+      std::string chain;
+      for (VariableDictionary* frame : gEvalState.stack)
+      {
+         chain += frame->getScopeName();
+      }
+      EXPECT_EQ(chain.substr(0, 6), "f0f1f2");
+      EXPECT_EQ(gEvalState.getFrameCount(), S32(Depth));
+      while (gEvalState.getFrameCount() > 0)
+      {
+         gEvalState.popFrame();
+      }
+   }
+
+   // A reference popped from a depth leaves no frame sharing its table there.
+   gEvalState.pushFrame(name("caller"), nullptr)->setVariable(name("%shared"), "caller's");
+   gEvalState.pushFrameRef(0);
+   gEvalState.popFrame();
+   VariableDictionary* next = gEvalState.pushFrame(name("next"), nullptr);
+   EXPECT_TRUE(next->ownsTable());
+   EXPECT_EQ(next->lookup(name("%shared")), nullptr);
+   EXPECT_EQ(next->getScopeName(), name("next"));
+}
+
 TEST_F(VariableTest, BoundVariablesConvertThroughTheirConsoleType)
 {
    S32 number = 41;
