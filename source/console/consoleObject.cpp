@@ -11,13 +11,14 @@
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
 bool AbstractClassRep::smInitialized = false;
+U32 AbstractClassRep::smInitializeRun = 0;
 
 namespace
 {
    constexpr U32 GroupMarkerNameSize = 256;
 
    // The fields registered while one class record initialises.
-   AbstractClassRep::FieldList gFieldList;
+   Vector<AbstractClassRep::Field> gFieldList;
    bool gCollectingFields = false;
 
    // Per network class group and type: the classes in the order of their ids, and the bits a
@@ -180,11 +181,23 @@ namespace
 AbstractClassRep::AbstractClassRep(const char* className, U32 classGroupMask, S32 classType,
                                    AbstractClassRep* parent)
     : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className), mNextClass(nullptr),
-      mParentClass(parent), mNamespace(nullptr)
+      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mFieldSlots(nullptr), mFieldSlotMask(0),
+      mOwnsFieldSlots(false)
 {
    for (S32& id : mClassId)
    {
       id = -1;
+   }
+}
+
+// A base class's record outlives its subclasses' (a subclass's record is made after its base's),
+// so the fields and slots a subclass shares stay valid for as long as the subclass's record.
+AbstractClassRep::~AbstractClassRep()
+{
+   memFree(mFieldList.mOwn);
+   if (mOwnsFieldSlots)
+   {
+      memFree(mFieldSlots);
    }
 }
 
@@ -247,30 +260,70 @@ namespace
    {
       return U32((U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 32);
    }
+
+   bool sameField(const AbstractClassRep::Field& a, const AbstractClassRep::Field& b)
+   {
+      return a.pFieldname == b.pFieldname && a.pGroupname == b.pGroupname && a.pFieldDocs == b.pFieldDocs &&
+             a.groupExpand == b.groupExpand && a.type == b.type && a.offset == b.offset &&
+             a.elementCount == b.elementCount && a.table == b.table && a.setDataFn == b.setDataFn &&
+             a.getDataFn == b.getDataFn;
+   }
+}
+
+const AbstractClassRep::Field& AbstractClassRep::FieldList::operator[](U32 index) const
+{
+   const FieldList* list = this;
+   while (index < list->mInheritedCount)
+   {
+      list = list->mInherited;
+   }
+   return list->mOwn[index - list->mInheritedCount];
 }
 
 const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
 {
-   if (!name || mFieldSlots.empty())
+   if (!name || mFieldSlots == nullptr)
    {
       return nullptr;
    }
-   // Read through the arrays themselves: every position is in range by construction.
-   const U32* slots = mFieldSlots.address();
-   const Field* fields = mFieldList.address();
-   const U32 mask = mFieldSlots.size() - 1;
-   for (U32 i = hashFieldName(name) & mask;; i = (i + 1) & mask)
+   for (U32 i = hashFieldName(name) & mFieldSlotMask;; i = (i + 1) & mFieldSlotMask)
    {
-      if (slots[i] == 0)
-      {
-         return nullptr;
-      }
-      const Field* field = fields + (slots[i] - 1);
-      if (field->pFieldname == name)
+      const Field* field = mFieldSlots[i];
+      if (field == nullptr || field->pFieldname == name)
       {
          return field;
       }
    }
+}
+
+void AbstractClassRep::takeFields(const Vector<Field>& registered)
+{
+   const FieldList* base = mParentClass ? &mParentClass->mFieldList : nullptr;
+   U32 shared = base ? base->size() : 0;
+   if (shared > registered.size())
+   {
+      shared = 0;
+   }
+   for (U32 i = 0; i < shared; i++)
+   {
+      if (!sameField((*base)[i], registered[i]))
+      {
+         shared = 0;
+         break;
+      }
+   }
+   mFieldList.mInherited = shared ? base : nullptr;
+   mFieldList.mInheritedCount = shared;
+   mFieldList.mOwnCount = registered.size() - shared;
+   if (mFieldList.mOwnCount == 0)
+   {
+      mFieldSlots = mParentClass->mFieldSlots;
+      mFieldSlotMask = mParentClass->mFieldSlotMask;
+      return;
+   }
+   mFieldList.mOwn = static_cast<Field*>(memAlloc(mFieldList.mOwnCount * sizeof(Field)));
+   memCopy(mFieldList.mOwn, registered.address() + shared, mFieldList.mOwnCount * sizeof(Field));
+   hashFieldNames();
 }
 
 void AbstractClassRep::hashFieldNames()
@@ -280,28 +333,25 @@ void AbstractClassRep::hashFieldNames()
    {
       size *= 2;
    }
-   mFieldSlots.setSize(size);
-   for (U32& slot : mFieldSlots)
+   mFieldSlots = static_cast<const Field**>(memAllocZeroed(size * sizeof(const Field*)));
+   mFieldSlotMask = size - 1;
+   mOwnsFieldSlots = true;
+   for (const Field& field : mFieldList)
    {
-      slot = 0;
-   }
-   const U32 mask = size - 1;
-   for (U32 position = 0; position < mFieldList.size(); position++)
-   {
-      const StringTableEntry name = mFieldList[position].pFieldname;
+      const StringTableEntry name = field.pFieldname;
       if (!name)
       {
          continue;
       }
-      U32 i = hashFieldName(name) & mask;
-      while (mFieldSlots[i] != 0 && mFieldList[mFieldSlots[i] - 1].pFieldname != name)
+      U32 i = hashFieldName(name) & mFieldSlotMask;
+      while (mFieldSlots[i] != nullptr && mFieldSlots[i]->pFieldname != name)
       {
-         i = (i + 1) & mask;
+         i = (i + 1) & mFieldSlotMask;
       }
       // A later field of the same name stays hidden behind the first.
-      if (mFieldSlots[i] == 0)
+      if (mFieldSlots[i] == nullptr)
       {
-         mFieldSlots[i] = position + 1;
+         mFieldSlots[i] = &field;
       }
    }
 }
@@ -309,6 +359,31 @@ void AbstractClassRep::hashFieldNames()
 void AbstractClassRep::init()
 {
    Con::classLinkNamespaces(mParentClass ? mParentClass->mNamespace : nullptr, mNamespace);
+}
+
+// A listed base class starts first, so that its list is there to share. The names a class
+// interns are those of its base's registration first either way, since a class registers its
+// base's fields before its own.
+void AbstractClassRep::initializeAfterBase()
+{
+   if (mInitializeRun == smInitializeRun)
+   {
+      return;
+   }
+   mInitializeRun = smInitializeRun;
+   // Only listed classes have a namespace.
+   if (mParentClass && mParentClass->mNamespace)
+   {
+      mParentClass->initializeAfterBase();
+   }
+   gFieldList.clear();
+   gCollectingFields = true;
+   init();
+   gCollectingFields = false;
+   if (!gFieldList.empty() && mFieldList.empty())
+   {
+      takeFields(gFieldList);
+   }
 }
 
 void AbstractClassRep::initialize()
@@ -319,17 +394,10 @@ void AbstractClassRep::initialize()
       walk->mNamespace->setClassRep(walk);
    }
 
+   smInitializeRun++;
    for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
    {
-      gFieldList.clear();
-      gCollectingFields = true;
-      walk->init();
-      gCollectingFields = false;
-      if (!gFieldList.empty() && walk->mFieldList.empty())
-      {
-         walk->mFieldList = gFieldList;
-         walk->hashFieldNames();
-      }
+      walk->initializeAfterBase();
    }
    gFieldList.clear();
    gRegistrationNames.clear();

@@ -80,10 +80,52 @@ public:
       SetDataNotify setDataFn;
       GetDataNotify getDataFn;
    };
-   typedef Vector<Field> FieldList;
+
+   // A class's fields in registration order. A class whose registration begins with its base
+   // class's whole list (its initPersistFields calls the parent's first) shares the base's
+   // fields and stores only those it adds, so the many classes under a large base do not each
+   // hold a copy. Fields never move once a class has its list.
+   class FieldList
+   {
+   public:
+      class Iterator
+      {
+      public:
+         Iterator(const FieldList* list, U32 index) : mList(list), mIndex(index) {}
+         const Field& operator*() const { return (*mList)[mIndex]; }
+         const Field* operator->() const { return &(*mList)[mIndex]; }
+         Iterator& operator++()
+         {
+            mIndex++;
+            return *this;
+         }
+         bool operator==(const Iterator& other) const { return mIndex == other.mIndex; }
+         bool operator!=(const Iterator& other) const { return mIndex != other.mIndex; }
+
+      private:
+         const FieldList* mList;
+         U32 mIndex;
+      };
+
+      U32 size() const { return mInheritedCount + mOwnCount; }
+      bool empty() const { return size() == 0; }
+      const Field& operator[](U32 index) const;
+      Iterator begin() const { return Iterator(this, 0); }
+      Iterator end() const { return Iterator(this, size()); }
+
+   private:
+      friend class AbstractClassRep;
+      // The base class's list, whose whole length this list begins with; null when it shares
+      // nothing.
+      const FieldList* mInherited = nullptr;
+      U32 mInheritedCount = 0;
+      // Allocated to the exact count; the class record frees it.
+      Field* mOwn = nullptr;
+      U32 mOwnCount = 0;
+   };
 
    AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent);
-   virtual ~AbstractClassRep() = default;
+   virtual ~AbstractClassRep();
    AbstractClassRep(const AbstractClassRep&) = delete;
    AbstractClassRep& operator=(const AbstractClassRep&) = delete;
 
@@ -126,6 +168,8 @@ protected:
 private:
    static AbstractClassRep* smClassList;
    static bool smInitialized;
+   // Counts the runs of initialize; a class started in the current run holds its number.
+   static U32 smInitializeRun;
 
    U32 mClassGroupMask;
    S32 mClassType;
@@ -134,14 +178,19 @@ private:
    AbstractClassRep* mNextClass;
    AbstractClassRep* mParentClass;
    Namespace* mNamespace;
+   U32 mInitializeRun;
    FieldList mFieldList;
 
-   // The field list's names hashed by their interned pointers: each slot holds the position of
-   // the first field of its name plus one, 0 in a free slot, and the name is read from the field
-   // there. Objects look their fields up at every script read and write. A power of two at least
-   // twice the number of names; four bytes a slot keep every class's table small.
-   Vector<U32> mFieldSlots;
+   // The field list's names hashed by their interned pointers: each slot holds the first field
+   // of its name, null in a free slot. Objects look their fields up at every script read and
+   // write. A power of two at least twice the number of names, allocated to the exact size; a
+   // class that adds no fields to its base's uses its base's slots.
+   const Field** mFieldSlots;
+   U32 mFieldSlotMask;
+   bool mOwnsFieldSlots;
 
+   void initializeAfterBase();
+   void takeFields(const Vector<Field>& registered);
    void hashFieldNames();
 };
 

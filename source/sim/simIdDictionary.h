@@ -42,6 +42,8 @@ private:
 
    static inline std::atomic<U64> sChangeCount{0};
 
-   SimObject* mTable[TableSize];
+   // From memory the system hands over already cleared, so only the pages that ids reach are
+   // ever touched: the dense ids of a run fill a few.
+   SimObject** mTable;
    Mutex mMutex;
 };

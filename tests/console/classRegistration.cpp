@@ -176,6 +176,26 @@ ImplementConsoleClass(RegistrationBufferBase) ImplementConsoleClass(Registration
    endGroup(group);
 }
 
+// A subclass that registers a field of its own before its base's fields.
+class FieldsBeforeBase : public ClassTestBase
+{
+   typedef ClassTestBase Parent;
+
+public:
+   ConsoleClass(FieldsBeforeBase);
+   static void initPersistFields();
+
+   S32 label = 0;
+};
+
+ImplementConsoleClass(FieldsBeforeBase)
+
+   void FieldsBeforeBase::initPersistFields()
+{
+   addField("label", TypeS32, Offset(label, FieldsBeforeBase));
+   Parent::initPersistFields();
+}
+
 namespace
 {
    typedef AbstractClassRep::Field Field;
@@ -199,6 +219,7 @@ namespace
             ConsoleDeclareClass(ClassTestEventC);
             ConsoleDeclareClass(RegistrationBufferBase);
             ConsoleDeclareClass(RegistrationBufferChild);
+            ConsoleDeclareClass(FieldsBeforeBase);
             declared = true;
          }
          Con::init();
@@ -307,6 +328,29 @@ TEST_F(ClassRegistrationTest, FieldsKeepTheirRegistrationOrderWithTheBaseClassFi
    EXPECT_EQ(ClassTestDerived::getStaticClassRep()->getFieldList().size(), expected.size());
 }
 
+TEST_F(ClassRegistrationTest, ASubclassListsItsFieldsInItsOwnOrderWhetherOrNotItBeginsWithItsBases)
+{
+   const AbstractClassRep::FieldList& base = ClassTestBase::getStaticClassRep()->getFieldList();
+   for (AbstractClassRep* rep : {ClassTestDerived::getStaticClassRep(), FieldsBeforeBase::getStaticClassRep()})
+   {
+      const AbstractClassRep::FieldList& fields = rep->getFieldList();
+      ASSERT_EQ(fields.size(), base.size() + 1) << rep->getClassName();
+      const bool ownFirst = rep == FieldsBeforeBase::getStaticClassRep();
+      const U32 firstInherited = ownFirst ? 1 : 0;
+      EXPECT_EQ(fields[ownFirst ? 0 : base.size()].pFieldname, StringTable::insert(ownFirst ? "label" : "visible"));
+      for (U32 i = 0; i < base.size(); i++)
+      {
+         const Field& inherited = fields[firstInherited + i];
+         EXPECT_EQ(inherited.pFieldname, base[i].pFieldname) << rep->getClassName() << " " << i;
+         EXPECT_EQ(inherited.offset, base[i].offset) << rep->getClassName() << " " << i;
+         // A list that begins with its base's is the base's own fields.
+         EXPECT_EQ(&inherited == &base[i], !ownFirst) << rep->getClassName() << " " << i;
+      }
+      EXPECT_EQ(field(rep, "count"), &fields[firstInherited + 1]) << rep->getClassName();
+   }
+   EXPECT_EQ(field(ClassTestBase::getStaticClassRep(), "label"), nullptr);
+}
+
 TEST_F(ClassRegistrationTest, NamesRegisteredFromAReusedBufferTakeTheTextItHoldsAtEachRegistration)
 {
    // Each class's fields hold the texts of its own registration pass, whatever pass that was.
@@ -387,14 +431,15 @@ TEST_F(ClassRegistrationTest, EveryClassFindsEachFieldNameAtItsFirstField)
    {
       const AbstractClassRep::FieldList& fields = rep->getFieldList();
       classesWithFields += fields.empty() ? 0 : 1;
-      for (const Field& entry : fields)
+      for (U32 i = 0; i < fields.size(); i++)
       {
+         const Field& entry = fields[i];
          const Field* first = &entry;
-         for (const Field* earlier = fields.begin(); earlier != &entry; earlier++)
+         for (U32 earlier = 0; earlier < i; earlier++)
          {
-            if (earlier->pFieldname == entry.pFieldname)
+            if (fields[earlier].pFieldname == entry.pFieldname)
             {
-               first = earlier;
+               first = &fields[earlier];
                break;
             }
          }
@@ -516,7 +561,7 @@ TEST_F(ClassRegistrationTest, CreationByIdChecksGroupTypeAndId)
 TEST_F(ClassRegistrationTest, EnumerationListsABaseClassAndItsDescendantsByTypeThenName)
 {
    // The network object sorts after the plain classes although its name comes first.
-   EXPECT_EQ(enumerate({"ClassTestBase"}), "ClassTestBase\tClassTestDerived\tClassTestNetObject");
+   EXPECT_EQ(enumerate({"ClassTestBase"}), "ClassTestBase\tClassTestDerived\tFieldsBeforeBase\tClassTestNetObject");
    EXPECT_EQ(enumerate({"ClassTestDerived"}), "ClassTestDerived");
    EXPECT_EQ(enumerate({"ClassTestEventA"}), "ClassTestEventA");
    EXPECT_EQ(enumerate({"NoSuchClass"}), "");

@@ -199,7 +199,11 @@ namespace
       EXPECT_EQ(level->type, TypeEnum);
 
       const AbstractClassRep::FieldList& fields = rep->getFieldList();
-      const U32 levelIndex = U32(level - fields.address());
+      U32 levelIndex = 0;
+      while (levelIndex < fields.size() && &fields[levelIndex] != level)
+      {
+         levelIndex++;
+      }
       ASSERT_GT(levelIndex, 0u);
       ASSERT_LT(levelIndex + 1, fields.size());
       EXPECT_STREQ(fields[levelIndex - 1].pGroupname, "Logging");

@@ -5,7 +5,7 @@
 #include "core/iTickable.h"
 #include "gui/core/guiControl.h"
 
-class GuiTickCtrl : public GuiControl, public virtual ITickable
+class GuiTickCtrl : public GuiControl, public ITickable
 {
    typedef GuiControl Parent;
 
