@@ -208,17 +208,22 @@ namespace
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
 
-   // intOperationOnConstant on a float truncated as FloatToInt truncates it: a float below 2^31 in
-   // size truncates to a 32-bit integer at once, which a remainder by a divisor that fits 32 bits
-   // (the common case) divides without more range tests.
+   // intOperation on a float truncated as FloatToInt truncates it: a float below 2^31 in size
+   // truncates to a 32-bit integer at once, which a remainder by a divisor from 1 to 2^31 - 1 (the
+   // common case) divides without more range tests.
+   __attribute__((always_inline)) inline S64 intOperationOnFloat(CodeWord op, F64 left, S64 right)
+   {
+      if (op == OpIntMod && __builtin_expect(U64(right) - 1 < U64(S32_MAX) && std::fabs(left) < 2147483648.0, true))
+      {
+         return S32(left) % S32(right);
+      }
+      return intOperation(op, ScriptNumbers::f64ToS64(left), right);
+   }
+
+   // intOperationOnFloat with a PushInt constant's word as the right operand.
    __attribute__((always_inline)) inline S64 intOperationOnFloatAndConstant(CodeWord op, F64 left, CodeWord word)
    {
-      const U32 divisor = U32(word);
-      if (op == OpIntMod && __builtin_expect(divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0, true))
-      {
-         return S32(left) % S32(divisor);
-      }
-      return intOperationOnConstant(op, ScriptNumbers::f64ToS64(left), word);
+      return intOperationOnFloat(op, left, ScriptNumbers::widenUnsigned(S32(U32(word))));
    }
 
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
@@ -786,8 +791,8 @@ namespace Interpreter
    ORBRIX_INSTRUCTION_PART static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
-      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
-      const S64 result = intOperation(code[head + 1], left, gIntStack[gIntTop]);
+      const F64 left = gFloatStack[gFloatTop--];
+      const S64 result = intOperationOnFloat(code[head + 1], left, gIntStack[gIntTop]);
       if (storeDroppedIntAtSites(run, code, head + 2, result))
       {
          gIntTop--;
@@ -2090,8 +2095,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
-      gIntStack[gIntTop] = intOperation(code[pc], left, gIntStack[gIntTop]);
+      const F64 left = gFloatStack[gFloatTop--];
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc], left, gIntStack[gIntTop]);
       pc++;
       NEXT_INSTRUCTION();
    }
@@ -2270,7 +2275,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      gIntStack[gIntTop] = intOperation(code[pc], ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]), gIntStack[gIntTop]);
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc], gFloatStack[gFloatTop--], gIntStack[gIntTop]);
       run.findLocal(run.opIp + 2, true);
       pc = run.opIp + 3;
       goto storeIntDrop;
@@ -2296,7 +2301,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 right = F64(gIntStack[gIntTop--]);
       const F64 left = run.localFloat(run.opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
-      gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc + 5], result, gIntStack[gIntTop]);
       // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
       // removes a variable, so the store's lookup would find the entry the read found.
       if (!gEvalState.currentVariable || code[pc + 1] != code[pc + 7])

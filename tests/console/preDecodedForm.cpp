@@ -439,6 +439,35 @@ TEST_F(PreDecodedFormTest, AnAccumulatedSumIsTruncatedAsAFloatConvertedToAnInteg
    EXPECT_EQ(lines, (std::vector<std::string>{"0 -2 0 4 4 -2 -3 2 0 -1 -1 -1"}));
 }
 
+TEST_F(PreDecodedFormTest, ARemainderOfATruncatedFloatByAComputedDivisorTakesEveryDivisorAsA64BitInteger)
+{
+   // The divisor comes from the stack: 0 and -1 give 0, a negative one keeps the dividend's sign,
+   // and one beyond 32 bits ((%d << 32) | 3) is not its low 32 bits. The dividend truncates toward
+   // zero; from 2^31 in size on (and for NaN and infinity) it is a 64-bit integer or the smallest one.
+   const std::vector<std::string> lines = printedBothWays(
+      "function mod(%x, %d) { %r = (%x * 1) % %d; %w = (%x * 1) % ((%d << 32) | 3);"
+      "  %s = %x * 1; %s = (%s + (%d ^ 0)) % %d; echo(((%x * 1) % %d) SPC %r SPC %w SPC %s SPC ((%x * 1) ^ %d)); }"
+      "function all() { %zero = 0;"
+      "  mod(7.9, 3); mod(-7.9, 3); mod(7.9, 0); mod(7.9, -1); mod(-7.9, -3); mod(2147483520, 1000);"
+      "  mod(-2147483648, -1); mod(-2147483648, 7); mod(4294967296, 7); mod(1e20, 1000); mod(%zero / %zero, 5);"
+      "  mod(1 / %zero, 5); mod(7, 2147483647); mod(7, 4294967295); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1 1 7 1 4",
+                                              "-1 -1 -7 -1 -6",
+                                              "0 0 1 0 7",
+                                              "0 0 7 0 -8",
+                                              "-1 -1 -7 -1 4",
+                                              "520 520 2147483520 520 2147482728",
+                                              "0 0 -2147480064 0 2147480063",
+                                              "-2 -2 -2147480064 -2 -2147480057",
+                                              "2 2 -2147483648 2 -2147483641",
+                                              "-808 -808 6442449 -808 1000",
+                                              "-3 -3 1288490187 -3 5",
+                                              "-3 -3 1288490187 -3 5",
+                                              "7 7 7 7 2147483640",
+                                              "7 7 7 7 2147483640"}));
+}
+
 TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)
 {
    // The sum reads the accumulator's float form: exact up to 2^24, rounded above it, 2^32 - 1
