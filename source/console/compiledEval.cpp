@@ -92,12 +92,10 @@ namespace
    char gPreviousFieldIndex[PreviousFieldIndexSize];
    char gComponent[ComponentFields::TextSize];
 
-   // The field becomes the selected one; the index it was selected with is kept for a component
-   // access after it.
-   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
+   // The field becomes the current one; the index the last one was selected with is kept for a
+   // component access after it.
+   __attribute__((always_inline)) inline void setCurrentField(Run& run, StringTableEntry field)
    {
-      run.selectionHeld = true;
-      run.previousField = run.currentField;
       // Most fields have no index, and copying an empty one is a store.
       if (gFieldIndex[0] == '\0')
       {
@@ -109,6 +107,14 @@ namespace
       }
       run.currentField = field;
       gFieldIndex[0] = '\0';
+   }
+
+   // The field becomes the selected one.
+   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
+   {
+      run.selectionHeld = true;
+      run.previousField = run.currentField;
+      setCurrentField(run, field);
    }
 
    const char* callerLocation()
@@ -823,6 +829,41 @@ namespace Interpreter
       const F64 left = run.localFloat(head + 2);
       const F64 inner = floatOperation(code[head + 5], left, run.floatConstant(code[head + 1]));
       gFloatStack[gFloatTop] = floatOperation(code[head + 6], inner, gFloatStack[gFloatTop]);
+   }
+
+   // LocalConstFieldIntOperation's words from head: (%x * c + %o.f) % n computed in one step where
+   // both locals are in their slots, the object is remembered at its site and the field held at
+   // its own; the result is pushed, and the selection and the current variable are left as the
+   // covered instructions leave them (the local's lookup ends the object's selection, the field
+   // staying current). False, with nothing done, when any of them would take another way.
+   ORBRIX_INSTRUCTION_PART static bool localConstFieldIntOperation(Run& run, const CodeWord* code, dsize_t head)
+   {
+      VariableEntry* objectLocal = run.slotEntry(head + 2);
+      VariableEntry* local = run.slotEntry(head + 11);
+      if (!objectLocal || !local) [[unlikely]]
+      {
+         return false;
+      }
+      // The object is remembered in the site words of the covered name, LoadVarText and
+      // SelectObject, the field in those of the SelectField.
+      SimObject* object = ObjectSelection::findObjectOfVariable(objectLocal, run.sites + head + 3);
+      const auto field = reinterpret_cast<StringTableEntry>(code[head + 7]);
+      CodeWord* fieldSite = run.sites + head + 6;
+      DynamicFieldDictionary::Entry* entry = object ? DynamicFieldSites::find(object, field, fieldSite) : nullptr;
+      if (!entry) [[unlikely]]
+      {
+         return false;
+      }
+      run.endSelection();
+      setCurrentField(run, field);
+      run.fieldSite = fieldSite;
+      gEvalState.currentVariable = local;
+      DynamicFieldDictionary::readNumbers(entry);
+      const F64 inner =
+         floatOperation(code[head + 14], F64(local->getFloatValue()), run.floatConstant(code[head + 10]));
+      const F64 outer = floatOperation(code[head + 15], inner, entry->floatValue);
+      gIntStack[++gIntTop] = intOperationOnFloatAndConstant(code[head + 17], outer, code[head + 1]);
+      return true;
    }
 
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
@@ -2351,6 +2392,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc = increaseLocalJumpWhileLess(run, code, pc - 1);
       NEXT_INSTRUCTION();
+
+   doLocalConstFieldIntOperation:
+      // Room for what the covered instructions push at most, each on top of the last.
+      if (Run::hasRoom(2, 3) && localConstFieldIntOperation(run, code, pc - 1)) [[likely]]
+      {
+         pc += 17;
+         NEXT_INSTRUCTION();
+      }
+      op = OpPushIntThenLoadLocalObjectFieldFloat;
+      goto doPushIntThenLoadLocalObjectFieldFloat;
 
    doCallMethodAtSite:
       run.ip = pc;

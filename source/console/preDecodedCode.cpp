@@ -530,8 +530,34 @@ namespace
          else if (mDecoded[next] == OpLoadLocalObjectFieldFloat)
          {
             mDecoded[ip] = OpPushIntThenLoadLocalObjectFieldFloat;
+            return localConstFieldIntOperation(ip, end);
          }
          return end;
+      }
+
+      // PushIntThenLoadLocalObjectFieldFloat at ip, the field the right operand of a float local and
+      // a constant operated on (LocalConstOperationOnValue), the result truncated for an integer
+      // operation by the pushed number: one instruction, those it covers translated in their
+      // places, where it goes on whenever it cannot run inline. The end of the covered words; end
+      // (that of the field's read) when it does not apply.
+      U32 localConstFieldIntOperation(U32 ip, U32 end)
+      {
+         if (!covers(end, OpPushFloat))
+         {
+            return end;
+         }
+         const U32 operated = translate(end, end + 2);
+         if (mDecoded[end] != OpLocalConstOperationOnValue || !covers(operated, OpFloatToInt))
+         {
+            return end;
+         }
+         const U32 truncated = translate(operated, operated + 1);
+         if (mDecoded[operated] != OpIntOperationOnFloat)
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalConstFieldIntOperation;
+         return truncated;
       }
 
       U32 variableLookup(U32 ip, U32 next)
