@@ -2331,6 +2331,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run.findLocal(run.opIp + 1, true);
       pc = run.opIp + 2;
       goto storeFloatDrop;
+   doLocalOperationThenIntOperationStoreLocal:
+   {
+      // LocalOperation's words on a float local, then IntOperationOnFloatStoreLocal's: the float
+      // result is truncated for the integer operation without standing on the stack.
+      if (gFloatTop == 0 || gIntTop == 0 || !Run::hasRoom(1, 1)) [[unlikely]]
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run.localFloat(run.opIp);
+      const F64 result = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop--]);
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc + 4], result, gIntStack[gIntTop]);
+      // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
+      // removes a variable, so the store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable || code[pc] != code[pc + 6])
+      {
+         run.findLocal(run.opIp + 6, true);
+      }
+      pc = run.opIp + 7;
+      goto storeIntDrop;
+   }
    doLocalOperationOnIntStoreLocal:
    {
       // LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's: the float result is

@@ -242,7 +242,10 @@ typedef uintptr_t CodeWord;
    X(CallMethodOfLocals, "") \
    /* PushIntThenLoadLocalObjectFieldFloat's words, then LocalConstOperationOnValue's, then */ \
    /* IntOperationOnFloat's: (%x * c + %o.f) % n */ \
-   X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO")
+   X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
+   /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's: */ \
+   /* %s = (%s + e) % n */ \
+   X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

@@ -75,7 +75,7 @@ namespace
                }
                if (const U32 end = localOperation(ip, next))
                {
-                  return end;
+                  return localOperationThenIntOperationStoreLocal(ip, end);
                }
                if (const U32 end = localObjectFieldLoad(ip, next))
                {
@@ -897,6 +897,24 @@ namespace
          useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalOperation;
          return end;
+      }
+
+      // The LocalOperation at ip on a float local, its result truncated for an integer operation
+      // stored into a local (%s = (%s + e) % n): one instruction, the truncation's translated in its
+      // place. The end of the covered words; end (the LocalOperation's) otherwise.
+      U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 end)
+      {
+         if (mCode[ip + 2] != OpLoadVarFloat || !covers(end, OpFloatToInt))
+         {
+            return end;
+         }
+         const U32 stored = translate(end, end + 1);
+         if (mDecoded[end] != OpIntOperationOnFloatStoreLocal)
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalOperationThenIntOperationStoreLocal;
+         return stored;
       }
 
       // An integer converted to be the right operand of a float operation on a local.
