@@ -2340,16 +2340,20 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       const F64 left = run.localFloat(run.opIp);
-      const F64 result = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop--]);
-      gIntStack[gIntTop] = intOperationOnFloat(code[pc + 4], result, gIntStack[gIntTop]);
-      // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
-      // removes a variable, so the store's lookup would find the entry the read found.
-      if (!gEvalState.currentVariable || code[pc] != code[pc + 6])
+      const F64 sum = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop--]);
+      const S64 result = intOperationOnFloat(code[pc + 4], sum, gIntStack[gIntTop--]);
+      // Storing into the local just read: nothing in between adds or removes a variable, so the
+      // store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable)
       {
          run.findLocal(run.opIp + 6, true);
       }
-      pc = run.opIp + 7;
-      goto storeIntDrop;
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
+      pc += 9;
+      NEXT_INSTRUCTION();
    }
    doLocalOperationOnIntStoreLocal:
    {
@@ -2418,6 +2422,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (Run::hasRoom(2, 3) && localConstFieldIntOperation(run, code, pc - 1)) [[likely]]
       {
          pc += 17;
+         // Returning the result, as a method's body does, runs without a dispatch.
+         if (code[pc] == OpReturnInt)
+         {
+            run.opIp = pc++;
+            goto doReturnInt;
+         }
          NEXT_INSTRUCTION();
       }
       op = OpPushIntThenLoadLocalObjectFieldFloat;

@@ -243,8 +243,8 @@ typedef uintptr_t CodeWord;
    /* PushIntThenLoadLocalObjectFieldFloat's words, then LocalConstOperationOnValue's, then */ \
    /* IntOperationOnFloat's: (%x * c + %o.f) % n */ \
    X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
-   /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's: */ \
-   /* %s = (%s + e) % n */ \
+   /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's storing */ \
+   /* into the same local: %s = (%s + e) % n */ \
    X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO")
 // clang-format on
 

@@ -900,8 +900,8 @@ namespace
       }
 
       // The LocalOperation at ip on a float local, its result truncated for an integer operation
-      // stored into a local (%s = (%s + e) % n): one instruction, the truncation's translated in its
-      // place. The end of the covered words; end (the LocalOperation's) otherwise.
+      // stored into the same local (%s = (%s + e) % n): one instruction, the truncation's
+      // translated in its place. The end of the covered words; end (the LocalOperation's) otherwise.
       U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 end)
       {
          if (mCode[ip + 2] != OpLoadVarFloat || !covers(end, OpFloatToInt))
@@ -909,7 +909,7 @@ namespace
             return end;
          }
          const U32 stored = translate(end, end + 1);
-         if (mDecoded[end] != OpIntOperationOnFloatStoreLocal)
+         if (mDecoded[end] != OpIntOperationOnFloatStoreLocal || nameAt(end + 3) != nameAt(ip + 1))
          {
             return end;
          }
