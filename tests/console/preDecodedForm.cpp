@@ -479,19 +479,22 @@ TEST_F(PreDecodedFormTest, ASumsRemainderStoredIntoALocalReadsAndStoresItAsTheIn
    // (a text's number), a missing local warned about and then made by the store, another local
    // stored into, divisors 0, -1 and 2^31 - 1, sums beyond 32 bits, NaN and infinity, and another
    // integer operation in the remainder's place.
+   Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines = printedBothWays(
       "function step(%x) { return %x * 2; }"
       "function acc(%s, %x, %d) { %s = (%s + %x * 1) % %d; %t = (%s - %x * 1) % 7; %m = (%m + %x * 1) % 5;"
       "  %c = 10; %c = (%c + step(%x)) % 100003; %n = 3; %n = (%n * step(%x)) ^ 6;"
       "  return %s SPC %t SPC %m SPC %c SPC %n; }"
-      "function all() { %zero = 0; $Con::warnUndefinedVariables = 1; echo(acc(4, 2.5, 3));"
-      "  $Con::warnUndefinedVariables = 0; echo(acc(\"7x\", -7.9, 0)); echo(acc(1, 2147483648, -1));"
+      "function all() { %zero = 0; echo(acc(4, 2.5, 3)); echo(acc(\"7x\", -7.9, 0)); echo(acc(1, 2147483648, -1));"
       "  echo(acc(-5, 2147483000, 2147483647)); echo(acc(0, %zero / %zero, 3)); echo(acc(0.5, 1 / %zero, 9));"
       "  echo(acc(16777217, 1, 1000)); }"
       "all();");
-   EXPECT_EQ(lines, (std::vector<std::string>{"Variable referenced before assignment: %m", "0 -2 2 15 9",
-                                              "0 0 -2 -5 -41", "0 -2 3 41166 8118", "2147483003 0 3 41166 8118",
-                                              "-2 -1 -3 -55976 6", "-8 -1 -3 -55976 6", "217 6 1 12 0"}));
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %m";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "0 -2 2 15 9", missing, "0 0 -2 -5 -41", missing,
+                                              "0 -2 3 41166 8118", missing, "2147483003 0 3 41166 8118", missing,
+                                              "-2 -1 -3 -55976 6", missing, "-8 -1 -3 -55976 6", missing,
+                                              "217 6 1 12 0"}));
 }
 
 TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)
