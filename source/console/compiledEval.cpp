@@ -217,7 +217,7 @@ namespace
    // intOperation on a float truncated as FloatToInt truncates it: a float below 2^31 in size
    // truncates to a 32-bit integer at once, which a remainder by a divisor from 1 to 2^31 - 1 (the
    // common case) divides without more range tests.
-   __attribute__((always_inline)) inline S64 intOperationOnFloat(CodeWord op, F64 left, S64 right)
+   ORBRIX_INSTRUCTION_PART S64 intOperationOnFloat(CodeWord op, F64 left, S64 right)
    {
       if (op == OpIntMod && __builtin_expect(U64(right) - 1 < U64(S32_MAX) && std::fabs(left) < 2147483648.0, true))
       {
@@ -864,6 +864,27 @@ namespace Interpreter
       const F64 outer = floatOperation(code[head + 15], inner, entry->floatValue);
       gIntStack[++gIntTop] = intOperationOnFloatAndConstant(code[head + 17], outer, code[head + 1]);
       return true;
+   }
+
+   // LocalOperation's words on a float local, then IntOperationOnFloatStoreLocal's storing into
+   // that local: the float result is truncated for the integer operation, and the integer result
+   // stored, without standing on a stack.
+   ORBRIX_INSTRUCTION_PART static void localOperationThenIntOperationStoreLocal(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head);
+      const F64 sum = floatOperation(code[head + 3], left, gFloatStack[gFloatTop--]);
+      const S64 result = intOperationOnFloat(code[head + 5], sum, gIntStack[gIntTop--]);
+      // Storing into the local just read: nothing in between adds or removes a variable, so the
+      // store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable)
+      {
+         run.findLocal(head + 6, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
    }
 
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
@@ -2333,25 +2354,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeFloatDrop;
    doLocalOperationThenIntOperationStoreLocal:
    {
-      // LocalOperation's words on a float local, then IntOperationOnFloatStoreLocal's: the float
-      // result is truncated for the integer operation without standing on the stack.
       if (gFloatTop == 0 || gIntTop == 0 || !Run::hasRoom(1, 1)) [[unlikely]]
       {
          goto coveredInstructions;
       }
-      const F64 left = run.localFloat(run.opIp);
-      const F64 sum = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop--]);
-      const S64 result = intOperationOnFloat(code[pc + 4], sum, gIntStack[gIntTop--]);
-      // Storing into the local just read: nothing in between adds or removes a variable, so the
-      // store's lookup would find the entry the read found.
-      if (!gEvalState.currentVariable)
-      {
-         run.findLocal(run.opIp + 6, true);
-      }
-      if (VariableEntry* variable = gEvalState.currentVariable)
-      {
-         variable->setIntValue(ScriptNumbers::low32(result));
-      }
+      localOperationThenIntOperationStoreLocal(run, code);
       pc += 9;
       NEXT_INSTRUCTION();
    }
