@@ -124,12 +124,10 @@ namespace
    char gPreviousFieldIndex[PreviousFieldIndexSize];
    char gComponent[ComponentFields::TextSize];
 
-   // The field becomes the selected one; the index it was selected with is kept for a component
-   // access after it.
-   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
+   // The field becomes the current one; the index the last one was selected with is kept for a
+   // component access after it.
+   __attribute__((always_inline)) inline void setCurrentField(Run& run, StringTableEntry field)
    {
-      run.selectionHeld = true;
-      run.previousField = run.currentField;
       // Most fields have no index, and copying an empty one is a store.
       if (gFieldIndex[0] == '\0')
       {
@@ -141,6 +139,14 @@ namespace
       }
       run.currentField = field;
       gFieldIndex[0] = '\0';
+   }
+
+   // The field becomes the selected one.
+   __attribute__((always_inline)) inline void selectField(Run& run, StringTableEntry field)
+   {
+      run.selectionHeld = true;
+      run.previousField = run.currentField;
+      setCurrentField(run, field);
    }
 
    const char* callerLocation()
@@ -246,17 +252,22 @@ namespace
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
    }
 
-   // intOperationOnConstant on a float truncated as FloatToInt truncates it: a float below 2^31 in
-   // size truncates to a 32-bit integer at once, which a remainder by a divisor that fits 32 bits
-   // (the common case) divides without more range tests.
+   // intOperation on a float truncated as FloatToInt truncates it: a float below 2^31 in size
+   // truncates to a 32-bit integer at once, which a remainder by a divisor from 1 to 2^31 - 1 (the
+   // common case) divides without more range tests.
+   ORBRIX_INSTRUCTION_PART S64 intOperationOnFloat(CodeWord op, F64 left, S64 right)
+   {
+      if (op == OpIntMod && __builtin_expect(U64(right) - 1 < U64(S32_MAX) && std::fabs(left) < 2147483648.0, true))
+      {
+         return S32(left) % S32(right);
+      }
+      return intOperation(op, ScriptNumbers::f64ToS64(left), right);
+   }
+
+   // intOperationOnFloat with a PushInt constant's word as the right operand.
    __attribute__((always_inline)) inline S64 intOperationOnFloatAndConstant(CodeWord op, F64 left, CodeWord word)
    {
-      const U32 divisor = U32(word);
-      if (op == OpIntMod && __builtin_expect(divisor - 1 < U32(S32_MAX) && std::fabs(left) < 2147483648.0, true))
-      {
-         return S32(left) % S32(divisor);
-      }
-      return intOperationOnConstant(op, ScriptNumbers::f64ToS64(left), word);
+      return intOperationOnFloat(op, left, ScriptNumbers::widenUnsigned(S32(U32(word))));
    }
 
    __attribute__((always_inline)) inline F64 floatOperation(CodeWord op, F64 left, F64 right)
@@ -824,8 +835,8 @@ namespace Interpreter
    ORBRIX_INSTRUCTION_PART static U32 intOperationOnFloatStoreField(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
-      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
-      const S64 result = intOperation(code[head + 1], left, gIntStack[gIntTop]);
+      const F64 left = gFloatStack[gFloatTop--];
+      const S64 result = intOperationOnFloat(code[head + 1], left, gIntStack[gIntTop]);
       if (storeDroppedIntAtSites(run, code, head + 2, result))
       {
          gIntTop--;
@@ -856,6 +867,62 @@ namespace Interpreter
       const F64 left = run.localFloat(head + 2);
       const F64 inner = floatOperation(code[head + 5], left, run.floatConstant(code[head + 1]));
       gFloatStack[gFloatTop] = floatOperation(code[head + 6], inner, gFloatStack[gFloatTop]);
+   }
+
+   // LocalConstFieldIntOperation's words from head: (%x * c + %o.f) % n computed in one step where
+   // both locals are in their slots, the object is remembered at its site and the field held at
+   // its own; the result is pushed, and the selection and the current variable are left as the
+   // covered instructions leave them (the local's lookup ends the object's selection, the field
+   // staying current). False, with nothing done, when any of them would take another way.
+   ORBRIX_INSTRUCTION_PART static bool localConstFieldIntOperation(Run& run, const CodeWord* code, dsize_t head)
+   {
+      VariableEntry* objectLocal = run.slotEntry(head + 2);
+      VariableEntry* local = run.slotEntry(head + 11);
+      if (!objectLocal || !local) [[unlikely]]
+      {
+         return false;
+      }
+      // The object is remembered in the site words of the covered name, LoadVarText and
+      // SelectObject, the field in those of the SelectField.
+      SimObject* object = ObjectSelection::findObjectOfVariable(objectLocal, run.sites + head + 3);
+      const auto field = reinterpret_cast<StringTableEntry>(code[head + 7]);
+      CodeWord* fieldSite = run.sites + head + 6;
+      DynamicFieldDictionary::Entry* entry = object ? DynamicFieldSites::find(object, field, fieldSite) : nullptr;
+      if (!entry) [[unlikely]]
+      {
+         return false;
+      }
+      run.endSelection();
+      setCurrentField(run, field);
+      run.fieldSite = fieldSite;
+      gEvalState.currentVariable = local;
+      DynamicFieldDictionary::readNumbers(entry);
+      const F64 inner =
+         floatOperation(code[head + 14], F64(local->getFloatValue()), run.floatConstant(code[head + 10]));
+      const F64 outer = floatOperation(code[head + 15], inner, entry->floatValue);
+      gIntStack[++gIntTop] = intOperationOnFloatAndConstant(code[head + 17], outer, code[head + 1]);
+      return true;
+   }
+
+   // LocalOperation's words on a float local, then IntOperationOnFloatStoreLocal's storing into
+   // that local: the float result is truncated for the integer operation, and the integer result
+   // stored, without standing on a stack.
+   ORBRIX_INSTRUCTION_PART static void localOperationThenIntOperationStoreLocal(Run& run, const CodeWord* code)
+   {
+      const U32 head = run.opIp;
+      const F64 left = run.localFloat(head);
+      const F64 sum = floatOperation(code[head + 3], left, gFloatStack[gFloatTop--]);
+      const S64 result = intOperationOnFloat(code[head + 5], sum, gIntStack[gIntTop--]);
+      // Storing into the local just read: nothing in between adds or removes a variable, so the
+      // store's lookup would find the entry the read found.
+      if (!gEvalState.currentVariable)
+      {
+         run.findLocal(head + 6, true);
+      }
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setIntValue(ScriptNumbers::low32(result));
+      }
    }
 
    // UpdateLocalCompareJump's words on a counter stepped up by a constant and tested with FloatLess,
@@ -2334,8 +2401,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      const S64 left = ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
-      gIntStack[gIntTop] = intOperation(code[pc], left, gIntStack[gIntTop]);
+      const F64 left = gFloatStack[gFloatTop--];
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc], left, gIntStack[gIntTop]);
       pc++;
       NEXT_INSTRUCTION();
    }
@@ -2514,7 +2581,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      gIntStack[gIntTop] = intOperation(code[pc], ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]), gIntStack[gIntTop]);
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc], gFloatStack[gFloatTop--], gIntStack[gIntTop]);
       run->findLocal(run->opIp + 2, true);
       pc = run->opIp + 3;
       goto storeIntDrop;
@@ -2529,6 +2596,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->findLocal(run->opIp + 1, true);
       pc = run->opIp + 2;
       goto storeFloatDrop;
+   doLocalOperationThenIntOperationStoreLocal:
+   {
+      if (gFloatTop == 0 || gIntTop == 0 || !Run::hasRoom(1, 1)) [[unlikely]]
+      {
+         goto coveredInstructions;
+      }
+      localOperationThenIntOperationStoreLocal(*run, code);
+      pc += 9;
+      NEXT_INSTRUCTION();
+   }
    doLocalOperationOnIntStoreLocal:
    {
       // LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's: the float result is
@@ -2540,7 +2617,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const F64 right = F64(gIntStack[gIntTop--]);
       const F64 left = run->localFloat(run->opIp + 1);
       const F64 result = floatOperation(code[pc + 3], left, right);
-      gIntStack[gIntTop] = intOperation(code[pc + 5], ScriptNumbers::f64ToS64(result), gIntStack[gIntTop]);
+      gIntStack[gIntTop] = intOperationOnFloat(code[pc + 5], result, gIntStack[gIntTop]);
       // Storing into the local just read (%s = (%s + ...) % c): nothing in between adds or
       // removes a variable, so the store's lookup would find the entry the read found.
       if (!gEvalState.currentVariable || code[pc + 1] != code[pc + 7])
@@ -2590,6 +2667,22 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc = increaseLocalJumpWhileLess(*run, code, pc - 1);
       NEXT_INSTRUCTION();
+
+   doLocalConstFieldIntOperation:
+      // Room for what the covered instructions push at most, each on top of the last.
+      if (Run::hasRoom(2, 3) && localConstFieldIntOperation(*run, code, pc - 1)) [[likely]]
+      {
+         pc += 17;
+         // Returning the result, as a method's body does, runs without a dispatch.
+         if (code[pc] == OpReturnInt)
+         {
+            run->opIp = pc++;
+            goto doReturnInt;
+         }
+         NEXT_INSTRUCTION();
+      }
+      op = OpPushIntThenLoadLocalObjectFieldFloat;
+      goto doPushIntThenLoadLocalObjectFieldFloat;
 
    doCallMethodAtSite:
       run->ip = pc;

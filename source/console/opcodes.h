@@ -239,7 +239,13 @@ typedef uintptr_t CodeWord;
    X(StoreGlobalElementFloatDrop, "NOONOOOOO") \
    /* PushCallFrame of a method call whose arguments, at most four, are all PushLocalArg, then */ \
    /* those and the call's CallMethodAtSite; its site word holds the call's position */ \
-   X(CallMethodOfLocals, "")
+   X(CallMethodOfLocals, "") \
+   /* PushIntThenLoadLocalObjectFieldFloat's words, then LocalConstOperationOnValue's, then */ \
+   /* IntOperationOnFloat's: (%x * c + %o.f) % n */ \
+   X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
+   /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's storing */ \
+   /* into the same local: %s = (%s + e) % n */ \
+   X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO")
 // clang-format on
 
 enum Opcode : U32

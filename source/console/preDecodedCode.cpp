@@ -75,7 +75,7 @@ namespace
                }
                if (const U32 end = localOperation(ip, next))
                {
-                  return end;
+                  return localOperationThenIntOperationStoreLocal(ip, end);
                }
                if (const U32 end = localObjectFieldLoad(ip, next))
                {
@@ -530,8 +530,34 @@ namespace
          else if (mDecoded[next] == OpLoadLocalObjectFieldFloat)
          {
             mDecoded[ip] = OpPushIntThenLoadLocalObjectFieldFloat;
+            return localConstFieldIntOperation(ip, end);
          }
          return end;
+      }
+
+      // PushIntThenLoadLocalObjectFieldFloat at ip, the field the right operand of a float local and
+      // a constant operated on (LocalConstOperationOnValue), the result truncated for an integer
+      // operation by the pushed number: one instruction, those it covers translated in their
+      // places, where it goes on whenever it cannot run inline. The end of the covered words; end
+      // (that of the field's read) when it does not apply.
+      U32 localConstFieldIntOperation(U32 ip, U32 end)
+      {
+         if (!covers(end, OpPushFloat))
+         {
+            return end;
+         }
+         const U32 operated = translate(end, end + 2);
+         if (mDecoded[end] != OpLocalConstOperationOnValue || !covers(operated, OpFloatToInt))
+         {
+            return end;
+         }
+         const U32 truncated = translate(operated, operated + 1);
+         if (mDecoded[operated] != OpIntOperationOnFloat)
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalConstFieldIntOperation;
+         return truncated;
       }
 
       U32 variableLookup(U32 ip, U32 next)
@@ -871,6 +897,24 @@ namespace
          useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalOperation;
          return end;
+      }
+
+      // The LocalOperation at ip on a float local, its result truncated for an integer operation
+      // stored into the same local (%s = (%s + e) % n): one instruction, the truncation's
+      // translated in its place. The end of the covered words; end (the LocalOperation's) otherwise.
+      U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 end)
+      {
+         if (mCode[ip + 2] != OpLoadVarFloat || !covers(end, OpFloatToInt))
+         {
+            return end;
+         }
+         const U32 stored = translate(end, end + 1);
+         if (mDecoded[end] != OpIntOperationOnFloatStoreLocal || nameAt(end + 3) != nameAt(ip + 1))
+         {
+            return end;
+         }
+         mDecoded[ip] = OpLocalOperationThenIntOperationStoreLocal;
+         return stored;
       }
 
       // An integer converted to be the right operand of a float operation on a local.

@@ -137,7 +137,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
    // chain's operands still waiting. bumped's %i++ needs two float places, compared's test one
    // integer place; one operand fewer and it fits. An operation on a local and a constant, or on a
    // local and the value below it, needs two places of its type (a local with two constants three);
-   // a loop's test of a local against a constant two float places and one integer place.
+   // a loop's test of a local against a constant two float places and one integer place; a sum's
+   // remainder stored into a local one integer place above its divisor.
    Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
                  "function compared(%a, %b) { if (%a < %b) return 1; return 2; }"
                  "function scaled() { %x = 2.5; %y = %x * 3; return %y; }"
@@ -153,7 +154,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function shifted() { %a = 3; %y = ((%a ^ 5) % 4) << 1; return %y; }"
                  "function summed() { %s = 1; %i = 3; %s = (%s + (%i ^ 5) % 1000) % 9; return %s; }"
                  "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }"
-                 "function spread() { %x = 2.5; %y = 1; return %x * 2 + %y; }",
+                 "function spread() { %x = 2.5; %y = 1; return %x * 2 + %y; }"
+                 "function accumulated() { %s = 1; %x = 2.5; %s = (%s + %x * 1) % 4; return %s; }",
                  nullptr);
    struct Case
    {
@@ -214,6 +216,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"spread()", " + ", 65532, "65538"},
       {"spread()", " + ", 65533,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"accumulated()", " | ", 65533, "3"},
+      {"accumulated()", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -451,6 +456,59 @@ TEST_F(PreDecodedFormTest, AnAccumulatedSumIsTruncatedAsAFloatConvertedToAnInteg
       "  wrapped(%zero / %zero, 0) SPC wrapped(1 / %zero, 0) SPC wrapped(-1 / %zero, 1); }"
       "echo(all());");
    EXPECT_EQ(lines, (std::vector<std::string>{"0 -2 0 4 4 -2 -3 2 0 -1 -1 -1"}));
+}
+
+TEST_F(PreDecodedFormTest, ARemainderOfATruncatedFloatByAComputedDivisorTakesEveryDivisorAsA64BitInteger)
+{
+   // The divisor comes from the stack: 0 and -1 give 0, a negative one keeps the dividend's sign,
+   // and one beyond 32 bits ((%d << 32) | 3) is not its low 32 bits. The dividend truncates toward
+   // zero; from 2^31 in size on (and for NaN and infinity) it is a 64-bit integer or the smallest one.
+   const std::vector<std::string> lines = printedBothWays(
+      "function mod(%x, %d) { %r = (%x * 1) % %d; %w = (%x * 1) % ((%d << 32) | 3);"
+      "  %s = %x * 1; %s = (%s + (%d ^ 0)) % %d; echo(((%x * 1) % %d) SPC %r SPC %w SPC %s SPC ((%x * 1) ^ %d)); }"
+      "function all() { %zero = 0;"
+      "  mod(7.9, 3); mod(-7.9, 3); mod(7.9, 0); mod(7.9, -1); mod(-7.9, -3); mod(2147483520, 1000);"
+      "  mod(-2147483648, -1); mod(-2147483648, 7); mod(4294967296, 7); mod(1e20, 1000); mod(%zero / %zero, 5);"
+      "  mod(1 / %zero, 5); mod(7, 2147483647); mod(7, 4294967295); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1 1 7 1 4",
+                                              "-1 -1 -7 -1 -6",
+                                              "0 0 1 0 7",
+                                              "0 0 7 0 -8",
+                                              "-1 -1 -7 -1 4",
+                                              "520 520 2147483520 520 2147482728",
+                                              "0 0 -2147480064 0 2147480063",
+                                              "-2 -2 -2147480064 -2 -2147480057",
+                                              "2 2 -2147483648 2 -2147483641",
+                                              "-808 -808 6442449 -808 1000",
+                                              "-3 -3 1288490187 -3 5",
+                                              "-3 -3 1288490187 -3 5",
+                                              "7 7 7 7 2147483640",
+                                              "7 7 7 7 2147483640"}));
+}
+
+TEST_F(PreDecodedFormTest, ASumsRemainderStoredIntoALocalReadsAndStoresItAsTheInstructionsDo)
+{
+   // %s = (%s op e) % n with e a float (an operation, a call's result): the local's float form
+   // (a text's number), a missing local warned about and then made by the store, another local
+   // stored into, divisors 0, -1 and 2^31 - 1, sums beyond 32 bits, NaN and infinity, and another
+   // integer operation in the remainder's place.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function step(%x) { return %x * 2; }"
+      "function acc(%s, %x, %d) { %s = (%s + %x * 1) % %d; %t = (%s - %x * 1) % 7; %m = (%m + %x * 1) % 5;"
+      "  %c = 10; %c = (%c + step(%x)) % 100003; %n = 3; %n = (%n * step(%x)) ^ 6;"
+      "  return %s SPC %t SPC %m SPC %c SPC %n; }"
+      "function all() { %zero = 0; echo(acc(4, 2.5, 3)); echo(acc(\"7x\", -7.9, 0)); echo(acc(1, 2147483648, -1));"
+      "  echo(acc(-5, 2147483000, 2147483647)); echo(acc(0, %zero / %zero, 3)); echo(acc(0.5, 1 / %zero, 9));"
+      "  echo(acc(16777217, 1, 1000)); }"
+      "all();");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %m";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "0 -2 2 15 9", missing, "0 0 -2 -5 -41", missing,
+                                              "0 -2 3 41166 8118", missing, "2147483003 0 3 41166 8118", missing,
+                                              "-2 -1 -3 -55976 6", missing, "-8 -1 -3 -55976 6", missing,
+                                              "217 6 1 12 0"}));
 }
 
 TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)

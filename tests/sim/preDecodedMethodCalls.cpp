@@ -265,3 +265,46 @@ TEST_F(PreDecodedMethodCallTest, AMethodRecursingPastTheDepthLimitStopsEveryCall
                  "return again();"),
              "2");
 }
+
+TEST_F(PreDecodedMethodCallTest, AnIntegerOperationOnALocalAndAFieldReadsTheObjectAndFieldOfItsMoment)
+{
+   // (%i * c + %o.base) % n, the body of a stepping method, with the object's local holding an id,
+   // a float id and a name; the object deleted (another made after it) with its id still held; the
+   // field removed, written again, another field added; field texts beyond 32 bits, infinite, NaN
+   // and not numbers; divisors 0, -1 and 2^31 - 1 and above; the local missing, then made by eval.
+   run("function f(%o, %i) { return (%i * 3 + %o.base) % 1000; }"
+       "function byZero(%o, %i) { return (%i * 3 + %o.base) % 0; }"
+       "function byMinusOne(%o, %i) { return (%i * 3 + %o.base) % -1; }"
+       "function byLarge(%o, %i) { return (%i - 0.5 + %o.base) % 2147483647; }"
+       "function byWide(%o, %i) { return (%i / 2 + %o.base) % 4294967295; }"
+       "function missing(%o) { return (%i * 3 + %o.base) % 1000; }"
+       "function evaluated(%o) { eval(\"%i = 4;\"); return (%i * 3 + %o.base) % 1000; }");
+   const std::vector<std::string> lines = printedBothWays(
+      "function calls() {"
+      "  %a = new ScriptObject() { base = 1; }; %n = new ScriptObject(Named) { base = 20; };"
+      "  echo(f(%a, 5) SPC f(%a, 6) SPC f(%a * 1.0, 7) SPC f(\"Named\", 5) SPC f(%n, -5) SPC f(%a, 333.9));"
+      "  %gone = %a | 0; %a.delete(); %b = new ScriptObject() { base = 7; };"
+      "  echo(f(%gone, 5) SPC f(%b, 5) SPC f(%gone, 5));"
+      "  %b.base = \"\"; %x = f(%b, 5); %b.base = 9; %y = f(%b, 5); %b.other = 1; %z = f(%b, 5);"
+      "  %b.base = \"2.5\"; %w = f(%b, 5); echo(%x SPC %y SPC %z SPC %w);"
+      "  %values = \"2147483648 -2147483700 1e400 -1e400 nan 4e9 -0 7x\";"
+      "  for (%k = 0; %k < getWordCount(%values); %k++) { %v = getWord(%values, %k); %b.base = %v;"
+      "    echo(%v SPC f(%b, 5) SPC byZero(%b, 5) SPC byMinusOne(%b, 5) SPC byLarge(%b, 5) SPC byWide(%b, 5)); }"
+      "  %b.base = 3; $Con::warnUndefinedVariables = 1; %m = missing(%b); $Con::warnUndefinedVariables = 0;"
+      "  echo(%m SPC evaluated(%b) SPC byZero(%b, 5) SPC byMinusOne(%b, -5) SPC byLarge(%b, -5) SPC byWide(%b, -5));"
+      "  %b.delete(); %n.delete(); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"16 19 22 35 5 2",
+                                              "15 22 15",
+                                              "15 24 24 17",
+                                              "2147483648 663 0 0 5 3",
+                                              "-2147483700 -685 0 0 -48 -50",
+                                              "1e400 -808 0 0 -2 -2",
+                                              "-1e400 -808 0 0 -2 -2",
+                                              "nan -808 0 0 -2 -2",
+                                              "4e9 15 0 0 1852516357 1852516355",
+                                              "-0 15 0 0 4 2",
+                                              "7x 22 0 0 11 9",
+                                              "Variable referenced before assignment: %i",
+                                              "3 15 0 0 -2 0"}));
+}
