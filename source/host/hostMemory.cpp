@@ -28,17 +28,6 @@ void Host::mapForWriting(void* block, std::size_t size)
    }
 }
 
-void* Host::mapZeroedPages(std::size_t size)
-{
-   void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-   return block == MAP_FAILED ? nullptr : block;
-}
-
-void Host::unmapPages(void* block, std::size_t size)
-{
-   munmap(block, size);
-}
-
 void Host::adviseLargePages(void* block, std::size_t size)
 {
    madvise(block, size, MADV_HUGEPAGE);

@@ -15,11 +15,6 @@ namespace Host
    // written all through; where the system cannot, the pages fault in as usual.
    void mapForWriting(void* block, std::size_t size);
 
-   // Pages straight from the system, reading as zero; each is taken only when first written.
-   // Null when the system has none to give.
-   void* mapZeroedPages(std::size_t size);
-   void unmapPages(void* block, std::size_t size);
-
    // Asks that a block on a boundary of its own size be backed by large pages where the system
    // offers them on request: one fault then maps a whole large page instead of each small one.
    void adviseLargePages(void* block, std::size_t size);

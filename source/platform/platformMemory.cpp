@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace
 {
@@ -30,21 +29,6 @@ void* memAllocZeroed(dsize_t size)
       Host::mapForWriting(block, size);
    }
    return block;
-}
-
-void* memAllocZeroedPages(dsize_t size)
-{
-   void* block = Host::mapZeroedPages(size);
-   if (block == nullptr)
-   {
-      throw std::bad_alloc();
-   }
-   return block;
-}
-
-void memFreeZeroedPages(void* block, dsize_t size)
-{
-   Host::unmapPages(block, size);
 }
 
 void* memAllocLargeBlock()

@@ -8,11 +8,6 @@ void* memRealloc(void* block, dsize_t size);
 // A block of size bytes that all read as zero, for a table about to be filled all through: a
 // large one comes from the system already cleared, its pages mapped at once.
 void* memAllocZeroed(dsize_t size);
-// A block of size bytes that all read as zero, for a large table written only here and there:
-// its pages come from the system as they are first written, none cleared by the program. Freed
-// with memFreeZeroedPages and the same size; allocation failure throws std::bad_alloc.
-void* memAllocZeroedPages(dsize_t size);
-void memFreeZeroedPages(void* block, dsize_t size);
 // A block of LargeBlockSize bytes on a boundary of that size, for a store that grows by many:
 // where the system offers large pages, each block is mapped in one fault rather than one per page.
 constexpr dsize_t LargeBlockSize = 2 * 1024 * 1024;

@@ -1,7 +1,5 @@
 #include "sim/simIdDictionary.h"
 
-#include "platform/platformMemory.h"
-
 namespace
 {
    struct LastFound
@@ -15,15 +13,17 @@ namespace
 }
 
 SimIdDictionary::SimIdDictionary()
-    : mTable(static_cast<SimObject**>(memAllocZeroedPages(TableSize * sizeof(SimObject*))))
 {
+   for (SimObject*& head : mTable)
+   {
+      head = nullptr;
+   }
 }
 
 SimIdDictionary::~SimIdDictionary()
 {
    // Another dictionary may later take this one's address.
    sChangeCount.fetch_add(1);
-   memFreeZeroedPages(mTable, TableSize * sizeof(SimObject*));
 }
 
 void SimIdDictionary::insert(SimObject* object)

@@ -42,8 +42,6 @@ private:
 
    static inline std::atomic<U64> sChangeCount{0};
 
-   // From memory the system hands over already cleared, so only the pages that ids reach are
-   // ever touched: the dense ids of a run fill a few.
-   SimObject** mTable;
+   SimObject* mTable[TableSize];
    Mutex mMutex;
 };

@@ -147,20 +147,3 @@ TEST(ChunkAllocator, PiecesStayAlignedForPointers)
       *slot = slot;
    }
 }
-
-TEST(ZeroedPages, ReadAsZeroEvenWhereAnEarlierBlockWasWritten)
-{
-   constexpr dsize_t Size = 32 * 1024;
-   for (int round = 0; round < 2; round++)
-   {
-      U8* block = static_cast<U8*>(memAllocZeroedPages(Size));
-      ASSERT_NE(block, nullptr);
-      for (dsize_t i = 0; i < Size; i++)
-      {
-         ASSERT_EQ(block[i], 0) << "round " << round << " byte " << i;
-      }
-      // Writable everywhere; the next round's block may take these pages again.
-      memSet(block, 0xA5, Size);
-      memFreeZeroedPages(block, Size);
-   }
-}
