@@ -93,13 +93,11 @@ public:
       public:
          Iterator(const FieldList* list, U32 index) : mList(list), mIndex(index) {}
          const Field& operator*() const { return (*mList)[mIndex]; }
-         const Field* operator->() const { return &(*mList)[mIndex]; }
          Iterator& operator++()
          {
             mIndex++;
             return *this;
          }
-         bool operator==(const Iterator& other) const { return mIndex == other.mIndex; }
          bool operator!=(const Iterator& other) const { return mIndex != other.mIndex; }
 
       private:
