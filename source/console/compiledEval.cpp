@@ -1330,23 +1330,31 @@ namespace
       return &run;
    }
 
+   // What ends every run, exec's and those made in a caller's loop alike: after a stop the run's
+   // texts and number result are dropped; the stacks go back to where the run found them and its
+   // locals end. The result is the run's text, or "" where it hands a number over.
+   ORBRIX_INSTRUCTION_PART const char* endRun(Run& run, const TextStack::Mark& textMark, U32 intTop, U32 floatTop,
+                                              U32 slotTop)
+   {
+      if (isStopping())
+      {
+         gTextStack.restoreMark(textMark);
+         gTextStack.setText("");
+         gHasNumberResult = false;
+      }
+      gIntTop = intTop;
+      gFloatTop = floatTop;
+      gSlotTop = slotTop;
+      run.locals.close();
+      return gHasNumberResult ? "" : gTextStack.getText();
+   }
+
    // The end of a run enterScriptCall started, on its return or a stop: what exec's exit and the
    // call after it do. Returns the caller's run, the result delivered to its next instruction.
    ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
    {
       const CallRecord& record = gCallRecords[gRunDepth];
-      if (isStopping())
-      {
-         gTextStack.restoreMark(record.textMark);
-         gTextStack.setText("");
-         gHasNumberResult = false;
-      }
-      gIntTop = record.intTop;
-      gFloatTop = record.floatTop;
-      gSlotTop = record.slotTop;
-      run.locals.close();
-      // A result handed over as a number leaves the text unread.
-      const char* result = gHasNumberResult ? "" : gTextStack.getText();
+      const char* result = endRun(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
       gEvalState.popFrame();
       // The caller's variable, not one of a frame that is gone, is current again.
       gEvalState.currentVariable = record.currentVariable;
@@ -2727,18 +2735,7 @@ finished:
 #undef NEXT_INSTRUCTION
 #undef DISPATCH
 
-   if (isStopping())
-   {
-      gTextStack.restoreMark(scope.textMark);
-      gTextStack.setText("");
-      gHasNumberResult = false;
-   }
-   gIntTop = scope.intTop;
-   gFloatTop = scope.floatTop;
-   gSlotTop = scope.slotTop;
-   run->locals.close();
-   // A result handed over as a number leaves the text unread.
-   const char* result = gHasNumberResult ? "" : gTextStack.getText();
+   const char* result = endRun(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
 
    if (scope.debuggerNotified)
    {
