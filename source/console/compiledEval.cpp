@@ -1306,24 +1306,36 @@ namespace
       const U32 count = std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs));
       const U32 bound = U32(std::min(U64(count), parameterCount));
       const F64* arguments = gTextStack.getNumberArgs();
-      for (U32 i = 0; i < bound; i++)
+      if (sites[start + 1])
       {
-         const U32 position = start + 6 + i;
-         const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
-         if (!parameter)
+         // Every parameter is a local with its slot: each binding is a store into the slot's entry.
+         for (U32 i = 0; i < bound; i++)
          {
-            continue;
+            const U32 position = start + 6 + i;
+            VariableEntry* const variable =
+               run.locals.makeParameter(U32(sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
+            if (plainArguments)
+            {
+               // As bindNumberArgument binds such a number to a local.
+               variable->setFloatValue(F32(arguments[i]));
+            }
+            else
+            {
+               bindNumberArgument(variable, false, arguments[i]);
+            }
          }
-         const bool global = parameter[0] == '$';
-         VariableEntry* const variable = parameterVariable(run, parameter, position, true);
-         if (plainArguments && !global)
+      }
+      else
+      {
+         for (U32 i = 0; i < bound; i++)
          {
-            // As bindNumberArgument binds such a number to a local.
-            variable->setFloatValue(F32(arguments[i]));
-         }
-         else
-         {
-            bindNumberArgument(variable, global, arguments[i]);
+            const U32 position = start + 6 + i;
+            const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
+            if (parameter)
+            {
+               bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
+                                  arguments[i]);
+            }
          }
       }
       beginRunIn(block);

@@ -1291,6 +1291,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          functionEnd = U32(end);
          slots.clear();
          // A call binds the parameters before the body runs, and fills their slots at once.
+         bool localParameters = true;
          for (U32 parameter = ip + 7; parameter < next; ++parameter)
          {
             const StringTableEntry name = reinterpret_cast<StringTableEntry>(code[parameter]);
@@ -1298,7 +1299,12 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
             {
                sites[parameter] = slots.slotOf(name);
             }
+            else
+            {
+               localParameters = false;
+            }
          }
+         sites[functionStart + 1] = localParameters;
       }
       if (next > codeSize)
       {

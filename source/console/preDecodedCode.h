@@ -8,7 +8,8 @@
 //
 // The cache words, one per code word, beside the copy:
 // - at a function's name operand (the position a call starts from), the number of local slots
-//   its body uses, and at each local parameter, its slot;
+//   its body uses, at the word after it 1 when every parameter is a local with a name (so a
+//   call binds each straight into its slot), and at each local parameter, its slot;
 // - at a local variable instruction, its slot: a run keeps, per slot, the entry its frame's
 //   dictionary gave for the name, until the dictionary frees an entry;
 // - at a global variable instruction and the word after it, the entry found and the global

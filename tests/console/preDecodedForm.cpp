@@ -78,6 +78,26 @@ TEST_F(PreDecodedFormTest, ParametersAreTheBodysLocalsFromItsFirstInstruction)
    EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "9", "4", "5 ", "9", "6", "4 6", "6"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallFromABodyBindsNumberArgumentsAsTheirTexts)
+{
+   // Calls made from a function body pass numbers: a parameter named twice, a global parameter,
+   // missing arguments, and numbers that go as "%g" text (a million, a fraction, -0).
+   const std::vector<std::string> lines = printedBothWays(
+      "function twice(%a, %b, %a) { echo(%a SPC %b); %a++; return %a; }"
+      "function withGlobal($gp, %x) { echo($gp SPC %x); return %x; }"
+      "function one(%v) { echo(\"one \" @ %v); return %v; }"
+      "function caller(%n) { echo(twice(%n, %n + 1, %n + 2)); echo(twice(%n + 4));"
+      "  echo(withGlobal(%n + 3, %n + 5)); echo($gp);"
+      "  echo(one(%n - 1)); echo(one(%n * 1000000)); echo(one(%n - 1.5)); echo(one(%n * -0)); }"
+      "caller(1); caller(1);");
+   const std::vector<std::string> once = {"3 2",       "4",     "5 ",          "6",     "4 6",        "6",   "4",
+                                          "one 0",     "0",     "one 1e+06",   "1e+06", "one -0.5",   "-0.5",
+                                          "one -0",    "-0"};
+   std::vector<std::string> expected = once;
+   expected.insert(expected.end(), once.begin(), once.end());
+   EXPECT_EQ(lines, expected);
+}
+
 TEST_F(PreDecodedFormTest, ByNamePathsSeeTheLocalsMadeSoFarAndNoOthers)
 {
    // A parameter exists from the body's first instruction, a local from its first store: eval

@@ -217,6 +217,20 @@ TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsTakesEachLocalAsItStandsAtTh
                               "right RightOne text|12"}));
 }
 
+TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsBindsRepeatedAndGlobalParametersInOrder)
+{
+   // The last of a name's parameters wins, %this among them; a global parameter is set.
+   run("function Twice::pair(%this, %a, %b, %a) { return %a SPC %b; }"
+       "function Twice::global(%this, $gm, %b) { return $gm SPC %b; }"
+       "function Twice::self(%this, %this) { return %this; }");
+   const std::vector<std::string> lines = printedBothWays(
+      "function calls() { %o = new ScriptObject() { class = Twice; }; %x = 1; %y = 2; %z = 3;"
+      "  echo(%o.pair(%x, %y, %z)); echo(%o.pair(%x, %y)); echo(%o.global(%y, %z) SPC $gm);"
+      "  echo(%o.self(%z)); %o.delete(); }"
+      "calls();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3 2", "1 2", "2 3 2", "3"}));
+}
+
 TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsWarnsAndTracesAsItsInstructionsWould)
 {
    // A missing local warned about, a method the object lacks, a call traced, and the same call
