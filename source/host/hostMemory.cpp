@@ -10,11 +10,18 @@ namespace
 {
    // Free memory at the top of the heap beyond this goes back to the system.
    constexpr int KeptFreeBytes = 64 * 1024 * 1024;
+   // Blocks up to this size come from the heap, so they are reused once freed; larger ones are
+   // mapped for themselves and unmapped when freed.
+   constexpr int LargestHeapBlock = 32 * 1024 * 1024;
 }
 
 void Host::keepFreedMemoryForReuse()
 {
    mallopt(M_TRIM_THRESHOLD, KeptFreeBytes);
+   // Fixing the trim threshold stops the heap from raising its mapping threshold as large blocks
+   // are freed: without a threshold of its own, every block of 128 KB or more would be mapped and
+   // unmapped again each time (a 2 MB zip buffer per member written, the GL driver's frames).
+   mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
 }
 
 void Host::mapForWriting(void* block, std::size_t size)
