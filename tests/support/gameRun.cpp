@@ -21,9 +21,10 @@ namespace gameRun
       const char* const ExpectedLogName = "expected.log";
       const char* const ExpectedPixelsName = "expected.pixels";
       const char* const ArchiveFolderSuffix = ".zip.d";
-      // Far beyond what any game here needs, even under the sanitizers: only a game that never
-      // quits reaches it.
-      const std::chrono::seconds RunLimit(120);
+      // Far beyond what any game here needs, even under the sanitizers on a busy machine (the
+      // engine's unit tests, the slowest, take about 80 s there on an idle one): only a game that
+      // never quits reaches it.
+      const std::chrono::seconds RunLimit(300);
 
       void finish(const StartedProgram& program, int status, ProgramRun& run)
       {
