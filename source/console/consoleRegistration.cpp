@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
@@ -149,8 +150,11 @@ void ConsoleRegistration::setupAll()
       }
       else if (walk->mGroup)
       {
+         // "<group>_<count>", written without the formatter: start-up names every marker.
+         char count[ScriptNumbers::NumberTextSize];
+         ScriptNumbers::formatS32(count, S32(groupCount++));
          char memberName[256];
-         strFormat(memberName, sizeof(memberName), "%s_%u", walk->mName, groupCount++);
+         strJoin(memberName, sizeof(memberName), walk->mName, "_", count, nullptr);
          const char* usage = walk->mUsage;
          if (usage)
          {
