@@ -454,15 +454,17 @@ namespace Interpreter
       void callMethodAtSite(U32 opcodeIp);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
-      // into a number frame, the run stands on the call (opIp, and ip on its name) and the
-      // function and its object are returned for the caller to call. A null function, with
-      // nothing done, otherwise: the covered instructions then run.
+      // into a number frame and into values, the run stands on the call (opIp, and ip on its
+      // name) and the function, its object and the count of arguments are returned for the
+      // caller to call. A null function, with nothing done, otherwise: the covered instructions
+      // then run.
       struct MethodCall
       {
          const Namespace::Member* member;
          SimObject* object;
+         U32 count;
       };
-      MethodCall methodOfLocals(U32 head);
+      MethodCall methodOfLocals(U32 head, F64 (&values)[MaxMethodLocalArgs]);
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);
@@ -473,7 +475,7 @@ namespace Interpreter
    };
 
    // Part of CallMethodOfLocals, the instruction that calls it.
-   ORBRIX_INSTRUCTION_PART Run::MethodCall Run::methodOfLocals(U32 head)
+   ORBRIX_INSTRUCTION_PART Run::MethodCall Run::methodOfLocals(U32 head, F64 (&values)[MaxMethodLocalArgs])
    {
       // What the covered PushLocalArgs would push, read without writing any text; the object is
       // the one the first argument's number finds, remembered in that argument's cache words.
@@ -483,7 +485,6 @@ namespace Interpreter
       {
          return {};
       }
-      F64 values[MaxMethodLocalArgs];
       for (U32 i = 0; i < count; i++)
       {
          if (!plainIntegerArgument(slotEntry(head + 1 + i * LocalArgWords), &values[i]))
@@ -505,7 +506,7 @@ namespace Interpreter
       gTextStack.pushNumberFrameWithArgs(values, count);
       opIp = callIp;
       ip = callIp + 1;
-      return {member, object};
+      return {member, object, count};
    }
 
    // Part of the call instructions.
