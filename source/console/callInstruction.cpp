@@ -9,28 +9,6 @@
 #include "sim/dynamicConsoleMethodComponent.h"
 #include "sim/simManager.h"
 
-namespace
-{
-   // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
-   // keep the last namespace looked in, the lookup sequence then and the member found (or none).
-   Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
-   {
-      if (!sites)
-      {
-         return in->lookup(name);
-      }
-      CodeWord* cache = sites + opcodeIp + 1;
-      const CodeWord sequence = Namespace::getLookupSequence();
-      if (cache[0] != reinterpret_cast<CodeWord>(in) || cache[1] != sequence)
-      {
-         cache[0] = reinterpret_cast<CodeWord>(in);
-         cache[1] = sequence;
-         cache[2] = reinterpret_cast<CodeWord>(in->lookup(name));
-      }
-      return reinterpret_cast<Namespace::Member*>(cache[2]);
-   }
-}
-
 namespace Interpreter
 {
    void Run::deliverInt(S64 value)
@@ -315,40 +293,5 @@ namespace Interpreter
       closeCallFrame();
       deliverScriptResult(result, next);
       gEvalState.thisObject = previousThis;
-   }
-
-   Run::MethodCall Run::methodOfLocals(U32 head)
-   {
-      // What the covered PushLocalArgs would push, read without writing any text; the object is
-      // the one the first argument's number finds, remembered in that argument's cache words.
-      const U32 callIp = U32(sites[head]);
-      const U32 count = (callIp - head - 1) / LocalArgWords;
-      if (gEvalState.traceOn || noCalls || !gTextStack.hasRoomForNumberFrameWithArgs(count))
-      {
-         return {};
-      }
-      F64 values[MaxMethodLocalArgs];
-      for (U32 i = 0; i < count; i++)
-      {
-         if (!plainIntegerArgument(slotEntry(head + 1 + i * LocalArgWords), &values[i]))
-         {
-            return {};
-         }
-      }
-      const auto name = reinterpret_cast<StringTableEntry>(code[callIp + 1]);
-      SimObject* object = ObjectSelection::findObjectOfVariable(slotEntry(head + 1), sites + head + 2);
-      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
-      const Namespace::Member* member = objectNamespace ? lookupMethod(sites, callIp, objectNamespace, name) : nullptr;
-      if (!member || !runsScriptBody(member))
-      {
-         return {};
-      }
-      // As the arguments' lookups leave it.
-      endSelection();
-      gEvalState.currentVariable = slotEntry(callIp - LocalArgWords);
-      gTextStack.pushNumberFrameWithArgs(values, count);
-      opIp = callIp;
-      ip = callIp + 1;
-      return {member, object};
    }
 }

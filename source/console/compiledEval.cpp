@@ -967,8 +967,8 @@ namespace Interpreter
    // for a script function with a body, with room for the frame and the argument, runs them
    // apart, which then push them or report why not; nothing runs between the frame and its call,
    // so the call needs no check again. The argument is computed with the position of its own
-   // instruction for messages.
-   ORBRIX_INSTRUCTION_PART static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code)
+   // instruction for messages, and left in argument too, where the callee binds it from.
+   ORBRIX_INSTRUCTION_PART static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);
@@ -980,9 +980,9 @@ namespace Interpreter
       }
       run.opIp = head + 1;
       const F64 left = run.localFloat(head + 3);
-      const F64 argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
+      *argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
       run.opIp = head + 7;
-      gTextStack.pushNumberFrameWithArgs(&argument, 1);
+      gTextStack.pushNumberFrameWithArgs(argument, 1);
       return callIp;
    }
 
@@ -1229,15 +1229,24 @@ namespace
       }
    }
 
+   // The numbers of a call's number frame, where the callee binds them from: the frame's own, or
+   // where the instruction that pushed the frame with them made them.
+   struct ScriptCallArguments
+   {
+      const F64* values;
+      U32 count;
+      // The caller has checked that every one prints as a plain integer.
+      bool plain;
+   };
+
    // A call of callee, a script function with a body, with the innermost number frame's
    // arguments, made by caller from the copy at its opIp (its ip on the call's name) without
    // entering CodeBlock::exec: where the callee's body runs in the copy, with the debugger off, no
    // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
    // call record's, entered and bound as exec enters a call with a number frame. Null, with
    // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
-   // plainArguments says the caller has checked that every argument prints as a plain integer.
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
-                                                bool plainArguments)
+                                                const ScriptCallArguments& arguments)
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1302,10 +1311,8 @@ namespace
       run.pendingClassDoc = "";
       run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
       gSlotTop += slotCount;
-      // As many arguments as getArgcArgv would hand out, each up to the last parameter.
-      const U32 count = std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs));
-      const U32 bound = U32(std::min(U64(count), parameterCount));
-      const F64* arguments = gTextStack.getNumberArgs();
+      // Each argument up to the last parameter.
+      const U32 bound = U32(std::min(U64(arguments.count), parameterCount));
       if (sites[start + 1])
       {
          // Every parameter is a local with its slot: each binding is a store into the slot's entry.
@@ -1314,14 +1321,14 @@ namespace
             const U32 position = start + 6 + i;
             VariableEntry* const variable =
                run.locals.makeParameter(U32(sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
-            if (plainArguments)
+            if (arguments.plain)
             {
                // As bindNumberArgument binds such a number to a local.
-               variable->setFloatValue(F32(arguments[i]));
+               variable->setFloatValue(F32(arguments.values[i]));
             }
             else
             {
-               bindNumberArgument(variable, false, arguments[i]);
+               bindNumberArgument(variable, false, arguments.values[i]);
             }
          }
       }
@@ -1334,7 +1341,7 @@ namespace
             if (parameter)
             {
                bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
-                                  arguments[i]);
+                                  arguments.values[i]);
             }
          }
       }
@@ -1566,7 +1573,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 callsInLoop = 0;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
-   bool plainArguments = false;
+   // The arguments of a call made in this loop, and the numbers of a number frame that its call
+   // instruction pushed, kept where the instruction made them.
+   ScriptCallArguments arguments = {};
+   F64 madeArguments[MaxMethodLocalArgs];
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    // Each instruction dispatches the next itself, through a table that sends every instruction
@@ -1705,7 +1715,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doPushNumberFrameLocalConstCall:
    {
       // The frame, its argument, the argument's push and the call as one instruction.
-      const U32 callIp = pushLocalConstNumberFrame(*run, code);
+      const U32 callIp = pushLocalConstNumberFrame(*run, code, madeArguments);
       if (callIp == RunApart)
       {
          goto doPushNumberFrame;
@@ -1714,12 +1724,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = callIp + 1;
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
-      plainArguments = false;
-      goto callWithNumberFrame;
+      arguments = {madeArguments, 1, false};
+      goto callScript;
    }
    doCallMethodOfLocals:
    {
-      const Run::MethodCall method = run->methodOfLocals(run->opIp);
+      const Run::MethodCall method = run->methodOfLocals(run->opIp, madeArguments);
       if (!method.member)
       {
          goto coveredInstructions;
@@ -1728,12 +1738,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
-      plainArguments = true;
-      goto callWithNumberFrame;
+      arguments = {madeArguments, method.count, true};
+      goto callScript;
    }
    callWithNumberFrame:
+      // As many arguments as getArgcArgv would hand out.
+      arguments = {gTextStack.getNumberArgs(), std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)),
+                   false};
+   callScript:
       // callee is a script function with a body; run stands on the call, its number frame made.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, plainArguments))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, arguments))
       {
          callsInLoop++;
          run = calleeRun;
@@ -2077,7 +2091,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       else if ((callee = run->numberFrameCallee(run->opIp)))
       {
          previousThis = gEvalState.thisObject;
-         plainArguments = false;
          goto callWithNumberFrame;
       }
       pc = run->ip;

@@ -6,12 +6,14 @@
 #include "console/codeBlock.h"
 #include "console/localSlots.h"
 #include "console/namespace.h"
+#include "console/objectSelection.h"
 #include "console/opcodes.h"
 #include "console/scriptEvalState.h"
 #include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "console/variableDictionary.h"
 #include "platform/types.h"
+#include "sim/dynamicConsoleMethodComponent.h"
 
 class SimObject;
 
@@ -65,6 +67,25 @@ namespace Interpreter
    extern F64 gNumberResult;
 
    void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+   // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
+   // keep the last namespace looked in, the lookup sequence then and the member found (or none).
+   inline Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
+   {
+      if (!sites)
+      {
+         return in->lookup(name);
+      }
+      CodeWord* cache = sites + opcodeIp + 1;
+      const CodeWord sequence = Namespace::getLookupSequence();
+      if (cache[0] != reinterpret_cast<CodeWord>(in) || cache[1] != sequence)
+      {
+         cache[0] = reinterpret_cast<CodeWord>(in);
+         cache[1] = sequence;
+         cache[2] = reinterpret_cast<CodeWord>(in->lookup(name));
+      }
+      return reinterpret_cast<Namespace::Member*>(cache[2]);
+   }
 
    // A script function with a body to run: nothing but its binding reads the call's arguments.
    inline bool runsScriptBody(const Namespace::Member* member)
@@ -433,15 +454,17 @@ namespace Interpreter
       void callMethodAtSite(U32 opcodeIp);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
-      // into a number frame, the run stands on the call (opIp, and ip on its name) and the
-      // function and its object are returned for the caller to call. A null function, with
-      // nothing done, otherwise: the covered instructions then run.
+      // into a number frame and into values, the run stands on the call (opIp, and ip on its
+      // name) and the function, its object and the count of arguments are returned for the
+      // caller to call. A null function, with nothing done, otherwise: the covered instructions
+      // then run.
       struct MethodCall
       {
          const Namespace::Member* member;
          SimObject* object;
+         U32 count;
       };
-      MethodCall methodOfLocals(U32 head);
+      MethodCall methodOfLocals(U32 head, F64 (&values)[MaxMethodLocalArgs]);
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);
@@ -450,6 +473,41 @@ namespace Interpreter
       void deliverInt(S64 value);
       void deliverFloat(F64 value);
    };
+
+   // Part of CallMethodOfLocals, the instruction that calls it.
+   ORBRIX_INSTRUCTION_PART Run::MethodCall Run::methodOfLocals(U32 head, F64 (&values)[MaxMethodLocalArgs])
+   {
+      // What the covered PushLocalArgs would push, read without writing any text; the object is
+      // the one the first argument's number finds, remembered in that argument's cache words.
+      const U32 callIp = U32(sites[head]);
+      const U32 count = (callIp - head - 1) / LocalArgWords;
+      if (gEvalState.traceOn || noCalls || !gTextStack.hasRoomForNumberFrameWithArgs(count))
+      {
+         return {};
+      }
+      for (U32 i = 0; i < count; i++)
+      {
+         if (!plainIntegerArgument(slotEntry(head + 1 + i * LocalArgWords), &values[i]))
+         {
+            return {};
+         }
+      }
+      const auto name = reinterpret_cast<StringTableEntry>(code[callIp + 1]);
+      SimObject* object = ObjectSelection::findObjectOfVariable(slotEntry(head + 1), sites + head + 2);
+      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      const Namespace::Member* member = objectNamespace ? lookupMethod(sites, callIp, objectNamespace, name) : nullptr;
+      if (!member || !runsScriptBody(member))
+      {
+         return {};
+      }
+      // As the arguments' lookups leave it.
+      endSelection();
+      gEvalState.currentVariable = slotEntry(callIp - LocalArgWords);
+      gTextStack.pushNumberFrameWithArgs(values, count);
+      opIp = callIp;
+      ip = callIp + 1;
+      return {member, object, count};
+   }
 
    // Part of the call instructions.
    ORBRIX_INSTRUCTION_PART void Run::deliverScriptResult(const char* result, CodeWord next)

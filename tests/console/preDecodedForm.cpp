@@ -1292,6 +1292,21 @@ TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantBindsItsArgumentAsItsTextWou
                                               missing, "none", "0 2 4 6", "end x1 x2 x3", "new1|2|3|4", "1 6"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantBindsGlobalAndRepeatedParametersAsItsTextWould)
+{
+   // The callee binds the one argument its call made: a global parameter takes it as its text,
+   // "%g" from a million on (999999.5 too), for a fraction and for -0; of two parameters of one
+   // name only the first is bound.
+   const std::vector<std::string> lines = printedBothWays(
+      "function glob($g, %x) { echo(\"glob \" @ $g SPC %x); return $g; }"
+      "function two(%a, %a) { echo(\"two \" @ %a); return %a; }"
+      "function calls(%n) { echo(glob(%n + 1)); echo(glob(%n * 1000000)); echo(glob(%n - 1.5));"
+      "  echo(glob(%n * -0)); echo(glob(%n + 999998.5)); echo(two(%n + 1)); echo($g); }"
+      "calls(1);");
+   EXPECT_EQ(lines, (std::vector<std::string>{"glob 2 ", "2", "glob 1e+06 ", "1e+06", "glob -0.5 ", "-0.5",
+                                              "glob -0 ", "-0", "glob 1e+06 ", "1e+06", "two 2", "2", "1e+06"}));
+}
+
 TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantNearFullStacksStopsAsItsInstructionsWould)
 {
    // down's calls of itself each need two float places for the argument, and a frame and an
