@@ -207,10 +207,10 @@ namespace
 // ---- Class records ---------------------------------------------------------------------------------
 
 AbstractClassRep::AbstractClassRep(const char* className, U32 classGroupMask, S32 classType,
-                                   AbstractClassRep* parent)
+                                   AbstractClassRep* parent, bool ownRegistration)
     : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className), mNextClass(nullptr),
-      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mFieldsBuilt(false), mFieldSlots(nullptr),
-      mFieldSlotMask(0), mOwnsFieldSlots(false)
+      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
+      mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0), mOwnsFieldSlots(false)
 {
    for (S32& id : mClassId)
    {
@@ -386,7 +386,8 @@ void AbstractClassRep::hashFieldNames()
 }
 
 // A listed base class starts first: the names a class interns are those of its base's
-// registration first either way, since a class registers its base's fields before its own.
+// registration first either way, since a class registers its base's fields before its own. A
+// class that runs its listed base's registration has nothing to intern: the base's start did.
 void AbstractClassRep::initializeAfterBase()
 {
    if (mInitializeRun == smInitializeRun)
@@ -395,11 +396,16 @@ void AbstractClassRep::initializeAfterBase()
    }
    mInitializeRun = smInitializeRun;
    // Only listed classes have a namespace.
-   if (mParentClass && mParentClass->mNamespace)
+   const bool baseListed = mParentClass && mParentClass->mNamespace;
+   if (baseListed)
    {
       mParentClass->initializeAfterBase();
    }
-   Con::classLinkNamespaces(mParentClass ? mParentClass->mNamespace : nullptr, mNamespace);
+   Con::classLinkNamespaces(baseListed ? mParentClass->mNamespace : nullptr, mNamespace);
+   if (baseListed && !mOwnRegistration)
+   {
+      return;
+   }
    gRegistration = Registration::InternNames;
    registerFields();
    gRegistration = Registration::Closed;

@@ -124,7 +124,10 @@ public:
       U32 mOwnCount = 0;
    };
 
-   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent);
+   // ownRegistration is false for a class that declares no initPersistFields of its own and so
+   // runs its base class's.
+   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+                    bool ownRegistration);
    virtual ~AbstractClassRep();
    AbstractClassRep(const AbstractClassRep&) = delete;
    AbstractClassRep& operator=(const AbstractClassRep&) = delete;
@@ -185,6 +188,7 @@ private:
    AbstractClassRep* mParentClass;
    Namespace* mNamespace;
    U32 mInitializeRun;
+   bool mOwnRegistration;
    // Set once the field records below are built, which happens once per class.
    bool mFieldsBuilt;
    FieldList mFieldList;
@@ -215,8 +219,9 @@ template<class T>
 class ConcreteClassRep : public AbstractClassRep
 {
 public:
-   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent)
-       : AbstractClassRep(className, classGroupMask, classType, parent)
+   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+                    bool ownRegistration)
+       : AbstractClassRep(className, classGroupMask, classType, parent, ownRegistration)
    {
    }
 
@@ -282,8 +287,9 @@ public:
 #define ImplementNetConsoleClass(className, classGroupMask, classType)                                       \
    AbstractClassRep* className::getStaticClassRep()                                                          \
    {                                                                                                         \
-      static ConcreteClassRep<className> rep(#className, classGroupMask, classType,                          \
-                                             className::Parent::getStaticClassRep());                        \
+      static ConcreteClassRep<className> rep(                                                                \
+         #className, classGroupMask, classType, className::Parent::getStaticClassRep(),                      \
+         &className::initPersistFields != &className::Parent::initPersistFields);                            \
       return &rep;                                                                                           \
    }
 

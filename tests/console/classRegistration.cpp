@@ -237,6 +237,33 @@ void OnDemandChild::initPersistFields()
    addField("onDemandExtra", TypeS32, Offset(extra, OnDemandChild));
 }
 
+// A class that is never listed, and a listed subclass that runs its registration as its own.
+class UnlistedBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(UnlistedBase);
+   static void initPersistFields();
+
+   S32 value = 0;
+};
+
+class ListedOverUnlisted : public UnlistedBase
+{
+   typedef UnlistedBase Parent;
+
+public:
+   ConsoleClass(ListedOverUnlisted);
+};
+
+ImplementConsoleClass(UnlistedBase) ImplementConsoleClass(ListedOverUnlisted)
+
+   void UnlistedBase::initPersistFields()
+{
+   addField("Unlisted_SpelledValue", TypeS32, Offset(value, UnlistedBase));
+}
+
 namespace
 {
    typedef AbstractClassRep::Field Field;
@@ -263,6 +290,7 @@ namespace
             ConsoleDeclareClass(FieldsBeforeBase);
             ConsoleDeclareClass(OnDemandBase);
             ConsoleDeclareClass(OnDemandChild);
+            ConsoleDeclareClass(ListedOverUnlisted);
             declared = true;
          }
          Con::init();
@@ -400,6 +428,8 @@ TEST_F(ClassRegistrationTest, FieldRecordsBuiltAtFirstUseKeepTheSpellingsAndShar
    // before any record exists still gets the class's spelling.
    EXPECT_STREQ(StringTable::insert("ONDEMAND_SPELLEDVALUE"), "OnDemand_SpelledValue");
    EXPECT_STREQ(StringTable::insert("ondemandextra"), "onDemandExtra");
+   // Also when the registration is inherited from a class that is not listed.
+   EXPECT_STREQ(StringTable::insert("UNLISTED_SPELLEDVALUE"), "Unlisted_SpelledValue");
 
    // The subclass asked first builds its base's records first and shares them.
    AbstractClassRep* child = OnDemandChild::getStaticClassRep();
@@ -421,6 +451,11 @@ TEST_F(ClassRegistrationTest, FieldRecordsBuiltAtFirstUseKeepTheSpellingsAndShar
    EXPECT_EQ(&child->getFieldList()[1], extra);
    EXPECT_EQ(field(base, "OnDemand_SpelledValue"), &baseFields[0]);
    EXPECT_EQ(OnDemandBase::registrations, registrations);
+
+   const AbstractClassRep::FieldList& overUnlisted = ListedOverUnlisted::getStaticClassRep()->getFieldList();
+   ASSERT_EQ(overUnlisted.size(), 1u);
+   EXPECT_STREQ(overUnlisted[0].pFieldname, "Unlisted_SpelledValue");
+   EXPECT_TRUE(UnlistedBase::getStaticClassRep()->getFieldList().empty());
 }
 
 TEST_F(ClassRegistrationTest, NamesRegisteredFromAReusedBufferTakeTheTextItHoldsAtEachRegistration)
