@@ -17,9 +17,17 @@ namespace
 {
    constexpr U32 GroupMarkerNameSize = 256;
 
-   // The fields registered while one class record initialises.
+   // What field registration does right now: nothing outside a class's registration; at
+   // start-up it only interns the names, in the order the records would; a class building its
+   // records collects them in gFieldList.
+   enum class Registration
+   {
+      Closed,
+      InternNames,
+      CollectFields,
+   };
+   Registration gRegistration = Registration::Closed;
    Vector<AbstractClassRep::Field> gFieldList;
-   bool gCollectingFields = false;
 
    // Per network class group and type: the classes in the order of their ids, and the bits a
    // class id takes on the wire.
@@ -67,7 +75,7 @@ namespace
       gFieldList.push_back(field);
    }
 
-   // While the class records initialise, every class registers its ancestors' fields again by
+   // While the class records start, every class registers its ancestors' fields again by
    // the same names, nearly all of them literals. Each interned name is kept here by the address
    // of the text it came from and the kind of entry made from it, and taken again only while that
    // address still holds the text the entry was made from: the table gives the same text the same
@@ -121,8 +129,14 @@ namespace
 
    RegistrationNames gRegistrationNames;
 
+   // A class building its records later asks the table itself: the remembered entries last only
+   // while the classes start.
    StringTableEntry internName(const char* text, RegistrationNames::Kind kind, bool caseSensitive)
    {
+      if (gRegistration == Registration::CollectFields)
+      {
+         return StringTable::insert(text, caseSensitive);
+      }
       if (StringTableEntry known = gRegistrationNames.find(text, kind))
       {
          return known;
@@ -136,24 +150,32 @@ namespace
       return entry;
    }
 
+   void assertRegistrationOpen()
+   {
+      AssertFatal(gRegistration != Registration::Closed,
+                  "ConsoleObject - fields are added only while a class record initialises.");
+   }
+
    void appendField(const char* fieldName, StringTableEntry groupName, const char* docs, S32 type, U32 offset,
                     U32 elementCount, const EnumTable* table, SetDataNotify setDataFn,
                     GetDataNotify getDataFn)
    {
-      AssertFatal(gCollectingFields,
-                  "ConsoleObject - fields are added only while a class record initialises.");
+      assertRegistrationOpen();
       const StringTableEntry name = internName(fieldName, RegistrationNames::FieldName, false);
       const StringTableEntry docsEntry = docs ? internName(docs, RegistrationNames::Docs, true) : nullptr;
-      appendInternedField(name, groupName, docsEntry, type, offset, elementCount, table, setDataFn,
-                          getDataFn);
+      if (gRegistration == Registration::CollectFields)
+      {
+         appendInternedField(name, groupName, docsEntry, type, offset, elementCount, table, setDataFn,
+                             getDataFn);
+      }
    }
 
    void appendGroupMarker(const char* groupName, const char* suffix, RegistrationNames::Kind kind, S32 type)
    {
-      AssertFatal(gCollectingFields,
-                  "ConsoleObject - fields are added only while a class record initialises.");
+      assertRegistrationOpen();
+      const bool collecting = gRegistration == Registration::CollectFields;
       StringTableEntry group = nullptr;
-      StringTableEntry marker = gRegistrationNames.find(groupName, kind, &group);
+      StringTableEntry marker = collecting ? nullptr : gRegistrationNames.find(groupName, kind, &group);
       if (marker == nullptr)
       {
          AssertFatal(strLength(groupName) + strLength(suffix) < GroupMarkerNameSize,
@@ -169,20 +191,26 @@ namespace
          }
          group = StringTable::insert(groupName, true);
          marker = StringTable::insert(markerName);
-         gRegistrationNames.remember(groupName, kind, marker, group);
+         if (!collecting)
+         {
+            gRegistrationNames.remember(groupName, kind, marker, group);
+         }
       }
-      appendInternedField(marker, group, nullptr, type, 0, 0, nullptr, &ConsoleObject::defaultProtectedSetter,
-                          &ConsoleObject::defaultProtectedGetter);
+      if (collecting)
+      {
+         appendInternedField(marker, group, nullptr, type, 0, 0, nullptr,
+                             &ConsoleObject::defaultProtectedSetter, &ConsoleObject::defaultProtectedGetter);
+      }
    }
 }
 
 // ---- Class records ---------------------------------------------------------------------------------
 
 AbstractClassRep::AbstractClassRep(const char* className, U32 classGroupMask, S32 classType,
-                                   AbstractClassRep* parent)
+                                   AbstractClassRep* parent, bool ownRegistration)
     : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className), mNextClass(nullptr),
-      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mFieldSlots(nullptr), mFieldSlotMask(0),
-      mOwnsFieldSlots(false)
+      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
+      mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0), mOwnsFieldSlots(false)
 {
    for (S32& id : mClassId)
    {
@@ -282,6 +310,7 @@ const AbstractClassRep::Field& AbstractClassRep::FieldList::operator[](U32 index
 
 const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
 {
+   buildFieldsOnce();
    if (!name || mFieldSlots == nullptr)
    {
       return nullptr;
@@ -356,14 +385,9 @@ void AbstractClassRep::hashFieldNames()
    }
 }
 
-void AbstractClassRep::init()
-{
-   Con::classLinkNamespaces(mParentClass ? mParentClass->mNamespace : nullptr, mNamespace);
-}
-
-// A listed base class starts first, so that its list is there to share. The names a class
-// interns are those of its base's registration first either way, since a class registers its
-// base's fields before its own.
+// A listed base class starts first: the names a class interns are those of its base's
+// registration first either way, since a class registers its base's fields before its own. A
+// class that runs its listed base's registration has nothing to intern: the base's start did.
 void AbstractClassRep::initializeAfterBase()
 {
    if (mInitializeRun == smInitializeRun)
@@ -372,18 +396,44 @@ void AbstractClassRep::initializeAfterBase()
    }
    mInitializeRun = smInitializeRun;
    // Only listed classes have a namespace.
-   if (mParentClass && mParentClass->mNamespace)
+   const bool baseListed = mParentClass && mParentClass->mNamespace;
+   if (baseListed)
    {
       mParentClass->initializeAfterBase();
    }
+   Con::classLinkNamespaces(baseListed ? mParentClass->mNamespace : nullptr, mNamespace);
+   if (baseListed && !mOwnRegistration)
+   {
+      return;
+   }
+   gRegistration = Registration::InternNames;
+   registerFields();
+   gRegistration = Registration::Closed;
+}
+
+// Registers the fields again, now keeping them; every name is already interned. A listed base
+// class builds its records first, so that its list is there to share. A class that never
+// started has no fields.
+void AbstractClassRep::buildFields()
+{
+   if (mInitializeRun == 0)
+   {
+      return;
+   }
+   mFieldsBuilt = true;
+   if (mParentClass && mParentClass->mNamespace)
+   {
+      mParentClass->buildFieldsOnce();
+   }
    gFieldList.clear();
-   gCollectingFields = true;
-   init();
-   gCollectingFields = false;
-   if (!gFieldList.empty() && mFieldList.empty())
+   gRegistration = Registration::CollectFields;
+   registerFields();
+   gRegistration = Registration::Closed;
+   if (!gFieldList.empty())
    {
       takeFields(gFieldList);
    }
+   gFieldList.clear();
 }
 
 void AbstractClassRep::initialize()
@@ -399,7 +449,6 @@ void AbstractClassRep::initialize()
    {
       walk->initializeAfterBase();
    }
-   gFieldList.clear();
    gRegistrationNames.clear();
 
    // Ids depend only on the set of network classes and their names, so every copy of the

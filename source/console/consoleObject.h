@@ -21,7 +21,9 @@
 // and network class type. The record is listed with ConsoleDeclareClass(ConsoleLogger) in the
 // subsystem's registration function (console/consoleRegistration.h), so the class list follows
 // the engine's start-up list; AbstractClassRep::initialize, run by Con::init, then gives every
-// listed class its namespace, its fields and its network class ids.
+// listed class its namespace and its network class ids, and interns the names its fields
+// register. A class's field records are built when something first asks for them: a short
+// program touches a few of the classes.
 
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
@@ -122,7 +124,10 @@ public:
       U32 mOwnCount = 0;
    };
 
-   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent);
+   // ownRegistration is false for a class that declares no initPersistFields of its own and so
+   // runs its base class's.
+   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+                    bool ownRegistration);
    virtual ~AbstractClassRep();
    AbstractClassRep(const AbstractClassRep&) = delete;
    AbstractClassRep& operator=(const AbstractClassRep&) = delete;
@@ -137,8 +142,9 @@ public:
    static ConsoleObject* createByName(const char* className);
    // Null for a group, type or id outside the network class tables.
    static ConsoleObject* createById(U32 group, U32 type, U32 id);
-   // Class start-up: namespaces, field lists and network class ids. May run again: a class
-   // keeps its first field list.
+   // Class start-up: namespaces, the names of the fields in registration order (the string
+   // table keeps the first spelling it is given, whoever asks for a name later) and network
+   // class ids. May run again: a class keeps its first field list.
    static void initialize();
    static bool isInitialized() { return smInitialized; }
    // The newest class first.
@@ -155,13 +161,18 @@ public:
    S32 getClassType() const { return mClassType; }
    // -1 for a group the class does not belong to, or one outside the tables.
    S32 getClassId(U32 group) const;
-   const FieldList& getFieldList() const { return mFieldList; }
+   // Both build the class's field records at the first call after start-up.
+   const FieldList& getFieldList() const
+   {
+      buildFieldsOnce();
+      return mFieldList;
+   }
    // Compares the interned name by pointer.
    const Field* findField(StringTableEntry name) const;
 
 protected:
-   // Links the class's namespace under its parent's; subclasses then register the fields.
-   virtual void init();
+   // Runs the class's field registration (initPersistFields).
+   virtual void registerFields() const = 0;
 
 private:
    static AbstractClassRep* smClassList;
@@ -177,6 +188,9 @@ private:
    AbstractClassRep* mParentClass;
    Namespace* mNamespace;
    U32 mInitializeRun;
+   bool mOwnRegistration;
+   // Set once the field records below are built, which happens once per class.
+   bool mFieldsBuilt;
    FieldList mFieldList;
 
    // The field list's names hashed by their interned pointers: each slot holds the first field
@@ -188,6 +202,15 @@ private:
    bool mOwnsFieldSlots;
 
    void initializeAfterBase();
+   void buildFieldsOnce() const
+   {
+      if (!mFieldsBuilt)
+      {
+         // The records are a cache of the registration the class ran at start-up.
+         const_cast<AbstractClassRep*>(this)->buildFields();
+      }
+   }
+   void buildFields();
    void takeFields(const Vector<Field>& registered);
    void hashFieldNames();
 };
@@ -196,19 +219,16 @@ template<class T>
 class ConcreteClassRep : public AbstractClassRep
 {
 public:
-   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent)
-       : AbstractClassRep(className, classGroupMask, classType, parent)
+   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+                    bool ownRegistration)
+       : AbstractClassRep(className, classGroupMask, classType, parent, ownRegistration)
    {
    }
 
    ConsoleObject* create() const override { return new T; }
 
 protected:
-   void init() override
-   {
-      AbstractClassRep::init();
-      T::initPersistFields();
-   }
+   void registerFields() const override { T::initPersistFields(); }
 };
 
 class ConsoleObject
@@ -267,8 +287,9 @@ public:
 #define ImplementNetConsoleClass(className, classGroupMask, classType)                                       \
    AbstractClassRep* className::getStaticClassRep()                                                          \
    {                                                                                                         \
-      static ConcreteClassRep<className> rep(#className, classGroupMask, classType,                          \
-                                             className::Parent::getStaticClassRep());                        \
+      static ConcreteClassRep<className> rep(                                                                \
+         #className, classGroupMask, classType, className::Parent::getStaticClassRep(),                      \
+         &className::initPersistFields != &className::Parent::initPersistFields);                            \
       return &rep;                                                                                           \
    }
 

@@ -196,6 +196,74 @@ ImplementConsoleClass(FieldsBeforeBase)
    Parent::initPersistFields();
 }
 
+// A base and a subclass whose records a test asks for subclass first. The base's field name is
+// spelt as no other registration or script spells it, and the base counts its registrations.
+class OnDemandBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(OnDemandBase);
+   static void initPersistFields();
+
+   static U32 registrations;
+   S32 value = 0;
+};
+
+class OnDemandChild : public OnDemandBase
+{
+   typedef OnDemandBase Parent;
+
+public:
+   ConsoleClass(OnDemandChild);
+   static void initPersistFields();
+
+   S32 extra = 0;
+};
+
+ImplementConsoleClass(OnDemandBase) ImplementConsoleClass(OnDemandChild)
+
+   U32 OnDemandBase::registrations = 0;
+
+void OnDemandBase::initPersistFields()
+{
+   registrations++;
+   addField("OnDemand_SpelledValue", TypeS32, Offset(value, OnDemandBase));
+}
+
+void OnDemandChild::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("onDemandExtra", TypeS32, Offset(extra, OnDemandChild));
+}
+
+// A class that is never listed, and a listed subclass that runs its registration as its own.
+class UnlistedBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(UnlistedBase);
+   static void initPersistFields();
+
+   S32 value = 0;
+};
+
+class ListedOverUnlisted : public UnlistedBase
+{
+   typedef UnlistedBase Parent;
+
+public:
+   ConsoleClass(ListedOverUnlisted);
+};
+
+ImplementConsoleClass(UnlistedBase) ImplementConsoleClass(ListedOverUnlisted)
+
+   void UnlistedBase::initPersistFields()
+{
+   addField("Unlisted_SpelledValue", TypeS32, Offset(value, UnlistedBase));
+}
+
 namespace
 {
    typedef AbstractClassRep::Field Field;
@@ -220,6 +288,9 @@ namespace
             ConsoleDeclareClass(RegistrationBufferBase);
             ConsoleDeclareClass(RegistrationBufferChild);
             ConsoleDeclareClass(FieldsBeforeBase);
+            ConsoleDeclareClass(OnDemandBase);
+            ConsoleDeclareClass(OnDemandChild);
+            ConsoleDeclareClass(ListedOverUnlisted);
             declared = true;
          }
          Con::init();
@@ -349,6 +420,42 @@ TEST_F(ClassRegistrationTest, ASubclassListsItsFieldsInItsOwnOrderWhetherOrNotIt
       EXPECT_EQ(field(rep, "count"), &fields[firstInherited + 1]) << rep->getClassName();
    }
    EXPECT_EQ(field(ClassTestBase::getStaticClassRep(), "label"), nullptr);
+}
+
+TEST_F(ClassRegistrationTest, FieldRecordsBuiltAtFirstUseKeepTheSpellingsAndSharingOfStartUp)
+{
+   // Start-up interned the names in registration order, so a name asked for in another case
+   // before any record exists still gets the class's spelling.
+   EXPECT_STREQ(StringTable::insert("ONDEMAND_SPELLEDVALUE"), "OnDemand_SpelledValue");
+   EXPECT_STREQ(StringTable::insert("ondemandextra"), "onDemandExtra");
+   // Also when the registration is inherited from a class that is not listed.
+   EXPECT_STREQ(StringTable::insert("UNLISTED_SPELLEDVALUE"), "Unlisted_SpelledValue");
+
+   // The subclass asked first builds its base's records first and shares them.
+   AbstractClassRep* child = OnDemandChild::getStaticClassRep();
+   AbstractClassRep* base = OnDemandBase::getStaticClassRep();
+   const Field* extra = field(child, "ONDEMANDEXTRA");
+   ASSERT_NE(extra, nullptr);
+   EXPECT_STREQ(extra->pFieldname, "onDemandExtra");
+   const AbstractClassRep::FieldList& childFields = child->getFieldList();
+   const AbstractClassRep::FieldList& baseFields = base->getFieldList();
+   ASSERT_EQ(childFields.size(), 2u);
+   ASSERT_EQ(baseFields.size(), 1u);
+   EXPECT_EQ(&childFields[0], &baseFields[0]);
+   EXPECT_STREQ(baseFields[0].pFieldname, "OnDemand_SpelledValue");
+   EXPECT_EQ(field(base, "onDemandExtra"), nullptr);
+
+   // Built records are kept: asking again registers nothing.
+   const U32 registrations = OnDemandBase::registrations;
+   EXPECT_EQ(field(child, "OnDemand_SpelledValue"), &baseFields[0]);
+   EXPECT_EQ(&child->getFieldList()[1], extra);
+   EXPECT_EQ(field(base, "OnDemand_SpelledValue"), &baseFields[0]);
+   EXPECT_EQ(OnDemandBase::registrations, registrations);
+
+   const AbstractClassRep::FieldList& overUnlisted = ListedOverUnlisted::getStaticClassRep()->getFieldList();
+   ASSERT_EQ(overUnlisted.size(), 1u);
+   EXPECT_STREQ(overUnlisted[0].pFieldname, "Unlisted_SpelledValue");
+   EXPECT_TRUE(UnlistedBase::getStaticClassRep()->getFieldList().empty());
 }
 
 TEST_F(ClassRegistrationTest, NamesRegisteredFromAReusedBufferTakeTheTextItHoldsAtEachRegistration)
