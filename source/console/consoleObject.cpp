@@ -395,8 +395,7 @@ void AbstractClassRep::initializeAfterBase()
       return;
    }
    mInitializeRun = smInitializeRun;
-   // Only listed classes have a namespace.
-   const bool baseListed = mParentClass && mParentClass->mNamespace;
+   const bool baseListed = hasListedBase();
    if (baseListed)
    {
       mParentClass->initializeAfterBase();
@@ -421,7 +420,7 @@ void AbstractClassRep::buildFields()
       return;
    }
    mFieldsBuilt = true;
-   if (mParentClass && mParentClass->mNamespace)
+   if (hasListedBase())
    {
       mParentClass->buildFieldsOnce();
    }

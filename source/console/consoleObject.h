@@ -201,6 +201,8 @@ private:
    U32 mFieldSlotMask;
    bool mOwnsFieldSlots;
 
+   // Only listed classes have a namespace.
+   bool hasListedBase() const { return mParentClass && mParentClass->mNamespace; }
    void initializeAfterBase();
    void buildFieldsOnce() const
    {

@@ -50,14 +50,11 @@ void ScriptEvalState::pushFrameRef(S32 stackIndex)
 {
    AssertFatal(stackIndex >= 0 && stackIndex < getFrameCount(),
                "ScriptEvalState::pushFrameRef - no such frame");
-   if (stack.mTop == stack.mEnd)
-   {
-      stack.grow();
-   }
+   VariableDictionary* const shared = stack[U32(stackIndex)];
    // The frame waiting at this depth makes way; the reference is freed when it is popped.
-   VariableDictionary*& place = *stack.mTop++;
+   VariableDictionary*& place = stack.push();
    delete place;
-   place = new VariableDictionary(this, stack.mFrames[stackIndex]);
+   place = new VariableDictionary(this, shared);
 }
 
 void ScriptEvalState::leaveFrame(VariableDictionary*& place)

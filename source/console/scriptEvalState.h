@@ -32,6 +32,17 @@ public:
 private:
    friend class ScriptEvalState;
 
+   // The place of a new innermost frame, holding the frame that waits there or null.
+   VariableDictionary*& push()
+   {
+      if (mTop == mEnd) [[unlikely]]
+      {
+         grow();
+      }
+      return *mTop++;
+   }
+   // The place of the innermost frame, which stops being a frame of the stack.
+   VariableDictionary*& pop() { return *--mTop; }
    // Room for one more frame: the places double, keeping their waiting frames.
    void grow();
 
@@ -53,11 +64,7 @@ public:
    // again when there is one.
    VariableDictionary* pushFrame(StringTableEntry functionName, Namespace* ns)
    {
-      if (stack.mTop == stack.mEnd) [[unlikely]]
-      {
-         stack.grow();
-      }
-      VariableDictionary*& place = *stack.mTop++;
+      VariableDictionary*& place = stack.push();
       if (!place) [[unlikely]]
       {
          place = new VariableDictionary(this, functionName, ns);
@@ -73,7 +80,7 @@ public:
    void popFrame()
    {
       AssertFatal(!stack.empty(), "ScriptEvalState::popFrame - no frame to pop");
-      VariableDictionary*& place = *--stack.mTop;
+      VariableDictionary*& place = stack.pop();
       // A run that kept its locals in its slots to the end left its frame empty and ready.
       if (!place->isEmptyOwnFrame()) [[unlikely]]
       {
