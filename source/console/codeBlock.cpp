@@ -120,7 +120,7 @@ CodeBlock::CodeBlock()
       mGlobalFloats(nullptr), mGlobalFloatCount(0), mFunctionFloats(nullptr), mFunctionFloatCount(0),
       mCode(nullptr), mCodeSize(0), mLineRecordCount(0), mLineRecords(nullptr), mBreakList(nullptr),
       mBreakListSize(0), mReferenceCount(0), mNextBlock(nullptr), mDecodedCode(nullptr), mSiteWords(nullptr),
-      mTranslationDropped(false)
+      mBodiesInCopy(), mTranslationDropped(false)
 {
 }
 
@@ -154,7 +154,10 @@ CodeWord* CodeBlock::translate()
          mDecodedCode = nullptr;
          mSiteWords = nullptr;
          mTranslationDropped = true;
+         return nullptr;
       }
+      mBodiesInCopy = {this,           mDecodedCode,    mSiteWords,    mFunctionStrings,
+                       mFunctionFloats, mCodeSize,      mFunctionStringsSize, mFunctionFloatCount};
    }
    return mDecodedCode;
 }

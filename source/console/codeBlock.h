@@ -10,10 +10,26 @@
 #include "platform/platformAssert.h"
 #include "platform/types.h"
 
+class CodeBlock;
 class CompiledScriptFile;
 class Namespace;
 class Stream;
 struct StmtNode;
+
+// What a run reads its instructions and constants from: the block, the code it runs (the stored
+// code, or the pre-decoded copy with its cache words, null otherwise) and that code's constant
+// tables.
+struct RunCode
+{
+   CodeBlock* block;
+   CodeWord* code;
+   CodeWord* sites = nullptr;
+   char* texts;
+   const F64* floats;
+   U32 codeSize;
+   U32 textSize;
+   U32 floatCount;
+};
 
 class CodeBlock
 {
@@ -98,6 +114,9 @@ public:
       return mDecodedCode && !mTranslationDropped && PreDecoding::isEnabled() ? mDecodedCode : translate();
    }
    CodeWord* getSiteWords() const { return mSiteWords; }
+   // What a run of a function body in the pre-decoded form reads, as getDecodedCode: made with
+   // the copy, null when there is none.
+   const RunCode* getBodiesInCopy() { return getDecodedCode() ? &mBodiesInCopy : nullptr; }
    // Writes word at position in the code and in its pre-decoded copy alike: call sites and tags
    // rewrite themselves once, and both forms must bind a site at the same moment.
    void rewriteCode(U32 position, CodeWord word);
@@ -169,5 +188,6 @@ private:
 
    CodeWord* mDecodedCode;
    CodeWord* mSiteWords;
+   RunCode mBodiesInCopy;
    bool mTranslationDropped;
 };

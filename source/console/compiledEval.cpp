@@ -70,7 +70,6 @@ namespace
       };
       Run* caller;
       SimObject* previousThis;
-      CodeBlock* previousBlock;
       VariableEntry* currentVariable;
       TextStack::Mark textMark;
       // The caller's instruction after the call.
@@ -1203,30 +1202,25 @@ namespace
                                  : run.frame->add(parameter);
    }
 
-   // What every run sets just before its first instruction: the block being run, the file
-   // natives and messages see, an empty text and no field index.
-   ORBRIX_INSTRUCTION_PART void beginRunIn(CodeBlock* block)
+   // The block being run and its file, which natives and messages see: set as a run begins, and
+   // set back to the caller's block as it ends. A block without a name leaves the file as it is.
+   ORBRIX_INSTRUCTION_PART void enterBlock(CodeBlock* block)
    {
       CodeBlock::setRunningBlock(block);
-      if (block->mName)
+      if (block && block->mName)
       {
          Con::currentFile = block->mName;
          Con::currentRoot = block->mMainDirectory;
       }
+   }
+
+   // What every run sets just before its first instruction, after entering its block: an empty
+   // text and no field index.
+   ORBRIX_INSTRUCTION_PART void beginRun()
+   {
       gTextStack.setText("");
       gFieldIndex[0] = '\0';
       gPreviousFieldIndex[0] = '\0';
-   }
-
-   // What every run restores as it ends: the block that was being run, and its file.
-   ORBRIX_INSTRUCTION_PART void endRunBackIn(CodeBlock* previousBlock)
-   {
-      CodeBlock::setRunningBlock(previousBlock);
-      if (previousBlock && previousBlock->mName)
-      {
-         Con::currentFile = previousBlock->mName;
-         Con::currentRoot = previousBlock->mMainDirectory;
-      }
    }
 
    // The numbers of a call's number frame, where the callee binds them from: the frame's own, or
@@ -1250,21 +1244,19 @@ namespace
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
-      if (gRunDepth >= MaxRunDepth || isStopping() || isScriptDebuggerRunning() || U64(start) + 6 > block->mCodeSize)
+      if (gRunDepth >= MaxRunDepth || isStopping() || isScriptDebuggerRunning())
       {
          return nullptr;
       }
-      // The definition's operands: name, namespace, package, has-body, end, count, parameters.
-      const U64 parameterCount = block->mCode[start + 5];
-      const U64 bodyStart = U64(start) + 6 + parameterCount;
-      CodeWord* const decoded = bodyStart < block->mCodeSize ? block->getDecodedCode() : nullptr;
-      if (!decoded)
+      const RunCode* const copy = block->getBodiesInCopy();
+      if (!copy)
       {
          return nullptr;
       }
-      CodeWord* const sites = block->getSiteWords();
-      const U32 slotCount = U32(sites[start]);
-      if (slotCount > SlotStackSize - gSlotTop)
+      // A function's offset is the name operand of a definition run from its block, one the
+      // translation walked.
+      const PreDecoding::CallFacts facts = PreDecoding::callFacts(copy->sites, start);
+      if (facts.bodyStart == 0 || facts.slotCount > SlotStackSize - gSlotTop)
       {
          return nullptr;
       }
@@ -1273,12 +1265,17 @@ namespace
       caller.ip += 2;
       caller.noteCallSite(caller.opIp);
       const CodeWord next = caller.peek();
-      block->addReference();
+      // The caller's block is the one being run, and its run holds a reference to it until the
+      // callee's has ended: a call within that block has nothing to switch.
+      if (block != caller.block)
+      {
+         block->addReference();
+         enterBlock(block);
+      }
       gRunDepth++;
       CallRecord& record = gCallRecords[gRunDepth];
       record.caller = &caller;
       record.previousThis = previousThis;
-      record.previousBlock = CodeBlock::getRunningBlock();
       record.next = next;
       record.currentVariable = gEvalState.currentVariable;
       record.textMark = gTextStack.getMark();
@@ -1288,39 +1285,32 @@ namespace
       gTextStack.resetArgBuffers();
 
       Run& run = record.run;
-      run.block = block;
-      run.code = decoded;
-      run.codeSize = block->mCodeSize;
-      run.ip = U32(bodyStart);
-      run.texts = block->mFunctionStrings;
-      run.textSize = block->mFunctionStringsSize;
-      run.floats = block->mFunctionFloats;
-      run.floatCount = block->mFunctionFloatCount;
+      static_cast<RunCode&>(run) = *copy;
+      run.ip = facts.bodyStart;
       run.functionName = name;
       run.ns = callee->mNamespace;
       run.package = callee->mPackage;
       run.noCalls = false;
       run.numberWanted = next == OpTextToFloat || next == OpTextToInt;
       run.frame = gEvalState.pushFrame(name, callee->mNamespace);
-      run.sites = sites;
       run.clearSelection();
       run.currentField = nullptr;
       run.newObject = nullptr;
       run.failJump = 0;
       run.fieldSite = nullptr;
       run.pendingClassDoc = "";
-      run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
-      gSlotTop += slotCount;
+      run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
+      gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
-      const U32 bound = U32(std::min(U64(arguments.count), parameterCount));
-      if (sites[start + 1])
+      const U32 bound = std::min(arguments.count, facts.parameterCount);
+      if (facts.localParameters)
       {
          // Every parameter is a local with its slot: each binding is a store into the slot's entry.
          for (U32 i = 0; i < bound; i++)
          {
             const U32 position = start + 6 + i;
-            VariableEntry* const variable =
-               run.locals.makeParameter(U32(sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
+            VariableEntry* const variable = run.locals.makeParameter(
+               U32(run.sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
             if (arguments.plain)
             {
                // As bindNumberArgument binds such a number to a local.
@@ -1345,7 +1335,7 @@ namespace
             }
          }
       }
-      beginRunIn(block);
+      beginRun();
       return &run;
    }
 
@@ -1381,14 +1371,17 @@ namespace
       {
          ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
       }
-      endRunBackIn(record.previousBlock);
       SimObject* const previousThis = record.previousThis;
       const CodeWord next = record.next;
       Run& caller = *record.caller;
       // The call sites named in messages are the caller's call again.
       caller.noteCallSite(caller.opIp);
-      // The block may go with its last reference.
-      run.block->releaseReference();
+      if (run.block != caller.block)
+      {
+         enterBlock(caller.block);
+         // The block may go with its last reference.
+         run.block->releaseReference();
+      }
       gRunDepth--;
 
       gTextStack.popNumberFrame();
@@ -1492,18 +1485,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       // Tracing and the debugger watch the code itself.
       const bool debugged = isScriptDebuggerRunning();
-      CodeWord* decoded = gEvalState.traceOn || debugged || run->ip >= mCodeSize
-                             ? nullptr
-                             : getDecodedCode();
-      const U32 slotCount = decoded ? U32(getSiteWords()[ip]) : 0;
-      const bool inCopy = decoded && slotCount <= SlotStackSize - gSlotTop;
+      const RunCode* const copy =
+         gEvalState.traceOn || debugged || run->ip >= mCodeSize ? nullptr : getBodiesInCopy();
+      const U32 slotCount = copy ? PreDecoding::callFacts(copy->sites, ip).slotCount : 0;
+      const bool inCopy = copy && slotCount <= SlotStackSize - gSlotTop;
       VariableDictionary* const frame = gEvalState.pushFrame(functionName, thisNamespace);
       scope.framePushed = true;
       run->frame = frame;
       if (inCopy)
       {
-         run->code = decoded;
-         run->sites = getSiteWords();
+         static_cast<RunCode&>(*run) = *copy;
          run->locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
          gSlotTop += slotCount;
       }
@@ -1561,7 +1552,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->frame = gEvalState.getInnermostFrame();
    }
 
-   beginRunIn(this);
+   enterBlock(this);
+   beginRun();
 
    // The position (pc) stays in a local, where it stays in a register; the instructions that run
    // out-of-line code hand it over through run->ip and take it back. A script call made in this
@@ -2780,7 +2772,7 @@ finished:
    {
       freeGlobalTables();
    }
-   endRunBackIn(scope.previousBlock);
+   enterBlock(scope.previousBlock);
    // The block may go with its last reference; the call sites named in messages are the
    // caller's again.
    gCallerBlock = scope.callerBlock;

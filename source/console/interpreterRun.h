@@ -134,20 +134,14 @@ namespace Interpreter
 #endif
 
    // One activation of CodeBlock::exec, or of a script function it calls in its own dispatch
-   // loop: the registers its instructions share, and the stack operations, which stop the
-   // evaluation instead of overrunning.
-   struct Run
+   // loop: the code it runs (RunCode; sites, the copy's cache words, is null in the stored code),
+   // the registers its instructions share, and the stack operations, which stop the evaluation
+   // instead of overrunning.
+   struct Run : RunCode
    {
-      CodeBlock* block;
-      CodeWord* code;
-      U32 codeSize;
       U32 ip;
       // The instruction being run, for messages.
       U32 opIp;
-      char* texts;
-      U32 textSize;
-      const F64* floats;
-      U32 floatCount;
       StringTableEntry functionName;
       Namespace* ns;
       // The package of the function run, for tracing.
@@ -157,10 +151,9 @@ namespace Interpreter
       bool numberWanted = false;
       // The run's own variables; the frames of the calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
-      // In the pre-decoded form: its cache words, and the entries of the body's locals, its own
-      // or the frame's. A call frame's table frees no entry while its call runs
-      // (VariableDictionary::remove), so a slot holds its entry to the end of the run.
-      CodeWord* sites = nullptr;
+      // In the pre-decoded form: the entries of the body's locals, its own or the frame's. A call
+      // frame's table frees no entry while its call runs (VariableDictionary::remove), so a slot
+      // holds its entry to the end of the run.
       LocalSlots locals;
 
       SimObject* currentObject = nullptr;

@@ -1233,6 +1233,18 @@ namespace
    }
 }
 
+namespace
+{
+   // What is settled at the end of the body of the function whose call facts are at facts.
+   void endFunction(Translator& translator, const SlotNames& slots, CodeWord* facts)
+   {
+      translator.settleNumberFrames();
+      PreDecoding::CallFacts settled = PreDecoding::callFacts(facts, 0);
+      settled.slotCount = slots.count();
+      memCopy(facts, &settled, sizeof(settled));
+   }
+}
+
 bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords,
                             U32 lineRecordCount, const F64* functionFloats, U32 functionFloatCount,
                             CodeWord* decoded, CodeWord* sites)
@@ -1265,8 +1277,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          {
             return false;
          }
-         translator.settleNumberFrames();
-         sites[functionStart] = slots.count();
+         endFunction(translator, slots, sites + functionStart);
          functionStart = functionEnd = 0;
       }
       const CodeWord op = code[ip];
@@ -1291,7 +1302,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          functionEnd = U32(end);
          slots.clear();
          // A call binds the parameters before the body runs, and fills their slots at once.
-         bool localParameters = true;
+         U32 localParameters = 1;
          for (U32 parameter = ip + 7; parameter < next; ++parameter)
          {
             const StringTableEntry name = reinterpret_cast<StringTableEntry>(code[parameter]);
@@ -1301,10 +1312,13 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
             }
             else
             {
-               localParameters = false;
+               localParameters = 0;
             }
          }
-         sites[functionStart + 1] = localParameters;
+         // The slot count is known at the body's end. A body that would start at the code's end
+         // has nothing to run in the copy.
+         const PreDecoding::CallFacts facts = {next < codeSize ? U32(next) : 0, U32(code[ip + 6]), 0, localParameters};
+         memCopy(sites + functionStart, &facts, sizeof(facts));
       }
       if (next > codeSize)
       {
@@ -1322,8 +1336,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
    }
    if (functionEnd != 0)
    {
-      translator.settleNumberFrames();
-      sites[functionStart] = slots.count();
+      endFunction(translator, slots, sites + functionStart);
    }
    return true;
 }

@@ -7,15 +7,16 @@
 // switched off or dropped.
 //
 // The cache words, one per code word, beside the copy:
-// - at a function's name operand (the position a call starts from), the number of local slots
-//   its body uses, at the word after it 1 when every parameter is a local with a name (so a
-//   call binds each straight into its slot), and at each local parameter, its slot;
+// - at a function's name operand (the position a call starts from) and the word after it, the
+//   function's call facts (PreDecoding::CallFacts), and at each local parameter, its slot;
 // - at a local variable instruction, its slot: a run keeps, per slot, the entry its frame's
 //   dictionary gave for the name, until the dictionary frees an entry;
 // - at a global variable instruction and the word after it, the entry found and the global
 //   dictionary's removal count when it was found.
 
 #include "console/opcodes.h"
+
+#include <cstring>
 
 namespace PreDecoding
 {
@@ -31,6 +32,31 @@ namespace PreDecoding
    // instructions read their constants from that table unchecked.
    bool translate(const CodeWord* code, U32 codeSize, const CodeWord* lineRecords, U32 lineRecordCount,
                   const F64* functionFloats, U32 functionFloatCount, CodeWord* decoded, CodeWord* sites);
+
+   // What every call of one function needs to enter its body in the copy, worked out once by the
+   // translation and kept in the two cache words at the function's name operand: a call reads
+   // them in one go instead of checking the definition's words again.
+   struct CallFacts
+   {
+      // The body's first instruction; 0 when the body would start at the code's end, with nothing
+      // to run in the copy.
+      U32 bodyStart;
+      U32 parameterCount;
+      // The local slots the body uses.
+      U32 slotCount;
+      // 1 when every parameter is a local with a name: a call binds each straight into its slot.
+      U32 localParameters;
+   };
+   static_assert(sizeof(CallFacts) == 2 * sizeof(CodeWord));
+
+   // The facts of the function whose name operand is at start, a definition the translation of
+   // sites' copy walked.
+   inline CallFacts callFacts(const CodeWord* sites, U32 start)
+   {
+      CallFacts facts;
+      std::memcpy(&facts, sites + start, sizeof(facts));
+      return facts;
+   }
 
    // 0 not yet read from the environment, 1 on, 2 off.
    extern int gEnabled;

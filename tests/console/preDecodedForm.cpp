@@ -1384,6 +1384,27 @@ TEST_F(PreDecodedFormTest, CallsBetweenFilesSeeEachCalleesFileAndBreakpointsSetW
                                               "16", "in inner.cs", "9"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallWithinOneFileKeepsThatFileCurrentAroundRunsOfOthers)
+{
+   // Functions of main.cs calling each other, the innermost calling into side.cs and running
+   // code compiled as other.cs before it returns: main.cs is current again after each of them.
+   Namespace::global()->addCommand(
+      StringTable::insert("evalAs"),
+      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
+      "(file, code)", 3, 3);
+   Namespace::global()->addCommand(
+      StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()", 1, 1);
+   const std::vector<std::string> lines = printedBothWays(
+      R"(evalAs("side.cs", "function side(%n) { return \"side:\" @ currentFile() @ %n; }");)"
+      R"(evalAs("main.cs", "function leaf(%n) { %s = side(%n + 1); evalAs(\"other.cs\", \"echo(currentFile());\");)"
+      R"(  return %s SPC currentFile(); })"
+      R"( function middle(%n) { %r = leaf(%n * 2); return %r SPC currentFile(); })"
+      R"( function top(%n) { %r = middle(%n - 1); return %r SPC currentFile(); }");)"
+      R"(echo(top(2)); echo(top(3));)");
+   EXPECT_EQ(lines, (std::vector<std::string>{"other.cs", "side:side.cs3 main.cs main.cs main.cs", "other.cs",
+                                              "side:side.cs5 main.cs main.cs main.cs"}));
+}
+
 TEST_F(PreDecodedFormTest, ACalleeDefiningItselfAgainFinishesInItsOwnCode)
 {
    // The file holding the first definition goes with its last reference, which only the calls
