@@ -89,7 +89,8 @@ private:
       return slot;
    }
 
-   void grow()
+   // Rare: kept out of line, so that slotFor stays small enough to be inlined where it is hot.
+   __attribute__((noinline)) void grow()
    {
       Vector<Slot> old = std::move(mSlots);
       const U32 size = old.size() ? old.size() * 2 : mFirstSize;
