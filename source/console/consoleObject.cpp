@@ -124,7 +124,9 @@ namespace
          StringTableEntry group;
       };
 
-      PairKeyTable<const char*, Kind, Remembered> mEntries;
+      // The classes' registrations make some 240 entries: the table then fits in the memory
+      // the console's member index has just freed.
+      PairKeyTable<const char*, Kind, Remembered> mEntries{512};
    };
 
    RegistrationNames gRegistrationNames;

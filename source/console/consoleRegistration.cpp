@@ -37,6 +37,7 @@ void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const 
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mStringCallback = callback;
+   record->mKind = callback ? StringKind : NoCallback;
 }
 
 void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
@@ -45,6 +46,7 @@ void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const cha
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mIntCallback = callback;
+   record->mKind = callback ? IntKind : NoCallback;
 }
 
 void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage, const char* name,
@@ -53,6 +55,7 @@ void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const c
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mFloatCallback = callback;
+   record->mKind = callback ? FloatKind : NoCallback;
 }
 
 void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
@@ -61,6 +64,7 @@ void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const ch
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mVoidCallback = callback;
+   record->mKind = callback ? VoidKind : NoCallback;
 }
 
 void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
@@ -69,6 +73,7 @@ void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const ch
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mBoolCallback = callback;
+   record->mKind = callback ? BoolKind : NoCallback;
 }
 
 void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName,
@@ -79,7 +84,7 @@ void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const cha
       smLastGroupUsage = usage;
    }
    initCommon(record, usage ? usage : smLastGroupUsage, groupName, nullptr, -1, -2);
-   record->mGroup = true;
+   record->mKind = GroupKind;
 }
 
 void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
@@ -128,43 +133,44 @@ void ConsoleRegistration::setupAll()
          lastClassName = walk->mClassName;
       }
       StringTableEntry name = StringTable::insert(walk->mName);
-      if (walk->mStringCallback)
+      switch (walk->mKind)
       {
-         ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
-      }
-      else if (walk->mIntCallback)
-      {
-         ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
-      }
-      else if (walk->mFloatCallback)
-      {
-         ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
-      }
-      else if (walk->mVoidCallback)
-      {
-         ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
-      }
-      else if (walk->mBoolCallback)
-      {
-         ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
-      }
-      else if (walk->mGroup)
-      {
-         // "<group>_<count>", written without the formatter: start-up names every marker.
-         char count[ScriptNumbers::NumberTextSize];
-         ScriptNumbers::formatS32(count, S32(groupCount++));
-         char memberName[256];
-         strJoin(memberName, sizeof(memberName), walk->mName, "_", count, nullptr);
-         const char* usage = walk->mUsage;
-         if (usage)
+         case StringKind:
+            ns->addCommand(name, walk->mStringCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+            break;
+         case IntKind:
+            ns->addCommand(name, walk->mIntCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+            break;
+         case FloatKind:
+            ns->addCommand(name, walk->mFloatCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+            break;
+         case VoidKind:
+            ns->addCommand(name, walk->mVoidCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+            break;
+         case BoolKind:
+            ns->addCommand(name, walk->mBoolCallback, walk->mUsage, walk->mMinArgs, walk->mMaxArgs);
+            break;
+         case GroupKind:
          {
-            ns->setLastGroupText(usage);
+            // "<group>_<count>", written without the formatter: start-up names every marker.
+            char count[ScriptNumbers::NumberTextSize];
+            ScriptNumbers::formatS32(count, S32(groupCount++));
+            char memberName[256];
+            strJoin(memberName, sizeof(memberName), walk->mName, "_", count, nullptr);
+            const char* usage = walk->mUsage;
+            if (usage)
+            {
+               ns->setLastGroupText(usage);
+            }
+            else
+            {
+               usage = ns->getLastGroupText();
+            }
+            ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
+            break;
          }
-         else
-         {
-            usage = ns->getLastGroupText();
-         }
-         ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
+         case NoCallback:
+            break;
       }
    }
    Namespace::endMemberBatch();

@@ -90,14 +90,32 @@ private:
    static ConsoleRegistration* smOldest;
    static const char* smLastGroupUsage;
 
-   StringCallback mStringCallback = nullptr;
-   IntCallback mIntCallback = nullptr;
-   FloatCallback mFloatCallback = nullptr;
-   VoidCallback mVoidCallback = nullptr;
-   BoolCallback mBoolCallback = nullptr;
-   bool mGroup = false;
+   // What a record makes. Zero is none, so that a record not yet declared is all zeros and
+   // sits in zero-filled storage.
+   enum Kind : U8
+   {
+      NoCallback,
+      StringKind,
+      IntKind,
+      FloatKind,
+      VoidKind,
+      BoolKind,
+      GroupKind,
+   };
+
+   // A record holds one callback: start-up writes some 700 records, each in its declaration's
+   // own static storage, so a small one touches fewer pages.
+   union
+   {
+      StringCallback mStringCallback = nullptr;
+      IntCallback mIntCallback;
+      FloatCallback mFloatCallback;
+      VoidCallback mVoidCallback;
+      BoolCallback mBoolCallback;
+   };
    S32 mMinArgs = 0;
    S32 mMaxArgs = 0;
+   Kind mKind = NoCallback;
    const char* mUsage = nullptr;
    const char* mName = nullptr;
    const char* mClassName = nullptr;

@@ -242,7 +242,8 @@ namespace
    // name in a namespace's list, which is the one a walk through the list finds. A namespace's
    // own members are indexed the first time the batch adds to it, under a marker entry with no
    // name.
-   PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex;
+   // The console's start-up adds some 700 members to some 30 namespaces.
+   PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex(1024);
 
    bool gMemberBatch = false;
 }

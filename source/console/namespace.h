@@ -50,10 +50,10 @@ public:
       S32 mType;
       S32 mMinArgs;
       S32 mMaxArgs;
+      U32 mFunctionOffset;
       const char* mUsage;
       StringTableEntry mPackage;
       CodeBlock* mCode;
-      U32 mFunctionOffset;
       union
       {
          StringCallback mStringCallbackFunc;

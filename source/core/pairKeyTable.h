@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 // A short-lived index from a pair of keys (a pointer and a pointer or a small number) to a value,
 // kept by open addressing: entries are only added, and the whole table is cleared at once. The
@@ -13,6 +14,10 @@ template<typename First, typename Second, typename Value>
 class PairKeyTable
 {
 public:
+   // firstSize, a power of two, is the number of slots the first entry allocates: room for
+   // three quarters as many entries before the table grows.
+   explicit PairKeyTable(U32 firstSize) : mFirstSize(firstSize) {}
+
    // The value kept for (first, second), or null when there is none.
    const Value* find(First first, Second second) const
    {
@@ -84,10 +89,11 @@ private:
       return slot;
    }
 
-   void grow()
+   // Rare: kept out of line, so that slotFor stays small enough to be inlined where it is hot.
+   __attribute__((noinline)) void grow()
    {
-      Vector<Slot> old = mSlots;
-      const U32 size = old.size() ? old.size() * 2 : 1024;
+      Vector<Slot> old = std::move(mSlots);
+      const U32 size = old.size() ? old.size() * 2 : mFirstSize;
       mSlots.setSize(size);
       for (U32 i = 0; i < size; i++)
       {
@@ -106,4 +112,5 @@ private:
 
    Vector<Slot> mSlots;
    U32 mCount = 0;
+   U32 mFirstSize;
 };

@@ -8,6 +8,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
+
 namespace
 {
    constexpr U32 NoOffset = 0xFFFFFFFF;
@@ -126,6 +128,12 @@ namespace
             break;
          }
       }
+   }
+
+   // What a data format names an object by.
+   U64 objectKey(const Host::InputObjectDescription& object)
+   {
+      return (U64(object.kind) << 32) | object.typeWord;
    }
 
    const Host::InputObjectDescription* findObject(const Device& device, U8 kind, U32 bits, U32 instance)
@@ -471,22 +479,32 @@ Host::InputResult Host::setInputDataFormat(S32 handle, const InputObjectDescript
    {
       return InputInvalidParam;
    }
+   // The device's objects ordered by kind and type word: each entry of the format finds the
+   // objects it names by a binary search rather than a walk through all of them (a keyboard's
+   // format names some hundred keys).
+   Vector<InputObjectDescription*> byKey;
+   byKey.reserve(device->objects.size());
    for (InputObjectDescription& object : device->objects)
    {
       object.offset = NoOffset;
+      byKey.push_back(&object);
    }
+   std::sort(byKey.begin(), byKey.end(),
+             [](const InputObjectDescription* a, const InputObjectDescription* b)
+             { return objectKey(*a) < objectKey(*b); });
    for (U32 i = 0; i < count; i++)
    {
       if (objects[i].offset >= dataSize)
       {
          return InputInvalidParam;
       }
-      for (InputObjectDescription& object : device->objects)
+      const U64 key = objectKey(objects[i]);
+      for (auto named = std::lower_bound(byKey.begin(), byKey.end(), key,
+                                         [](const InputObjectDescription* object, U64 wanted)
+                                         { return objectKey(*object) < wanted; });
+           named != byKey.end() && objectKey(**named) == key; ++named)
       {
-         if (object.typeWord == objects[i].typeWord && object.kind == objects[i].kind)
-         {
-            object.offset = objects[i].offset;
-         }
+         (*named)->offset = objects[i].offset;
       }
    }
    device->dataSize = dataSize;
