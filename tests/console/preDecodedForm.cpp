@@ -39,6 +39,21 @@ namespace
          EXPECT_EQ(printedBy[0], printedBy[1]) << script;
          return printedBy[1];
       }
+
+      // evalAs(file, code) compiles and runs code as the file it names; currentFile() is the
+      // file natives see as current.
+      static void addFileCommands()
+      {
+         Namespace::global()->addCommand(
+            StringTable::insert("evalAs"),
+            [](SimObject*, S32, const char** argv) {
+               CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false);
+            },
+            "(file, code)", 3, 3);
+         Namespace::global()->addCommand(
+            StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()",
+            1, 1);
+      }
    };
 }
 
@@ -1361,13 +1376,8 @@ TEST_F(PreDecodedFormTest, CallsBetweenFilesSeeEachCalleesFileAndBreakpointsSetW
 {
    // The callee's own file is the current one while it runs and its caller's again after it
    // returns; breakpoints set on the callee's file while a call to it runs are met there, each
-   // covering its own instruction. evalAs compiles code as the file it names.
-   Namespace::global()->addCommand(
-      StringTable::insert("evalAs"),
-      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
-      "(file, code)", 3, 3);
-   Namespace::global()->addCommand(
-      StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()", 1, 1);
+   // covering its own instruction.
+   addFileCommands();
    Namespace::global()->addCommand(
       StringTable::insert("armBreaks"),
       [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
@@ -1388,12 +1398,7 @@ TEST_F(PreDecodedFormTest, ACallWithinOneFileKeepsThatFileCurrentAroundRunsOfOth
 {
    // Functions of main.cs calling each other, the innermost calling into side.cs and running
    // code compiled as other.cs before it returns: main.cs is current again after each of them.
-   Namespace::global()->addCommand(
-      StringTable::insert("evalAs"),
-      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
-      "(file, code)", 3, 3);
-   Namespace::global()->addCommand(
-      StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()", 1, 1);
+   addFileCommands();
    const std::vector<std::string> lines = printedBothWays(
       R"(evalAs("side.cs", "function side(%n) { return \"side:\" @ currentFile() @ %n; }");)"
       R"(evalAs("main.cs", "function leaf(%n) { %s = side(%n + 1); evalAs(\"other.cs\", \"echo(currentFile());\");)"
@@ -1409,10 +1414,7 @@ TEST_F(PreDecodedFormTest, ACalleeDefiningItselfAgainFinishesInItsOwnCode)
 {
    // The file holding the first definition goes with its last reference, which only the calls
    // still running in it hold; the call site reaches the new definition from then on.
-   Namespace::global()->addCommand(
-      StringTable::insert("evalAs"),
-      [](SimObject*, S32, const char** argv) { CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], false); },
-      "(file, code)", 3, 3);
+   addFileCommands();
    const std::vector<std::string> lines = printedBothWays(
       "evalAs(\"first.cs\", \"function again(%n) { if (%n == 2) eval(\\\"function again(%n) { return \\\\\\\"new\\\\\\\" @ %n; }\\\");"
       "  if (%n <= 0) return \\\"old\\\"; %r = again(%n - 1) @ %n; return %r; }\");"
