@@ -165,6 +165,8 @@ namespace
       run("Root.reorderChild(B.getId(), A.getId());");
       EXPECT_EQ(run("return Root.getObject(0).getName();"), "B");
       EXPECT_EQ(run("return Root.getScriptFile();"), "");
+      Con::evaluate("new GuiControl(FromFile);", "ui/menus.gui");
+      EXPECT_EQ(run("return FromFile.getScriptFile();"), "ui/menus.gui");
       EXPECT_EQ(run("return A.isVisible() SPC A.isActive() SPC A.isAwake();"), "1 0 0");
    }
 }

@@ -1,5 +1,6 @@
 #include "gui/core/guiControl.h"
 
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "O2D/sceneStandIns.h"
@@ -77,6 +78,8 @@ namespace
 
 GuiControl::GuiControl() : SimGroup()
 {
+   // The file whose script is making the control, if any.
+   mScriptFile = CodeBlock::getRunningBlockName();
    setNamespaceLinkMask(LinkClassName | LinkSuperClassName);
    setCanSaveDynamicFields(false);
    mLayerName = StringTable::insert("");
