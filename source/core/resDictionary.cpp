@@ -155,15 +155,25 @@ void ResourceDictionary::grow()
    {
       head = nullptr;
    }
+   // Each old chain is pushed from its tail, so that records that share a new bucket keep their
+   // order: a file on disk stays ahead of the archive member it shadows.
    for (ResourceObject* chain : old)
    {
+      ResourceObject* reversed = nullptr;
       while (chain)
       {
          ResourceObject* next = chain->mDictionaryNext;
-         ResourceObject*& head = bucketOf(chain->mPath, chain->mName);
-         chain->mDictionaryNext = head;
-         head = chain;
+         chain->mDictionaryNext = reversed;
+         reversed = chain;
          chain = next;
+      }
+      while (reversed)
+      {
+         ResourceObject* next = reversed->mDictionaryNext;
+         ResourceObject*& head = bucketOf(reversed->mPath, reversed->mName);
+         reversed->mDictionaryNext = head;
+         head = reversed;
+         reversed = next;
       }
    }
 }

@@ -131,8 +131,8 @@ namespace
    constexpr U32 LaterCaseVariant = 0x80000000u;
 
    // Room for the names the engine's start-up interns (functions, classes, fields and their
-   // documentation: some 1,500 to 2,000), so the index does not grow slot by slot through the
-   // doublings below that while the engine starts.
+   // documentation: some 1,050, just more than 2,048 slots hold at half use), so the index does
+   // not grow through the doublings below that while the engine starts.
    constexpr U32 InitialIndexSize = 4096;
    // A slot taken is passed over by this many: the next slots are most often its neighbours'.
    constexpr U32 ProbeStep = 101;

@@ -1,5 +1,8 @@
 #include "sim/simIdDictionary.h"
 
+#include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
+
 namespace
 {
    struct LastFound
@@ -13,15 +16,14 @@ namespace
 }
 
 SimIdDictionary::SimIdDictionary()
+   : mTable(static_cast<SimObject**>(memAllocZeroed(FirstTableSize * sizeof(SimObject*))))
 {
-   for (SimObject*& head : mTable)
-   {
-      head = nullptr;
-   }
+   AssertFatal(mTable != nullptr, "SimIdDictionary - out of memory");
 }
 
 SimIdDictionary::~SimIdDictionary()
 {
+   memFree(mTable);
    // Another dictionary may later take this one's address.
    sChangeCount.fetch_add(1);
 }
@@ -30,10 +32,39 @@ void SimIdDictionary::insert(SimObject* object)
 {
    mMutex.lock();
    sChangeCount.fetch_add(1);
-   SimObject*& head = mTable[object->getId() & TableMask];
+   if (mCount == mTableSize)
+   {
+      grow();
+   }
+   SimObject*& head = chainOf(object->getId());
    object->mNextIdObject = head;
    head = object;
+   mCount++;
    mMutex.unlock();
+}
+
+void SimIdDictionary::grow()
+{
+   const U32 newSize = mTableSize * 2;
+   AssertFatal(newSize > mTableSize, "SimIdDictionary - the table cannot grow further");
+   SimObject** oldTable = mTable;
+   const U32 oldSize = mTableSize;
+   mTable = static_cast<SimObject**>(memAllocZeroed(dsize_t(newSize) * sizeof(SimObject*)));
+   AssertFatal(mTable != nullptr, "SimIdDictionary - out of memory");
+   mTableSize = newSize;
+   for (U32 i = 0; i < oldSize; i++)
+   {
+      SimObject* walk = oldTable[i];
+      while (walk)
+      {
+         SimObject* next = walk->mNextIdObject;
+         SimObject*& head = chainOf(walk->getId());
+         walk->mNextIdObject = head;
+         head = walk;
+         walk = next;
+      }
+   }
+   memFree(oldTable);
 }
 
 SimObject* SimIdDictionary::find(SimObjectId id)
@@ -51,7 +82,7 @@ __attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id
 {
    LastFound& last = tLastFound;
    mMutex.lock();
-   SimObject* walk = mTable[id & TableMask];
+   SimObject* walk = chainOf(id);
    while (walk && walk->getId() != id)
    {
       walk = walk->mNextIdObject;
@@ -68,12 +99,13 @@ void SimIdDictionary::remove(SimObject* object)
 {
    mMutex.lock();
    sChangeCount.fetch_add(1);
-   for (SimObject** link = &mTable[object->getId() & TableMask]; *link; link = &(*link)->mNextIdObject)
+   for (SimObject** link = &chainOf(object->getId()); *link; link = &(*link)->mNextIdObject)
    {
       if (*link == object)
       {
          *link = object->mNextIdObject;
          object->mNextIdObject = nullptr;
+         mCount--;
          break;
       }
    }

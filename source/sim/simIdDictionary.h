@@ -1,6 +1,8 @@
 #pragma once
-// Every registered object by id: a fixed table of 4096 chains (one per value of the id's low 12
-// bits), so lookups of the dense object ids stay one short walk. Each operation holds the
+// Every registered object by id: a table of chains, one per value of the id's low bits, with at
+// least as many chains as objects, so lookups of the dense object ids stay one short walk. The
+// table starts small and doubles as objects come: a process with few objects touches few pages
+// for it. Each operation holds the
 // dictionary's lock for its whole run, so other threads may look objects up. Each thread also
 // remembers the object it found last: finding it again (a script calling methods of one object
 // in a loop) takes neither the walk nor the lock, for as long as no object has entered or left
@@ -33,15 +35,17 @@ public:
 private:
    // The walk and the lock, kept apart so that finding the last object found again stays short.
    SimObject* findInTable(SimObjectId id);
+   SimObject*& chainOf(SimObjectId id) { return mTable[id & (mTableSize - 1)]; }
+   // Doubles the chains and moves every object to its chain in the new table.
+   void grow();
 
-   enum
-   {
-      TableSize = 4096,
-      TableMask = TableSize - 1,
-   };
+   static constexpr U32 FirstTableSize = 64;
 
    static inline std::atomic<U64> sChangeCount{0};
 
-   SimObject* mTable[TableSize];
+   // mTableSize chains, a power of two; heap memory, so a leak checker sees the objects they hold.
+   SimObject** mTable;
+   U32 mTableSize = FirstTableSize;
+   U32 mCount = 0;
    Mutex mMutex;
 };

@@ -75,6 +75,21 @@ namespace
       EXPECT_EQ(mDictionary.getEntryCount(), 2099u);
    }
 
+   TEST_F(ResourceDictionaryTest, GrowingKeepsTheOrderOfRecordsOfOneName)
+   {
+      ResourceObject* file = make(ResourceObject::PlainFile, "/game/pack", "a.png");
+      ResourceObject* member = make(ResourceObject::ArchiveMember, "/game/pack", "a.png", "pack.zip");
+      mDictionary.pushBehind(member, ResourceObject::PlainFile);
+      ASSERT_EQ(find("/game/pack", "a.png"), file);
+      for (U32 i = 0; mDictionary.getBucketCount() == 1023u; i++)
+      {
+         make(ResourceObject::PlainFile, "/game", ("file" + std::to_string(i) + ".cs").c_str());
+      }
+      EXPECT_EQ(find("/game/pack", "a.png"), file) << "the file on disk still shadows the member";
+      EXPECT_EQ(mDictionary.findWithout("/game/pack", StringTable::insert("a.png"), ResourceObject::PlainFile),
+                member);
+   }
+
    TEST_F(ResourceDictionaryTest, FilesOnDiskShadowArchiveMembersWhicheverCameFirst)
    {
       // The archive is mounted first: the file found later is put ahead of its member.

@@ -7,6 +7,8 @@
 #include "sim/simIdDictionary.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 TEST_F(SimTest, IdLookupsFollowEveryChangeOfTheRegistry)
 {
@@ -76,4 +78,55 @@ TEST_F(SimTest, AnIdLookupIsNeverAnsweredForAnotherDictionary)
    // Most likely at the address the first one had.
    SimIdDictionary later;
    EXPECT_EQ(later.find(70000), nullptr) << "a dictionary after it";
+}
+
+TEST_F(SimTest, AnIdDictionaryFindsEveryObjectWhileItGrowsAndShrinks)
+{
+   // Dense ids, and ids that share their low bits at every table size the dictionary passes.
+   std::vector<SimObjectId> ids;
+   for (SimObjectId id = 1; id <= 700; id++)
+   {
+      ids.push_back(id);
+   }
+   SimObjectId base = 1000000;
+   for (SimObjectId step = 64; step <= 65536; step *= 2, base += 1000000)
+   {
+      for (SimObjectId k = 1; k <= 8; k++)
+      {
+         ids.push_back(base + k * step);
+      }
+   }
+   std::vector<std::unique_ptr<SimObject>> objects;
+   SimIdDictionary dictionary;
+   for (SimObjectId id : ids)
+   {
+      objects.push_back(std::make_unique<SimObject>());
+      objects.back()->setId(id);
+      dictionary.insert(objects.back().get());
+   }
+   for (const auto& object : objects)
+   {
+      ASSERT_EQ(dictionary.find(object->getId()), object.get()) << object->getId();
+   }
+   for (size_t i = 0; i < objects.size(); i += 2)
+   {
+      dictionary.remove(objects[i].get());
+   }
+   for (size_t i = 0; i < objects.size(); i++)
+   {
+      EXPECT_EQ(dictionary.find(objects[i]->getId()), i % 2 ? objects[i].get() : nullptr) << objects[i]->getId();
+   }
+   EXPECT_EQ(dictionary.find(701), nullptr);
+   for (size_t i = 0; i < objects.size(); i += 2)
+   {
+      dictionary.insert(objects[i].get());
+   }
+   for (const auto& object : objects)
+   {
+      EXPECT_EQ(dictionary.find(object->getId()), object.get()) << object->getId();
+   }
+   for (const auto& object : objects)
+   {
+      dictionary.remove(object.get());
+   }
 }
