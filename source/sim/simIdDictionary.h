@@ -2,11 +2,10 @@
 // Every registered object by id: a table of chains, one per value of the id's low bits, with at
 // least as many chains as objects, so lookups of the dense object ids stay one short walk. The
 // table starts small and doubles as objects come: a process with few objects touches few pages
-// for it. Each operation holds the
-// dictionary's lock for its whole run, so other threads may look objects up. Each thread also
-// remembers the object it found last: finding it again (a script calling methods of one object
-// in a loop) takes neither the walk nor the lock, for as long as no object has entered or left
-// any dictionary since.
+// for it. Each operation holds the dictionary's lock for its whole run, so other threads may look
+// objects up. Each thread also remembers the object it found last: finding it again (a script
+// calling methods of one object in a loop) takes neither the walk nor the lock, for as long as no
+// object has entered or left any dictionary since.
 
 #include "platform/threads/mutex.h"
 #include "sim/simObject.h"
