@@ -169,7 +169,7 @@ typedef uintptr_t CodeWord;
    X(StoreIntInLocalObjectField, "OONOOONOO") \
    X(StoreFloatInLocalObjectField, "OONOOONOO") \
    /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
-   X(UpdateLocalCompareJump, "FONOOOOFONOOOJ") \
+   X(UpdateLocalCompareJump, "FONOOOOOFONOOOJ") \
    /* PushInt or PushFloat, LocalConstOperation's words of that type, then an operation of that type */ \
    X(LocalTwoConstOperations, "VVONOOO") \
    /* IntToFloat, then LocalOperation's words on a LoadVarFloat */ \
@@ -221,7 +221,7 @@ typedef uintptr_t CodeWord;
    X(LocalThenFieldFloatOperation, "NOONOOONOO") \
    /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
-   X(IncreaseLocalJumpWhileLess, "FONOOOOFONOOOJ") \
+   X(IncreaseLocalJumpWhileLess, "FONOOOOOFONOOOJ") \
    /* PushNumberFrame of a call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
    /* then the argument's PushNumberArg and the call; its site word holds the call's position */ \
    X(PushNumberFrameLocalConstCall, "") \
