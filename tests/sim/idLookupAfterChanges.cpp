@@ -80,7 +80,7 @@ TEST_F(SimTest, AnIdLookupIsNeverAnsweredForAnotherDictionary)
    EXPECT_EQ(later.find(70000), nullptr) << "a dictionary after it";
 }
 
-TEST_F(SimTest, AnIdDictionaryFindsEveryObjectWhileItGrowsAndShrinks)
+TEST_F(SimTest, AnIdDictionaryFindsEveryObjectWhileItGrowsAndObjectsLeave)
 {
    // Dense ids, and ids that share their low bits at every table size the dictionary passes.
    std::vector<SimObjectId> ids;

@@ -76,10 +76,8 @@ namespace
    }
 }
 
-GuiControl::GuiControl() : SimGroup()
+GuiControl::GuiControl() : SimGroup(), mScriptFile(CodeBlock::getRunningBlockName())
 {
-   // The file whose script is making the control, if any.
-   mScriptFile = CodeBlock::getRunningBlockName();
    setNamespaceLinkMask(LinkClassName | LinkSuperClassName);
    setCanSaveDynamicFields(false);
    mLayerName = StringTable::insert("");

@@ -225,7 +225,8 @@ protected:
    static void forgetTabSearchPassed();
    static void forgetTabSearchFound();
 
-   StringTableEntry mScriptFile = nullptr;
+   // The file whose script made the control; null when no named file was running.
+   StringTableEntry mScriptFile;
    GuiControlProfile* mProfile = nullptr;
    GuiControlProfile* mTooltipProfile = nullptr;
    S32 mTipHoverTime = 1000;
