@@ -79,7 +79,26 @@ namespace
       U32 slotTop;
    };
    CallRecord gCallRecords[MaxRunDepth + 1];
+}
 
+// The calls whose frames are pending are the innermost runs in progress, each in its caller's
+// loop: their records stand at the depths up to gRunDepth, and each run's function and namespace
+// name its frame.
+void ScriptEvalState::makePendingFramesReal()
+{
+   const U32 innermost = gRunDepth;
+   const U32 pending = mPendingFrames;
+   mPendingFrames = 0;
+   for (U32 depth = innermost - pending + 1; depth <= innermost; depth++)
+   {
+      Run& run = gCallRecords[depth].run;
+      run.frame = pushFrame(run.functionName, run.ns);
+      run.locals.lendTo(run.frame);
+   }
+}
+
+namespace
+{
    // Names the run at the current depth as the owner of the number frames it opens: each run in
    // progress has its own depth.
    const void* runOwner()
@@ -342,11 +361,11 @@ namespace Interpreter
       }
       else if (name)
       {
-         if (frame)
+         if (VariableDictionary* const locals = callFrame())
          {
             if (create)
             {
-               variable = frame->add(name);
+               variable = locals->add(name);
             }
          }
          else if (create)
@@ -1292,14 +1311,16 @@ namespace
       run.package = callee->mPackage;
       run.noCalls = false;
       run.numberWanted = next == OpTextToFloat || next == OpTextToInt;
-      run.frame = gEvalState.pushFrame(name, callee->mNamespace);
+      // The frame stays pending until something reaches the frames (makePendingFramesReal).
+      run.frame = nullptr;
+      gEvalState.addPendingFrame();
       run.clearSelection();
       run.currentField = nullptr;
       run.newObject = nullptr;
       run.failJump = 0;
       run.fieldSite = nullptr;
       run.pendingClassDoc = "";
-      run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
+      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
       const U32 bound = std::min(arguments.count, facts.parameterCount);
@@ -1364,7 +1385,16 @@ namespace
    {
       const CallRecord& record = gCallRecords[gRunDepth];
       const char* result = endRun(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
-      gEvalState.popFrame();
+      if (run.frame)
+      {
+         gEvalState.popFrame();
+      }
+      else
+      {
+         gEvalState.dropPendingFrame();
+      }
+      // The run is over: the frames still pending are those of the depths up to its caller's.
+      gRunDepth--;
       // The caller's variable, not one of a frame that is gone, is current again.
       gEvalState.currentVariable = record.currentVariable;
       if (gEvalState.traceOn)
@@ -1382,7 +1412,6 @@ namespace
          // The block may go with its last reference.
          run.block->releaseReference();
       }
-      gRunDepth--;
 
       gTextStack.popNumberFrame();
       if (gHasNumberResult)
@@ -1415,6 +1444,9 @@ namespace
 const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
                             const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame)
 {
+   // The frames of the calls in progress in a caller's loop stand below this run's, which may
+   // share one of them or count them for tracing.
+   gEvalState.makeFramesReal();
    // Only the run a call starts takes the request, even a run that cannot start.
    const bool numberWanted = gNumberWanted;
    const ArgumentForm argumentForm = gArgumentForm;
@@ -1495,7 +1527,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (inCopy)
       {
          static_cast<RunCode&>(*run) = *copy;
-         run->locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->locals.lendTo(frame);
          gSlotTop += slotCount;
       }
       for (S32 i = 0; i < bound; i++)

@@ -149,7 +149,8 @@ namespace Interpreter
       bool noCalls;
       // The caller reads this run's result as a number (gNumberWanted).
       bool numberWanted = false;
-      // The run's own variables; the frames of the calls it makes are gone when they return.
+      // The run's own variables, or null while its frame is pending (callFrame); the frames of the
+      // calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
       // In the pre-decoded form: the entries of the body's locals, its own or the frame's. A call
       // frame's table frees no entry while its call runs (VariableDictionary::remove), so a slot
@@ -315,11 +316,23 @@ namespace Interpreter
          pendingClass[0] = '\0';
       }
 
+      // The run's frame, made real first where it is pending: null only outside every function.
+      // A run without a frame while frames are pending is a call run in its caller's loop, the
+      // innermost (any other run made the pending frames real as it started).
+      VariableDictionary* callFrame()
+      {
+         if (!frame && gEvalState.hasPendingFrames()) [[unlikely]]
+         {
+            gEvalState.makeFramesReal();
+         }
+         return frame;
+      }
+
       // Runs in place for a variable that exists, as nearly all do.
       void findVariable(StringTableEntry name, bool create)
       {
          clearSelection();
-         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
+         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : callFrame();
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
       }

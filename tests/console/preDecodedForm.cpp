@@ -1438,6 +1438,9 @@ TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFo
    const char* const scripts[] = {
       "function down(%n) { return 1 + down(%n + 1); } echo(\"not printed\" @ down(0));",
       "function wide(%n) { return \"a\" @ wide(%n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } echo(\"not printed\" @ wide(0));",
+      // The frames of the calls above the 500th are made halfway, those below stay pending.
+      "function sunk(%n) { if (%n == 500) eval(\"%mid = 1;\"); return %mid + sunk(%n + 1); }"
+      "echo(\"not printed\" @ sunk(0));",
    };
    for (const char* script : scripts)
    {
@@ -1449,6 +1452,62 @@ TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFo
       EXPECT_EQ(run("function twice(%n) { return %n * 2; } function go(%n) { return twice(%n + 1); } return go(1);"),
                 "4");
    }
+}
+
+TEST_F(PreDecodedFormTest, FramesOfCallsRunInTheCallersLoopAreMadeWhenReachedByName)
+{
+   // Each chain is called with computed numbers or locals only, so its calls below the first run
+   // in their caller's loop without pushing frames until something reaches the frames: eval,
+   // backtrace, Con::setLocalVariable and the frame count from a native, a script function that
+   // a native calls. Each level must see its own locals, made by slot or by name, at every moment.
+   Namespace::global()->addCommand(
+      StringTable::insert("setLocal"), [](SimObject*, S32, const char** argv) { Con::setLocalVariable(argv[1], argv[2]); },
+      "(name, value)", 3, 3);
+   Namespace::global()->addCommand(
+      StringTable::insert("frameCount"), [](SimObject*, S32, const char**) { return gEvalState.getFrameCount(); }, "()", 1,
+      1);
+   struct Case
+   {
+      const char* script;
+      std::vector<std::string> lines;
+   };
+   const std::string missing = "Variable referenced before assignment: ";
+   const Case cases[] = {
+      // eval at the bottom makes every level's frame; each level then makes a local through its
+      // slot and by name, and reads a local its call never made.
+      {"function level(%n) { %mine = %n * 10; if (%n > 0) %below = level(%n - 1); else eval(\"%made = %mine + 1;\");"
+       "  %bySlot = %mine + 2; eval(\"%seen = %bySlot;\"); return %below @ \"[\" @ %made @ \",\" @ %seen @ \"]\"; }"
+       "echo(level(2));",
+       {missing + "%below", missing + "%made", missing + "%made", "[1,2][,12][,22]"}},
+      // Frames made by a backtrace alone: the levels above keep making locals in their slots.
+      {"function chain(%n) { if (%n > 0) %r = chain(%n - 1); else backtrace(); %after = %n;"
+       "  eval(\"%r = %r @ %after;\"); return %r; }"
+       "function start(%n) { return chain(%n + 1); } echo(start(1));",
+       {"BackTrace: ->start->chain->chain->chain", missing + "%r", "012"}},
+      // Locals named at run time are found by name in the frame, made for the purpose.
+      {"function listedLocals(%n) { %a[%n] = %n * 2; if (%n > 0) return listedLocals(%n - 1) @ %a[%n]; return %a[%n]; }"
+       "echo(listedLocals(1 + 1));",
+       {"024"}},
+      // A native called by the innermost call sets a local of that call and one of its parameters,
+      // and counts the frames.
+      {"function setter(%n) { %keep = %n; if (%n > 0) return setter(%n - 1) @ %keep;"
+       "  setLocal(\"made\", \"m\"); setLocal(\"keep\", \"k\"); setLocal(\"n\", 5); return %made @ %keep @ %n @ frameCount(); }"
+       "function outer() { return setter(1 + 1); } echo(outer());",
+       {"mk5412"}},
+      // A native called by the innermost call runs a script function, whose frame stands above
+      // theirs; each level's locals are found after it returns.
+      {"function listed() { backtrace(); return frameCount(); }"
+       "function caller(%n) { %mine = %n; if (%n > 0) return caller(%n - 1) @ %mine; return call(\"listed\") @ %mine; }"
+       "echo(caller(1 + 1));",
+       {"BackTrace: ->caller->caller->caller->listed", "4012"}},
+   };
+   Con::warnUndefinedVariables = true;
+   for (const Case& item : cases)
+   {
+      EXPECT_EQ(printedBothWays(item.script), item.lines) << item.script;
+      EXPECT_EQ(gEvalState.getFrameCount(), 0) << item.script;
+   }
+   Con::warnUndefinedVariables = false;
 }
 
 class PreDecodedExecTest : public ScriptFileTest
