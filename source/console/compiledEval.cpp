@@ -1360,11 +1360,20 @@ namespace
       return &run;
    }
 
-   // What ends every run, exec's and those made in a caller's loop alike: after a stop the run's
-   // texts and number result are dropped; the stacks go back to where the run found them and its
-   // locals end. The result is the run's text, or "" where it hands a number over.
-   ORBRIX_INSTRUCTION_PART const char* endRun(Run& run, const TextStack::Mark& textMark, U32 intTop, U32 floatTop,
-                                              U32 slotTop)
+   // What ends every run, exec's and those made in a caller's loop alike: the stacks go back to
+   // where the run found them and its locals end.
+   ORBRIX_INSTRUCTION_PART void endRun(Run& run, U32 intTop, U32 floatTop, U32 slotTop)
+   {
+      gIntTop = intTop;
+      gFloatTop = floatTop;
+      gSlotTop = slotTop;
+      run.locals.close();
+   }
+
+   // endRun for a run ending on its text or a stop: after a stop the run's texts and number result
+   // are dropped. The result is the run's text, or "" where it hands a number over.
+   ORBRIX_INSTRUCTION_PART const char* endRunWithText(Run& run, const TextStack::Mark& textMark, U32 intTop,
+                                                      U32 floatTop, U32 slotTop)
    {
       if (isStopping())
       {
@@ -1372,19 +1381,14 @@ namespace
          gTextStack.setText("");
          gHasNumberResult = false;
       }
-      gIntTop = intTop;
-      gFloatTop = floatTop;
-      gSlotTop = slotTop;
-      run.locals.close();
+      endRun(run, intTop, floatTop, slotTop);
       return gHasNumberResult ? "" : gTextStack.getText();
    }
 
-   // The end of a run enterScriptCall started, on its return or a stop: what exec's exit and the
-   // call after it do. Returns the caller's run, the result delivered to its next instruction.
-   ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
+   // The end of a run enterScriptCall started, after endRun: its frame and depth go, and the
+   // caller's variable is current again.
+   ORBRIX_INSTRUCTION_PART void leaveCallFrame(const Run& run, const CallRecord& record)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
-      const char* result = endRun(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
       if (run.frame)
       {
          gEvalState.popFrame();
@@ -1397,12 +1401,11 @@ namespace
       gRunDepth--;
       // The caller's variable, not one of a frame that is gone, is current again.
       gEvalState.currentVariable = record.currentVariable;
-      if (gEvalState.traceOn)
-      {
-         ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
-      }
-      SimObject* const previousThis = record.previousThis;
-      const CodeWord next = record.next;
+   }
+
+   // Then back in the caller, the run's number frame closed: the caller's run.
+   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run, const CallRecord& record)
+   {
       Run& caller = *record.caller;
       // The call sites named in messages are the caller's call again.
       caller.noteCallSite(caller.opIp);
@@ -1412,15 +1415,42 @@ namespace
          // The block may go with its last reference.
          run.block->releaseReference();
       }
-
       gTextStack.popNumberFrame();
-      if (gHasNumberResult)
+      return caller;
+   }
+
+   // The end of a run enterScriptCall started, on a return with its text or a stop: what exec's
+   // exit and the call after it do. Returns the caller's run, the text made its current one.
+   ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
+   {
+      const CallRecord& record = gCallRecords[gRunDepth];
+      // No number result is left here: the run's return handed it straight to the caller
+      // (returnNumberFromScriptCall), or the stop dropped it.
+      const char* result = endRunWithText(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
+      leaveCallFrame(run, record);
+      if (gEvalState.traceOn)
       {
-         // The text is left as closing a frame of texts leaves it.
-         gTextStack.setText("");
+         ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
       }
-      caller.deliverScriptResult(result, next);
-      gEvalState.thisObject = previousThis;
+      Run& caller = backInCaller(run, record);
+      gTextStack.setText(result);
+      gEvalState.thisObject = record.previousThis;
+      return &caller;
+   }
+
+   // The end of a run enterScriptCall started, on a return handing number over to a caller that
+   // reads the result as a number, with tracing off and nothing stopped: the number goes to the
+   // caller's next instruction as its text would have been read back.
+   ORBRIX_INSTRUCTION_PART Run* returnNumberFromScriptCall(Run& run, F64 number)
+   {
+      const CallRecord& record = gCallRecords[gRunDepth];
+      endRun(run, record.intTop, record.floatTop, record.slotTop);
+      leaveCallFrame(run, record);
+      Run& caller = backInCaller(run, record);
+      // The text is left as closing a frame of texts leaves it.
+      gTextStack.setText("");
+      caller.deliverNumberResult(number, record.next);
+      gEvalState.thisObject = record.previousThis;
       return &caller;
    }
 
@@ -1602,6 +1632,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // instruction pushed, kept where the instruction made them.
    ScriptCallArguments arguments = {};
    F64 madeArguments[MaxMethodLocalArgs];
+   // The result a return hands over as a number.
+   F64 numberResult = 0;
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    // Each instruction dispatches the next itself, through a table that sends every instruction
@@ -1826,10 +1858,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
       if (run->numberWanted && !gEvalState.traceOn)
       {
-         gNumberResult = F64(value);
-         gHasNumberResult = true;
+         numberResult = F64(value);
+         goto returnNumber;
       }
-      else
       {
          gTextStack.setInt(value);
       }
@@ -1848,13 +1879,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
           (type == VariableEntry::TypeInternalInt ||
            (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
       {
-         gNumberResult = value;
-         gHasNumberResult = true;
+         numberResult = value;
+         goto returnNumber;
       }
-      else
-      {
-         run->loadVariableText();
-      }
+      run->loadVariableText();
       goto finished;
    }
    doReturnFloat:
@@ -1867,15 +1895,26 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // Tracing prints the result text, and may have been switched on in this run->
       if (run->numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
       {
-         gNumberResult = value;
-         gHasNumberResult = true;
+         numberResult = value;
+         goto returnNumber;
       }
-      else
-      {
-         gTextStack.setFloat(value);
-      }
+      gTextStack.setFloat(value);
       goto finished;
    }
+   returnNumber:
+      // A call made in this loop hands the number to its caller's next instruction at once.
+      if (callsInLoop != 0 && !isStopping())
+      {
+         callsInLoop--;
+         run = returnNumberFromScriptCall(*run, numberResult);
+         code = run->code;
+         storedCode = run->block->mCode;
+         pc = run->ip;
+         NEXT_INSTRUCTION();
+      }
+      gNumberResult = numberResult;
+      gHasNumberResult = true;
+      goto finished;
 
       // ---- Comparisons and arithmetic: the left operand is on top ----
    doFloatEqual:
@@ -2785,7 +2824,7 @@ finished:
 #undef NEXT_INSTRUCTION
 #undef DISPATCH
 
-   const char* result = endRun(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
+   const char* result = endRunWithText(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
 
    if (scope.debuggerNotified)
    {

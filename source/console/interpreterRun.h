@@ -474,6 +474,9 @@ namespace Interpreter
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);
+      // Hands a script callee's result number to the next instruction (a conversion of the
+      // result text to a number, which it skips).
+      void deliverNumberResult(F64 number, CodeWord next);
       void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
                       bool qualified);
       void deliverInt(S64 value);
@@ -520,21 +523,27 @@ namespace Interpreter
    {
       if (gHasNumberResult)
       {
-         // What the text would have read back as, as a native result is delivered.
          gHasNumberResult = false;
-         ip++;
-         if (next == OpTextToFloat)
-         {
-            pushFloat(gNumberResult);
-         }
-         else
-         {
-            pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
-         }
+         deliverNumberResult(gNumberResult, next);
       }
       else
       {
          gTextStack.setText(result);
+      }
+   }
+
+   // Part of the call instructions.
+   ORBRIX_INSTRUCTION_PART void Run::deliverNumberResult(F64 number, CodeWord next)
+   {
+      // What the text would have read back as, as a native result is delivered.
+      ip++;
+      if (next == OpTextToFloat)
+      {
+         pushFloat(number);
+      }
+      else
+      {
+         pushInt(ScriptNumbers::widenUnsigned(S32(number)));
       }
    }
 

@@ -928,6 +928,28 @@ TEST_F(PreDecodedFormTest, NumericResultsReadAsTheirTextWouldRead)
                                               "Console trace is off.", "4", "41!"}));
 }
 
+TEST_F(PreDecodedFormTest, AResultReadAsANumberReachesTheCallersNextInstructionFromEveryKindOfCall)
+{
+   // r returns a float (a plain integer, a million, a fraction, -0), an integer and a number local;
+   // each result is read by a float and by an integer operation after a call of a local and a
+   // constant, a call with a constant, a call with a text argument, and a call from deep in a
+   // recursion, and read as text as well.
+   const std::vector<std::string> lines = printedBothWays(
+      "function r(%k) { if (%k == 0) return 999999 + 0; if (%k == 1) return 1e6 + 0; if (%k == 2) return %k / 4;"
+      "  if (%k == 3) return -(%k * 0); if (%k == 4) return (%k - 5) | 0; %v = 7; return %v; }"
+      "function fused(%k) { return r(%k + 0) + 0 SPC (r(%k + 0) | 0) SPC r(%k + 0) SPC (r(%k + 0) % 7); }"
+      "function deep(%n, %k) { if (%n > 0) return deep(%n - 1, %k); return fused(%k); }"
+      "echo(fused(0)); echo(fused(1)); echo(fused(2)); echo(fused(3)); echo(fused(4)); echo(fused(5));"
+      "echo(r(1) + 0 SPC (r(1) | 0) SPC r(2) * 2 SPC (r(4) | 0) SPC r(4) - 1 SPC r(5) + 1);"
+      "echo(r(\"0\") + 1 SPC (r(\"1\") | 0) SPC r(\"3\") * 1 SPC (r(\"4\") ^ 1) SPC r(\"5\") * 2);"
+      "echo(deep(900, 1)); echo(deep(900, 3));");
+   // An integer result enters the integer stack as its text would, its bits read as unsigned:
+   // -1 % 7 is 4294967295 % 7.
+   EXPECT_EQ(lines, (std::vector<std::string>{"999999 999999 999999 0", "1e+06 1 1e+06 1", "0.5 0 0.5 0",
+                                              "0 0 -0 0", "-1 -1 -1 3", "7 7 7 0", "1e+06 1 1 -1 -2 8",
+                                              "1e+06 1 -0 -2 14", "1e+06 1 1e+06 1", "0 0 -0 0"}));
+}
+
 TEST_F(PreDecodedFormTest, NumericArgumentsBindAsTheirTextWouldBind)
 {
    // Arguments are numbers computed by the caller: each parameter, native argument, traced call
