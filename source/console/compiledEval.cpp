@@ -188,6 +188,15 @@ namespace
       variable->setStringValue(text);
    }
 
+   // Binds value's "%g" text: out of line, so that the calls that inline bindNumberArgument keep
+   // no text in their frame.
+   __attribute__((noinline)) void bindNumberText(VariableEntry* variable, F64 value)
+   {
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(text, value);
+      variable->setStringValue(text);
+   }
+
    // An argument kept in a number frame, bound as the text pushNumberAsArg would have pushed.
    ORBRIX_INSTRUCTION_PART void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
    {
@@ -202,9 +211,7 @@ namespace
          bindNumber(variable, global, S32(value));
          return;
       }
-      char text[ScriptNumbers::NumberTextSize];
-      ScriptNumbers::formatF64(text, value);
-      variable->setStringValue(text);
+      bindNumberText(variable, value);
    }
 
    // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
@@ -1242,24 +1249,16 @@ namespace
       gPreviousFieldIndex[0] = '\0';
    }
 
-   // The numbers of a call's number frame, where the callee binds them from: the frame's own, or
-   // where the instruction that pushed the frame with them made them.
-   struct ScriptCallArguments
-   {
-      const F64* values;
-      U32 count;
-      // The caller has checked that every one prints as a plain integer.
-      bool plain;
-   };
-
    // A call of callee, a script function with a body, with the innermost number frame's
-   // arguments, made by caller from the copy at its opIp (its ip on the call's name) without
+   // arguments (count values, where the callee binds them from: the frame's own, or where the
+   // instruction that pushed the frame with them made them; plain where the caller has checked
+   // that every one prints as a plain integer), made by caller from the copy at its opIp (its ip on the call's name) without
    // entering CodeBlock::exec: where the callee's body runs in the copy, with the debugger off, no
    // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
    // call record's, entered and bound as exec enters a call with a number frame. Null, with
    // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
-                                                const ScriptCallArguments& arguments)
+                                                const F64* values, U32 count, bool plain)
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1323,7 +1322,7 @@ namespace
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
-      const U32 bound = std::min(arguments.count, facts.parameterCount);
+      const U32 bound = std::min(count, facts.parameterCount);
       if (facts.localParameters)
       {
          // Every parameter is a local with its slot: each binding is a store into the slot's entry.
@@ -1332,14 +1331,14 @@ namespace
             const U32 position = start + 6 + i;
             VariableEntry* const variable = run.locals.makeParameter(
                U32(run.sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
-            if (arguments.plain)
+            if (plain)
             {
                // As bindNumberArgument binds such a number to a local.
-               variable->setFloatValue(F32(arguments.values[i]));
+               variable->setFloatValue(F32(values[i]));
             }
             else
             {
-               bindNumberArgument(variable, false, arguments.values[i]);
+               bindNumberArgument(variable, false, values[i]);
             }
          }
       }
@@ -1352,7 +1351,7 @@ namespace
             if (parameter)
             {
                bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
-                                  arguments.values[i]);
+                                  values[i]);
             }
          }
       }
@@ -1628,9 +1627,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 callsInLoop = 0;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
-   // The arguments of a call made in this loop, and the numbers of a number frame that its call
-   // instruction pushed, kept where the instruction made them.
-   ScriptCallArguments arguments = {};
+   // The numbers of a number frame that its call instruction pushed, kept where the instruction
+   // made them.
    F64 madeArguments[MaxMethodLocalArgs];
    // The result a return hands over as a number.
    F64 numberResult = 0;
@@ -1781,8 +1779,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = callIp + 1;
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
-      arguments = {madeArguments, 1, false};
-      goto callScript;
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false))
+      {
+         run = calleeRun;
+         goto runCallee;
+      }
+      goto callInExec;
    }
    doCallMethodOfLocals:
    {
@@ -1795,26 +1797,35 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
-      arguments = {madeArguments, method.count, true};
-      goto callScript;
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count, true))
+      {
+         run = calleeRun;
+         goto runCallee;
+      }
+      goto callInExec;
    }
+      // Each call made in this loop enters its callee (a script function with a body; run stands on
+      // the call, its number frame made) with the arguments it made, known where it enters, and
+      // goes on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
    callWithNumberFrame:
       // As many arguments as getArgcArgv would hand out.
-      arguments = {gTextStack.getNumberArgs(), std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)),
-                   false};
-   callScript:
-      // callee is a script function with a body; run stands on the call, its number frame made.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, arguments))
+      if (Run* const calleeRun =
+             enterScriptCall(*run, callee, previousThis, gTextStack.getNumberArgs(),
+                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), false))
       {
-         callsInLoop++;
          run = calleeRun;
-         code = run->code;
-         storedCode = run->block->mCode;
-         pc = run->ip;
-         NEXT_INSTRUCTION();
+         goto runCallee;
       }
+   callInExec:
       run->callScriptWithNumberFrame(run->opIp, callee);
       gEvalState.thisObject = previousThis;
+      pc = run->ip;
+      NEXT_INSTRUCTION();
+   runCallee:
+      // run is the callee's, entered by enterScriptCall.
+      callsInLoop++;
+      code = run->code;
+      storedCode = run->block->mCode;
       pc = run->ip;
       NEXT_INSTRUCTION();
    doPushNumberArg:
