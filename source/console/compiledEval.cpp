@@ -1279,10 +1279,13 @@ namespace
          return nullptr;
       }
 
-      const StringTableEntry name = caller.identOperand();
-      caller.ip += 2;
-      caller.noteCallSite(caller.opIp);
-      const CodeWord next = caller.peek();
+      // The call's operands, and the instruction after it: every code ends with a return, so a
+      // call is never the last.
+      const U32 callIp = caller.opIp;
+      const auto name = reinterpret_cast<StringTableEntry>(caller.code[callIp + 1]);
+      const CodeWord next = caller.code[callIp + 4];
+      caller.ip = callIp + 4;
+      caller.noteCallSite(callIp);
       // The caller's block is the one being run, and its run holds a reference to it until the
       // callee's has ended: a call within that block has nothing to switch.
       if (block != caller.block)
