@@ -1513,7 +1513,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gTextStack.resetArgBuffers();
 
    Run ownRun;
-   // The run whose instructions run: this one's, or that of a call made in the loop.
+   // The run whose instructions run: this one's, or that of a call made in the loop (the run of
+   // a depth's call record), which is how a return tells that its caller goes on in this loop.
    Run* run = &ownRun;
    run->pendingClass[0] = '\0';
    run->block = this;
@@ -1627,7 +1628,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    CodeWord* code = run->code;
    const CodeWord* storedCode = mCode;
    U32 pc = run->ip;
-   U32 callsInLoop = 0;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
    // The numbers of a number frame that its call instruction pushed, kept where the instruction
@@ -1826,7 +1826,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    runCallee:
       // run is the callee's, entered by enterScriptCall.
-      callsInLoop++;
       code = run->code;
       storedCode = run->block->mCode;
       pc = run->ip;
@@ -1917,9 +1916,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    returnNumber:
       // A call made in this loop hands the number to its caller's next instruction at once.
-      if (callsInLoop != 0 && !isStopping())
+      if (run != &ownRun && !isStopping())
       {
-         callsInLoop--;
          run = returnNumberFromScriptCall(*run, numberResult);
          code = run->code;
          storedCode = run->block->mCode;
@@ -2825,10 +2823,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    }
 finished:
-   if (callsInLoop != 0)
+   if (run != &ownRun)
    {
       // The end of a call made in this loop: its caller goes on.
-      callsInLoop--;
       run = returnFromScriptCall(*run);
       code = run->code;
       storedCode = run->block->mCode;
