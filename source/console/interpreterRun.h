@@ -50,7 +50,8 @@ namespace Interpreter
    // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
    // after the call reads the result text back as a number; the callee's ReturnInt, ReturnFloat or
    // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
-   // would read back as the value itself.
+   // would read back as the value itself. (A call run in its caller's dispatch loop knows this from
+   // its call and hands the value straight to the caller's next instruction.)
    extern bool gNumberWanted;
    // Where a script callee binds its arguments from, taken by the callee's run as it starts:
    // argv's texts; the numbers among them where they were pushed as numbers
