@@ -79,7 +79,26 @@ namespace
       U32 slotTop;
    };
    CallRecord gCallRecords[MaxRunDepth + 1];
+}
 
+// The calls whose frames are pending are the innermost runs in progress, each in its caller's
+// loop: their records stand at the depths up to gRunDepth, and each run's function and namespace
+// name its frame.
+void ScriptEvalState::makePendingFramesReal()
+{
+   const U32 innermost = gRunDepth;
+   const U32 pending = mPendingFrames;
+   mPendingFrames = 0;
+   for (U32 depth = innermost - pending + 1; depth <= innermost; depth++)
+   {
+      Run& run = gCallRecords[depth].run;
+      run.frame = pushFrame(run.functionName, run.ns);
+      run.locals.lendTo(run.frame);
+   }
+}
+
+namespace
+{
    // Names the run at the current depth as the owner of the number frames it opens: each run in
    // progress has its own depth.
    const void* runOwner()
@@ -169,6 +188,15 @@ namespace
       variable->setStringValue(text);
    }
 
+   // Binds value's "%g" text: out of line, so that the calls that inline bindNumberArgument keep
+   // no text in their frame.
+   __attribute__((noinline)) void bindNumberText(VariableEntry* variable, F64 value)
+   {
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(text, value);
+      variable->setStringValue(text);
+   }
+
    // An argument kept in a number frame, bound as the text pushNumberAsArg would have pushed.
    ORBRIX_INSTRUCTION_PART void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
    {
@@ -183,9 +211,7 @@ namespace
          bindNumber(variable, global, S32(value));
          return;
       }
-      char text[ScriptNumbers::NumberTextSize];
-      ScriptNumbers::formatF64(text, value);
-      variable->setStringValue(text);
+      bindNumberText(variable, value);
    }
 
    // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
@@ -342,11 +368,11 @@ namespace Interpreter
       }
       else if (name)
       {
-         if (frame)
+         if (VariableDictionary* const locals = callFrame())
          {
             if (create)
             {
-               variable = frame->add(name);
+               variable = locals->add(name);
             }
          }
          else if (create)
@@ -1223,24 +1249,16 @@ namespace
       gPreviousFieldIndex[0] = '\0';
    }
 
-   // The numbers of a call's number frame, where the callee binds them from: the frame's own, or
-   // where the instruction that pushed the frame with them made them.
-   struct ScriptCallArguments
-   {
-      const F64* values;
-      U32 count;
-      // The caller has checked that every one prints as a plain integer.
-      bool plain;
-   };
-
    // A call of callee, a script function with a body, with the innermost number frame's
-   // arguments, made by caller from the copy at its opIp (its ip on the call's name) without
+   // arguments (count values, where the callee binds them from: the frame's own, or where the
+   // instruction that pushed the frame with them made them; plain where the caller has checked
+   // that every one prints as a plain integer), made by caller from the copy at its opIp (its ip on the call's name) without
    // entering CodeBlock::exec: where the callee's body runs in the copy, with the debugger off, no
    // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
    // call record's, entered and bound as exec enters a call with a number frame. Null, with
    // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
-                                                const ScriptCallArguments& arguments)
+                                                const F64* values, U32 count, bool plain)
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1261,10 +1279,13 @@ namespace
          return nullptr;
       }
 
-      const StringTableEntry name = caller.identOperand();
-      caller.ip += 2;
-      caller.noteCallSite(caller.opIp);
-      const CodeWord next = caller.peek();
+      // The call's operands, and the instruction after it: every code ends with a return, so a
+      // call is never the last.
+      const U32 callIp = caller.opIp;
+      const auto name = reinterpret_cast<StringTableEntry>(caller.code[callIp + 1]);
+      const CodeWord next = caller.code[callIp + 4];
+      caller.ip = callIp + 4;
+      caller.noteCallSite(callIp);
       // The caller's block is the one being run, and its run holds a reference to it until the
       // callee's has ended: a call within that block has nothing to switch.
       if (block != caller.block)
@@ -1292,17 +1313,19 @@ namespace
       run.package = callee->mPackage;
       run.noCalls = false;
       run.numberWanted = next == OpTextToFloat || next == OpTextToInt;
-      run.frame = gEvalState.pushFrame(name, callee->mNamespace);
+      // The frame stays pending until something reaches the frames (makePendingFramesReal).
+      run.frame = nullptr;
+      gEvalState.addPendingFrame();
       run.clearSelection();
       run.currentField = nullptr;
       run.newObject = nullptr;
       run.failJump = 0;
       run.fieldSite = nullptr;
       run.pendingClassDoc = "";
-      run.locals.open(run.frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
+      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
-      const U32 bound = std::min(arguments.count, facts.parameterCount);
+      const U32 bound = std::min(count, facts.parameterCount);
       if (facts.localParameters)
       {
          // Every parameter is a local with its slot: each binding is a store into the slot's entry.
@@ -1311,14 +1334,14 @@ namespace
             const U32 position = start + 6 + i;
             VariableEntry* const variable = run.locals.makeParameter(
                U32(run.sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
-            if (arguments.plain)
+            if (plain)
             {
                // As bindNumberArgument binds such a number to a local.
-               variable->setFloatValue(F32(arguments.values[i]));
+               variable->setFloatValue(F32(values[i]));
             }
             else
             {
-               bindNumberArgument(variable, false, arguments.values[i]);
+               bindNumberArgument(variable, false, values[i]);
             }
          }
       }
@@ -1331,7 +1354,7 @@ namespace
             if (parameter)
             {
                bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
-                                  arguments.values[i]);
+                                  values[i]);
             }
          }
       }
@@ -1339,11 +1362,20 @@ namespace
       return &run;
    }
 
-   // What ends every run, exec's and those made in a caller's loop alike: after a stop the run's
-   // texts and number result are dropped; the stacks go back to where the run found them and its
-   // locals end. The result is the run's text, or "" where it hands a number over.
-   ORBRIX_INSTRUCTION_PART const char* endRun(Run& run, const TextStack::Mark& textMark, U32 intTop, U32 floatTop,
-                                              U32 slotTop)
+   // What ends every run, exec's and those made in a caller's loop alike: the stacks go back to
+   // where the run found them and its locals end.
+   ORBRIX_INSTRUCTION_PART void endRun(Run& run, U32 intTop, U32 floatTop, U32 slotTop)
+   {
+      gIntTop = intTop;
+      gFloatTop = floatTop;
+      gSlotTop = slotTop;
+      run.locals.close();
+   }
+
+   // endRun for a run ending on its text or a stop: after a stop the run's texts and number result
+   // are dropped. The result is the run's text, or "" where it hands a number over.
+   ORBRIX_INSTRUCTION_PART const char* endRunWithText(Run& run, const TextStack::Mark& textMark, U32 intTop,
+                                                      U32 floatTop, U32 slotTop)
    {
       if (isStopping())
       {
@@ -1351,28 +1383,31 @@ namespace
          gTextStack.setText("");
          gHasNumberResult = false;
       }
-      gIntTop = intTop;
-      gFloatTop = floatTop;
-      gSlotTop = slotTop;
-      run.locals.close();
+      endRun(run, intTop, floatTop, slotTop);
       return gHasNumberResult ? "" : gTextStack.getText();
    }
 
-   // The end of a run enterScriptCall started, on its return or a stop: what exec's exit and the
-   // call after it do. Returns the caller's run, the result delivered to its next instruction.
-   ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
+   // The end of a run enterScriptCall started, after endRun: its frame and depth go, and the
+   // caller's variable is current again.
+   ORBRIX_INSTRUCTION_PART void leaveCallFrame(const Run& run, const CallRecord& record)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
-      const char* result = endRun(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
-      gEvalState.popFrame();
+      if (run.frame)
+      {
+         gEvalState.popFrame();
+      }
+      else
+      {
+         gEvalState.dropPendingFrame();
+      }
+      // The run is over: the frames still pending are those of the depths up to its caller's.
+      gRunDepth--;
       // The caller's variable, not one of a frame that is gone, is current again.
       gEvalState.currentVariable = record.currentVariable;
-      if (gEvalState.traceOn)
-      {
-         ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
-      }
-      SimObject* const previousThis = record.previousThis;
-      const CodeWord next = record.next;
+   }
+
+   // Then back in the caller, the run's number frame closed: the caller's run.
+   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run, const CallRecord& record)
+   {
       Run& caller = *record.caller;
       // The call sites named in messages are the caller's call again.
       caller.noteCallSite(caller.opIp);
@@ -1382,16 +1417,42 @@ namespace
          // The block may go with its last reference.
          run.block->releaseReference();
       }
-      gRunDepth--;
-
       gTextStack.popNumberFrame();
-      if (gHasNumberResult)
+      return caller;
+   }
+
+   // The end of a run enterScriptCall started, on a return with its text or a stop: what exec's
+   // exit and the call after it do. Returns the caller's run, the text made its current one.
+   ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
+   {
+      const CallRecord& record = gCallRecords[gRunDepth];
+      // No number result is left here: the run's return handed it straight to the caller
+      // (returnNumberFromScriptCall), or the stop dropped it.
+      const char* result = endRunWithText(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
+      leaveCallFrame(run, record);
+      if (gEvalState.traceOn)
       {
-         // The text is left as closing a frame of texts leaves it.
-         gTextStack.setText("");
+         ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
       }
-      caller.deliverScriptResult(result, next);
-      gEvalState.thisObject = previousThis;
+      Run& caller = backInCaller(run, record);
+      gTextStack.setText(result);
+      gEvalState.thisObject = record.previousThis;
+      return &caller;
+   }
+
+   // The end of a run enterScriptCall started, on a return handing number over to a caller that
+   // reads the result as a number, with tracing off and nothing stopped: the number goes to the
+   // caller's next instruction as its text would have been read back.
+   ORBRIX_INSTRUCTION_PART Run* returnNumberFromScriptCall(Run& run, F64 number)
+   {
+      const CallRecord& record = gCallRecords[gRunDepth];
+      endRun(run, record.intTop, record.floatTop, record.slotTop);
+      leaveCallFrame(run, record);
+      Run& caller = backInCaller(run, record);
+      // The text is left as closing a frame of texts leaves it.
+      gTextStack.setText("");
+      caller.deliverNumberResult(number, record.next);
+      gEvalState.thisObject = record.previousThis;
       return &caller;
    }
 
@@ -1415,6 +1476,9 @@ namespace
 const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* thisNamespace, S32 argc,
                             const char** argv, bool noCalls, StringTableEntry packageName, S32 setFrame)
 {
+   // The frames of the calls in progress in a caller's loop stand below this run's, which may
+   // share one of them or count them for tracing.
+   gEvalState.makeFramesReal();
    // Only the run a call starts takes the request, even a run that cannot start.
    const bool numberWanted = gNumberWanted;
    const ArgumentForm argumentForm = gArgumentForm;
@@ -1449,7 +1513,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    gTextStack.resetArgBuffers();
 
    Run ownRun;
-   // The run whose instructions run: this one's, or that of a call made in the loop.
+   // The run whose instructions run: this one's, or that of a call made in the loop (the run of
+   // a depth's call record), which is how a return tells that its caller goes on in this loop.
    Run* run = &ownRun;
    run->pendingClass[0] = '\0';
    run->block = this;
@@ -1495,7 +1560,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (inCopy)
       {
          static_cast<RunCode&>(*run) = *copy;
-         run->locals.open(frame, gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->locals.lendTo(frame);
          gSlotTop += slotCount;
       }
       for (S32 i = 0; i < bound; i++)
@@ -1562,13 +1628,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    CodeWord* code = run->code;
    const CodeWord* storedCode = mCode;
    U32 pc = run->ip;
-   U32 callsInLoop = 0;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
-   // The arguments of a call made in this loop, and the numbers of a number frame that its call
-   // instruction pushed, kept where the instruction made them.
-   ScriptCallArguments arguments = {};
+   // The numbers of a number frame that its call instruction pushed, kept where the instruction
+   // made them.
    F64 madeArguments[MaxMethodLocalArgs];
+   // The result a return hands over as a number.
+   F64 numberResult = 0;
    auto operand = [&]() { return code[pc++]; };
    auto identOperand = [&]() { return reinterpret_cast<StringTableEntry>(code[pc++]); };
    // Each instruction dispatches the next itself, through a table that sends every instruction
@@ -1716,8 +1782,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = callIp + 1;
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
-      arguments = {madeArguments, 1, false};
-      goto callScript;
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false))
+      {
+         run = calleeRun;
+         goto runCallee;
+      }
+      goto callInExec;
    }
    doCallMethodOfLocals:
    {
@@ -1730,26 +1800,34 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
-      arguments = {madeArguments, method.count, true};
-      goto callScript;
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count, true))
+      {
+         run = calleeRun;
+         goto runCallee;
+      }
+      goto callInExec;
    }
+      // Each call made in this loop enters its callee (a script function with a body; run stands on
+      // the call, its number frame made) with the arguments it made, known where it enters, and
+      // goes on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
    callWithNumberFrame:
       // As many arguments as getArgcArgv would hand out.
-      arguments = {gTextStack.getNumberArgs(), std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)),
-                   false};
-   callScript:
-      // callee is a script function with a body; run stands on the call, its number frame made.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, arguments))
+      if (Run* const calleeRun =
+             enterScriptCall(*run, callee, previousThis, gTextStack.getNumberArgs(),
+                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), false))
       {
-         callsInLoop++;
          run = calleeRun;
-         code = run->code;
-         storedCode = run->block->mCode;
-         pc = run->ip;
-         NEXT_INSTRUCTION();
+         goto runCallee;
       }
+   callInExec:
       run->callScriptWithNumberFrame(run->opIp, callee);
       gEvalState.thisObject = previousThis;
+      pc = run->ip;
+      NEXT_INSTRUCTION();
+   runCallee:
+      // run is the callee's, entered by enterScriptCall.
+      code = run->code;
+      storedCode = run->block->mCode;
       pc = run->ip;
       NEXT_INSTRUCTION();
    doPushNumberArg:
@@ -1793,10 +1871,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const S32 value = ScriptNumbers::low32(gIntStack[gIntTop--]);
       if (run->numberWanted && !gEvalState.traceOn)
       {
-         gNumberResult = F64(value);
-         gHasNumberResult = true;
+         numberResult = F64(value);
+         goto returnNumber;
       }
-      else
       {
          gTextStack.setInt(value);
       }
@@ -1815,13 +1892,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
           (type == VariableEntry::TypeInternalInt ||
            (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
       {
-         gNumberResult = value;
-         gHasNumberResult = true;
+         numberResult = value;
+         goto returnNumber;
       }
-      else
-      {
-         run->loadVariableText();
-      }
+      run->loadVariableText();
       goto finished;
    }
    doReturnFloat:
@@ -1834,15 +1908,25 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // Tracing prints the result text, and may have been switched on in this run->
       if (run->numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
       {
-         gNumberResult = value;
-         gHasNumberResult = true;
+         numberResult = value;
+         goto returnNumber;
       }
-      else
-      {
-         gTextStack.setFloat(value);
-      }
+      gTextStack.setFloat(value);
       goto finished;
    }
+   returnNumber:
+      // A call made in this loop hands the number to its caller's next instruction at once.
+      if (run != &ownRun && !isStopping())
+      {
+         run = returnNumberFromScriptCall(*run, numberResult);
+         code = run->code;
+         storedCode = run->block->mCode;
+         pc = run->ip;
+         NEXT_INSTRUCTION();
+      }
+      gNumberResult = numberResult;
+      gHasNumberResult = true;
+      goto finished;
 
       // ---- Comparisons and arithmetic: the left operand is on top ----
    doFloatEqual:
@@ -2739,10 +2823,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    }
 finished:
-   if (callsInLoop != 0)
+   if (run != &ownRun)
    {
       // The end of a call made in this loop: its caller goes on.
-      callsInLoop--;
       run = returnFromScriptCall(*run);
       code = run->code;
       storedCode = run->block->mCode;
@@ -2752,7 +2835,7 @@ finished:
 #undef NEXT_INSTRUCTION
 #undef DISPATCH
 
-   const char* result = endRun(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
+   const char* result = endRunWithText(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
 
    if (scope.debuggerNotified)
    {

@@ -186,7 +186,7 @@ ConsoleFunction(deleteVariables, void, 2, 2, "(pattern) Deletes the global varia
 ConsoleFunction(backtrace, void, 1, 1, "() Prints the chain of script function calls, outermost first.")
 {
    dsize_t length = 0;
-   for (VariableDictionary* frame : gEvalState.stack)
+   for (VariableDictionary* frame : gEvalState.frames())
    {
       length += 2;
       if (frame->getScopeNamespace() && frame->getScopeNamespace()->getName())
@@ -201,7 +201,7 @@ ConsoleFunction(backtrace, void, 1, 1, "() Prints the chain of script function c
 
    char* text = Con::allocReturnBuffer(static_cast<U32>(length + 1));
    text[0] = 0;
-   for (VariableDictionary* frame : gEvalState.stack)
+   for (VariableDictionary* frame : gEvalState.frames())
    {
       strAppend(text, "->");
       if (frame->getScopeNamespace() && frame->getScopeNamespace()->getName())

@@ -50,7 +50,8 @@ namespace Interpreter
    // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
    // after the call reads the result text back as a number; the callee's ReturnInt, ReturnFloat or
    // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
-   // would read back as the value itself.
+   // would read back as the value itself. (A call run in its caller's dispatch loop knows this from
+   // its call and hands the value straight to the caller's next instruction.)
    extern bool gNumberWanted;
    // Where a script callee binds its arguments from, taken by the callee's run as it starts:
    // argv's texts; the numbers among them where they were pushed as numbers
@@ -149,7 +150,8 @@ namespace Interpreter
       bool noCalls;
       // The caller reads this run's result as a number (gNumberWanted).
       bool numberWanted = false;
-      // The run's own variables; the frames of the calls it makes are gone when they return.
+      // The run's own variables, or null while its frame is pending (callFrame); the frames of the
+      // calls it makes are gone when they return.
       VariableDictionary* frame = nullptr;
       // In the pre-decoded form: the entries of the body's locals, its own or the frame's. A call
       // frame's table frees no entry while its call runs (VariableDictionary::remove), so a slot
@@ -315,11 +317,23 @@ namespace Interpreter
          pendingClass[0] = '\0';
       }
 
+      // The run's frame, made real first where it is pending: null only outside every function.
+      // A run without a frame while frames are pending is a call run in its caller's loop, the
+      // innermost (any other run made the pending frames real as it started).
+      VariableDictionary* callFrame()
+      {
+         if (!frame && gEvalState.hasPendingFrames()) [[unlikely]]
+         {
+            gEvalState.makeFramesReal();
+         }
+         return frame;
+      }
+
       // Runs in place for a variable that exists, as nearly all do.
       void findVariable(StringTableEntry name, bool create)
       {
          clearSelection();
-         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : frame;
+         VariableDictionary* scope = !name ? nullptr : name[0] == '$' ? &gEvalState.globalVars : callFrame();
          VariableEntry* variable = scope ? scope->lookup(name) : nullptr;
          gEvalState.currentVariable = variable ? variable : findMissingVariable(name, create);
       }
@@ -461,6 +475,9 @@ namespace Interpreter
       // Hands a script callee's result to the next instruction: as a number where the callee
       // handed one over (gHasNumberResult), as the text otherwise.
       void deliverScriptResult(const char* result, CodeWord next);
+      // Hands a script callee's result number to the next instruction (a conversion of the
+      // result text to a number, which it skips).
+      void deliverNumberResult(F64 number, CodeWord next);
       void callNative(Namespace::Member* member, StringTableEntry name, S32 argc, const char** argv,
                       bool qualified);
       void deliverInt(S64 value);
@@ -507,21 +524,27 @@ namespace Interpreter
    {
       if (gHasNumberResult)
       {
-         // What the text would have read back as, as a native result is delivered.
          gHasNumberResult = false;
-         ip++;
-         if (next == OpTextToFloat)
-         {
-            pushFloat(gNumberResult);
-         }
-         else
-         {
-            pushInt(ScriptNumbers::widenUnsigned(S32(gNumberResult)));
-         }
+         deliverNumberResult(gNumberResult, next);
       }
       else
       {
          gTextStack.setText(result);
+      }
+   }
+
+   // Part of the call instructions.
+   ORBRIX_INSTRUCTION_PART void Run::deliverNumberResult(F64 number, CodeWord next)
+   {
+      // What the text would have read back as, as a native result is delivered.
+      ip++;
+      if (next == OpTextToFloat)
+      {
+         pushFloat(number);
+      }
+      else
+      {
+         pushInt(ScriptNumbers::widenUnsigned(S32(number)));
       }
    }
 

@@ -4,6 +4,7 @@ void LocalSlots::handToFrame()
 {
    VariableDictionary* frame = mFrame;
    mFrame = nullptr;
+   mOwn = false;
    for (U32 i = 0; i < count; i++)
    {
       if (slots[i])

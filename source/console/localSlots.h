@@ -9,7 +9,9 @@
 // Con::setLocalVariable, a stored instruction the run falls back to, a name built at run time)
 // hands those entries to the table, as if each had been added there when it was made; from then
 // on the slots name the frame's entries, found or made by name as before. An entry keeps its
-// place in memory either way, so nothing that holds it sees a change.
+// place in memory either way, so nothing that holds it sees a change. A call run in its caller's
+// dispatch loop has no frame at all until something reaches the frames (ScriptEvalState): its
+// frame is then made and lent the locals as a pushed frame would have been.
 //
 // The run's own entries stay with the slot stack for the runs that take the same places next, as
 // the entries of an emptied frame would stay in the entry pool, and are taken again without
@@ -27,15 +29,14 @@ struct LocalSlots
    U32 count;
 
    // Starts the run with count empty slots, at places of the slot stack: room for the slots and
-   // for the entries kept at those places. Its locals are its own while frame, emptied for the
-   // call, is reached by no name.
-   void open(VariableDictionary* frame, VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount)
+   // for the entries kept at those places. Its locals are its own until a frame's table takes them.
+   void open(VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount)
    {
       slots = slotRoom;
       mEntries = entryRoom;
       count = slotCount;
-      mFrame = frame;
-      frame->lendLocals(this);
+      mOwn = true;
+      mFrame = nullptr;
       // Cleared in place: a body has a few slots, fewer stores than a call of the library's
       // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
       for (VariableEntry** slot = slots; slot != slots + slotCount; slot++)
@@ -43,6 +44,13 @@ struct LocalSlots
          *slot = nullptr;
          asm("" : "+r"(slot));
       }
+   }
+   // Lends the locals to frame, the run's call frame, emptied for the call: its table takes them
+   // at its first use by name.
+   void lendTo(VariableDictionary* frame)
+   {
+      mFrame = frame;
+      frame->lendLocals(this);
    }
    // Ends the run. Its own entries stay for the next runs, values and all: a run takes one
    // only to store into it or to make it a new variable.
@@ -55,7 +63,7 @@ struct LocalSlots
    }
 
    // Whether the locals are still the run's own: a local with no entry in its slot does not exist.
-   bool ownLocals() const { return mFrame != nullptr; }
+   bool ownLocals() const { return mOwn; }
    // Makes the local named name in its empty slot, while ownLocals: a new variable, reading as
    // the empty text.
    VariableEntry* make(U32 slot, StringTableEntry name)
@@ -89,6 +97,8 @@ private:
    }
 
    VariableDictionary::NamedEntry** mEntries;
-   // Null for a run that did not open slots, or once its frame's table took its locals.
+   // The frame the locals are lent to: null for a run that did not open slots, for one whose
+   // frame is not made yet, or once its frame's table took its locals.
    VariableDictionary* mFrame = nullptr;
+   bool mOwn = false;
 };

@@ -1241,7 +1241,7 @@ namespace
       translator.settleNumberFrames();
       PreDecoding::CallFacts settled = PreDecoding::callFacts(facts, 0);
       settled.slotCount = slots.count();
-      memCopy(facts, &settled, sizeof(settled));
+      PreDecoding::storeCallFacts(facts, 0, settled);
    }
 }
 
@@ -1318,7 +1318,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          // The slot count is known at the body's end. A body that would start at the code's end
          // has nothing to run in the copy.
          const PreDecoding::CallFacts facts = {next < codeSize ? U32(next) : 0, U32(code[ip + 6]), 0, localParameters};
-         memCopy(sites + functionStart, &facts, sizeof(facts));
+         PreDecoding::storeCallFacts(sites, functionStart, facts);
       }
       if (next > codeSize)
       {

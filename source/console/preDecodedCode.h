@@ -16,8 +16,6 @@
 
 #include "console/opcodes.h"
 
-#include <cstring>
-
 namespace PreDecoding
 {
    // On unless the environment variable ORBRIX_PREDECODED is "off" when first asked; tests
@@ -47,15 +45,19 @@ namespace PreDecoding
       // 1 when every parameter is a local with a name: a call binds each straight into its slot.
       U32 localParameters;
    };
-   static_assert(sizeof(CallFacts) == 2 * sizeof(CodeWord));
 
    // The facts of the function whose name operand is at start, a definition the translation of
-   // sites' copy walked.
+   // sites' copy walked. Read field by field, they take no place in the frame of the call that
+   // reads them.
    inline CallFacts callFacts(const CodeWord* sites, U32 start)
    {
-      CallFacts facts;
-      std::memcpy(&facts, sites + start, sizeof(facts));
-      return facts;
+      return {U32(sites[start]), U32(sites[start] >> 32), U32(sites[start + 1]), U32(sites[start + 1] >> 32)};
+   }
+   // Keeps facts where callFacts reads them.
+   inline void storeCallFacts(CodeWord* sites, U32 start, const CallFacts& facts)
+   {
+      sites[start] = facts.bodyStart | CodeWord(facts.parameterCount) << 32;
+      sites[start + 1] = facts.slotCount | CodeWord(facts.localParameters) << 32;
    }
 
    // 0 not yet read from the environment, 1 on, 2 off.

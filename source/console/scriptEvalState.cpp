@@ -48,8 +48,8 @@ ScriptEvalState::~ScriptEvalState()
 
 void ScriptEvalState::pushFrameRef(S32 stackIndex)
 {
-   AssertFatal(stackIndex >= 0 && stackIndex < getFrameCount(),
-               "ScriptEvalState::pushFrameRef - no such frame");
+   AssertFatal(mPendingFrames == 0, "ScriptEvalState::pushFrameRef - pending frames would stand above it");
+   AssertFatal(stackIndex >= 0 && U32(stackIndex) < stack.size(), "ScriptEvalState::pushFrameRef - no such frame");
    VariableDictionary* const shared = stack[U32(stackIndex)];
    // The frame waiting at this depth makes way; the reference is freed when it is popped.
    VariableDictionary*& place = stack.push();

@@ -60,10 +60,12 @@ public:
    ScriptEvalState(const ScriptEvalState&) = delete;
    ScriptEvalState& operator=(const ScriptEvalState&) = delete;
 
-   // Every script call pushes and pops a frame: the frame waiting at the new depth is taken
-   // again when there is one.
+   // A script call pushes and pops a frame, except a call run in its caller's dispatch loop: its
+   // frame is pending, named by its call record, and made real only when something reaches the
+   // frames (makeFramesReal). The frame waiting at the new depth is taken again when there is one.
    VariableDictionary* pushFrame(StringTableEntry functionName, Namespace* ns)
    {
+      AssertFatal(mPendingFrames == 0, "ScriptEvalState::pushFrame - pending frames would stand above it");
       VariableDictionary*& place = stack.push();
       if (!place) [[unlikely]]
       {
@@ -88,20 +90,49 @@ public:
       }
    }
 
-   S32 getFrameCount() const { return static_cast<S32>(stack.size()); }
+   // The pending frames are those of the innermost calls in progress, each run in its caller's
+   // loop: a call made in the loop adds one, and its return drops it unless it was made real.
+   void addPendingFrame() { mPendingFrames++; }
+   void dropPendingFrame() { mPendingFrames--; }
+   bool hasPendingFrames() const { return mPendingFrames != 0; }
+   // Pushes the pending frames, outermost first, each lent its run's locals as when it is pushed
+   // at its call: whatever reaches the frames by name or by count calls this first.
+   void makeFramesReal()
+   {
+      if (mPendingFrames != 0) [[unlikely]]
+      {
+         makePendingFramesReal();
+      }
+   }
+
+   // The frames, outermost first, all made real.
+   const FrameStack& frames()
+   {
+      makeFramesReal();
+      return stack;
+   }
+   S32 getFrameCount() { return static_cast<S32>(frames().size()); }
    // The innermost frame, or null outside every script function.
-   VariableDictionary* getInnermostFrame() const { return stack.empty() ? nullptr : stack[stack.size() - 1]; }
+   VariableDictionary* getInnermostFrame()
+   {
+      const FrameStack& all = frames();
+      return all.empty() ? nullptr : all[all.size() - 1];
+   }
 
    SimObject* thisObject;
    VariableEntry* currentVariable;
    bool traceOn;
    VariableDictionary globalVars;
-   FrameStack stack;
 
 private:
+   // Defined by the interpreter, which keeps the call records that name the pending frames.
+   void makePendingFramesReal();
    // The frame popped from place, which holds variables or shares another frame's: emptied to
    // wait there, or freed.
    void leaveFrame(VariableDictionary*& place);
+
+   FrameStack stack;
+   U32 mPendingFrames = 0;
 };
 
 extern ScriptEvalState gEvalState;

@@ -928,6 +928,28 @@ TEST_F(PreDecodedFormTest, NumericResultsReadAsTheirTextWouldRead)
                                               "Console trace is off.", "4", "41!"}));
 }
 
+TEST_F(PreDecodedFormTest, AResultReadAsANumberReachesTheCallersNextInstructionFromEveryKindOfCall)
+{
+   // r returns a float (a plain integer, a million, a fraction, -0), an integer and a number local;
+   // each result is read by a float and by an integer operation after a call of a local and a
+   // constant, a call with a constant, a call with a text argument, and a call from deep in a
+   // recursion, and read as text as well.
+   const std::vector<std::string> lines = printedBothWays(
+      "function r(%k) { if (%k == 0) return 999999 + 0; if (%k == 1) return 1e6 + 0; if (%k == 2) return %k / 4;"
+      "  if (%k == 3) return -(%k * 0); if (%k == 4) return (%k - 5) | 0; %v = 7; return %v; }"
+      "function fused(%k) { return r(%k + 0) + 0 SPC (r(%k + 0) | 0) SPC r(%k + 0) SPC (r(%k + 0) % 7); }"
+      "function deep(%n, %k) { if (%n > 0) return deep(%n - 1, %k); return fused(%k); }"
+      "echo(fused(0)); echo(fused(1)); echo(fused(2)); echo(fused(3)); echo(fused(4)); echo(fused(5));"
+      "echo(r(1) + 0 SPC (r(1) | 0) SPC r(2) * 2 SPC (r(4) | 0) SPC r(4) - 1 SPC r(5) + 1);"
+      "echo(r(\"0\") + 1 SPC (r(\"1\") | 0) SPC r(\"3\") * 1 SPC (r(\"4\") ^ 1) SPC r(\"5\") * 2);"
+      "echo(deep(900, 1)); echo(deep(900, 3));");
+   // An integer result enters the integer stack as its text would, its bits read as unsigned:
+   // -1 % 7 is 4294967295 % 7.
+   EXPECT_EQ(lines, (std::vector<std::string>{"999999 999999 999999 0", "1e+06 1 1e+06 1", "0.5 0 0.5 0",
+                                              "0 0 -0 0", "-1 -1 -1 3", "7 7 7 0", "1e+06 1 1 -1 -2 8",
+                                              "1e+06 1 -0 -2 14", "1e+06 1 1e+06 1", "0 0 -0 0"}));
+}
+
 TEST_F(PreDecodedFormTest, NumericArgumentsBindAsTheirTextWouldBind)
 {
    // Arguments are numbers computed by the caller: each parameter, native argument, traced call
@@ -1438,6 +1460,9 @@ TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFo
    const char* const scripts[] = {
       "function down(%n) { return 1 + down(%n + 1); } echo(\"not printed\" @ down(0));",
       "function wide(%n) { return \"a\" @ wide(%n + 1, 1, 2, 3, 4, 5, 6, 7, 8, 9); } echo(\"not printed\" @ wide(0));",
+      // The frames of the calls above the 500th are made halfway, those below stay pending.
+      "function sunk(%n) { if (%n == 500) eval(\"%mid = 1;\"); return %mid + sunk(%n + 1); }"
+      "echo(\"not printed\" @ sunk(0));",
    };
    for (const char* script : scripts)
    {
@@ -1449,6 +1474,62 @@ TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFo
       EXPECT_EQ(run("function twice(%n) { return %n * 2; } function go(%n) { return twice(%n + 1); } return go(1);"),
                 "4");
    }
+}
+
+TEST_F(PreDecodedFormTest, FramesOfCallsRunInTheCallersLoopAreMadeWhenReachedByName)
+{
+   // Each chain is called with computed numbers or locals only, so its calls below the first run
+   // in their caller's loop without pushing frames until something reaches the frames: eval,
+   // backtrace, Con::setLocalVariable and the frame count from a native, a script function that
+   // a native calls. Each level must see its own locals, made by slot or by name, at every moment.
+   Namespace::global()->addCommand(
+      StringTable::insert("setLocal"), [](SimObject*, S32, const char** argv) { Con::setLocalVariable(argv[1], argv[2]); },
+      "(name, value)", 3, 3);
+   Namespace::global()->addCommand(
+      StringTable::insert("frameCount"), [](SimObject*, S32, const char**) { return gEvalState.getFrameCount(); }, "()", 1,
+      1);
+   struct Case
+   {
+      const char* script;
+      std::vector<std::string> lines;
+   };
+   const std::string missing = "Variable referenced before assignment: ";
+   const Case cases[] = {
+      // eval at the bottom makes every level's frame; each level then makes a local through its
+      // slot and by name, and reads a local its call never made.
+      {"function level(%n) { %mine = %n * 10; if (%n > 0) %below = level(%n - 1); else eval(\"%made = %mine + 1;\");"
+       "  %bySlot = %mine + 2; eval(\"%seen = %bySlot;\"); return %below @ \"[\" @ %made @ \",\" @ %seen @ \"]\"; }"
+       "echo(level(2));",
+       {missing + "%below", missing + "%made", missing + "%made", "[1,2][,12][,22]"}},
+      // Frames made by a backtrace alone: the levels above keep making locals in their slots.
+      {"function chain(%n) { if (%n > 0) %r = chain(%n - 1); else backtrace(); %after = %n;"
+       "  eval(\"%r = %r @ %after;\"); return %r; }"
+       "function start(%n) { return chain(%n + 1); } echo(start(1));",
+       {"BackTrace: ->start->chain->chain->chain", missing + "%r", "012"}},
+      // Locals named at run time are found by name in the frame, made for the purpose.
+      {"function listedLocals(%n) { %a[%n] = %n * 2; if (%n > 0) return listedLocals(%n - 1) @ %a[%n]; return %a[%n]; }"
+       "echo(listedLocals(1 + 1));",
+       {"024"}},
+      // A native called by the innermost call sets a local of that call and one of its parameters,
+      // and counts the frames.
+      {"function setter(%n) { %keep = %n; if (%n > 0) return setter(%n - 1) @ %keep;"
+       "  setLocal(\"made\", \"m\"); setLocal(\"keep\", \"k\"); setLocal(\"n\", 5); return %made @ %keep @ %n @ frameCount(); }"
+       "function outer() { return setter(1 + 1); } echo(outer());",
+       {"mk5412"}},
+      // A native called by the innermost call runs a script function, whose frame stands above
+      // theirs; each level's locals are found after it returns.
+      {"function listed() { backtrace(); return frameCount(); }"
+       "function caller(%n) { %mine = %n; if (%n > 0) return caller(%n - 1) @ %mine; return call(\"listed\") @ %mine; }"
+       "echo(caller(1 + 1));",
+       {"BackTrace: ->caller->caller->caller->listed", "4012"}},
+   };
+   Con::warnUndefinedVariables = true;
+   for (const Case& item : cases)
+   {
+      EXPECT_EQ(printedBothWays(item.script), item.lines) << item.script;
+      EXPECT_EQ(gEvalState.getFrameCount(), 0) << item.script;
+   }
+   Con::warnUndefinedVariables = false;
 }
 
 class PreDecodedExecTest : public ScriptFileTest

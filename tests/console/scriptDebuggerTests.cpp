@@ -2,6 +2,7 @@
 #include "support/loopbackClient.h"
 
 #include "console/codeBlock.h"
+#include "console/namespace.h"
 #include "console/scriptDebugger.h"
 #include "platform/gameInterface.h"
 #include "platform/platformString.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -300,6 +302,32 @@ function g(%y)
       EXPECT_EQ(ask("EVAL x 0 1+2\n"), "EVALOUT x 3\r\n");
       EXPECT_EQ(ask("EVAL empty 0 \"\"\n"), "EVALOUT empty \"\"\r\n");
       EXPECT_EQ(ask("EVAL y -4 \"a\" @ \"b c\"\n"), "EVALOUT y ab c\r\n");
+   }
+
+   TEST_F(ScriptDebuggerTest, AClientLoggingInDuringNestedCallsEvaluatesInEachCallsFrame)
+   {
+      // The calls below the first run in their caller's loop; the client logs in from the innermost
+      // one and evaluates in its frame and in those of its callers (frame 0 is the innermost).
+      listen();
+      connect();
+      static std::remove_pointer_t<decltype(this)>* test;
+      test = this;
+      static std::vector<std::string> replies;
+      replies.clear();
+      Namespace::global()->addCommand(
+         StringTable::insert("serveClient"),
+         [](SimObject*, S32, const char**) {
+            replies.push_back(test->ask(std::string(Password) + "\n"));
+            replies.push_back(test->ask("EVAL a 0 %level\n"));
+            replies.push_back(test->ask("EVAL b 1 %level @ %made\n"));
+            replies.push_back(test->ask("EVAL c 2 %made = %level + 1\n"));
+         },
+         "()", 1, 1);
+      EXPECT_EQ(run("function depth(%n) { %level = %n * 10; if (%n > 0) return depth(%n - 1) @ %made;"
+                    "  serveClient(); return %level; } return depth(2);"),
+                "021");
+      EXPECT_EQ(replies, (std::vector<std::string>{"PASS Connected.\r\n", "EVALOUT a 0\r\n", "EVALOUT b 10\r\n",
+                                                   "EVALOUT c 21\r\n"}));
    }
 
    TEST_F(ScriptDebuggerTest, UnknownAndMalformedLinesGetTheErrorReply)

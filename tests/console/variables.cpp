@@ -320,14 +320,14 @@ TEST_F(VariableTest, LocalVariablesNeedACallFrame)
    VariableDictionary* inner = gEvalState.getInnermostFrame();
    EXPECT_STREQ(inner->lookup(name("%x"))->getStringValue(), "inner value");
    EXPECT_STREQ(inner->lookup(name("%y"))->getStringValue(), "also inner");
-   EXPECT_EQ(gEvalState.stack[0]->lookup(name("%x")), nullptr);
+   EXPECT_EQ(gEvalState.frames()[0]->lookup(name("%x")), nullptr);
 }
 
 TEST_F(VariableTest, FrameReferencesShareTheTableOfTheirFrame)
 {
    gEvalState.pushFrame(name("caller"), nullptr);
    gEvalState.pushFrame(name("callee"), nullptr);
-   gEvalState.stack[0]->setVariable(name("%shared"), "from caller");
+   gEvalState.frames()[0]->setVariable(name("%shared"), "from caller");
 
    gEvalState.pushFrameRef(0);
    VariableDictionary* reference = gEvalState.getInnermostFrame();
@@ -337,8 +337,8 @@ TEST_F(VariableTest, FrameReferencesShareTheTableOfTheirFrame)
    reference->setVariable(name("%added"), "by reference");
    gEvalState.popFrame();
 
-   EXPECT_STREQ(gEvalState.stack[0]->lookup(name("%added"))->getStringValue(), "by reference");
-   EXPECT_EQ(gEvalState.stack[1]->lookup(name("%added")), nullptr);
+   EXPECT_STREQ(gEvalState.frames()[0]->lookup(name("%added"))->getStringValue(), "by reference");
+   EXPECT_EQ(gEvalState.frames()[1]->lookup(name("%added")), nullptr);
 }
 
 TEST_F(VariableTest, AFrameTakenAgainAtItsDepthIsEmptyAndOwnsItsTable)
@@ -356,7 +356,7 @@ TEST_F(VariableTest, AFrameTakenAgainAtItsDepthIsEmptyAndOwnsItsTable)
          frame->setVariable(name("%left"), "behind");
       }
       std::string chain;
-      for (VariableDictionary* frame : gEvalState.stack)
+      for (VariableDictionary* frame : gEvalState.frames())
       {
          chain += frame->getScopeName();
       }

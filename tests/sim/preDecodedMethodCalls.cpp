@@ -266,6 +266,18 @@ TEST_F(PreDecodedMethodCallTest, AMethodWhoseObjectIsDeletedDuringItsCallReturns
    EXPECT_EQ(lines, (std::vector<std::string>{"01020/ScriptObject", "1 0"}));
 }
 
+TEST_F(PreDecodedMethodCallTest, TheFramesOfNestedMethodCallsAreMadeWhenABacktraceReachesThem)
+{
+   // The calls of locals below walkTo run in their caller's loop; the backtrace names each
+   // one's frame, and each level then makes and finds its locals by name.
+   const std::vector<std::string> lines = printedBothWays(
+      "function Walker::walk(%this, %n) { %m = %n - 1; if (%n > 0) %r = %this.walk(%m); else backtrace();"
+      "  %after = %n; eval(\"%r = %r @ %after;\"); return %r; }"
+      "function walkTo(%n) { %w = new ScriptObject(Walker); %r = %w.walk(%n); %w.delete(); return %r; }"
+      "echo(walkTo(2));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"BackTrace: ->walkTo->Walker::walk->Walker::walk->Walker::walk", "012"}));
+}
+
 TEST_F(PreDecodedMethodCallTest, AMethodRecursingPastTheDepthLimitStopsEveryCall)
 {
    const std::vector<std::string> lines = printedBothWays(
