@@ -219,6 +219,7 @@ void CodeBlock::removeFromList()
 
 void CodeBlock::destroy()
 {
+   PreDecoding::bumpCallEpoch();
    if (mName)
    {
       debuggerForgetCodeBlock(this);
@@ -525,6 +526,7 @@ bool CodeBlock::setBreak(U32 line)
       if ((mLineRecords[2 * i] >> 8) == line)
       {
          mTranslationDropped = true;
+         PreDecoding::bumpCallEpoch();
          rewriteCode(U32(mLineRecords[2 * i + 1]), OpBreakpoint);
          return true;
       }
@@ -547,6 +549,7 @@ void CodeBlock::clearBreak(U32 line)
 void CodeBlock::setAllBreaks()
 {
    mTranslationDropped = mTranslationDropped || mLineRecordCount > 0;
+   PreDecoding::bumpCallEpoch();
    for (U32 i = 0; i < mLineRecordCount; ++i)
    {
       rewriteCode(U32(mLineRecords[2 * i + 1]), OpBreakpoint);

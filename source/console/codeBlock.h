@@ -117,6 +117,8 @@ public:
    // What a run of a function body in the pre-decoded form reads, as getDecodedCode: made with
    // the copy, null when there is none.
    const RunCode* getBodiesInCopy() { return getDecodedCode() ? &mBodiesInCopy : nullptr; }
+   // The same, unasked, for a caller that knows the copy is there (a call site's current entry).
+   const RunCode* bodiesInCopy() const { return &mBodiesInCopy; }
    // Writes word at position in the code and in its pre-decoded copy alike: call sites and tags
    // rewrite themselves once, and both forms must bind a site at the same moment.
    void rewriteCode(U32 position, CodeWord word);

@@ -354,6 +354,7 @@ namespace Interpreter
       va_end(arguments);
       Con::error("%s: %s The evaluation stops.", location, message);
       gStopped = DispatchTable::StoppedHalf;
+      PreDecoding::bumpCallEpoch();
    }
 
    VariableEntry* Run::findMissingVariable(StringTableEntry name, bool create)
@@ -984,6 +985,38 @@ namespace Interpreter
                 Namespace::Member::ScriptFunctionType;
    }
 
+   // A call made in the loop keeps its site's entry in the site word of the call's position: the
+   // call epoch at which the callee the site found then (its bound member, or a method's member
+   // cached beside it) could last be entered in the copy, as renewSiteEntry checks. While the
+   // epoch is the same, that still holds: the member's definition, the blocks and the switches
+   // the check reads have not changed. A method's cache clears the entry as it finds another
+   // member.
+   inline bool siteEntryIsCurrent(const Run& run, U32 callIp)
+   {
+      return run.sites[callIp] == PreDecoding::gCallEpoch;
+   }
+
+   // Whether the call at caller's opIp can enter callee's body in the copy now: nothing stopping,
+   // no debugger running, a body in the copy. Where it can, the site's entry is made current.
+   // Out of line: a site's current entry answers for all but its first call and those after a
+   // change.
+   __attribute__((noinline)) bool renewSiteEntry(Run& caller, const Namespace::Member* callee)
+   {
+      if (isStopping() || isScriptDebuggerRunning())
+      {
+         return false;
+      }
+      const RunCode* const copy = callee->mCode->getBodiesInCopy();
+      // A function's offset is the name operand of a definition run from its block, one the
+      // translation walked.
+      if (!copy || PreDecoding::callFacts(copy->sites, callee->mFunctionOffset).bodyStart == 0)
+      {
+         return false;
+      }
+      caller.sites[caller.opIp] = PreDecoding::gCallEpoch;
+      return true;
+   }
+
    // What pushLocalConstNumberFrame returns when the frame's instructions are to run apart;
    // otherwise it returns the call's position.
    constexpr U32 RunApart = 0;
@@ -1262,19 +1295,17 @@ namespace
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
-      if (gRunDepth >= MaxRunDepth || isStopping() || isScriptDebuggerRunning())
+      if (gRunDepth >= MaxRunDepth)
       {
          return nullptr;
       }
-      const RunCode* const copy = block->getBodiesInCopy();
-      if (!copy)
+      if (!siteEntryIsCurrent(caller, caller.opIp) && !renewSiteEntry(caller, callee))
       {
          return nullptr;
       }
-      // A function's offset is the name operand of a definition run from its block, one the
-      // translation walked.
+      const RunCode* const copy = block->bodiesInCopy();
       const PreDecoding::CallFacts facts = PreDecoding::callFacts(copy->sites, start);
-      if (facts.bodyStart == 0 || facts.slotCount > SlotStackSize - gSlotTop)
+      if (facts.slotCount > SlotStackSize - gSlotTop)
       {
          return nullptr;
       }

@@ -70,7 +70,8 @@ namespace Interpreter
    void stopEvaluation(const char* location, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
    // What in->lookup(name) finds. In the pre-decoded form the call's site words beside its operands
-   // keep the last namespace looked in, the lookup sequence then and the member found (or none).
+   // keep the last namespace looked in, the lookup sequence then and the member found (or none);
+   // finding another clears the site entry at the call's own position (siteEntryIsCurrent).
    inline Namespace::Member* lookupMethod(CodeWord* sites, U32 opcodeIp, Namespace* in, StringTableEntry name)
    {
       if (!sites)
@@ -84,6 +85,8 @@ namespace Interpreter
          cache[0] = reinterpret_cast<CodeWord>(in);
          cache[1] = sequence;
          cache[2] = reinterpret_cast<CodeWord>(in->lookup(name));
+         // The call's site entry was for the member found before.
+         sites[opcodeIp] = 0;
       }
       return reinterpret_cast<Namespace::Member*>(cache[2]);
    }

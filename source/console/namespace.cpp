@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
+#include "console/preDecodedCode.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
 #include "core/pairKeyTable.h"
@@ -80,6 +81,8 @@ void Namespace::clearLookupCache()
 {
    smCacheSequence++;
    gLookupTableAllocator.freeBlocks();
+   // What a member or a namespace's chain binds may change: so may whether a call enters it.
+   PreDecoding::bumpCallEpoch();
 }
 
 void Namespace::setUsage(const char* usage, bool isCopy)
@@ -422,6 +425,8 @@ void Namespace::clearMembers()
 
 void Namespace::Member::clear()
 {
+   // A call site may no longer enter the member.
+   PreDecoding::bumpCallEpoch();
    if (mCode)
    {
       CodeBlock* code = mCode;

@@ -1199,6 +1199,7 @@ namespace
 }
 
 int PreDecoding::gEnabled = 0;
+CodeWord PreDecoding::gCallEpoch = 1;
 
 bool PreDecoding::readEnabledSetting()
 {
@@ -1210,6 +1211,7 @@ bool PreDecoding::readEnabledSetting()
 void PreDecoding::setEnabled(bool enabled)
 {
    gEnabled = enabled ? 1 : 2;
+   bumpCallEpoch();
 }
 
 namespace

@@ -12,7 +12,9 @@
 // - at a local variable instruction, its slot: a run keeps, per slot, the entry its frame's
 //   dictionary gave for the name, until the dictionary frees an entry;
 // - at a global variable instruction and the word after it, the entry found and the global
-//   dictionary's removal count when it was found.
+//   dictionary's removal count when it was found;
+// - at a call made in the dispatch loop, the call epoch at which its callee was last found
+//   enterable in the copy (its site entry).
 
 #include "console/opcodes.h"
 
@@ -58,6 +60,18 @@ namespace PreDecoding
    {
       sites[start] = facts.bodyStart | CodeWord(facts.parameterCount) << 32;
       sites[start + 1] = facts.slotCount | CodeWord(facts.localParameters) << 32;
+   }
+
+   // The call epoch. A call site in the copy keeps the epoch at which it last found its callee
+   // enterable in the copy (a script body with a translation, nothing stopping, no debugger
+   // running); while the epoch is the same, the call needs none of those checks again. Every change
+   // that could make one of them fail bumps it: a member's definition changing or going, a package
+   // switched, a translation dropped or switched off, a block freed, a stop, a debugger coming in.
+   // Never 0, which a site's word holds before its first call.
+   extern CodeWord gCallEpoch;
+   inline void bumpCallEpoch()
+   {
+      gCallEpoch++;
    }
 
    // 0 not yet read from the environment, 1 on, 2 off.

@@ -1,6 +1,7 @@
 // The debugger's line protocol: the login, the commands a logged-in client sends and the replies.
 
 #include "console/codeBlock.h"
+#include "console/preDecodedCode.h"
 #include "console/scriptDebugger.h"
 #include "console/scriptEvalState.h"
 #include "platform/event.h"
@@ -183,6 +184,7 @@ void ScriptDebugger::handleLine(const char* line, U32 length)
       {
          sendText("PASS Connected.\r\n");
          mState = mWaitForClient ? Initialize : Connected;
+         PreDecoding::bumpCallEpoch();
       }
       else
       {
@@ -253,6 +255,7 @@ void ScriptDebugger::handleLine(const char* line, U32 length)
       if (mState == Initialize)
       {
          mState = Connected;
+         PreDecoding::bumpCallEpoch();
          return;
       }
       setBreakAllLines(false);

@@ -8,6 +8,7 @@
 #include "console/consoleTypes.h"
 #include "console/preDecodedCode.h"
 #include "console/textStack.h"
+#include "platform/platformString.h"
 
 #include <string>
 #include <vector>
@@ -1530,6 +1531,70 @@ TEST_F(PreDecodedFormTest, FramesOfCallsRunInTheCallersLoopAreMadeWhenReachedByN
       EXPECT_EQ(gEvalState.getFrameCount(), 0) << item.script;
    }
    Con::warnUndefinedVariables = false;
+}
+
+TEST_F(PreDecodedFormTest, EachCallFromOneSiteSeesWhatChangedSinceTheSitesLastCall)
+{
+   // A site calls its callee again and again, by a fused local-and-constant call and by a
+   // number-frame call, while something between two of its calls changes what the callee is or
+   // whether it can run in the copy: each call runs what a call made first from there would.
+   addFileCommands();
+   Namespace::global()->addCommand(
+      StringTable::insert("armBreaks"),
+      [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
+      "(file)", 2, 2);
+   Namespace::global()->addCommand(
+      StringTable::insert("setForm"), [](SimObject*, S32, const char** argv) { PreDecoding::setEnabled(strToBool(argv[1])); },
+      "(on)", 2, 2);
+   // change(%i) runs between the calls; each loop prints f(%i + 1) and g(%i, 2) from one site each.
+   const std::string loop = "function loop() { for (%i = 0; %i < 4; %i++) { %r = f(%i + 1); %s = g(%i, 2);"
+                            "  echo(%r SPC %s); change(%i); } }";
+   const std::string tenfold = "function f(%x) { return %x * 10; } function g(%x, %y) { return %x * %y * 10; }";
+   struct Case
+   {
+      std::string script;
+      std::vector<std::string> lines;
+   };
+   const std::vector<std::string> changedAfterTwo = {"2 0", "3 2", "30 40", "40 60"};
+   const std::vector<std::string> unchanged = {"2 0", "3 2", "4 4", "5 6"};
+   const Case cases[] = {
+      // Defined again by eval in the caller.
+      {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"
+       "function change(%i) { if (%i == 1) eval(\"" + tenfold + "\"); }",
+       changedAfterTwo},
+      // Defined again by the callee itself, as it runs: its own call finishes in the old code.
+      {"function f(%x) { if (%x == 2) eval(\"function f(%x) { return %x * 10; }\"); return %x + 1; }"
+       "function g(%x, %y) { if (%x == 1) eval(\"function g(%x, %y) { return %x * %y * 10; }\"); return %x * %y; }"
+       "function change(%i) {}",
+       changedAfterTwo},
+      // Defined again by the file that defined them, run again: the first file's block goes.
+      {"evalAs(\"callees.cs\", \"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }\");"
+       "function change(%i) { if (%i == 1) evalAs(\"callees.cs\", \"" + tenfold + "\"); }",
+       changedAfterTwo},
+      // The callees' file loses its translation to breakpoints.
+      {"evalAs(\"armed.cs\", \"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }\");"
+       "function change(%i) { if (%i == 1) armBreaks(\"armed.cs\"); }",
+       unchanged},
+      // The form switched off, then on again.
+      {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"
+       "function change(%i) { if (%i == 1) setForm(0); if (%i == 2) setForm(1); }",
+       unchanged},
+      // Tracing switched on inside a callee and off again.
+      {"function f(%x) { if (%x == 2) trace(1); if (%x == 3) trace(0); return %x + 1; }"
+       "function g(%x, %y) { return %x * %y; } function change(%i) {}",
+       {"2 0", "      Console trace is on.", "   Leaving f() - return 3", "   Entering g(1, 2)",
+        "   Leaving g() - return 2", "   3 2", "   Entering f(3)", "Console trace is off.", "4 4", "5 6"}},
+      // Packages switched between calls: a bound site keeps the member it found, which the
+      // package's definition does not replace.
+      {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"
+       "package Tenfold { " + tenfold + " };"
+       "function change(%i) { if (%i == 1) activatePackage(Tenfold); if (%i == 2) deactivatePackage(Tenfold); }",
+       unchanged},
+   };
+   for (const Case& c : cases)
+   {
+      EXPECT_EQ(printedBothWays(c.script + loop + "loop();"), c.lines) << c.script;
+   }
 }
 
 class PreDecodedExecTest : public ScriptFileTest
