@@ -1282,14 +1282,15 @@ namespace
       gPreviousFieldIndex[0] = '\0';
    }
 
-   // A call of callee, a script function with a body, with the innermost number frame's
-   // arguments (count values, where the callee binds them from: the frame's own, or where the
+   // A call of callee, a script function with a body, made by caller from the copy at its opIp
+   // (its ip on the call's name) without entering CodeBlock::exec. The arguments are the innermost
+   // number frame's count values, where the callee binds them from: the frame's own, or where the
    // instruction that pushed the frame with them made them; plain where the caller has checked
-   // that every one prints as a plain integer), made by caller from the copy at its opIp (its ip on the call's name) without
-   // entering CodeBlock::exec: where the callee's body runs in the copy, with the debugger off, no
-   // stop, room for its slots and the run depth below its limit, the callee's run is the depth's
-   // call record's, entered and bound as exec enters a call with a number frame. Null, with
-   // nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
+   // that every one prints as a plain integer. Where the callee's body runs in the copy, with the
+   // debugger off, no stop, room for its slots and the run depth below its limit, the callee's run
+   // is the depth's call record's, entered and bound as exec enters a call with a number frame.
+   // Null, with nothing done, otherwise. Tracing is off (the callers check it as they open the
+   // frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
                                                 const F64* values, U32 count, bool plain)
    {
@@ -1838,9 +1839,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       goto callInExec;
    }
-      // Each call made in this loop enters its callee (a script function with a body; run stands on
-      // the call, its number frame made) with the arguments it made, known where it enters, and
-      // goes on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
+   // Each call made in this loop enters its callee (a script function with a body; run stands on
+   // the call, its number frame made) with the arguments it made, known where it enters, and goes
+   // on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
    callWithNumberFrame:
       // As many arguments as getArgcArgv would hand out.
       if (Run* const calleeRun =
