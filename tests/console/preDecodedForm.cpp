@@ -55,6 +55,15 @@ namespace
             StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()",
             1, 1);
       }
+
+      // armBreaks(file) sets a breakpoint on every line of the file's block.
+      static void addBreakCommand()
+      {
+         Namespace::global()->addCommand(
+            StringTable::insert("armBreaks"),
+            [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
+            "(file)", 2, 2);
+      }
    };
 }
 
@@ -1401,10 +1410,7 @@ TEST_F(PreDecodedFormTest, CallsBetweenFilesSeeEachCalleesFileAndBreakpointsSetW
    // returns; breakpoints set on the callee's file while a call to it runs are met there, each
    // covering its own instruction.
    addFileCommands();
-   Namespace::global()->addCommand(
-      StringTable::insert("armBreaks"),
-      [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
-      "(file)", 2, 2);
+   addBreakCommand();
    const std::vector<std::string> lines = printedBothWays(
       "evalAs(\"inner.cs\", \"function inner(%n) {\\n echo(\\\"in \\\" @ currentFile());\\n"
       "  if (%n == 2) armBreaks(\\\"inner.cs\\\");\\n %r = %n * 2;\\n return %r + 1;\\n }\");"
@@ -1539,10 +1545,7 @@ TEST_F(PreDecodedFormTest, EachCallFromOneSiteSeesWhatChangedSinceTheSitesLastCa
    // number-frame call, while something between two of its calls changes what the callee is or
    // whether it can run in the copy: each call runs what a call made first from there would.
    addFileCommands();
-   Namespace::global()->addCommand(
-      StringTable::insert("armBreaks"),
-      [](SimObject*, S32, const char** argv) { CodeBlock::find(StringTable::insert(argv[1]))->setAllBreaks(); },
-      "(file)", 2, 2);
+   addBreakCommand();
    Namespace::global()->addCommand(
       StringTable::insert("setForm"), [](SimObject*, S32, const char** argv) { PreDecoding::setEnabled(strToBool(argv[1])); },
       "(on)", 2, 2);
