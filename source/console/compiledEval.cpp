@@ -1857,7 +1857,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = run->ip;
       NEXT_INSTRUCTION();
    runCallee:
-      // run is the callee's, entered by enterScriptCall.
+      // run is now another run of this loop's: a callee just entered, or a caller its callee
+      // returned to.
       code = run->code;
       storedCode = run->block->mCode;
       pc = run->ip;
@@ -1906,9 +1907,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          numberResult = F64(value);
          goto returnNumber;
       }
-      {
-         gTextStack.setInt(value);
-      }
+      gTextStack.setInt(value);
       goto finished;
    }
    doReturnLocalText:
@@ -1951,10 +1950,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (run != &ownRun && !isStopping())
       {
          run = returnNumberFromScriptCall(*run, numberResult);
-         code = run->code;
-         storedCode = run->block->mCode;
-         pc = run->ip;
-         NEXT_INSTRUCTION();
+         goto runCallee;
       }
       gNumberResult = numberResult;
       gHasNumberResult = true;
@@ -2859,10 +2855,7 @@ finished:
    {
       // The end of a call made in this loop: its caller goes on.
       run = returnFromScriptCall(*run);
-      code = run->code;
-      storedCode = run->block->mCode;
-      pc = run->ip;
-      NEXT_INSTRUCTION();
+      goto runCallee;
    }
 #undef NEXT_INSTRUCTION
 #undef DISPATCH
