@@ -56,6 +56,13 @@ namespace
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
 
+   // Where the native stack stands: the frame of this function, called from a run just below the
+   // run's own. Out of line, so that exec keeps no frame pointer of its own for it.
+   __attribute__((noinline)) uintptr_t nativeStackPosition()
+   {
+      return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+   }
+
    // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
    // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
    // per run depth, the callee's.
@@ -1519,7 +1526,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // A block that is only being run goes with the run, even with a run that cannot start.
    addReference();
    // The native stack grows down; the outermost run measures from its own frame.
-   const uintptr_t frameAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+   const uintptr_t frameAddress = nativeStackPosition();
    if (gRunDepth == 0)
    {
       gOutermostFrame = frameAddress;
