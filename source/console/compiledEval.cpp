@@ -1003,13 +1003,14 @@ namespace Interpreter
       return run.sites[callIp] == PreDecoding::gCallEpoch;
    }
 
-   // Whether the call at caller's opIp can enter callee's body in the copy now: nothing stopping,
-   // no debugger running, a body in the copy. Where it can, the site's entry is made current.
-   // Out of line: a site's current entry answers for all but its first call and those after a
-   // change.
+   // Whether the call at caller's opIp can enter callee's body in the copy now: a script function
+   // with a body, tracing off, calls made, nothing stopping, no debugger running, a body in the
+   // copy. Where it can, the site's entry is made current. Out of line: a site's current entry
+   // answers for all but its first call and those after a change.
    __attribute__((noinline)) bool renewSiteEntry(Run& caller, const Namespace::Member* callee)
    {
-      if (isStopping() || isScriptDebuggerRunning())
+      if (!runsScriptBody(callee) || gEvalState.traceOn || caller.noCalls || isStopping() ||
+          isScriptDebuggerRunning())
       {
          return false;
       }
@@ -1033,12 +1034,14 @@ namespace Interpreter
    // apart, which then push them or report why not; nothing runs between the frame and its call,
    // so the call needs no check again. The argument is computed with the position of its own
    // instruction for messages, and left in argument too, where the callee binds it from.
-   ORBRIX_INSTRUCTION_PART static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
+   __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);
-      if (!keepsNumberArguments(run, callIp) ||
-          !runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])) ||
+      // A current entry stands for the bound script function's checks.
+      if (!(siteEntryIsCurrent(run, callIp) ||
+            (keepsNumberArguments(run, callIp) &&
+             runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])))) ||
           gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArgs(1))
       {
          return RunApart;
@@ -1564,6 +1567,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->ns = thisNamespace;
    run->package = packageName;
    run->noCalls = noCalls;
+   if (noCalls)
+   {
+      // No site entry stands in code run without calls (renewSiteEntry makes none there).
+      PreDecoding::bumpCallEpoch();
+   }
    run->numberWanted = numberWanted && argv != nullptr;
 
    if (scope.isCall)
