@@ -1358,12 +1358,16 @@ namespace
       // The frame stays pending until something reaches the frames (makePendingFramesReal).
       run.frame = nullptr;
       gEvalState.addPendingFrame();
-      run.clearSelection();
-      run.currentField = nullptr;
-      run.newObject = nullptr;
-      run.failJump = 0;
-      run.fieldSite = nullptr;
-      run.pendingClassDoc = "";
+      // A body that never uses the selection leaves it as an earlier call at this depth left it.
+      if (!facts.selectionFree)
+      {
+         run.clearSelection();
+         run.currentField = nullptr;
+         run.newObject = nullptr;
+         run.failJump = 0;
+         run.fieldSite = nullptr;
+         run.pendingClassDoc = "";
+      }
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
