@@ -1004,9 +1004,9 @@ namespace Interpreter
    }
 
    // Whether the call at caller's opIp can enter callee's body in the copy now: a script function
-   // with a body, tracing off, calls made, nothing stopping, no debugger running, a body in the
-   // copy. Where it can, the site's entry is made current. Out of line: a site's current entry
-   // answers for all but its first call and those after a change.
+   // with a body, tracing off, a caller that makes calls, nothing stopping, no debugger running, a
+   // body in the copy. Where it can, the site's entry is made current. Out of line: a site's
+   // current entry answers for all but its first call and those after a change.
    __attribute__((noinline)) bool renewSiteEntry(Run& caller, const Namespace::Member* callee)
    {
       if (!runsScriptBody(callee) || gEvalState.traceOn || caller.noCalls || isStopping() ||
@@ -1033,7 +1033,8 @@ namespace Interpreter
    // for a script function with a body, with room for the frame and the argument, runs them
    // apart, which then push them or report why not; nothing runs between the frame and its call,
    // so the call needs no check again. The argument is computed with the position of its own
-   // instruction for messages, and left in argument too, where the callee binds it from.
+   // instruction for messages, and left in argument too, where the callee binds it from. Out of
+   // line: inlined, its checks change the registers the dispatch loop keeps for every instruction.
    __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
    {
       const U32 head = run.opIp;
