@@ -56,6 +56,13 @@ namespace
    U32 gRunDepth = 0;
    uintptr_t gOutermostFrame = 0;
 
+   // Where the native stack stands: the frame of this function, called from a run just below the
+   // run's own. Out of line, so that exec keeps no frame pointer of its own for it.
+   __attribute__((noinline)) uintptr_t nativeStackPosition()
+   {
+      return reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+   }
+
    // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
    // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
    // per run depth, the callee's.
@@ -996,13 +1003,14 @@ namespace Interpreter
       return run.sites[callIp] == PreDecoding::gCallEpoch;
    }
 
-   // Whether the call at caller's opIp can enter callee's body in the copy now: nothing stopping,
-   // no debugger running, a body in the copy. Where it can, the site's entry is made current.
-   // Out of line: a site's current entry answers for all but its first call and those after a
-   // change.
+   // Whether the call at caller's opIp can enter callee's body in the copy now: a script function
+   // with a body, tracing off, a caller that makes calls, nothing stopping, no debugger running, a
+   // body in the copy. Where it can, the site's entry is made current. Out of line: a site's
+   // current entry answers for all but its first call and those after a change.
    __attribute__((noinline)) bool renewSiteEntry(Run& caller, const Namespace::Member* callee)
    {
-      if (isStopping() || isScriptDebuggerRunning())
+      if (!runsScriptBody(callee) || gEvalState.traceOn || caller.noCalls || isStopping() ||
+          isScriptDebuggerRunning())
       {
          return false;
       }
@@ -1025,13 +1033,16 @@ namespace Interpreter
    // for a script function with a body, with room for the frame and the argument, runs them
    // apart, which then push them or report why not; nothing runs between the frame and its call,
    // so the call needs no check again. The argument is computed with the position of its own
-   // instruction for messages, and left in argument too, where the callee binds it from.
-   ORBRIX_INSTRUCTION_PART static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
+   // instruction for messages, and left in argument too, where the callee binds it from. Out of
+   // line: inlined, its checks change the registers the dispatch loop keeps for every instruction.
+   __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);
-      if (!keepsNumberArguments(run, callIp) ||
-          !runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])) ||
+      // A current entry stands for the bound script function's checks.
+      if (!(siteEntryIsCurrent(run, callIp) ||
+            (keepsNumberArguments(run, callIp) &&
+             runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])))) ||
           gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArgs(1))
       {
          return RunApart;
@@ -1348,12 +1359,16 @@ namespace
       // The frame stays pending until something reaches the frames (makePendingFramesReal).
       run.frame = nullptr;
       gEvalState.addPendingFrame();
-      run.clearSelection();
-      run.currentField = nullptr;
-      run.newObject = nullptr;
-      run.failJump = 0;
-      run.fieldSite = nullptr;
-      run.pendingClassDoc = "";
+      // A body that never uses the selection leaves it as an earlier call at this depth left it.
+      if (!facts.selectionFree)
+      {
+         run.clearSelection();
+         run.currentField = nullptr;
+         run.newObject = nullptr;
+         run.failJump = 0;
+         run.fieldSite = nullptr;
+         run.pendingClassDoc = "";
+      }
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
@@ -1519,7 +1534,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // A block that is only being run goes with the run, even with a run that cannot start.
    addReference();
    // The native stack grows down; the outermost run measures from its own frame.
-   const uintptr_t frameAddress = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+   const uintptr_t frameAddress = nativeStackPosition();
    if (gRunDepth == 0)
    {
       gOutermostFrame = frameAddress;
@@ -1557,6 +1572,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->ns = thisNamespace;
    run->package = packageName;
    run->noCalls = noCalls;
+   if (noCalls)
+   {
+      // No site entry stands in code run without calls (renewSiteEntry makes none there).
+      PreDecoding::bumpCallEpoch();
+   }
    run->numberWanted = numberWanted && argv != nullptr;
 
    if (scope.isCall)

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "console/preDecodedCode.h"
 #include "console/scriptEvalState.h"
 #include "core/tVector.h"
 #include "platform/platformString.h"
@@ -184,6 +185,8 @@ ConsoleFunction(error, void, 2, 0, "(text, ...) Prints the texts joined together
 ConsoleFunction(trace, void, 2, 2, "(bool) Prints every script function call and return while on.")
 {
    gEvalState.traceOn = strToBool(argv[1]);
+   // Calls entered at their sites check tracing again.
+   PreDecoding::bumpCallEpoch();
    Con::print("Console trace is %s", gEvalState.traceOn ? "on." : "off.");
 }
 

@@ -1237,6 +1237,35 @@ namespace
 
 namespace
 {
+   // Whether the stored instruction op selects, reads or writes objects or fields, creates an
+   // object or keeps documentation: the only instructions that use a run's selection (from its
+   // current object to its pending documentation). The instructions of the copy that cover them
+   // stand where they stood.
+   bool usesSelection(CodeWord op)
+   {
+      switch (op)
+      {
+         case OpNewObject:
+         case OpRegisterObject:
+         case OpFinishObject:
+         case OpSelectObject:
+         case OpSelectNewObject:
+         case OpFindChild:
+         case OpSelectField:
+         case OpSelectFieldIndex:
+         case OpLoadFieldInt:
+         case OpLoadFieldFloat:
+         case OpLoadFieldText:
+         case OpStoreFieldInt:
+         case OpStoreFieldFloat:
+         case OpStoreFieldText:
+         case OpDocText:
+            return true;
+         default:
+            return false;
+      }
+   }
+
    // What is settled at the end of the body of the function whose call facts are at facts.
    void endFunction(Translator& translator, const SlotNames& slots, CodeWord* facts)
    {
@@ -1319,7 +1348,8 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          }
          // The slot count is known at the body's end. A body that would start at the code's end
          // has nothing to run in the copy.
-         const PreDecoding::CallFacts facts = {next < codeSize ? U32(next) : 0, U32(code[ip + 6]), 0, localParameters};
+         const PreDecoding::CallFacts facts = {next < codeSize ? U32(next) : 0, U32(code[ip + 6]), 0, localParameters,
+                                               1};
          PreDecoding::storeCallFacts(sites, functionStart, facts);
       }
       if (next > codeSize)
@@ -1328,6 +1358,12 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
       }
       if (functionEnd != 0 && op != OpDefineFunction)
       {
+         if (usesSelection(op))
+         {
+            PreDecoding::CallFacts facts = PreDecoding::callFacts(sites, functionStart);
+            facts.selectionFree = 0;
+            PreDecoding::storeCallFacts(sites, functionStart, facts);
+         }
          next = translator.translate(ip, U32(next));
          if (!floatConstantsKnown(code, ip, U32(next), functionFloatCount))
          {

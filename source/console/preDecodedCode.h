@@ -46,6 +46,9 @@ namespace PreDecoding
       U32 slotCount;
       // 1 when every parameter is a local with a name: a call binds each straight into its slot.
       U32 localParameters;
+      // 1 when no instruction of the body selects, reads or writes objects or fields, creates
+      // objects or keeps documentation: a call leaves the run's selection as it finds it.
+      U32 selectionFree;
    };
 
    // The facts of the function whose name operand is at start, a definition the translation of
@@ -53,13 +56,14 @@ namespace PreDecoding
    // reads them.
    inline CallFacts callFacts(const CodeWord* sites, U32 start)
    {
-      return {U32(sites[start]), U32(sites[start] >> 32), U32(sites[start + 1]), U32(sites[start + 1] >> 32)};
+      return {U32(sites[start]), U32(sites[start] >> 32), U32(sites[start + 1]), U32(sites[start + 1] >> 32) & 1,
+              U32(sites[start + 1] >> 33)};
    }
    // Keeps facts where callFacts reads them.
    inline void storeCallFacts(CodeWord* sites, U32 start, const CallFacts& facts)
    {
       sites[start] = facts.bodyStart | CodeWord(facts.parameterCount) << 32;
-      sites[start + 1] = facts.slotCount | CodeWord(facts.localParameters) << 32;
+      sites[start + 1] = facts.slotCount | CodeWord(facts.localParameters | facts.selectionFree << 1) << 32;
    }
 
    // The call epoch. A call site in the copy keeps the epoch at which it last found its callee

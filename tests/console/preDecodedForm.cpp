@@ -52,6 +52,12 @@ namespace
             },
             "(file, code)", 3, 3);
          Namespace::global()->addCommand(
+            StringTable::insert("evalWithoutCalls"),
+            [](SimObject*, S32, const char** argv) {
+               CodeBlock::compileExec(StringTable::insert(argv[1]), argv[2], true);
+            },
+            "(file, code)", 3, 3);
+         Namespace::global()->addCommand(
             StringTable::insert("currentFile"), [](SimObject*, S32, const char**) { return Con::currentFile; }, "()",
             1, 1);
       }
@@ -1587,6 +1593,16 @@ TEST_F(PreDecodedFormTest, EachCallFromOneSiteSeesWhatChangedSinceTheSitesLastCa
        "function g(%x, %y) { return %x * %y; } function change(%i) {}",
        {"2 0", "      Console trace is on.", "   Leaving f() - return 3", "   Entering g(1, 2)",
         "   Leaving g() - return 2", "   3 2", "   Entering f(3)", "Console trace is off.", "4 4", "5 6"}},
+      // Tracing switched on between two calls and off between two others.
+      {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"
+       "function change(%i) { if (%i == 1) trace(1); if (%i == 2) trace(0); }",
+       {"2 0", "3 2", "      Console trace is on.", "   Leaving change() - return ", "   Entering f(3)",
+        "   Leaving f() - return 4", "   Entering g(2, 2)", "   Leaving g() - return 4", "   4 4",
+        "   Entering change(2)", "Console trace is off.", "5 6"}},
+      // A file run without calls between two calls.
+      {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"
+       "function change(%i) { if (%i == 1) evalWithoutCalls(\"quiet.cs\", \"echo(f(7));\"); }",
+       unchanged},
       // Packages switched between calls: a bound site keeps the member it found, which the
       // package's definition does not replace.
       {"function f(%x) { return %x + 1; } function g(%x, %y) { return %x * %y; }"

@@ -23,3 +23,19 @@ TEST_F(PreDecodedSelectionTest, AComponentOfALocalAfterAnObjectsFieldIsTheLocals
    EXPECT_EQ(lines, (std::vector<std::string>{"1 2 3 7 0 9 0 2 1 2 3 1 2 3 9", "1 2 3 7 1 9 1 2 1 2 3 1 2 3 9",
                                               "1 2 3 7 2 9 2 2 1 2 3 1 2 3 9"}));
 }
+
+TEST_F(PreDecodedSelectionTest, CallsAtOneDepthToBodiesWithAndWithoutObjectsEachStartWithoutASelection)
+{
+   // The calls a loop makes at one depth run in one call record: bodies with objects, fields, a
+   // failed creation and documentation come between bodies without any.
+   const std::vector<std::string> lines = printedBothWays(
+      "function plain(%x) { return %x + 1; }"
+      "function objects(%x) { %o = new ScriptObject() { v = %x; }; %o.w[%x] = %o.v * 2;"
+      "  %r = %o.w[%x] + %o.v; %o.delete(); %m = new NoSuchClass(); return %r + %m; }"
+      "function documented(%x) { /// Keeps its text.\n return %x * 3; }"
+      "function loop() { for (%i = 0; %i < 3; %i++)"
+      "  echo(plain(%i + 1) SPC objects(%i + 1) SPC plain(%i * 2) SPC documented(%i + 1)); }"
+      "loop();");
+   const std::string failed = "<input> (1): Unable to instantiate non-conobject class NoSuchClass.";
+   EXPECT_EQ(lines, (std::vector<std::string>{failed, "2 3 1 3", failed, "3 6 3 6", failed, "4 9 5 9"}));
+}
