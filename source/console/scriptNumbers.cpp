@@ -41,6 +41,14 @@ namespace
       return true;
    }
 
+   // Whether text starts with word's three lower-case letters, each in either case. A letter
+   // and its capital differ only in the 0x20 bit, which no other character sets to a letter; the
+   // end of text never matches, so nothing behind it is read.
+   bool startsWithWordNoCase(const char* text, const char* word)
+   {
+      return (text[0] | 0x20) == word[0] && (text[1] | 0x20) == word[1] && (text[2] | 0x20) == word[2];
+   }
+
    // True when the library reads no number at all from text: its first character can start
    // none (a blank, sign, digit or point can) and it does not start with "inf" or "nan". Both
    // readings are then 0, and most texts that are not numbers ("item5") are known at once.
@@ -51,7 +59,7 @@ namespace
       {
          return false;
       }
-      return strCompareNoCaseN(text, "inf", 3) != 0 && strCompareNoCaseN(text, "nan", 3) != 0;
+      return !startsWithWordNoCase(text, "inf") && !startsWithWordNoCase(text, "nan");
    }
 
    // Powers of ten that a double holds exactly.

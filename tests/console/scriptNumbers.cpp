@@ -299,7 +299,8 @@ TEST(ScriptNumbers, NumberTextsAtTheEdgesOfTheirShortForms)
    // Texts that start like no number, and those that only look as if they did not.
    for (const char* text :
         {"item5_6", "x1",  "_7",  "#3",   "",       "inf",    "Infinity", "-inf", "NaN", "nano",  "n1",
-         "i5",      "\t7", "\v8", "\r-2", "\n.5e1", " +0x1f", "0x10",     ".e1",  "-.5", "1e400", "5e-400"})
+         "i5",      "\t7", "\v8", "\r-2", "\n.5e1", " +0x1f", "0x10",     ".e1",  "-.5", "1e400", "5e-400",
+         "iNf",     "in",  "N",   "nAn5", "InFiNiTy"})
    {
       const F64 read = ScriptNumbers::textToF64(text);
       const F64 library = std::strtod(text, nullptr);
