@@ -15,6 +15,9 @@
 #include <new>
 
 Namespace* Namespace::smNamespaceList = nullptr;
+Namespace** Namespace::smFindSlots = nullptr;
+U32 Namespace::smFindSlotCount = 0;
+U32 Namespace::smNamespaceCount = 0;
 Namespace* Namespace::smGlobalNamespace = nullptr;
 U32 Namespace::smCacheSequence = 0;
 StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
@@ -42,24 +45,56 @@ namespace
 }
 
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
-    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mClassRep(nullptr),
+    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr), mClassRep(nullptr),
       mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr),
       mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
 {
 }
 
-Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
+U32 Namespace::findSlot(StringTableEntry name)
 {
+   return U32(reinterpret_cast<uintptr_t>(name) >> 2) & (smFindSlotCount - 1);
+}
+
+// Start-up makes some 110 namespaces.
+void Namespace::growFindSlots()
+{
+   memFree(smFindSlots);
+   smFindSlotCount = smFindSlotCount ? smFindSlotCount * 2 : 128;
+   smFindSlots = static_cast<Namespace**>(memAllocZeroed(smFindSlotCount * sizeof(Namespace*)));
    for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
    {
-      if (walk->mName == name && walk->mPackage == package)
+      Namespace*& slot = smFindSlots[findSlot(walk->mName)];
+      walk->mNextSameSlot = slot;
+      slot = walk;
+   }
+}
+
+Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
+{
+   if (smFindSlots)
+   {
+      for (Namespace* walk = smFindSlots[findSlot(name)]; walk; walk = walk->mNextSameSlot)
       {
-         return walk;
+         if (walk->mName == name && walk->mPackage == package)
+         {
+            return walk;
+         }
       }
    }
    Namespace* ns = new (gNamespaceAllocator.alloc(sizeof(Namespace))) Namespace(name, package);
    ns->mNext = smNamespaceList;
    smNamespaceList = ns;
+   if (++smNamespaceCount > smFindSlotCount)
+   {
+      growFindSlots();
+   }
+   else
+   {
+      Namespace*& slot = smFindSlots[findSlot(name)];
+      ns->mNextSameSlot = slot;
+      slot = ns;
+   }
    return ns;
 }
 
