@@ -4,6 +4,7 @@
 #include "console/console.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +74,36 @@ TEST_F(NamespaceTest, FindCreatesOneNamespacePerNameAndPackage)
    EXPECT_EQ(Con::lookupNamespace(nullptr), Namespace::global());
    EXPECT_EQ(Namespace::global()->getName(), nullptr);
    EXPECT_EQ(Con::lookupNamespace(unique("Thing")), plain);
+}
+
+// Enough namespaces that the index by name grows more than once while they are made.
+TEST_F(NamespaceTest, FindKeepsFindingEveryNamespaceAsTheirNumberGrows)
+{
+   const U32 count = 600;
+   std::vector<Namespace*> plain;
+   std::vector<Namespace*> packaged;
+   for (U32 i = 0; i < count; i++)
+   {
+      const std::string text = "Many" + std::to_string(i);
+      plain.push_back(ns(text.c_str()));
+      packaged.push_back(ns(text.c_str(), "pkg"));
+      ASSERT_NE(plain.back(), packaged.back());
+   }
+   for (U32 i = 0; i < count; i++)
+   {
+      const std::string text = "many" + std::to_string(i);
+      EXPECT_EQ(ns(text.c_str()), plain[i]) << text;
+      EXPECT_EQ(ns(text.c_str(), "PKG"), packaged[i]) << text;
+   }
+   // The list of every namespace still holds each of them once, newest first.
+   Namespace* walk = Namespace::first();
+   for (U32 i = count; i-- > 0;)
+   {
+      ASSERT_EQ(walk, packaged[i]);
+      walk = walk->getNext();
+      ASSERT_EQ(walk, plain[i]);
+      walk = walk->getNext();
+   }
 }
 
 TEST_F(NamespaceTest, ChildFindsParentMethodsAndHidesThemWithItsOwn)
