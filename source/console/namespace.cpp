@@ -284,6 +284,9 @@ namespace
    PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex(1024);
 
    bool gMemberBatch = false;
+   // The namespace the batch added to last, whose own members are indexed: a class's
+   // registrations follow one another.
+   Namespace* gLastIndexed = nullptr;
 }
 
 void Namespace::beginMemberBatch()
@@ -294,6 +297,7 @@ void Namespace::beginMemberBatch()
 void Namespace::endMemberBatch()
 {
    gMemberBatch = false;
+   gLastIndexed = nullptr;
    gMemberBatchIndex.clear();
 }
 
@@ -302,19 +306,23 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    Member** indexed = nullptr;
    if (gMemberBatch && name != nullptr)
    {
-      bool covered = false;
-      gMemberBatchIndex.slotFor(this, nullptr, &covered);
-      if (!covered)
+      if (this != gLastIndexed)
       {
-         for (Member* walk = mEntryList; walk; walk = walk->mNext)
+         bool covered = false;
+         gMemberBatchIndex.slotFor(this, nullptr, &covered);
+         if (!covered)
          {
-            bool found = false;
-            Member** slot = gMemberBatchIndex.slotFor(this, walk->mFunctionName, &found);
-            if (!found)
+            for (Member* walk = mEntryList; walk; walk = walk->mNext)
             {
-               *slot = walk;
+               bool found = false;
+               Member** slot = gMemberBatchIndex.slotFor(this, walk->mFunctionName, &found);
+               if (!found)
+               {
+                  *slot = walk;
+               }
             }
          }
+         gLastIndexed = this;
       }
       bool found = false;
       indexed = gMemberBatchIndex.slotFor(this, name, &found);
@@ -337,8 +345,7 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    }
 
    clearLookupCache();
-   Member* member = static_cast<Member*>(gMemberAllocator.alloc(sizeof(Member)));
-   memSet(member, 0, sizeof(Member));
+   Member* member = new (gMemberAllocator.alloc(sizeof(Member))) Member();
    member->mNamespace = this;
    member->mFunctionName = name;
    member->mType = Member::InvalidFunctionType;
