@@ -33,45 +33,45 @@ void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* us
    }
 }
 
-void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
-                                             const char* className, StringCallback callback, S32 minArgs,
-                                             S32 maxArgs)
+void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage,
+                                             RegistrationName name, const char* className,
+                                             StringCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mStringCallback = callback;
    record->mKind = callback ? StringKind : NoCallback;
 }
 
-void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
-                                          const char* className, IntCallback callback, S32 minArgs,
-                                          S32 maxArgs)
+void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage,
+                                          RegistrationName name, const char* className, IntCallback callback,
+                                          S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mIntCallback = callback;
    record->mKind = callback ? IntKind : NoCallback;
 }
 
-void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
-                                            const char* className, FloatCallback callback, S32 minArgs,
-                                            S32 maxArgs)
+void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage,
+                                            RegistrationName name, const char* className,
+                                            FloatCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mFloatCallback = callback;
    record->mKind = callback ? FloatKind : NoCallback;
 }
 
-void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
-                                           const char* className, VoidCallback callback, S32 minArgs,
-                                           S32 maxArgs)
+void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage,
+                                           RegistrationName name, const char* className,
+                                           VoidCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mVoidCallback = callback;
    record->mKind = callback ? VoidKind : NoCallback;
 }
 
-void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
-                                           const char* className, BoolCallback callback, S32 minArgs,
-                                           S32 maxArgs)
+void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage,
+                                           RegistrationName name, const char* className,
+                                           BoolCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mBoolCallback = callback;

@@ -45,9 +45,9 @@ namespace
 }
 
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
-    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr), mClassRep(nullptr),
-      mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr),
-      mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
+    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr),
+      mClassRep(nullptr), mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr),
+      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
 {
 }
 

@@ -57,6 +57,7 @@ namespace StringTableHash
       {
          return finishHash(UnmixedHashStart, '\0', length == 0 ? '\0' : text[0]);
       }
-      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 2), text[length - 2], text[length - 1]);
+      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 2), text[length - 2],
+                        text[length - 1]);
    }
 }
