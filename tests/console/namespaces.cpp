@@ -242,6 +242,43 @@ TEST_F(NamespaceTest, AddingAMemberReusesTheSlotOfTheSameName)
    EXPECT_EQ(first->mNext, nullptr);
 }
 
+// A batch finds members through its own index: members made before it, in an earlier batch, and
+// in a namespace it left and came back to must each be found again rather than made twice.
+TEST_F(NamespaceTest, AMemberBatchReusesTheSlotsOfMembersMadeBeforeIt)
+{
+   Namespace* first = ns("First");
+   Namespace* second = ns("Second");
+   first->addCommand(unique("before"), whichParent, "", 0, 0);
+   const auto count = [](Namespace* space)
+   {
+      U32 members = 0;
+      for (Namespace::Member* walk = space->getMembers(); walk; walk = walk->mNext)
+      {
+         members++;
+      }
+      return members;
+   };
+
+   Namespace::beginMemberBatch();
+   first->addCommand(unique("inBatch"), whichP1, "", 0, 0);
+   second->addCommand(unique("other"), whichP1, "", 0, 0);
+   first->addCommand(unique("BEFORE"), whichP1, "", 0, 0);
+   first->addCommand(unique("inbatch"), whichP2, "", 0, 0);
+   Namespace::endMemberBatch();
+   EXPECT_EQ(count(first), 2u);
+
+   // The next batch begins in the namespace the last one ended in.
+   Namespace::beginMemberBatch();
+   first->addCommand(unique("inBatch"), whichChild, "", 0, 0);
+   second->addCommand(unique("other"), whichP2, "", 0, 0);
+   Namespace::endMemberBatch();
+   EXPECT_EQ(count(first), 2u);
+   EXPECT_EQ(count(second), 1u);
+   EXPECT_EQ(call(first, unique("before")), "p1");
+   EXPECT_EQ(call(first, unique("inBatch")), "child");
+   EXPECT_EQ(call(second, unique("other")), "p2");
+}
+
 TEST_F(NamespaceTest, ScriptFunctionWithoutBodyReturnsEmptyText)
 {
    Namespace* space = ns("Space");
