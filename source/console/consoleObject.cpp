@@ -10,6 +10,7 @@
 #include "platform/platformString.h"
 
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
+AbstractClassRep* AbstractClassRep::smOldestClass = nullptr;
 bool AbstractClassRep::smInitialized = false;
 U32 AbstractClassRep::smInitializeRun = 0;
 
@@ -233,13 +234,16 @@ AbstractClassRep::~AbstractClassRep()
 
 void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
 {
-   // Registering twice would close the list into a loop.
-   for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
-   {
-      AssertFatal(walk != rep, "AbstractClassRep - a class was registered twice.");
-   }
+   // Registering twice would close the list into a loop. A listed record links to the next one,
+   // or is the oldest.
+   AssertFatal(rep->mNextClass == nullptr && rep != smClassList && rep != smOldestClass,
+               "AbstractClassRep - a class was registered twice.");
    rep->mNextClass = smClassList;
    smClassList = rep;
+   if (!smOldestClass)
+   {
+      smOldestClass = rep;
+   }
 }
 
 AbstractClassRep* AbstractClassRep::findClassRep(const char* className)

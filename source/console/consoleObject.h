@@ -176,6 +176,8 @@ protected:
 
 private:
    static AbstractClassRep* smClassList;
+   // The first class registered: the end of the list.
+   static AbstractClassRep* smOldestClass;
    static bool smInitialized;
    // Counts the runs of initialize; a class started in the current run holds its number.
    static U32 smInitializeRun;

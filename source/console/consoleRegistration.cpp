@@ -11,7 +11,7 @@ ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
 ConsoleRegistration* ConsoleRegistration::smOldest = nullptr;
 const char* ConsoleRegistration::smLastGroupUsage = nullptr;
 
-void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                      const char* className, S32 minArgs, S32 maxArgs)
 {
    // Declaring a record twice would close the list into a loop.
@@ -21,7 +21,9 @@ void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* us
    record->mMinArgs = minArgs;
    record->mMaxArgs = maxArgs;
    record->mUsage = usage;
-   record->mName = name;
+   record->mName = name.text;
+   record->mNameLength = U16(name.length);
+   record->mNameHash = name.hash;
    record->mClassName = className;
    record->mNext = smFirst;
    smFirst = record;
@@ -31,52 +33,52 @@ void ConsoleRegistration::initCommon(ConsoleRegistration* record, const char* us
    }
 }
 
-void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                             const char* className, StringCallback callback, S32 minArgs,
-                                             S32 maxArgs)
+void ConsoleRegistration::initStringCallback(ConsoleRegistration* record, const char* usage,
+                                             RegistrationName name, const char* className,
+                                             StringCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mStringCallback = callback;
    record->mKind = callback ? StringKind : NoCallback;
 }
 
-void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                          const char* className, IntCallback callback, S32 minArgs,
-                                          S32 maxArgs)
+void ConsoleRegistration::initIntCallback(ConsoleRegistration* record, const char* usage,
+                                          RegistrationName name, const char* className, IntCallback callback,
+                                          S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mIntCallback = callback;
    record->mKind = callback ? IntKind : NoCallback;
 }
 
-void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                            const char* className, FloatCallback callback, S32 minArgs,
-                                            S32 maxArgs)
+void ConsoleRegistration::initFloatCallback(ConsoleRegistration* record, const char* usage,
+                                            RegistrationName name, const char* className,
+                                            FloatCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mFloatCallback = callback;
    record->mKind = callback ? FloatKind : NoCallback;
 }
 
-void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, VoidCallback callback, S32 minArgs,
-                                           S32 maxArgs)
+void ConsoleRegistration::initVoidCallback(ConsoleRegistration* record, const char* usage,
+                                           RegistrationName name, const char* className,
+                                           VoidCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mVoidCallback = callback;
    record->mKind = callback ? VoidKind : NoCallback;
 }
 
-void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
-                                           const char* className, BoolCallback callback, S32 minArgs,
-                                           S32 maxArgs)
+void ConsoleRegistration::initBoolCallback(ConsoleRegistration* record, const char* usage,
+                                           RegistrationName name, const char* className,
+                                           BoolCallback callback, S32 minArgs, S32 maxArgs)
 {
    initCommon(record, usage, name, className, minArgs, maxArgs);
    record->mBoolCallback = callback;
    record->mKind = callback ? BoolKind : NoCallback;
 }
 
-void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const char* groupName,
+void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, RegistrationName groupName,
                                           const char* usage)
 {
    if (usage)
@@ -87,31 +89,31 @@ void ConsoleRegistration::initGroupMarker(ConsoleRegistration* record, const cha
    record->mKind = GroupKind;
 }
 
-void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, StringCallback callback, S32 minArgs, S32 maxArgs)
 {
    initStringCallback(record, usage, name, className, callback, minArgs, maxArgs);
 }
 
-void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, IntCallback callback, S32 minArgs, S32 maxArgs)
 {
    initIntCallback(record, usage, name, className, callback, minArgs, maxArgs);
 }
 
-void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, FloatCallback callback, S32 minArgs, S32 maxArgs)
 {
    initFloatCallback(record, usage, name, className, callback, minArgs, maxArgs);
 }
 
-void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs)
 {
    initVoidCallback(record, usage, name, className, callback, minArgs, maxArgs);
 }
 
-void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, const char* name,
+void ConsoleRegistration::declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs)
 {
    initBoolCallback(record, usage, name, className, callback, minArgs, maxArgs);
@@ -132,7 +134,7 @@ void ConsoleRegistration::setupAll()
          ns = Con::lookupNamespace(walk->mClassName);
          lastClassName = walk->mClassName;
       }
-      StringTableEntry name = StringTable::insert(walk->mName);
+      StringTableEntry name = StringTable::insertHashed(walk->mName, walk->mNameLength, walk->mNameHash);
       switch (walk->mKind)
       {
          case StringKind:

@@ -44,36 +44,67 @@
 // (console/consoleObject.h).
 
 #include "console/namespace.h"
+#include "core/stringTableHash.h"
 
 #include <type_traits>
+
+// A function's, method's or group's name as its declaration writes it: a literal, whose length
+// and string table hash are worked out while compiling, so that start-up only looks it up.
+struct RegistrationName
+{
+   consteval RegistrationName(const char* literal)
+       : text(literal), length(lengthOf(literal)), hash(StringTableHash::indexHash(literal, length))
+   {
+   }
+
+   const char* text;
+   U32 length;
+   U32 hash;
+
+private:
+   static consteval U32 lengthOf(const char* literal)
+   {
+      U32 length = 0;
+      while (literal[length] != '\0')
+      {
+         length++;
+      }
+      // A record keeps the length in 16 bits.
+      if (length > U16_MAX)
+      {
+         throw "a registered name is too long";
+      }
+      return length;
+   }
+};
 
 class ConsoleRegistration
 {
 public:
-   static void initStringCallback(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initStringCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                   const char* className, StringCallback callback, S32 minArgs, S32 maxArgs);
-   static void initIntCallback(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initIntCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                const char* className, IntCallback callback, S32 minArgs, S32 maxArgs);
-   static void initFloatCallback(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initFloatCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                  const char* className, FloatCallback callback, S32 minArgs, S32 maxArgs);
-   static void initVoidCallback(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initVoidCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                 const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs);
-   static void initBoolCallback(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initBoolCallback(ConsoleRegistration* record, const char* usage, RegistrationName name,
                                 const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs);
    // An opening marker carries the group's text; a closing one passes null and takes the text
    // of the latest opening marker.
-   static void initGroupMarker(ConsoleRegistration* record, const char* groupName, const char* usage);
+   static void initGroupMarker(ConsoleRegistration* record, RegistrationName groupName, const char* usage);
 
    // The declaration macros' way to the typed constructors above.
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+   static void declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                        const char* className, StringCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+   static void declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                        const char* className, IntCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+   static void declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                        const char* className, FloatCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+   static void declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                        const char* className, VoidCallback callback, S32 minArgs, S32 maxArgs);
-   static void declare(ConsoleRegistration* record, const char* usage, const char* name,
+   static void declare(ConsoleRegistration* record, const char* usage, RegistrationName name,
                        const char* className, BoolCallback callback, S32 minArgs, S32 maxArgs);
 
    // Runs the engine's start-up list of declarations; later calls do nothing.
@@ -83,7 +114,7 @@ public:
    static void setupAll();
 
 private:
-   static void initCommon(ConsoleRegistration* record, const char* usage, const char* name,
+   static void initCommon(ConsoleRegistration* record, const char* usage, RegistrationName name,
                           const char* className, S32 minArgs, S32 maxArgs);
 
    static ConsoleRegistration* smFirst;
@@ -116,6 +147,9 @@ private:
    S32 mMinArgs = 0;
    S32 mMaxArgs = 0;
    Kind mKind = NoCallback;
+   // The name's length and hash sit where the kind leaves room.
+   U16 mNameLength = 0;
+   U32 mNameHash = 0;
    const char* mUsage = nullptr;
    const char* mName = nullptr;
    const char* mClassName = nullptr;

@@ -15,6 +15,9 @@
 #include <new>
 
 Namespace* Namespace::smNamespaceList = nullptr;
+Namespace** Namespace::smFindSlots = nullptr;
+U32 Namespace::smFindSlotCount = 0;
+U32 Namespace::smNamespaceCount = 0;
 Namespace* Namespace::smGlobalNamespace = nullptr;
 U32 Namespace::smCacheSequence = 0;
 StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
@@ -42,24 +45,56 @@ namespace
 }
 
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
-    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mClassRep(nullptr),
-      mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr), mHashTable(nullptr),
-      mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
+    : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr),
+      mClassRep(nullptr), mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr),
+      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
 {
+}
+
+U32 Namespace::findSlot(StringTableEntry name)
+{
+   return U32(reinterpret_cast<uintptr_t>(name) >> 2) & (smFindSlotCount - 1);
+}
+
+// Start-up makes some 110 namespaces.
+void Namespace::growFindSlots()
+{
+   memFree(smFindSlots);
+   smFindSlotCount = smFindSlotCount ? smFindSlotCount * 2 : 128;
+   smFindSlots = static_cast<Namespace**>(memAllocZeroed(smFindSlotCount * sizeof(Namespace*)));
+   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   {
+      Namespace*& slot = smFindSlots[findSlot(walk->mName)];
+      walk->mNextSameSlot = slot;
+      slot = walk;
+   }
 }
 
 Namespace* Namespace::find(StringTableEntry name, StringTableEntry package)
 {
-   for (Namespace* walk = smNamespaceList; walk; walk = walk->mNext)
+   if (smFindSlots)
    {
-      if (walk->mName == name && walk->mPackage == package)
+      for (Namespace* walk = smFindSlots[findSlot(name)]; walk; walk = walk->mNextSameSlot)
       {
-         return walk;
+         if (walk->mName == name && walk->mPackage == package)
+         {
+            return walk;
+         }
       }
    }
    Namespace* ns = new (gNamespaceAllocator.alloc(sizeof(Namespace))) Namespace(name, package);
    ns->mNext = smNamespaceList;
    smNamespaceList = ns;
+   if (++smNamespaceCount > smFindSlotCount)
+   {
+      growFindSlots();
+   }
+   else
+   {
+      Namespace*& slot = smFindSlots[findSlot(name)];
+      ns->mNextSameSlot = slot;
+      slot = ns;
+   }
    return ns;
 }
 
@@ -249,6 +284,9 @@ namespace
    PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex(1024);
 
    bool gMemberBatch = false;
+   // The namespace the batch added to last, whose own members are indexed: a class's
+   // registrations follow one another.
+   Namespace* gLastIndexed = nullptr;
 }
 
 void Namespace::beginMemberBatch()
@@ -259,6 +297,7 @@ void Namespace::beginMemberBatch()
 void Namespace::endMemberBatch()
 {
    gMemberBatch = false;
+   gLastIndexed = nullptr;
    gMemberBatchIndex.clear();
 }
 
@@ -267,19 +306,23 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    Member** indexed = nullptr;
    if (gMemberBatch && name != nullptr)
    {
-      bool covered = false;
-      gMemberBatchIndex.slotFor(this, nullptr, &covered);
-      if (!covered)
+      if (this != gLastIndexed)
       {
-         for (Member* walk = mEntryList; walk; walk = walk->mNext)
+         bool covered = false;
+         gMemberBatchIndex.slotFor(this, nullptr, &covered);
+         if (!covered)
          {
-            bool found = false;
-            Member** slot = gMemberBatchIndex.slotFor(this, walk->mFunctionName, &found);
-            if (!found)
+            for (Member* walk = mEntryList; walk; walk = walk->mNext)
             {
-               *slot = walk;
+               bool found = false;
+               Member** slot = gMemberBatchIndex.slotFor(this, walk->mFunctionName, &found);
+               if (!found)
+               {
+                  *slot = walk;
+               }
             }
          }
+         gLastIndexed = this;
       }
       bool found = false;
       indexed = gMemberBatchIndex.slotFor(this, name, &found);
@@ -302,8 +345,7 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    }
 
    clearLookupCache();
-   Member* member = static_cast<Member*>(gMemberAllocator.alloc(sizeof(Member)));
-   memSet(member, 0, sizeof(Member));
+   Member* member = new (gMemberAllocator.alloc(sizeof(Member))) Member();
    member->mNamespace = this;
    member->mFunctionName = name;
    member->mType = Member::InvalidFunctionType;

@@ -145,10 +145,17 @@ private:
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
    static bool reachesThroughParents(Namespace* from, Namespace* target);
+   static U32 findSlot(StringTableEntry name);
+   static void growFindSlots();
    void buildLookupTable();
    void swapMembersWith(Namespace* other);
 
    static Namespace* smNamespaceList;
+   // Every namespace again, by its name, for find: a power-of-two number of chains through
+   // mNextSameSlot, at least as many as there are namespaces.
+   static Namespace** smFindSlots;
+   static U32 smFindSlotCount;
+   static U32 smNamespaceCount;
    static Namespace* smGlobalNamespace;
    static U32 smCacheSequence;
    static StringTableEntry smActivePackages[MaxActivePackages];
@@ -159,6 +166,7 @@ private:
    StringTableEntry mPackage;
    Namespace* mParent;
    Namespace* mNext;
+   Namespace* mNextSameSlot;
    AbstractClassRep* mClassRep;
    S32 mRefCountToParent;
    const char* mUsage;

@@ -1,10 +1,14 @@
 #include "core/stringTable.h"
 
+#include "core/stringTableHash.h"
+
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 #include <array>
+
+using StringTableHash::indexHash;
 
 namespace
 {
@@ -24,18 +28,6 @@ namespace
    }
 
    constexpr std::array<U8, 256> FoldTable = makeFoldTable();
-
-   constexpr std::array<U8, 256> makeLowerCaseTable()
-   {
-      std::array<U8, 256> table{};
-      for (U32 value = 0; value < 256; value++)
-      {
-         table[value] = U8((value >= 'A' && value <= 'Z') ? value + 32 : value);
-      }
-      return table;
-   }
-
-   constexpr std::array<U8, 256> LowerCaseTable = makeLowerCaseTable();
 
    // Every text sits in a block of this many bytes, or in one of its own when longer, and is
    // named in the index by 32 bits: its block's number and its place in the block, counted in
@@ -128,7 +120,7 @@ namespace
    // Marks, in a slot's hash, a text inserted case-sensitively while an entry equal to it
    // ignoring case already existed. A lookup that ignores case answers with the first entry
    // inserted of those equal to its text: the one left unmarked.
-   constexpr U32 LaterCaseVariant = 0x80000000u;
+   constexpr U32 LaterCaseVariant = ~StringTableHash::HashBits;
 
    // Room for the names the engine's start-up interns (functions, classes, fields and their
    // documentation: some 1,050, just more than 2,048 slots hold at half use), so the index does
@@ -170,42 +162,6 @@ namespace
          bounded++;
       }
       return bounded;
-   }
-
-   // FNV-1a over the text but its last two characters with letters folded, then mixed so that
-   // the low bits, which pick the slot, depend on each of those characters; the last two, folded,
-   // are added after mixing. The top bit is left for LaterCaseVariant.
-   constexpr U32 UnmixedHashStart = 2166136261u;
-
-   // The first part: the running hash after the characters from..length, starting from hash.
-   U32 unmixedHash(U32 hash, const char* text, U32 from, U32 length)
-   {
-      // Most names are short: unrolled, the loop's own steps cost less than its characters.
-#pragma GCC unroll 4
-      for (U32 i = from; i < length; i++)
-      {
-         hash = (hash ^ LowerCaseTable[U8(text[i])]) * 16777619u;
-      }
-      return hash;
-   }
-
-   // hash is the running hash of every character but the last two, which follow (a shorter
-   // text counts as led by terminators).
-   U32 finishHash(U32 hash, char beforeLast, char last)
-   {
-      hash ^= hash >> 16;
-      hash *= 0x85ebca6bu;
-      hash ^= hash >> 13;
-      return (hash + LowerCaseTable[U8(beforeLast)] * 10 + LowerCaseTable[U8(last)]) & ~LaterCaseVariant;
-   }
-
-   U32 indexHash(const char* text, U32 length)
-   {
-      if (length < 2)
-      {
-         return finishHash(UnmixedHashStart, '\0', length == 0 ? '\0' : text[0]);
-      }
-      return finishHash(unmixedHash(UnmixedHashStart, text, 0, length - 2), text[length - 2], text[length - 1]);
    }
 
    void placeInIndex(IndexSlot* index, U32 size, const IndexSlot& entry)
@@ -363,6 +319,11 @@ StringTableEntry StringTable::insert(const char* text, U32 length, bool caseSens
       *inserted = false;
    }
    return insertText(text, length, caseSensitive, inserted);
+}
+
+StringTableEntry StringTable::insertHashed(const char* text, U32 length, U32 hash)
+{
+   return insertHashedText(text, length, hash, false, nullptr);
 }
 
 StringTableEntry StringTable::insertn(const char* text, U32 length)

@@ -20,6 +20,10 @@ public:
    // The same, for a text whose length is known: it has no terminator among its first length
    // characters. *inserted, when given, tells whether the entry was made now.
    static StringTableEntry insert(const char* text, U32 length, bool caseSensitive, bool* inserted = nullptr);
+   // The same as insert(text) for a text of length characters whose hash,
+   // StringTableHash::indexHash(text, length), was worked out beforehand: names written in the
+   // source are hashed while compiling.
+   static StringTableEntry insertHashed(const char* text, U32 length, U32 hash);
    // The entry for the first length characters of text (fewer when text ends sooner), inserted
    // case-sensitively.
    static StringTableEntry insertn(const char* text, U32 length);

@@ -4,6 +4,7 @@
 #include "console/console.h"
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -73,6 +74,36 @@ TEST_F(NamespaceTest, FindCreatesOneNamespacePerNameAndPackage)
    EXPECT_EQ(Con::lookupNamespace(nullptr), Namespace::global());
    EXPECT_EQ(Namespace::global()->getName(), nullptr);
    EXPECT_EQ(Con::lookupNamespace(unique("Thing")), plain);
+}
+
+// Enough namespaces that the index by name grows more than once while they are made.
+TEST_F(NamespaceTest, FindKeepsFindingEveryNamespaceAsTheirNumberGrows)
+{
+   const U32 count = 600;
+   std::vector<Namespace*> plain;
+   std::vector<Namespace*> packaged;
+   for (U32 i = 0; i < count; i++)
+   {
+      const std::string text = "Many" + std::to_string(i);
+      plain.push_back(ns(text.c_str()));
+      packaged.push_back(ns(text.c_str(), "pkg"));
+      ASSERT_NE(plain.back(), packaged.back());
+   }
+   for (U32 i = 0; i < count; i++)
+   {
+      const std::string text = "many" + std::to_string(i);
+      EXPECT_EQ(ns(text.c_str()), plain[i]) << text;
+      EXPECT_EQ(ns(text.c_str(), "PKG"), packaged[i]) << text;
+   }
+   // The list of every namespace still holds each of them once, newest first.
+   Namespace* walk = Namespace::first();
+   for (U32 i = count; i-- > 0;)
+   {
+      ASSERT_EQ(walk, packaged[i]);
+      walk = walk->getNext();
+      ASSERT_EQ(walk, plain[i]);
+      walk = walk->getNext();
+   }
 }
 
 TEST_F(NamespaceTest, ChildFindsParentMethodsAndHidesThemWithItsOwn)
@@ -209,6 +240,43 @@ TEST_F(NamespaceTest, AddingAMemberReusesTheSlotOfTheSameName)
    EXPECT_EQ(first->mMinArgs, 1);
    EXPECT_EQ(first->mMaxArgs, 4);
    EXPECT_EQ(first->mNext, nullptr);
+}
+
+// A batch finds members through its own index: members made before it, in an earlier batch, and
+// in a namespace it left and came back to must each be found again rather than made twice.
+TEST_F(NamespaceTest, AMemberBatchReusesTheSlotsOfMembersMadeBeforeIt)
+{
+   Namespace* first = ns("First");
+   Namespace* second = ns("Second");
+   first->addCommand(unique("before"), whichParent, "", 0, 0);
+   const auto count = [](Namespace* space)
+   {
+      U32 members = 0;
+      for (Namespace::Member* walk = space->getMembers(); walk; walk = walk->mNext)
+      {
+         members++;
+      }
+      return members;
+   };
+
+   Namespace::beginMemberBatch();
+   first->addCommand(unique("inBatch"), whichP1, "", 0, 0);
+   second->addCommand(unique("other"), whichP1, "", 0, 0);
+   first->addCommand(unique("BEFORE"), whichP1, "", 0, 0);
+   first->addCommand(unique("inbatch"), whichP2, "", 0, 0);
+   Namespace::endMemberBatch();
+   EXPECT_EQ(count(first), 2u);
+
+   // The next batch begins in the namespace the last one ended in.
+   Namespace::beginMemberBatch();
+   first->addCommand(unique("inBatch"), whichChild, "", 0, 0);
+   second->addCommand(unique("other"), whichP2, "", 0, 0);
+   Namespace::endMemberBatch();
+   EXPECT_EQ(count(first), 2u);
+   EXPECT_EQ(count(second), 1u);
+   EXPECT_EQ(call(first, unique("before")), "p1");
+   EXPECT_EQ(call(first, unique("inBatch")), "child");
+   EXPECT_EQ(call(second, unique("other")), "p2");
 }
 
 TEST_F(NamespaceTest, ScriptFunctionWithoutBodyReturnsEmptyText)

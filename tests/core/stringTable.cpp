@@ -1,5 +1,7 @@
 #include "core/stringTable.h"
 
+#include "core/stringTableHash.h"
+
 #include "platform/platformString.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +31,50 @@ TEST_F(StringTableTest, InterningIgnoresCase)
    EXPECT_EQ(StringTable::lookup("Players"), nullptr);
    EXPECT_EQ(StringTable::lookup("never inserted"), nullptr);
    EXPECT_EQ(StringTable::getEntryCount(), 1u);
+}
+
+namespace
+{
+   struct HashedName
+   {
+      const char* text;
+      U32 length;
+      U32 hash;
+   };
+
+   constexpr HashedName hashedWhileCompiling(const char* text, U32 length)
+   {
+      return {text, length, StringTableHash::indexHash(text, length)};
+   }
+}
+
+// Names written in the source are hashed while compiling; the entry they find must be the one
+// their text finds at run time, in any letter case and whichever is interned first.
+TEST_F(StringTableTest, ANameHashedWhileCompilingFindsTheEntryOfItsText)
+{
+   static constexpr HashedName names[] = {
+      hashedWhileCompiling("", 0),
+      hashedWhileCompiling("x", 1),
+      hashedWhileCompiling("Ab", 2),
+      hashedWhileCompiling("getId", 5),
+      hashedWhileCompiling("isMemberOfClass", 15),
+      hashedWhileCompiling("aVeryLongFunctionNameOfManyWords", 32),
+      hashedWhileCompiling("\xc1\xe1Z", 3),
+   };
+   for (const HashedName& name : names)
+   {
+      const StringTableEntry entry = StringTable::insertHashed(name.text, name.length, name.hash);
+      EXPECT_STREQ(entry, name.text);
+      EXPECT_EQ(StringTable::insert(name.text), entry) << name.text;
+      std::string upper = name.text;
+      strToUpper(upper.data());
+      EXPECT_EQ(StringTable::insert(upper.c_str()), entry) << name.text;
+   }
+   // Interned first by a script in another spelling, the name takes that spelling.
+   const StringTableEntry scripted = StringTable::insert("SETNAME");
+   constexpr HashedName setName = hashedWhileCompiling("setName", 7);
+   EXPECT_EQ(StringTable::insertHashed(setName.text, setName.length, setName.hash), scripted);
+   EXPECT_EQ(StringTable::getEntryCount(), std::size(names) + 1);
 }
 
 TEST_F(StringTableTest, CaseSensitiveInsertAddsASecondEntryBehindTheFirst)
