@@ -1354,21 +1354,14 @@ namespace
       run.functionName = name;
       run.ns = callee->mNamespace;
       run.package = callee->mPackage;
-      run.noCalls = false;
       run.numberWanted = next == OpTextToFloat || next == OpTextToInt;
-      // The frame stays pending until something reaches the frames (makePendingFramesReal).
-      run.frame = nullptr;
+      // A call record's run always runs with calls, and has no frame between its calls
+      // (leaveCallFrame): the frame stays pending until something reaches the frames
+      // (makePendingFramesReal).
       gEvalState.addPendingFrame();
-      // A body that never uses the selection leaves it as an earlier call at this depth left it.
-      if (!facts.selectionFree)
-      {
-         run.clearSelection();
-         run.currentField = nullptr;
-         run.newObject = nullptr;
-         run.failJump = 0;
-         run.fieldSite = nullptr;
-         run.pendingClassDoc = "";
-      }
+      // The selection is clear: the last call at this depth that could set it cleared it as it
+      // returned (leaveCallFrame).
+      run.leavesSelection = !facts.selectionFree;
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
       gSlotTop += facts.slotCount;
       // Each argument up to the last parameter.
@@ -1434,13 +1427,18 @@ namespace
       return gHasNumberResult ? "" : gTextStack.getText();
    }
 
-   // The end of a run enterScriptCall started, after endRun: its frame and depth go, and the
-   // caller's variable is current again.
-   ORBRIX_INSTRUCTION_PART void leaveCallFrame(const Run& run, const CallRecord& record)
+   // The end of a run enterScriptCall started, after endRun: its selection is cleared where its
+   // body could set it, its frame and depth go, and the caller's variable is current again.
+   ORBRIX_INSTRUCTION_PART void leaveCallFrame(Run& run, const CallRecord& record)
    {
+      if (run.leavesSelection)
+      {
+         run.resetSelection();
+      }
       if (run.frame)
       {
          gEvalState.popFrame();
+         run.frame = nullptr;
       }
       else
       {

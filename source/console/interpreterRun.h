@@ -150,7 +150,7 @@ namespace Interpreter
       Namespace* ns;
       // The package of the function run, for tracing.
       StringTableEntry package;
-      bool noCalls;
+      bool noCalls = false;
       // The caller reads this run's result as a number (gNumberWanted).
       bool numberWanted = false;
       // The run's own variables, or null while its frame is pending (callFrame); the frames of the
@@ -176,6 +176,9 @@ namespace Interpreter
       // objects, previousField, pendingDoc, pendingClass) set: until then a cached lookup has
       // nothing to clear.
       bool selectionHeld = false;
+      // A call run whose body may leave the selection set (one not PreDecoding::CallFacts::
+      // selectionFree): its return clears it, so a call record's run always starts cleared.
+      bool leavesSelection = false;
 
       const char* location() const { return block->getFileLine(opIp); }
 
@@ -318,6 +321,17 @@ namespace Interpreter
          previousField = nullptr;
          pendingDoc = nullptr;
          pendingClass[0] = '\0';
+      }
+
+      // Everything an object or field instruction may have left set, cleared.
+      void resetSelection()
+      {
+         clearSelection();
+         currentField = nullptr;
+         newObject = nullptr;
+         failJump = 0;
+         fieldSite = nullptr;
+         pendingClassDoc = "";
       }
 
       // The run's frame, made real first where it is pending: null only outside every function.
