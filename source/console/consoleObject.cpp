@@ -209,9 +209,10 @@ namespace
 
 // ---- Class records ---------------------------------------------------------------------------------
 
-AbstractClassRep::AbstractClassRep(const char* className, U32 classGroupMask, S32 classType,
+AbstractClassRep::AbstractClassRep(RegistrationName className, U32 classGroupMask, S32 classType,
                                    AbstractClassRep* parent, bool ownRegistration)
-    : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className), mNextClass(nullptr),
+    : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className.text),
+      mClassNameLength(className.length), mClassNameHash(className.hash), mNextClass(nullptr),
       mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
       mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0), mOwnsFieldSlots(false)
 {
@@ -445,7 +446,8 @@ void AbstractClassRep::initialize()
 {
    for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
    {
-      walk->mNamespace = Con::lookupNamespace(walk->mClassName);
+      walk->mNamespace = Namespace::find(
+         StringTable::insertHashed(walk->mClassName, walk->mClassNameLength, walk->mClassNameHash));
       walk->mNamespace->setClassRep(walk);
    }
 

@@ -25,6 +25,7 @@
 // register. A class's field records are built when something first asks for them: a short
 // program touches a few of the classes.
 
+#include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -126,7 +127,7 @@ public:
 
    // ownRegistration is false for a class that declares no initPersistFields of its own and so
    // runs its base class's.
-   AbstractClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+   AbstractClassRep(RegistrationName className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
                     bool ownRegistration);
    virtual ~AbstractClassRep();
    AbstractClassRep(const AbstractClassRep&) = delete;
@@ -186,6 +187,9 @@ private:
    S32 mClassType;
    S32 mClassId[NetClassGroupsCount];
    const char* mClassName;
+   // The class name's length and string table hash, worked out while compiling.
+   U32 mClassNameLength;
+   U32 mClassNameHash;
    AbstractClassRep* mNextClass;
    AbstractClassRep* mParentClass;
    Namespace* mNamespace;
@@ -223,7 +227,7 @@ template<class T>
 class ConcreteClassRep : public AbstractClassRep
 {
 public:
-   ConcreteClassRep(const char* className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
+   ConcreteClassRep(RegistrationName className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
                     bool ownRegistration)
        : AbstractClassRep(className, classGroupMask, classType, parent, ownRegistration)
    {

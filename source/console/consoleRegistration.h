@@ -48,7 +48,7 @@
 
 #include <type_traits>
 
-// A function's, method's or group's name as its declaration writes it: a literal, whose length
+// A function's, method's, group's or class's name as its declaration writes it: a literal, whose length
 // and string table hash are worked out while compiling, so that start-up only looks it up.
 struct RegistrationName
 {

@@ -7,6 +7,7 @@
 #include "console/consoleTypes.h"
 #include "platform/platformString.h"
 
+#include <cctype>
 #include <memory>
 #include <strings.h>
 #include <string>
@@ -366,6 +367,20 @@ TEST_F(ClassRegistrationTest, EachClassHasItsNamespaceUnderItsBaseClasses)
    EXPECT_EQ(derived->getNameSpace()->getParent(), base->getNameSpace());
    EXPECT_EQ(base->getNameSpace()->getParent(), nullptr);
    EXPECT_EQ(ClassTestNetObject::getStaticClassRep()->getNameSpace()->getParent(), base->getNameSpace());
+
+   // Every class's namespace is the one its name finds, in any case: the class record finds it
+   // by a hash worked out while compiling.
+   for (AbstractClassRep* walk = AbstractClassRep::getClassList(); walk; walk = walk->getNextClass())
+   {
+      std::string upper = walk->getClassName();
+      for (char& c : upper)
+      {
+         c = char(toupper(static_cast<unsigned char>(c)));
+      }
+      EXPECT_EQ(walk->getNameSpace(), Con::lookupNamespace(walk->getClassName())) << walk->getClassName();
+      EXPECT_EQ(walk->getNameSpace(), Con::lookupNamespace(upper.c_str())) << walk->getClassName();
+      EXPECT_EQ(walk->getNameSpace()->getClassRep(), walk) << walk->getClassName();
+   }
 }
 
 TEST_F(ClassRegistrationTest, FieldsKeepTheirRegistrationOrderWithTheBaseClassFirst)
