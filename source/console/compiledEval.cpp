@@ -65,7 +65,7 @@ namespace
 
    // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
    // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
-   // per run depth, the callee's.
+   // per run depth, the callee's; a power of two apart, so a depth's record is found by a shift.
    struct alignas(512) CallRecord
    {
       // Set up in full by every call made at this depth: left unconstructed here, the records
