@@ -68,8 +68,10 @@ namespace
    // per run depth, the callee's; a power of two apart, so a depth's record is found by a shift.
    struct alignas(512) CallRecord
    {
-      // Set up in full by every call made at this depth: left unconstructed here, the records
-      // take no start-up work and no memory until a call reaches their depth.
+      // Left unconstructed here, the records take no start-up work and no memory until a call
+      // reaches their depth. Their zeroed storage is a run at rest (no selection, no frame, calls
+      // allowed), which every call at a depth leaves as it found it (leaveCallFrame); the rest
+      // every call sets up in full.
       constexpr CallRecord() {}
       union
       {

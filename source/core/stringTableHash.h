@@ -1,6 +1,6 @@
 #pragma once
 // The hash that places a text in the string table's index. It is constexpr so that a name written
-// in the source can be hashed while compiling (StringTable::StaticName).
+// in the source can be hashed while compiling (RegistrationName).
 
 #include "platform/types.h"
 
