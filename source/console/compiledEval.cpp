@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdarg>
+#include <vector>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
 
@@ -1161,6 +1162,12 @@ namespace Interpreter
       ip = end;
    }
 
+   namespace
+   {
+      // The creations of every run whose field blocks started another creation, innermost last.
+      std::vector<SuspendedCreation> gSuspendedCreations;
+   }
+
    void Run::newObjectInstruction()
    {
       ScriptNewObject request;
@@ -1168,20 +1175,53 @@ namespace Interpreter
       request.isDataBlock = operand() != 0;
       request.isInternalName = operand() != 0;
       request.isMessage = operand() != 0;
-      failJump = U32(operand());
+      const U32 failure = U32(operand());
       if (noCalls)
       {
          // The arguments' frame is closed here too, or every skipped creation would leave one.
          closeCallFrame();
-         ip = failJump;
+         ip = failure;
          return;
       }
       gTextStack.getArgcArgv(nullptr, &request.argc, &request.argv, true);
       request.location = location();
-      newObject = newScriptObject(request);
-      if (!newObject)
+      SimObject* object = newScriptObject(request);
+      if (!object)
       {
-         ip = failJump;
+         ip = failure;
+         return;
+      }
+      if (newObject)
+      {
+         // Made by a field value: the object whose field it is waits for it.
+         gSuspendedCreations.push_back({newObject, failJump});
+         suspendedCreations++;
+      }
+      newObject = object;
+      failJump = failure;
+   }
+
+   void Run::endCreation()
+   {
+      if (suspendedCreations == 0)
+      {
+         newObject = nullptr;
+         failJump = 0;
+         return;
+      }
+      const SuspendedCreation outer = gSuspendedCreations.back();
+      gSuspendedCreations.pop_back();
+      suspendedCreations--;
+      newObject = outer.object;
+      failJump = outer.failJump;
+   }
+
+   void Run::abandonCreations()
+   {
+      while (newObject)
+      {
+         abandonScriptObject(newObject);
+         endCreation();
       }
    }
 
@@ -1192,11 +1232,13 @@ namespace Interpreter
       {
          return;
       }
+      SimObject* object = newObject;
+      const U32 failure = failJump;
+      endCreation();
       U32 id;
-      if (!registerScriptObject(newObject, placeAtRoot, U32(topInt()), location(), &id))
+      if (!registerScriptObject(object, placeAtRoot, U32(topInt()), location(), &id))
       {
-         newObject = nullptr;
-         ip = failJump;
+         ip = failure;
       }
       else if (placeAtRoot)
       {
@@ -2881,6 +2923,10 @@ finished:
 #undef DISPATCH
 
    const char* result = endRunWithText(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
+   if (ownRun.newObject)
+   {
+      ownRun.abandonCreations();
+   }
 
    if (scope.debuggerNotified)
    {

@@ -29,6 +29,13 @@ namespace Interpreter
 
    constexpr U32 ClassNameSize = 128;
 
+   // An object under creation whose field block is creating another object.
+   struct SuspendedCreation
+   {
+      SimObject* object;
+      U32 failJump;
+   };
+
    // Slot 0 is never used: a top of 0 is an empty stack.
    extern S64 gIntStack[NumericStackSize];
    extern F64 gFloatStack[NumericStackSize];
@@ -163,8 +170,11 @@ namespace Interpreter
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
+      // The object under creation and where its creation goes when it fails; a creation that
+      // starts in its field block suspends it (gSuspendedCreations) until it is registered.
       SimObject* newObject = nullptr;
       U32 failJump = 0;
+      U32 suspendedCreations = 0;
       StringTableEntry currentField = nullptr;
       StringTableEntry previousField = nullptr;
       // The cache words of the last field selected in the pre-decoded form.
@@ -323,13 +333,16 @@ namespace Interpreter
          pendingClass[0] = '\0';
       }
 
-      // Everything an object or field instruction may have left set, cleared.
+      // Everything an object or field instruction may have left set, cleared. A run that ends
+      // while it creates objects (a stop) deletes the ones it had not registered yet.
       void resetSelection()
       {
          clearSelection();
          currentField = nullptr;
-         newObject = nullptr;
-         failJump = 0;
+         if (newObject)
+         {
+            abandonCreations();
+         }
          fieldSite = nullptr;
          pendingClassDoc = "";
       }
@@ -455,6 +468,9 @@ namespace Interpreter
       void storeFieldInt(S32 value);
       void defineFunction();
       void newObjectInstruction();
+      // The object under creation is registered or gone: the creation it suspended goes on.
+      void endCreation();
+      void abandonCreations();
       void registerObjectInstruction();
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);

@@ -191,6 +191,14 @@ SimObject* newScriptObject(const ScriptNewObject& request)
    return object;
 }
 
+void abandonScriptObject(SimObject* object)
+{
+   if (!object->isProperlyAdded())
+   {
+      discard(object);
+   }
+}
+
 bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const char* location, U32* id)
 {
    const bool isMessage = isMessageObject(object);

@@ -1,10 +1,40 @@
-#include "support/scriptSimTest.h"
+#include "support/preDecodedSimTest.h"
 
+#include "console/consoleObject.h"
+#include "console/consoleRegistration.h"
 #include "sim/simDataBlockGroup.h"
 
 namespace
 {
-   using ScriptObjectCreation = ScriptSimTest;
+   // Counts its instances, registered or not.
+   class CountedObject : public SimObject
+   {
+      typedef SimObject Parent;
+
+   public:
+      ConsoleClass(CountedObject);
+      CountedObject() { live++; }
+      ~CountedObject() override { live--; }
+      static inline S32 live = 0;
+   };
+
+   ImplementConsoleClass(CountedObject);
+
+   class ScriptObjectCreation : public PreDecodedSimTest
+   {
+   protected:
+      static void SetUpTestSuite()
+      {
+         PreDecodedSimTest::SetUpTestSuite();
+         static bool declared = false;
+         if (!declared)
+         {
+            ConsoleDeclareClass(CountedObject);
+            AbstractClassRep::initialize();
+            declared = true;
+         }
+      }
+   };
 
    TEST_F(ScriptObjectCreation, NewCreatesNamesRegistersAndPlacesAnObjectEachTime)
    {
@@ -147,5 +177,55 @@ namespace
       run("new SimSet(Holder) { new ScriptObject([innerPart]); };");
       EXPECT_EQ(run("return Holder.getObject(0).getInternalName() @ \"|\" @ Holder.getObject(0).getName();"),
                 "innerPart|");
+   }
+
+   TEST_F(ScriptObjectCreation, AnObjectMadeInAFieldValueLeavesTheOuterOneUnderCreation)
+   {
+      const std::string created = run("return new ScriptObject(Outer) {"
+                                      "   v = new ScriptObject(Inner) { w = 2; };"
+                                      "   bad = new NoSuchClass();"
+                                      "   x = 1;"
+                                      "};");
+      EXPECT_EQ(created, run("return nameToID(Outer);"));
+      EXPECT_EQ(run("return Outer.v == Inner.getId();"), "1");
+      EXPECT_EQ(run("return Outer.bad SPC Outer.x SPC Inner.w SPC Inner.x;"), "0 1 2 ");
+      EXPECT_EQ(run("return Outer.getGroup() == RootGroup.getId();"), "1");
+   }
+
+   TEST_F(ScriptObjectCreation, AFailedCreationInAFieldValueGoesOnWithTheOuterOne)
+   {
+      // The inner object's registration fails: the outer creation resumes, not the failure
+      // position of the inner one.
+      run("function Refused::onAdd(%this) { %this.delete(); }");
+      run("$r = new ScriptObject(Holder) { first = new ScriptObject(Refused) { y = 1; }; second = 2; };");
+      EXPECT_EQ(variable("$r"), run("return nameToID(Holder);"));
+      EXPECT_EQ(run("return Holder.first SPC Holder.second;"), "0 2");
+   }
+
+   TEST_F(ScriptObjectCreation, AStopDuringACreationLeavesNoHalfMadeObject)
+   {
+      const char* const scripts[] = {
+         // Each call's creation waits for a field value that never comes.
+         "function nested(%n) { return new CountedObject() { v = nested(%n + 1); }; } nested(0);",
+         // Creations suspended within one run, then a stop.
+         "function down(%n) { return down(%n + 1); }"
+         "new CountedObject() { a = new CountedObject() { b = new CountedObject() { c = down(0); }; }; };",
+      };
+      for (const bool on : {false, true})
+      {
+         PreDecoding::setEnabled(on);
+         for (const char* script : scripts)
+         {
+            run(script);
+            EXPECT_EQ(CountedObject::live, 0) << script << " pre-decoded " << on;
+            EXPECT_EQ(run("return 1 + 1;"), "2");
+         }
+      }
+      // Registered objects stay.
+      run("new CountedObject(Kept); function stopHere() { return stopHere(); }"
+          "datablock SimDataBlock(Declared) { x = 1; };"
+          "datablock SimDataBlock(Declared) { x = stopHere(); };");
+      EXPECT_EQ(CountedObject::live, 1);
+      EXPECT_EQ(run("return isObject(Declared) SPC Declared.x;"), "1 1");
    }
 }
