@@ -1164,8 +1164,13 @@ namespace Interpreter
 
    namespace
    {
-      // The creations of every run whose field blocks started another creation, innermost last.
-      std::vector<SuspendedCreation> gSuspendedCreations;
+      // The creations of every run in progress, innermost last.
+      std::vector<Creation> gCreations;
+   }
+
+   SimObject* Run::newObject() const
+   {
+      return creations ? gCreations.back().object.getObject() : nullptr;
    }
 
    void Run::newObjectInstruction()
@@ -1175,12 +1180,12 @@ namespace Interpreter
       request.isDataBlock = operand() != 0;
       request.isInternalName = operand() != 0;
       request.isMessage = operand() != 0;
-      const U32 failure = U32(operand());
+      const U32 failJump = U32(operand());
       if (noCalls)
       {
          // The arguments' frame is closed here too, or every skipped creation would leave one.
          closeCallFrame();
-         ip = failure;
+         ip = failJump;
          return;
       }
       gTextStack.getArgcArgv(nullptr, &request.argc, &request.argv, true);
@@ -1188,57 +1193,41 @@ namespace Interpreter
       SimObject* object = newScriptObject(request);
       if (!object)
       {
-         ip = failure;
+         ip = failJump;
          return;
       }
-      if (newObject)
-      {
-         // Made by a field value: the object whose field it is waits for it.
-         gSuspendedCreations.push_back({newObject, failJump});
-         suspendedCreations++;
-      }
-      newObject = object;
-      failJump = failure;
-   }
-
-   void Run::endCreation()
-   {
-      if (suspendedCreations == 0)
-      {
-         newObject = nullptr;
-         failJump = 0;
-         return;
-      }
-      const SuspendedCreation outer = gSuspendedCreations.back();
-      gSuspendedCreations.pop_back();
-      suspendedCreations--;
-      newObject = outer.object;
-      failJump = outer.failJump;
+      gCreations.push_back({object, failJump});
+      creations++;
    }
 
    void Run::abandonCreations()
    {
-      while (newObject)
+      for (; creations > 0; creations--)
       {
-         abandonScriptObject(newObject);
-         endCreation();
+         if (SimObject* object = gCreations.back().object)
+         {
+            abandonScriptObject(object);
+         }
+         gCreations.pop_back();
       }
    }
 
    void Run::registerObjectInstruction()
    {
       const bool placeAtRoot = operand() != 0;
-      if (!newObject)
+      if (creations == 0)
       {
          return;
       }
-      SimObject* object = newObject;
-      const U32 failure = failJump;
-      endCreation();
+      SimObject* object = gCreations.back().object;
+      const U32 failJump = gCreations.back().failJump;
+      gCreations.pop_back();
+      creations--;
       U32 id;
-      if (!registerScriptObject(object, placeAtRoot, U32(topInt()), location(), &id))
+      // An object its own field block deleted fails as one whose registration failed.
+      if (!object || !registerScriptObject(object, placeAtRoot, U32(topInt()), location(), &id))
       {
-         ip = failure;
+         ip = failJump;
       }
       else if (placeAtRoot)
       {
@@ -2137,7 +2126,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doSelectNewObject:
       run->selectionHeld = true;
-      run->currentObject = run->newObject;
+      run->currentObject = run->newObject();
       NEXT_INSTRUCTION();
    doFindChild:
    {
@@ -2923,7 +2912,7 @@ finished:
 #undef DISPATCH
 
    const char* result = endRunWithText(*run, scope.textMark, scope.intTop, scope.floatTop, scope.slotTop);
-   if (ownRun.newObject)
+   if (ownRun.creations)
    {
       ownRun.abandonCreations();
    }

@@ -14,6 +14,7 @@
 #include "console/variableDictionary.h"
 #include "platform/types.h"
 #include "sim/dynamicConsoleMethodComponent.h"
+#include "sim/simObjectPtr.h"
 
 class SimObject;
 
@@ -29,10 +30,11 @@ namespace Interpreter
 
    constexpr U32 ClassNameSize = 128;
 
-   // An object under creation whose field block is creating another object.
-   struct SuspendedCreation
+   // An object under creation (null once something deleted it) and where its creation goes when
+   // it fails.
+   struct Creation
    {
-      SimObject* object;
+      SimObjectPtr<SimObject> object;
       U32 failJump;
    };
 
@@ -170,11 +172,10 @@ namespace Interpreter
 
       SimObject* currentObject = nullptr;
       SimObject* previousObject = nullptr;
-      // The object under creation and where its creation goes when it fails; a creation that
-      // starts in its field block suspends it (gSuspendedCreations) until it is registered.
-      SimObject* newObject = nullptr;
-      U32 failJump = 0;
-      U32 suspendedCreations = 0;
+      // How many creations this run has started and not yet registered: the innermost of every
+      // run's creations (gCreations). A field value can create an object while the object whose
+      // field it is waits.
+      U32 creations = 0;
       StringTableEntry currentField = nullptr;
       StringTableEntry previousField = nullptr;
       // The cache words of the last field selected in the pre-decoded form.
@@ -339,7 +340,7 @@ namespace Interpreter
       {
          clearSelection();
          currentField = nullptr;
-         if (newObject)
+         if (creations)
          {
             abandonCreations();
          }
@@ -468,8 +469,8 @@ namespace Interpreter
       void storeFieldInt(S32 value);
       void defineFunction();
       void newObjectInstruction();
-      // The object under creation is registered or gone: the creation it suspended goes on.
-      void endCreation();
+      // The object under creation: the one the run's last unregistered creation makes, or null.
+      SimObject* newObject() const;
       void abandonCreations();
       void registerObjectInstruction();
       void readDocText(const char* entry);

@@ -202,6 +202,18 @@ namespace
       EXPECT_EQ(run("return Holder.first SPC Holder.second;"), "0 2");
    }
 
+   TEST_F(ScriptObjectCreation, AnObjectDeletedInItsOwnFieldBlockIsNotCreated)
+   {
+      run("function drop(%object) { %object.delete(); return 1; }"
+          "deleteDataBlocks(); datablock SimDataBlock(Declared) { x = 1; };"
+          "new SimGroup(Bin);");
+      // A datablock declared again is the registered one, which a script can reach.
+      run("datablock SimDataBlock(Declared) { y = drop(Declared); z = 2; };");
+      // Its group takes an unregistered object along.
+      EXPECT_EQ(run("return new ScriptObject(Placed) { parentGroup = Bin; y = drop(Bin); z = 2; };"), "0");
+      EXPECT_EQ(run("return isObject(Declared) SPC isObject(Placed) SPC isObject(Bin);"), "0 0 0");
+   }
+
    TEST_F(ScriptObjectCreation, AStopDuringACreationLeavesNoHalfMadeObject)
    {
       const char* const scripts[] = {
