@@ -112,14 +112,6 @@ void Namespace::shutdown()
    }
 }
 
-void Namespace::clearLookupCache()
-{
-   smCacheSequence++;
-   gLookupTableAllocator.freeBlocks();
-   // What a member or a namespace's chain binds may change: so may whether a call enters it.
-   PreDecoding::bumpCallEpoch();
-}
-
 void Namespace::setUsage(const char* usage, bool isCopy)
 {
    if (mCleanUpUsage)
@@ -289,6 +281,20 @@ namespace
    Namespace* gLastIndexed = nullptr;
 }
 
+void Namespace::clearLookupCache()
+{
+   // Nothing looks members up during a member batch: it clears once, as it ends, for every
+   // change it made.
+   if (gMemberBatch)
+   {
+      return;
+   }
+   smCacheSequence++;
+   gLookupTableAllocator.freeBlocks();
+   // What a member or a namespace's chain binds may change: so may whether a call enters it.
+   PreDecoding::bumpCallEpoch();
+}
+
 void Namespace::beginMemberBatch()
 {
    gMemberBatch = true;
@@ -299,6 +305,7 @@ void Namespace::endMemberBatch()
    gMemberBatch = false;
    gLastIndexed = nullptr;
    gMemberBatchIndex.clear();
+   clearLookupCache();
 }
 
 Namespace::Member* Namespace::createLocalMember(StringTableEntry name)

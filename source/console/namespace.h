@@ -117,8 +117,9 @@ public:
    Member* lookupRecursive(StringTableEntry name);
    Member* createLocalMember(StringTableEntry name);
    // Between these, as the console's registrations are set up, createLocalMember finds a name
-   // already present through an index instead of a walk through the namespace's members.
-   // Nothing may remove members or exchange namespaces' member lists in between.
+   // already present through an index instead of a walk through the namespace's members, and the
+   // lookup tables are made stale once, at the end. Nothing may look members up, remove members
+   // or exchange namespaces' member lists in between.
    static void beginMemberBatch();
    static void endMemberBatch();
 

@@ -25,7 +25,7 @@ public:
       {
          return nullptr;
       }
-      const Slot* slot = &mSlots[probe(first, second)];
+      const Slot* slot = mSlots.address() + probe(first, second);
       return slot->first != nullptr ? &slot->value : nullptr;
    }
 
@@ -36,14 +36,14 @@ public:
       {
          grow();
       }
-      Slot& slot = mSlots[probe(first, second)];
-      *found = slot.first != nullptr;
+      Slot* slot = mSlots.address() + probe(first, second);
+      *found = slot->first != nullptr;
       if (!*found)
       {
-         slot = Slot{first, second, Value{}};
+         *slot = Slot{first, second, Value{}};
          mCount++;
       }
-      return &slot.value;
+      return &slot->value;
    }
 
    void clear()
@@ -75,18 +75,20 @@ private:
    }
 
    // The slot holding (first, second), or the free slot where it would go; the table has one.
+   // The mask keeps every index inside the table, so slots are read without a bounds check.
    U32 probe(First first, Second second) const
    {
       // Keys allocated close together differ in few bits: mixed, every bit of both picks the slot.
       U64 key = keyBits(first) * 0x9E3779B97F4A7C15ull ^ keyBits(second);
       key *= 0xFF51AFD7ED558CCDull;
+      const Slot* slots = mSlots.address();
       const U32 mask = mSlots.size() - 1;
-      U32 slot = U32(key ^ (key >> 32)) & mask;
-      while (mSlots[slot].first != nullptr && (mSlots[slot].first != first || mSlots[slot].second != second))
+      U32 index = U32(key ^ (key >> 32)) & mask;
+      while (slots[index].first != nullptr && (slots[index].first != first || slots[index].second != second))
       {
-         slot = (slot + 1) & mask;
+         index = (index + 1) & mask;
       }
-      return slot;
+      return index;
    }
 
    // Rare: kept out of line, so that slotFor stays small enough to be inlined where it is hot.

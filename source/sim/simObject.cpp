@@ -21,6 +21,15 @@ namespace
 
    // Nodes of every object's notify list, never returned to the heap; freed ones wait for reuse.
    SimObject::NotifyNode* gFreeNotifies = nullptr;
+
+   // The namespace named after the object's class. Its class record keeps it once the classes
+   // have started, so that linking need not intern the class name again.
+   Namespace* classNamespace(const SimObject* object)
+   {
+      AbstractClassRep* rep = object->getClassRep();
+      Namespace* ns = rep ? rep->getNameSpace() : nullptr;
+      return ns ? ns : Con::lookupNamespace(object->getClassName());
+   }
 }
 
 SimObject::SimObject(U8 namespaceLinkMask)
@@ -379,50 +388,56 @@ bool SimObject::handlesConsoleMethod(const char*, S32*)
 
 // ---- Namespaces -----------------------------------------------------------------------------------
 
+// The names are interned, so each one's namespace is found without interning it again.
 void SimObject::linkNamespaces()
 {
    if (mNamespace)
    {
       unlinkNamespaces();
    }
-   StringTableEntry parent = StringTable::insert(getClassName());
-   const StringTableEntry empty = StringTable::insert("");
+   Namespace* parent = classNamespace(this);
    if ((mNamespaceLinkMask & LinkSuperClassName) && mSuperClassName && *mSuperClassName)
    {
-      if (Con::linkNamespaces(parent, mSuperClassName))
+      Namespace* superClass = Namespace::find(mSuperClassName);
+      if (Con::classLinkNamespaces(parent, superClass))
       {
-         parent = mSuperClassName;
+         parent = superClass;
       }
       else
       {
-         mSuperClassName = empty;
+         mSuperClassName = StringTable::insert("");
       }
    }
    if ((mNamespaceLinkMask & LinkClassName) && mClassName && *mClassName)
    {
-      if (Con::linkNamespaces(parent, mClassName))
+      Namespace* className = Namespace::find(mClassName);
+      if (Con::classLinkNamespaces(parent, className))
       {
-         parent = mClassName;
+         parent = className;
       }
       else
       {
-         mClassName = empty;
+         mClassName = StringTable::insert("");
       }
    }
-   if (mObjectName && *mObjectName && Con::linkNamespaces(parent, mObjectName))
+   if (mObjectName && *mObjectName)
    {
-      parent = mObjectName;
+      Namespace* objectName = Namespace::find(mObjectName);
+      if (Con::classLinkNamespaces(parent, objectName))
+      {
+         parent = objectName;
+      }
    }
-   mNamespace = Con::lookupNamespace(parent);
+   mNamespace = parent;
 }
 
 void SimObject::unlinkNamespaces()
 {
    // Undoes the links that were made, from the most derived end (object name, class, superclass)
    // up to the class itself: a name given since then does not hide the old link.
-   const StringTableEntry classNamespace = StringTable::insert(getClassName());
+   const StringTableEntry classNamespaceName = classNamespace(this)->getName();
    Namespace* walk = mNamespace;
-   while (walk && walk->getName() != classNamespace)
+   while (walk && walk->getName() != classNamespaceName)
    {
       // Packages put copies of a namespace under the same name into its parent chain.
       Namespace* parent = walk->getParent();
@@ -430,7 +445,7 @@ void SimObject::unlinkNamespaces()
       {
          parent = parent->getParent();
       }
-      if (!parent || !Con::unlinkNamespaces(parent->getName(), walk->getName()))
+      if (!parent || !Namespace::find(walk->getName())->unlinkClass(Namespace::find(parent->getName())))
       {
          break;
       }

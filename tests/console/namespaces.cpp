@@ -279,6 +279,20 @@ TEST_F(NamespaceTest, AMemberBatchReusesTheSlotsOfMembersMadeBeforeIt)
    EXPECT_EQ(call(second, unique("other")), "p2");
 }
 
+// A batch makes the lookup tables stale once, as it ends: a member it adds in front of an
+// inherited one is found by the next lookup.
+TEST_F(NamespaceTest, AMemberBatchMakesEarlierLookupsStaleAsItEnds)
+{
+   ASSERT_TRUE(Con::linkNamespaces(unique("Parent"), unique("Child")));
+   ns("Parent")->addCommand(unique("shared"), whichParent, "", 0, 0);
+   EXPECT_EQ(call(ns("Child"), unique("shared")), "parent");
+
+   Namespace::beginMemberBatch();
+   ns("Child")->addCommand(unique("shared"), whichChild, "", 0, 0);
+   Namespace::endMemberBatch();
+   EXPECT_EQ(call(ns("Child"), unique("shared")), "child");
+}
+
 TEST_F(NamespaceTest, ScriptFunctionWithoutBodyReturnsEmptyText)
 {
    Namespace* space = ns("Space");

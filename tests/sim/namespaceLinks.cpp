@@ -1,6 +1,7 @@
 // The chain of script namespaces an object's methods are found through: its name, its script
 // "class", its "superclass", then its engine class.
 
+#include "support/scriptSimTest.h"
 #include "support/simTestFixture.h"
 
 #include "console/consoleRegistration.h"
@@ -83,6 +84,42 @@ TEST_F(SimTest, AClassNamespaceWithAnotherParentIsDroppedAndTheChainStaysBelow)
    EXPECT_EQ(printed(), (std::vector<std::string>{
                            "Error: cannot change namespace parent linkage of ContestedClass from SimSet to "
                            "ScriptObject."}));
+}
+
+// An active package puts a copy of each namespace it defines methods in below that namespace:
+// the object's methods come from the package, and deleting the object still undoes every link.
+TEST_F(ScriptSimTest, AnObjectUnlinksThroughThePackageCopiesOfItsNamespaces)
+{
+   run("package LinkCopies {"
+       " function CopiedThing::which(%this) { return \"thing\"; }"
+       " function CopiedLinkClass::which(%this) { return \"class\"; }"
+       " function ScriptObject::linkCopiesProbe(%this) { return \"engine class\"; }"
+       "};");
+   ScriptObject* object = new ScriptObject();
+   object->assignName("CopiedThing");
+   object->setClassNamespace("copiedlinkclass");
+   ASSERT_TRUE(object->registerObject());
+   Sim::getRootGroup()->addObject(object);
+   run("activatePackage(LinkCopies);");
+   EXPECT_EQ(chainOf(object),
+             (std::vector<std::string>{"CopiedThing", "CopiedThing", "CopiedLinkClass", "CopiedLinkClass",
+                                       "ScriptObject", "ScriptObject", "SimObject"}));
+   EXPECT_EQ(call(object, {"which"}), "thing");
+   EXPECT_EQ(call(object, {"linkCopiesProbe"}), "engine class");
+
+   object->deleteObject();
+   run("deactivatePackage(LinkCopies);");
+   EXPECT_EQ(Con::lookupNamespace("CopiedThing")->getParent(), nullptr);
+   EXPECT_EQ(Con::lookupNamespace("CopiedLinkClass")->getParent(), nullptr);
+   EXPECT_EQ(Con::lookupNamespace("ScriptObject")->getParent(), Con::lookupNamespace("SimObject"));
+
+   // The class namespace is free again for an object of another engine class.
+   SimSet* other = new SimSet();
+   other->setClassNamespace("CopiedLinkClass");
+   ASSERT_TRUE(other->registerObject());
+   Sim::getRootGroup()->addObject(other);
+   EXPECT_EQ(chainOf(other), (std::vector<std::string>{"CopiedLinkClass", "SimSet", "SimObject"}));
+   EXPECT_EQ(printed(), std::vector<std::string>{});
 }
 
 TEST_F(SimTest, ANameThatIsTheClassNameIsReportedAndStillGiven)
