@@ -64,8 +64,9 @@ namespace
    }
 
    // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
-   // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
-   // per run depth, the callee's; a power of two apart, so a depth's record is found by a shift.
+   // callee's run, which keeps the caller's and what the callee's return restores as exec's exit
+   // would (Run::saved). One per run depth, the callee's; a power of two apart, so a depth's
+   // record is found by a shift.
    struct alignas(512) CallRecord
    {
       // Left unconstructed here, the records take no start-up work and no memory until a call
@@ -79,15 +80,6 @@ namespace
       {
          Run run;
       };
-      Run* caller;
-      SimObject* previousThis;
-      VariableEntry* currentVariable;
-      TextStack::Mark textMark;
-      // The caller's instruction after the call.
-      CodeWord next;
-      U32 intTop;
-      U32 floatTop;
-      U32 slotTop;
    };
    CallRecord gCallRecords[MaxRunDepth + 1];
    // The deepest record whose run has taken a block's code: the records below it are the ones a
@@ -1364,18 +1356,17 @@ namespace
          enterBlock(block);
       }
       gRunDepth++;
-      CallRecord& record = gCallRecords[gRunDepth];
-      record.caller = &caller;
-      record.previousThis = previousThis;
-      record.next = next;
-      record.currentVariable = gEvalState.currentVariable;
-      record.textMark = gTextStack.getMark();
-      record.intTop = gIntTop;
-      record.floatTop = gFloatTop;
-      record.slotTop = gSlotTop;
+      Run& run = gCallRecords[gRunDepth].run;
+      run.saved.caller = &caller;
+      run.saved.previousThis = previousThis;
+      run.saved.next = next;
+      run.saved.currentVariable = gEvalState.currentVariable;
+      run.saved.textMark = gTextStack.getMark();
+      run.saved.intTop = gIntTop;
+      run.saved.floatTop = gFloatTop;
+      run.saved.slotTop = gSlotTop;
       gTextStack.resetArgBuffers();
 
-      Run& run = record.run;
       if (run.block != block)
       {
          takeBlockCode(run, *copy);
@@ -1459,7 +1450,7 @@ namespace
 
    // The end of a run enterScriptCall started, after endRun: its selection is cleared where its
    // body could set it, its frame and depth go, and the caller's variable is current again.
-   ORBRIX_INSTRUCTION_PART void leaveCallFrame(Run& run, const CallRecord& record)
+   ORBRIX_INSTRUCTION_PART void leaveCallFrame(Run& run)
    {
       if (run.leavesSelection)
       {
@@ -1477,13 +1468,13 @@ namespace
       // The run is over: the frames still pending are those of the depths up to its caller's.
       gRunDepth--;
       // The caller's variable, not one of a frame that is gone, is current again.
-      gEvalState.currentVariable = record.currentVariable;
+      gEvalState.currentVariable = run.saved.currentVariable;
    }
 
    // Then back in the caller, the run's number frame closed: the caller's run.
-   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run, const CallRecord& record)
+   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run)
    {
-      Run& caller = *record.caller;
+      Run& caller = *run.saved.caller;
       // The call sites named in messages are the caller's call again.
       caller.noteCallSite(caller.opIp);
       if (run.block != caller.block)
@@ -1500,18 +1491,18 @@ namespace
    // exit and the call after it do. Returns the caller's run, the text made its current one.
    ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
       // No number result is left here: the run's return handed it straight to the caller
       // (returnNumberFromScriptCall), or the stop dropped it.
-      const char* result = endRunWithText(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
-      leaveCallFrame(run, record);
+      const Run::Saved& saved = run.saved;
+      const char* result = endRunWithText(run, saved.textMark, saved.intTop, saved.floatTop, saved.slotTop);
+      leaveCallFrame(run);
       if (gEvalState.traceOn)
       {
          ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
       }
-      Run& caller = backInCaller(run, record);
+      Run& caller = backInCaller(run);
       gTextStack.setText(result);
-      gEvalState.thisObject = record.previousThis;
+      gEvalState.thisObject = saved.previousThis;
       return &caller;
    }
 
@@ -1520,14 +1511,14 @@ namespace
    // caller's next instruction as its text would have been read back.
    ORBRIX_INSTRUCTION_PART Run* returnNumberFromScriptCall(Run& run, F64 number)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
-      endRun(run, record.intTop, record.floatTop, record.slotTop);
-      leaveCallFrame(run, record);
-      Run& caller = backInCaller(run, record);
+      const Run::Saved& saved = run.saved;
+      endRun(run, saved.intTop, saved.floatTop, saved.slotTop);
+      leaveCallFrame(run);
+      Run& caller = backInCaller(run);
       // The text is left as closing a frame of texts leaves it.
       gTextStack.setText("");
-      caller.deliverNumberResult(number, record.next);
-      gEvalState.thisObject = record.previousThis;
+      caller.deliverNumberResult(number, saved.next);
+      gEvalState.thisObject = saved.previousThis;
       return &caller;
    }
 
