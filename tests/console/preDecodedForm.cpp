@@ -1640,8 +1640,9 @@ TEST_F(PreDecodedFormTest, ACallRunsItsOwnBlocksCodeWhereBlocksWentAndOthersCame
       {"function down(%n) { if (%n == 0) return 0;"
        "  evalAs(\"leaf.cs\", \"function leaf(%x) { return %x * \" @ %n * 10 @ \"; }\");"
        "  return leaf(%n + 0) + down(%n - 1) + leaf(%n + 0); }"
-       "for (%round = 0; %round < 3; %round++) echo(down(4));",
-       {"190", "190", "190"}},
+       "function rounds() { for (%round = 0; %round < 3; %round++) echo(down(4)); }"
+       "rounds();",
+       {"400", "400", "400"}},
    };
    for (const Case& c : cases)
    {
