@@ -2430,9 +2430,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->findLocal(run->opIp, false);
       // Ending a text being built fails, leaving the object's text to be stored, when none is
       // being built.
-      SimObject* object = run->storedCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
-                             ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
-                             : nullptr;
+      SimObject* object =
+         run->storedCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+            ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
+            : nullptr;
       if (!object)
       {
          run->loadVariableText();
@@ -2767,7 +2768,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       gFloatTop--;
-      gFloatStack[gFloatTop] = floatOperation(run->storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      gFloatStack[gFloatTop] =
+         floatOperation(run->storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
       run->findLocal(run->opIp + 1, true);
       pc = run->opIp + 2;
       goto storeFloatDrop;
