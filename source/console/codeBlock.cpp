@@ -132,6 +132,10 @@ CodeBlock::~CodeBlock()
    memFree(mFunctionFloats);
    memFree(mCode);
    memFree(mBreakList);
+   if (mDecodedCode)
+   {
+      leaveCallRecords();
+   }
    memFree(mDecodedCode);
    memFree(mSiteWords);
 }
@@ -156,8 +160,9 @@ CodeWord* CodeBlock::translate()
          mTranslationDropped = true;
          return nullptr;
       }
-      mBodiesInCopy = {this,           mDecodedCode,    mSiteWords,    mFunctionStrings,
-                       mFunctionFloats, mCodeSize,      mFunctionStringsSize, mFunctionFloatCount};
+      mBodiesInCopy = {this,           mDecodedCode,    mSiteWords,          mFunctionStrings,
+                       mFunctionFloats, mCodeSize,      mFunctionStringsSize, mFunctionFloatCount,
+                       mCode};
    }
    return mDecodedCode;
 }

@@ -17,8 +17,8 @@ class Stream;
 struct StmtNode;
 
 // What a run reads its instructions and constants from: the block, the code it runs (the stored
-// code, or the pre-decoded copy with its cache words, null otherwise) and that code's constant
-// tables.
+// code, or the pre-decoded copy with its cache words, null otherwise), that code's constant
+// tables, and the block's stored code, which the copy's instructions fall back to.
 struct RunCode
 {
    CodeBlock* block;
@@ -29,6 +29,7 @@ struct RunCode
    U32 codeSize;
    U32 textSize;
    U32 floatCount;
+   const CodeWord* storedCode;
 };
 
 class CodeBlock
@@ -136,6 +137,9 @@ public:
 private:
    // The last reference went: the block leaves the list and the debugger, and is deleted.
    void destroy();
+   // A translated block going: the interpreter's call records keep what they last ran, and no
+   // record may take another block made at this address for this one.
+   void leaveCallRecords();
    // getDecodedCode for a block not yet translated, or whose translation is off or dropped.
    CodeWord* translate();
 

@@ -65,30 +65,39 @@ namespace
    }
 
    // A script call made in its caller's dispatch loop, without entering CodeBlock::exec: the
-   // callee's run, the caller's, and what the callee's return restores as exec's exit would. One
-   // per run depth, the callee's; a power of two apart, so a depth's record is found by a shift.
+   // callee's run, which keeps the caller's and what the callee's return restores as exec's exit
+   // would (Run::saved). One per run depth, the callee's; a power of two apart, so a depth's
+   // record is found by a shift.
    struct alignas(512) CallRecord
    {
       // Left unconstructed here, the records take no start-up work and no memory until a call
       // reaches their depth. Their zeroed storage is a run at rest (no selection, no frame, calls
-      // allowed), which every call at a depth leaves as it found it (leaveCallFrame); the rest
-      // every call sets up in full.
+      // allowed), which every call at a depth leaves as it found it (leaveCallFrame). The run
+      // keeps the code of the block it last ran (RunCode), taken again only for another block;
+      // a translated block clears itself from the records as it goes, so another block made at
+      // its address is never taken for it. The rest every call sets up in full.
       constexpr CallRecord() {}
       union
       {
          Run run;
       };
-      Run* caller;
-      SimObject* previousThis;
-      VariableEntry* currentVariable;
-      TextStack::Mark textMark;
-      // The caller's instruction after the call.
-      CodeWord next;
-      U32 intTop;
-      U32 floatTop;
-      U32 slotTop;
    };
    CallRecord gCallRecords[MaxRunDepth + 1];
+   // The deepest record whose run has taken a block's code: the records below it are the ones a
+   // block going has to clear.
+   U32 gDeepestCodeTaken = 0;
+}
+
+void CodeBlock::leaveCallRecords()
+{
+   for (U32 depth = 1; depth <= gDeepestCodeTaken; depth++)
+   {
+      Run& run = gCallRecords[depth].run;
+      if (run.block == this)
+      {
+         run.block = nullptr;
+      }
+   }
 }
 
 // The calls whose frames are pending are the innermost runs in progress, each in its caller's
@@ -739,18 +748,17 @@ namespace Interpreter
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
 
-   // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (stored
-   // holds its operation): the two constants' result is the stored operation's left operand, on
+   // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (the stored
+   // code holds its operation): the two constants' result is the stored operation's left operand, on
    // the value below it, without standing on the stack; the local to store into is left current.
-   ORBRIX_INSTRUCTION_PART static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code,
-                                                                         const CodeWord* stored)
+   ORBRIX_INSTRUCTION_PART static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code)
    {
       const U32 head = run.opIp;
       const F64 left = run.localFloat(head + 4);
       const bool found = gEvalState.currentVariable != nullptr;
       const F64 inner = floatOperation(code[head + 7], left, run.floatConstant(code[head + 3]));
       const F64 outer = floatOperation(code[head + 8], inner, run.floatConstant(code[head + 1]));
-      gFloatStack[gFloatTop] = floatOperation(stored[head + 9], outer, gFloatStack[gFloatTop]);
+      gFloatStack[gFloatTop] = floatOperation(run.storedCode[head + 9], outer, gFloatStack[gFloatTop]);
       // Storing into the local just read: nothing in between adds or removes a variable.
       if (!found || code[head + 5] != code[head + 11])
       {
@@ -826,10 +834,10 @@ namespace Interpreter
    }
 
    // LocalConstOperation's words on a float local, then from head + 6
-   // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; stored holds
-   // the third operation): no value stands on the stack.
+   // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; the stored
+   // code holds the third operation): no value stands on the stack.
    ORBRIX_INSTRUCTION_PART static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
-                                                                         const CodeWord* stored, dsize_t head)
+                                                                         dsize_t head)
    {
       const VariableEntry* yEntry = run.slotEntry(head + 2);
       VariableEntry* target = run.slotEntry(head + 10);
@@ -851,7 +859,7 @@ namespace Interpreter
       const F64 right = floatOperation(code[head + 5], y, run.floatConstant(code[head + 1]));
       const F64 inner = floatOperation(code[head + 13], x, run.floatConstant(code[head + 9]));
       const F64 outer = floatOperation(code[head + 14], inner, run.floatConstant(code[head + 7]));
-      const F64 result = floatOperation(stored[head + 15], outer, right);
+      const F64 result = floatOperation(run.storedCode[head + 15], outer, right);
       // The local just read is the target: nothing in between adds or removes a variable.
       if (!target)
       {
@@ -1326,6 +1334,15 @@ namespace
       gPreviousFieldIndex[0] = '\0';
    }
 
+   // A call record's run at the current depth takes the code of another block than the one it ran
+   // last. Out of line: the dispatch loop's registers are left as they are for calls into the same
+   // block.
+   __attribute__((noinline)) void takeBlockCode(Run& run, const RunCode& code)
+   {
+      static_cast<RunCode&>(run) = code;
+      gDeepestCodeTaken = std::max(gDeepestCodeTaken, gRunDepth);
+   }
+
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
    // (its ip on the call's name) without entering CodeBlock::exec. The arguments are the innermost
    // number frame's count values, where the callee binds them from: the frame's own, or where the
@@ -1370,19 +1387,21 @@ namespace
          enterBlock(block);
       }
       gRunDepth++;
-      CallRecord& record = gCallRecords[gRunDepth];
-      record.caller = &caller;
-      record.previousThis = previousThis;
-      record.next = next;
-      record.currentVariable = gEvalState.currentVariable;
-      record.textMark = gTextStack.getMark();
-      record.intTop = gIntTop;
-      record.floatTop = gFloatTop;
-      record.slotTop = gSlotTop;
+      Run& run = gCallRecords[gRunDepth].run;
+      run.saved.caller = &caller;
+      run.saved.previousThis = previousThis;
+      run.saved.next = next;
+      run.saved.currentVariable = gEvalState.currentVariable;
+      run.saved.textMark = gTextStack.getMark();
+      run.saved.intTop = gIntTop;
+      run.saved.floatTop = gFloatTop;
+      run.saved.slotTop = gSlotTop;
       gTextStack.resetArgBuffers();
 
-      Run& run = record.run;
-      static_cast<RunCode&>(run) = *copy;
+      if (run.block != block)
+      {
+         takeBlockCode(run, *copy);
+      }
       run.ip = facts.bodyStart;
       run.functionName = name;
       run.ns = callee->mNamespace;
@@ -1462,7 +1481,7 @@ namespace
 
    // The end of a run enterScriptCall started, after endRun: its selection is cleared where its
    // body could set it, its frame and depth go, and the caller's variable is current again.
-   ORBRIX_INSTRUCTION_PART void leaveCallFrame(Run& run, const CallRecord& record)
+   ORBRIX_INSTRUCTION_PART void leaveCallFrame(Run& run)
    {
       if (run.leavesSelection)
       {
@@ -1480,13 +1499,13 @@ namespace
       // The run is over: the frames still pending are those of the depths up to its caller's.
       gRunDepth--;
       // The caller's variable, not one of a frame that is gone, is current again.
-      gEvalState.currentVariable = record.currentVariable;
+      gEvalState.currentVariable = run.saved.currentVariable;
    }
 
    // Then back in the caller, the run's number frame closed: the caller's run.
-   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run, const CallRecord& record)
+   ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run)
    {
-      Run& caller = *record.caller;
+      Run& caller = *run.saved.caller;
       // The call sites named in messages are the caller's call again.
       caller.noteCallSite(caller.opIp);
       if (run.block != caller.block)
@@ -1503,18 +1522,18 @@ namespace
    // exit and the call after it do. Returns the caller's run, the text made its current one.
    ORBRIX_INSTRUCTION_PART Run* returnFromScriptCall(Run& run)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
       // No number result is left here: the run's return handed it straight to the caller
       // (returnNumberFromScriptCall), or the stop dropped it.
-      const char* result = endRunWithText(run, record.textMark, record.intTop, record.floatTop, record.slotTop);
-      leaveCallFrame(run, record);
+      const Run::Saved& saved = run.saved;
+      const char* result = endRunWithText(run, saved.textMark, saved.intTop, saved.floatTop, saved.slotTop);
+      leaveCallFrame(run);
       if (gEvalState.traceOn)
       {
          ScriptTrace::traceLeaving(run.package, run.ns, run.functionName, result);
       }
-      Run& caller = backInCaller(run, record);
+      Run& caller = backInCaller(run);
       gTextStack.setText(result);
-      gEvalState.thisObject = record.previousThis;
+      gEvalState.thisObject = saved.previousThis;
       return &caller;
    }
 
@@ -1523,14 +1542,14 @@ namespace
    // caller's next instruction as its text would have been read back.
    ORBRIX_INSTRUCTION_PART Run* returnNumberFromScriptCall(Run& run, F64 number)
    {
-      const CallRecord& record = gCallRecords[gRunDepth];
-      endRun(run, record.intTop, record.floatTop, record.slotTop);
-      leaveCallFrame(run, record);
-      Run& caller = backInCaller(run, record);
+      const Run::Saved& saved = run.saved;
+      endRun(run, saved.intTop, saved.floatTop, saved.slotTop);
+      leaveCallFrame(run);
+      Run& caller = backInCaller(run);
       // The text is left as closing a frame of texts leaves it.
       gTextStack.setText("");
-      caller.deliverNumberResult(number, record.next);
-      gEvalState.thisObject = record.previousThis;
+      caller.deliverNumberResult(number, saved.next);
+      gEvalState.thisObject = saved.previousThis;
       return &caller;
    }
 
@@ -1597,6 +1616,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    run->pendingClass[0] = '\0';
    run->block = this;
    run->code = mCode;
+   run->storedCode = mCode;
    run->codeSize = mCodeSize;
    run->ip = ip;
    run->functionName = functionName;
@@ -1706,10 +1726,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    // The position (pc) stays in a local, where it stays in a register; the instructions that run
    // out-of-line code hand it over through run->ip and take it back. A script call made in this
-   // loop (enterScriptCall) makes run the callee's run, and the code and the stored code the
-   // callee's, until it returns (returnFromScriptCall).
+   // loop (enterScriptCall) makes run the callee's run, and the code the callee's, until it
+   // returns (returnFromScriptCall).
    CodeWord* code = run->code;
-   const CodeWord* storedCode = mCode;
    U32 pc = run->ip;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
@@ -1911,7 +1930,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // run is now another run of this loop's: a callee just entered, or a caller its callee
       // returned to.
       code = run->code;
-      storedCode = run->block->mCode;
       pc = run->ip;
       NEXT_INSTRUCTION();
    doPushNumberArg:
@@ -2443,9 +2461,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->findLocal(run->opIp, false);
       // Ending a text being built fails, leaving the object's text to be stored, when none is
       // being built.
-      SimObject* object = storedCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
-                             ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
-                             : nullptr;
+      SimObject* object =
+         run->storedCode[pc + 5] != OpTextEndAppendCut || gTextStack.getSavedStartCount() != 0
+            ? ObjectSelection::findObjectOfVariable(gEvalState.currentVariable)
+            : nullptr;
       if (!object)
       {
          run->loadVariableText();
@@ -2780,7 +2799,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          goto coveredInstructions;
       }
       gFloatTop--;
-      gFloatStack[gFloatTop] = floatOperation(storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
+      gFloatStack[gFloatTop] =
+         floatOperation(run->storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
       run->findLocal(run->opIp + 1, true);
       pc = run->opIp + 2;
       goto storeFloatDrop;
@@ -2821,7 +2841,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      localTwoConstOperationsStoreLocal(*run, code, storedCode);
+      localTwoConstOperationsStoreLocal(*run, code);
       pc = run->opIp + 11;
       goto storeFloatDrop;
    doPushIntThenLocalTwoConstOperations:
@@ -2845,7 +2865,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       {
          goto coveredInstructions;
       }
-      localConstOperationThenStoreLocal(*run, code, storedCode, pc - 1);
+      localConstOperationThenStoreLocal(*run, code, pc - 1);
       pc += 19;
       NEXT_INSTRUCTION();
    doIncreaseLocalJumpWhileLess:
@@ -2881,7 +2901,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.
       pc = run->opIp + 1;
-      DISPATCH(storedCode[run->opIp]);
+      DISPATCH(run->storedCode[run->opIp]);
 
       // ---- The debugger ----
    doBreakpoint:

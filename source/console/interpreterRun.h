@@ -190,6 +190,20 @@ namespace Interpreter
       // A call run whose body may leave the selection set (one not PreDecoding::CallFacts::
       // selectionFree): its return clears it, so a call record's run always starts cleared.
       bool leavesSelection = false;
+      // For a run that a call made in its caller's loop entered (a call record's run): the
+      // caller's run and what the return restores as exec's exit would. Unused by exec's own runs.
+      struct Saved
+      {
+         Run* caller;
+         SimObject* previousThis;
+         VariableEntry* currentVariable;
+         TextStack::Mark textMark;
+         // The caller's instruction after the call.
+         CodeWord next;
+         U32 intTop;
+         U32 floatTop;
+         U32 slotTop;
+      } saved;
 
       const char* location() const { return block->getFileLine(opIp); }
 

@@ -1616,6 +1616,40 @@ TEST_F(PreDecodedFormTest, EachCallFromOneSiteSeesWhatChangedSinceTheSitesLastCa
    }
 }
 
+TEST_F(PreDecodedFormTest, ACallRunsItsOwnBlocksCodeWhereBlocksWentAndOthersCameAtTheSameDepth)
+{
+   // Each round defines a function again in a new block, and the block that defined it before
+   // goes; a block made later may take a freed one's place in memory. Every call from the same
+   // depth runs the code and constants of the block that defines its callee now.
+   addFileCommands();
+   struct Case
+   {
+      const char* script;
+      std::vector<std::string> lines;
+   };
+   const Case cases[] = {
+      // One site at one depth, its callee redefined between two calls.
+      {"function loop() { for (%i = 0; %i < 6; %i++) {"
+       "  evalAs(\"leaf.cs\", \"function leaf(%x) { return %x + \" @ %i * 100 @ \"; }\");"
+       "  echo(leaf(%i + 1)); } }"
+       "loop();",
+       {"1", "102", "203", "304", "405", "506"}},
+      // A recursion whose levels each redefine the leaf they then call, while the calls above
+      // them are still running: the records at each depth held the recursion's block and the
+      // leaves' blocks in turn.
+      {"function down(%n) { if (%n == 0) return 0;"
+       "  evalAs(\"leaf.cs\", \"function leaf(%x) { return %x * \" @ %n * 10 @ \"; }\");"
+       "  return leaf(%n + 0) + down(%n - 1) + leaf(%n + 0); }"
+       "function rounds() { for (%round = 0; %round < 3; %round++) echo(down(4)); }"
+       "rounds();",
+       {"400", "400", "400"}},
+   };
+   for (const Case& c : cases)
+   {
+      EXPECT_EQ(printedBothWays(c.script), c.lines) << c.script;
+   }
+}
+
 class PreDecodedExecTest : public ScriptFileTest
 {
 protected:
