@@ -134,25 +134,29 @@ namespace
       {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
    };
 
-   // Input lists every key the keyboard has by asking for each scancode in turn.
-   constexpr std::array<const KeyRow*, SDL_NUM_SCANCODES> RowsByScancode = []
+   // Input lists every key the keyboard has by asking for each scancode in turn. A scancode's
+   // entry is its row's number, counted from 1, or 0 for none: numbers rather than pointers, so
+   // the table is not relocated at every start.
+   static_assert(std::size(KeyRows) < 256, "a key row's number fits a byte");
+   constexpr std::array<U8, SDL_NUM_SCANCODES> RowNumbersByScancode = []
    {
-      std::array<const KeyRow*, SDL_NUM_SCANCODES> rows{};
-      for (const KeyRow& row : KeyRows)
+      std::array<U8, SDL_NUM_SCANCODES> numbers{};
+      for (std::size_t i = 0; i < std::size(KeyRows); i++)
       {
-         rows[row.scancode] = &row;
+         numbers[KeyRows[i].scancode] = U8(i + 1);
       }
-      return rows;
+      return numbers;
    }();
 }
 
 bool Host::identifyKey(S32 libraryScancode, KeyIdentity& key)
 {
-   if (libraryScancode < 0 || libraryScancode >= SDL_NUM_SCANCODES || !RowsByScancode[libraryScancode])
+   if (libraryScancode < 0 || libraryScancode >= SDL_NUM_SCANCODES ||
+       RowNumbersByScancode[libraryScancode] == 0)
    {
       return false;
    }
-   const KeyRow& row = *RowsByScancode[libraryScancode];
+   const KeyRow& row = KeyRows[RowNumbersByScancode[libraryScancode] - 1];
    key = {row.virtualKey, row.scanCode, row.extended};
    return true;
 }

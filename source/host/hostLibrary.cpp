@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <dlfcn.h>
+#include <link.h>
 
 namespace
 {
@@ -65,6 +66,23 @@ namespace
          }
       }
       return nullptr;
+   }
+
+   // Whether an object in the process was loaded from a file of this name, in any directory, or
+   // from the versioned file it names (libz.so.1 also finds libz.so.1.2.13). Walking the loaded
+   // objects opens no file: asking the loader instead searches its cache and opens the library's
+   // file whenever the library is not loaded.
+   bool isLoadedFrom(const char* fileName)
+   {
+      auto matches = [](dl_phdr_info* info, size_t, void* data) -> int
+      {
+         const char* wanted = static_cast<const char*>(data);
+         const char* slash = std::strrchr(info->dlpi_name, '/');
+         const char* name = slash != nullptr ? slash + 1 : info->dlpi_name;
+         const size_t length = std::strlen(wanted);
+         return std::strncmp(name, wanted, length) == 0 && (name[length] == '\0' || name[length] == '.');
+      };
+      return dl_iterate_phdr(matches, const_cast<char*>(fileName)) != 0;
    }
 }
 
@@ -130,13 +148,7 @@ bool HostLibrary::isInProcess(const char* name)
       return true;
    }
    const char* fileName = systemFileName(name);
-   void* library = fileName != nullptr ? dlopen(fileName, RTLD_NOW | RTLD_NOLOAD) : nullptr;
-   if (library == nullptr)
-   {
-      return false;
-   }
-   dlclose(library);
-   return true;
+   return fileName != nullptr && isLoadedFrom(fileName);
 }
 
 void HostLibrary::setFakeLibrary(const char* name, FakeExports exports)

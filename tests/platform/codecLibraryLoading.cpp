@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -231,4 +234,69 @@ TEST_F(CodecLibraryLoading, EachLibraryIsMappedWithItsFirstUseAndGivesTheSameIma
    Host::destroyFontContext();
    EXPECT_TRUE(isMapped("libfontconfig"));
    EXPECT_TRUE(isMapped("libfreetype"));
+}
+
+// Whether a library is in the process is read from the loaded objects, without asking the loader
+// to search for it: the answer must still be the process map's, for every library the engine
+// knows, and follow a library loaded under its versioned file name as well as one loaded by its
+// usual name.
+TEST_F(CodecLibraryLoading, ALibraryIsInTheProcessExactlyWhenItsFileIsMapped)
+{
+   struct Case
+   {
+      const char* library;
+      const char* file;
+   };
+   const Case cases[] = {
+      {"opengl32", "libGL.so.1"},
+      {"glu32", "libGLU.so.1"},
+      {"SDL2", "libSDL2-2.0.so.0"},
+      {"png", "libpng16.so.16"},
+      {"jpeg", "libjpeg.so.62"},
+      {"gif", "libgif.so.7"},
+      {"fontconfig", "libfontconfig.so.1"},
+      {"freetype", "libfreetype.so.6"},
+      {"theora", "libtheora.so.0"},
+      {"ogg", "libogg.so.0"},
+      {"vorbis", "libvorbis.so.0"},
+      {"zlib", "libz.so.1"},
+   };
+   for (const Case& c : cases)
+   {
+      SCOPED_TRACE(c.library);
+      EXPECT_EQ(HostLibrary::isInProcess(c.library), isMapped(c.file));
+   }
+   EXPECT_FALSE(HostLibrary::isInProcess("no such library"));
+
+   if (isMapped("libogg.so.0") || isMapped("libgif.so.7"))
+   {
+      GTEST_SKIP() << "an earlier test in this process loaded libogg or libgif";
+   }
+   // By its usual name, through the engine.
+   void* ogg = HostLibrary::load("ogg");
+   ASSERT_NE(ogg, nullptr);
+   EXPECT_TRUE(HostLibrary::isInProcess("ogg"));
+   EXPECT_FALSE(HostLibrary::isInProcess("gif"));
+   // By the path of its versioned file, as another part of the program might load it: the
+   // directory is the one the loader found libogg in.
+   std::string directory;
+   {
+      std::ifstream maps("/proc/self/maps");
+      std::string line;
+      while (directory.empty() && std::getline(maps, line))
+      {
+         if (line.find("/libogg.so.0") != std::string::npos)
+         {
+            directory = line.substr(line.find('/'), line.rfind('/') - line.find('/') + 1);
+         }
+      }
+   }
+   char versioned[4096];
+   ASSERT_NE(realpath((directory + "libgif.so.7").c_str(), versioned), nullptr);
+   ASSERT_STRNE(strrchr(versioned, '/'), "/libgif.so.7");
+   void* gif = dlopen(versioned, RTLD_NOW | RTLD_LOCAL);
+   ASSERT_NE(gif, nullptr);
+   EXPECT_TRUE(HostLibrary::isInProcess("gif")) << versioned;
+   dlclose(gif);
+   HostLibrary::free(ogg);
 }
