@@ -81,10 +81,10 @@ namespace
    // While the class records start, every class registers its ancestors' fields again by
    // the same names, nearly all of them literals. Each interned name is kept here by the address
    // of the text it came from and the kind of entry made from it, and taken again only while that
-   // address still holds the text the entry was made from: the table gives the same text the same
-   // entry for as long as it lives, so the answer is the one it would give. A group marker is made
-   // from its group's name, which its group entry spells exactly; any other entry spells its own
-   // text exactly.
+   // address holds a text the table would answer with the same entry: the table keeps its entries
+   // for as long as it lives, and answers a case-sensitive insert with the entry spelling the text
+   // exactly, a case-blind one with the first entry equal to it ignoring case. A group marker is
+   // made from its group's name, which its group entry spells exactly.
    class RegistrationNames
    {
    public:
@@ -110,11 +110,15 @@ namespace
          return mEntries.slotFor(text, kind, &found);
       }
 
-      // Whether a place's entries still answer for text: the text did not change since.
-      static bool known(const Remembered& remembered, const char* text)
+      // Whether a place's entries still answer for text, interned case-sensitively or not.
+      static bool known(const Remembered& remembered, const char* text, bool caseSensitive)
       {
-         return remembered.entry != nullptr &&
-                strCompare(remembered.group ? remembered.group : remembered.entry, text) == 0;
+         if (remembered.entry == nullptr)
+         {
+            return false;
+         }
+         const char* spelling = remembered.group ? remembered.group : remembered.entry;
+         return strCompare(spelling, text) == 0 || (!caseSensitive && strCompareNoCase(spelling, text) == 0);
       }
 
       void clear() { mEntries.clear(); }
@@ -136,18 +140,11 @@ namespace
          return StringTable::insert(text, caseSensitive);
       }
       RegistrationNames::Remembered* place = gRegistrationNames.place(text, kind);
-      if (RegistrationNames::known(*place, text))
+      if (!RegistrationNames::known(*place, text, caseSensitive))
       {
-         return place->entry;
+         *place = {StringTable::insert(text, caseSensitive), nullptr};
       }
-      bool inserted = false;
-      const StringTableEntry entry = StringTable::insert(text, U32(strLength(text)), caseSensitive, &inserted);
-      // A case-blind entry may keep another spelling, which cannot tell whether the text changed.
-      if (inserted || strCompare(entry, text) == 0)
-      {
-         *place = {entry, nullptr};
-      }
-      return entry;
+      return place->entry;
    }
 
    void assertRegistrationOpen()
@@ -206,7 +203,7 @@ namespace
       }
       // The group's entry spells groupName exactly, whatever the marker's spelling.
       RegistrationNames::Remembered* place = gRegistrationNames.place(groupName, kind);
-      if (!RegistrationNames::known(*place, groupName))
+      if (!RegistrationNames::known(*place, groupName, true))
       {
          *place = internGroupMarker(groupName, suffix);
       }
