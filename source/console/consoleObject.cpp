@@ -9,6 +9,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
+
 AbstractClassRep* AbstractClassRep::smClassList = nullptr;
 AbstractClassRep* AbstractClassRep::smOldestClass = nullptr;
 bool AbstractClassRep::smInitialized = false;
@@ -79,10 +81,10 @@ namespace
    // While the class records start, every class registers its ancestors' fields again by
    // the same names, nearly all of them literals. Each interned name is kept here by the address
    // of the text it came from and the kind of entry made from it, and taken again only while that
-   // address still holds the text the entry was made from: the table gives the same text the same
-   // entry for as long as it lives, so the answer is the one it would give. A group marker is made
-   // from its group's name, which its group entry spells exactly; any other entry spells its own
-   // text exactly.
+   // address holds a text the table would answer with the same entry: the table keeps its entries
+   // for as long as it lives, and answers a case-sensitive insert with the entry spelling the text
+   // exactly, a case-blind one with the first entry equal to it ignoring case. A group marker is
+   // made from its group's name, which its group entry spells exactly.
    class RegistrationNames
    {
    public:
@@ -94,37 +96,34 @@ namespace
          EndGroup,
       };
 
-      // The remembered entries for text as kind, or null when there are none or the text
-      // changed since; group is the group name's entry of a group marker.
-      StringTableEntry find(const char* text, Kind kind, StringTableEntry* group = nullptr) const
-      {
-         const Remembered* known = mEntries.find(text, kind);
-         if (known == nullptr || strCompare(known->group ? known->group : known->entry, text) != 0)
-         {
-            return nullptr;
-         }
-         if (group)
-         {
-            *group = known->group;
-         }
-         return known->entry;
-      }
-
-      void remember(const char* text, Kind kind, StringTableEntry entry, StringTableEntry group = nullptr)
-      {
-         bool found = false;
-         *mEntries.slotFor(text, kind, &found) = Remembered{entry, group};
-      }
-
-      void clear() { mEntries.clear(); }
-
-   private:
       struct Remembered
       {
          StringTableEntry entry;
          StringTableEntry group;
       };
 
+      // The place for the entries remembered for text as kind; its entry is null when there are
+      // none. They hold only while known(...) says so.
+      Remembered* place(const char* text, Kind kind)
+      {
+         bool found = false;
+         return mEntries.slotFor(text, kind, &found);
+      }
+
+      // Whether a place's entries still answer for text, interned case-sensitively or not.
+      static bool known(const Remembered& remembered, const char* text, bool caseSensitive)
+      {
+         if (remembered.entry == nullptr)
+         {
+            return false;
+         }
+         const char* spelling = remembered.group ? remembered.group : remembered.entry;
+         return strCompare(spelling, text) == 0 || (!caseSensitive && strCompareNoCase(spelling, text) == 0);
+      }
+
+      void clear() { mEntries.clear(); }
+
+   private:
       // The classes' registrations make some 240 entries: the table then fits in the memory
       // the console's member index has just freed.
       PairKeyTable<const char*, Kind, Remembered> mEntries{512};
@@ -140,17 +139,12 @@ namespace
       {
          return StringTable::insert(text, caseSensitive);
       }
-      if (StringTableEntry known = gRegistrationNames.find(text, kind))
+      RegistrationNames::Remembered* place = gRegistrationNames.place(text, kind);
+      if (!RegistrationNames::known(*place, text, caseSensitive))
       {
-         return known;
+         *place = {StringTable::insert(text, caseSensitive), nullptr};
       }
-      const StringTableEntry entry = StringTable::insert(text, caseSensitive);
-      // A case-blind entry may keep another spelling, which cannot tell whether the text changed.
-      if (strCompare(entry, text) == 0)
-      {
-         gRegistrationNames.remember(text, kind, entry);
-      }
-      return entry;
+      return place->entry;
    }
 
    void assertRegistrationOpen()
@@ -173,36 +167,45 @@ namespace
       }
    }
 
+   // groupName's entry and its marker's: groupName then suffix, with every blank made '_'.
+   RegistrationNames::Remembered internGroupMarker(const char* groupName, const char* suffix)
+   {
+      const U32 groupLength = U32(strLength(groupName));
+      const U32 suffixLength = U32(strLength(suffix));
+      AssertFatal(groupLength + suffixLength < GroupMarkerNameSize,
+                  "ConsoleObject - a field group's name is too long.");
+      // Past the assertion, a name too long is cut to the buffer.
+      char markerName[GroupMarkerNameSize];
+      const U32 length = std::min(groupLength + suffixLength, GroupMarkerNameSize - 1);
+      const U32 groupPart = std::min(groupLength, length);
+      memCopy(markerName, groupName, groupPart);
+      memCopy(markerName + groupPart, suffix, length - groupPart);
+      for (U32 i = 0; i < length; i++)
+      {
+         if (markerName[i] == ' ')
+         {
+            markerName[i] = '_';
+         }
+      }
+      const StringTableEntry group = StringTable::insert(groupName, groupLength, true);
+      return {StringTable::insert(markerName, length, false), group};
+   }
+
    void appendGroupMarker(const char* groupName, const char* suffix, RegistrationNames::Kind kind, S32 type)
    {
       assertRegistrationOpen();
-      const bool collecting = gRegistration == Registration::CollectFields;
-      StringTableEntry group = nullptr;
-      StringTableEntry marker = collecting ? nullptr : gRegistrationNames.find(groupName, kind, &group);
-      if (marker == nullptr)
+      if (gRegistration == Registration::CollectFields)
       {
-         AssertFatal(strLength(groupName) + strLength(suffix) < GroupMarkerNameSize,
-                     "ConsoleObject - a field group's name is too long.");
-         char markerName[GroupMarkerNameSize];
-         strJoin(markerName, sizeof(markerName), groupName, suffix, nullptr);
-         for (char* c = markerName; *c; c++)
-         {
-            if (*c == ' ')
-            {
-               *c = '_';
-            }
-         }
-         group = StringTable::insert(groupName, true);
-         marker = StringTable::insert(markerName);
-         if (!collecting)
-         {
-            gRegistrationNames.remember(groupName, kind, marker, group);
-         }
-      }
-      if (collecting)
-      {
-         appendInternedField(marker, group, nullptr, type, 0, 0, nullptr,
+         const RegistrationNames::Remembered names = internGroupMarker(groupName, suffix);
+         appendInternedField(names.entry, names.group, nullptr, type, 0, 0, nullptr,
                              &ConsoleObject::defaultProtectedSetter, &ConsoleObject::defaultProtectedGetter);
+         return;
+      }
+      // The group's entry spells groupName exactly, whatever the marker's spelling.
+      RegistrationNames::Remembered* place = gRegistrationNames.place(groupName, kind);
+      if (!RegistrationNames::known(*place, groupName, true))
+      {
+         *place = internGroupMarker(groupName, suffix);
       }
    }
 }

@@ -5,7 +5,10 @@
 #include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "platform/platformAssert.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
+
+#include <algorithm>
 
 ConsoleRegistration* ConsoleRegistration::smFirst = nullptr;
 ConsoleRegistration* ConsoleRegistration::smOldest = nullptr;
@@ -154,11 +157,21 @@ void ConsoleRegistration::setupAll()
             break;
          case GroupKind:
          {
-            // "<group>_<count>", written without the formatter: start-up names every marker.
+            // "<group>_<count>", written without the formatter: start-up names every marker. A
+            // name too long is cut to the buffer.
             char count[ScriptNumbers::NumberTextSize];
-            ScriptNumbers::formatS32(count, S32(groupCount++));
+            const U32 countLength = ScriptNumbers::formatS32(count, S32(groupCount++));
             char memberName[256];
-            strJoin(memberName, sizeof(memberName), walk->mName, "_", count, nullptr);
+            U32 length = 0;
+            const auto append = [&memberName, &length](const char* text, U32 textLength)
+            {
+               const U32 part = std::min<U32>(textLength, sizeof(memberName) - 1 - length);
+               memCopy(memberName + length, text, part);
+               length += part;
+            };
+            append(walk->mName, walk->mNameLength);
+            append("_", 1);
+            append(count, countLength);
             const char* usage = walk->mUsage;
             if (usage)
             {
@@ -168,7 +181,7 @@ void ConsoleRegistration::setupAll()
             {
                usage = ns->getLastGroupText();
             }
-            ns->markGroup(StringTable::insert(memberName), walk->mName, usage);
+            ns->markGroup(StringTable::insert(memberName, length, false), walk->mName, usage);
             break;
          }
          case NoCallback:

@@ -177,6 +177,52 @@ ImplementConsoleClass(RegistrationBufferBase) ImplementConsoleClass(Registration
    endGroup(group);
 }
 
+// A base and a subclass with a registration of its own, whose field, documentation and group
+// texts are written into the same buffers at each registration: lower case at odd ones, upper
+// case at even ones. While the classes start, the base registers first and the subclass second.
+class CaseBufferBase : public ConsoleObject
+{
+   typedef ConsoleObject Parent;
+
+public:
+   ConsoleClass(CaseBufferBase);
+   static void initPersistFields();
+
+   S32 value = 0;
+};
+
+class CaseBufferChild : public CaseBufferBase
+{
+   typedef CaseBufferBase Parent;
+
+public:
+   ConsoleClass(CaseBufferChild);
+   static void initPersistFields();
+};
+
+ImplementConsoleClass(CaseBufferBase) ImplementConsoleClass(CaseBufferChild)
+
+   void CaseBufferBase::initPersistFields()
+{
+   static char group[32];
+   static char name[32];
+   static char docs[32];
+   static U32 registrations = 0;
+   const bool upper = ++registrations % 2 == 0;
+   strFormat(group, sizeof(group), "%s", upper ? "CASE BUFFER" : "case buffer");
+   strFormat(name, sizeof(name), "%s", upper ? "CASEBUFFERVALUE" : "caseBufferValue");
+   strFormat(docs, sizeof(docs), "%s", upper ? "CASE BUFFER DOCS" : "case buffer docs");
+   Parent::initPersistFields();
+   addGroup(group);
+   addField(name, TypeS32, Offset(value, CaseBufferBase), 1, nullptr, docs);
+   endGroup(group);
+}
+
+void CaseBufferChild::initPersistFields()
+{
+   Parent::initPersistFields();
+}
+
 // A subclass that registers a field of its own before its base's fields.
 class FieldsBeforeBase : public ClassTestBase
 {
@@ -288,6 +334,8 @@ namespace
             ConsoleDeclareClass(ClassTestEventC);
             ConsoleDeclareClass(RegistrationBufferBase);
             ConsoleDeclareClass(RegistrationBufferChild);
+            ConsoleDeclareClass(CaseBufferBase);
+            ConsoleDeclareClass(CaseBufferChild);
             ConsoleDeclareClass(FieldsBeforeBase);
             ConsoleDeclareClass(OnDemandBase);
             ConsoleDeclareClass(OnDemandChild);
@@ -494,6 +542,21 @@ TEST_F(ClassRegistrationTest, NamesRegisteredFromAReusedBufferTakeTheTextItHolds
       passes.push_back(pass);
    }
    EXPECT_NE(passes[0], passes[1]);
+}
+
+TEST_F(ClassRegistrationTest, StartUpInternsEachSpellingAReusedBufferHolds)
+{
+   // Documentation and group names are interned case-sensitively: the subclass's spelling is an
+   // entry of its own, made while the classes started.
+   for (const char* text : {"case buffer docs", "CASE BUFFER DOCS", "case buffer", "CASE BUFFER"})
+   {
+      bool inserted = true;
+      StringTable::insert(text, U32(strLength(text)), true, &inserted);
+      EXPECT_FALSE(inserted) << text;
+   }
+   // Field names ignore case: the first spelling answers for both.
+   EXPECT_STREQ(StringTable::insert("CASEBUFFERVALUE"), "caseBufferValue");
+   EXPECT_STREQ(StringTable::insert("CASE_BUFFER_BEGINGROUP"), "case_buffer_begingroup");
 }
 
 TEST_F(ClassRegistrationTest, FieldRecordsHoldTypeOffsetCountAndInternedTexts)

@@ -261,7 +261,43 @@ TEST_F(RegistrationTest, DeclarationsAndGroupMarkersBecomeMembersInListOrder)
       EXPECT_STREQ(marker->mUsage, "Functions of the registration tests.");
       EXPECT_EQ(marker->mMinArgs, -1);
       EXPECT_EQ(marker->mMaxArgs, -2);
-      EXPECT_EQ(std::string(marker->mFunctionName).rfind("RegTestGroup_", 0), 0u);
+      // "<group>_<count>", the whole text interned.
+      const std::string name = marker->mFunctionName;
+      ASSERT_EQ(name.rfind("RegTestGroup_", 0), 0u);
+      const std::string count = name.substr(sizeof("RegTestGroup_") - 1);
+      EXPECT_FALSE(count.empty());
+      EXPECT_EQ(count.find_first_not_of("0123456789"), std::string::npos) << name;
+      EXPECT_EQ(marker->mFunctionName, StringTable::insert(name.c_str()));
    }
    EXPECT_NE(markers[0]->mFunctionName, markers[1]->mFunctionName);
+}
+
+TEST_F(RegistrationTest, AMarkerOfAGroupWithALongNameIsNamedByItsFirst255Characters)
+{
+   static constexpr char LongGroup[] =
+      "LongGroupxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+      "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxyz";
+   static_assert(sizeof(LongGroup) - 1 > 255);
+   declareOnce(
+      []
+      {
+         static ConsoleRegistration records[2];
+         ConsoleRegistration::initGroupMarker(&records[0], LongGroup, "A long group.");
+         ConsoleRegistration::initGroupMarker(&records[1], LongGroup, nullptr);
+      });
+
+   const StringTableEntry cut = StringTable::insert(std::string(LongGroup, 255).c_str());
+   U32 markers = 0;
+   for (Namespace::Member* walk = Namespace::global()->getMembers(); walk; walk = walk->mNext)
+   {
+      if (walk->mType == Namespace::Member::GroupMarker && walk->cb.mGroupName == LongGroup)
+      {
+         EXPECT_EQ(walk->mFunctionName, cut);
+         EXPECT_STREQ(walk->mUsage, "A long group.");
+         markers++;
+      }
+   }
+   // Both markers share the one name: the second takes the first's member.
+   EXPECT_EQ(markers, 1u);
 }
