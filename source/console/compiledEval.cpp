@@ -1062,7 +1062,7 @@ namespace Interpreter
       const F64 left = run.localFloat(head + 3);
       *argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
       run.opIp = head + 7;
-      gTextStack.pushNumberFrameWithArgs(argument, 1);
+      gTextStack.pushNumberFrameWithArgs(1);
       return callIp;
    }
 
@@ -1889,6 +1889,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run = calleeRun;
          goto runCallee;
       }
+      gTextStack.setNumberArgs(madeArguments, 1);
       goto callInExec;
    }
    doCallMethodOfLocals:
@@ -1907,6 +1908,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run = calleeRun;
          goto runCallee;
       }
+      gTextStack.setNumberArgs(madeArguments, method.count);
       goto callInExec;
    }
    // Each call made in this loop enters its callee (a script function with a body; run stands on

@@ -561,7 +561,7 @@ namespace Interpreter
       // As the arguments' lookups leave it.
       endSelection();
       gEvalState.currentVariable = slotEntry(callIp - LocalArgWords);
-      gTextStack.pushNumberFrameWithArgs(values, count);
+      gTextStack.pushNumberFrameWithArgs(count);
       opIp = callIp;
       ip = callIp + 1;
       return {member, object, count};

@@ -193,26 +193,36 @@ public:
    {
       return mTop.owner == owner && mTop.site == site;
    }
-   // A number frame with its count arguments, for a call made at once: it takes the places such
-   // a frame and arguments take, but is not registered for more arguments (isNumberFrameOf) and
-   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds.
+   // A number frame with count arguments, for a call made at once: it takes the places such a
+   // frame and arguments take, but is not registered for more arguments (isNumberFrameOf) and
+   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds. The arguments'
+   // numbers are not kept: a script callee entered at once binds them from where its caller made
+   // them, and only a callee bound through exec reads them here (setNumberArgs).
    bool hasRoomForNumberFrameWithArgs(U32 count) const
    {
       // Each difference is below 0 where its limit leaves room: one test of both signs.
       return (S32(mNow.frameCount - MaxFrames) & S32(mNow.savedCount + count - MaxSavedStarts)) < 0;
    }
-   void pushNumberFrameWithArgs(const F64* values, U32 count)
+   void pushNumberFrameWithArgs(U32 count)
    {
       const U32 mark = mNow.savedCount;
       const U64 start = mNow.start;
       mFrameMarks[++mNow.frameCount] = mark;
-      mSavedStarts[mark] = start;
-      for (U32 i = 1; i <= count; i++)
+      for (U32 i = 0; i <= count; i++)
       {
          mSavedStarts[mark + i] = start;
-         mNumberArgs[mark + i] = values[i - 1];
       }
       mNow.savedCount = mark + 1 + count;
+   }
+   // Keeps the numbers of the innermost frame's arguments, one pushed by pushNumberFrameWithArgs
+   // with count arguments.
+   void setNumberArgs(const F64* values, U32 count)
+   {
+      F64* const args = mNumberArgs + mFrameMarks[mNow.frameCount] + 1;
+      for (U32 i = 0; i < count; i++)
+      {
+         args[i] = values[i];
+      }
    }
    // Adds an argument to the innermost frame, a number frame.
    bool pushNumberArg(F64 value)

@@ -1410,6 +1410,24 @@ TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantCountsItsFrameAmongTheNested
    }
 }
 
+TEST_F(PreDecodedFormTest, ACallOfALocalAndAConstantWhoseCalleeFindsNoSlotsBindsItsArgumentThroughExec)
+{
+   // wide has a hundred locals, so a few hundred levels down its slots no longer fit: that level
+   // is called through exec and binds its argument from the frame, and the levels below it run
+   // in the stored code. Each level subtracts its own argument, twice (through a local and eval).
+   std::string locals;
+   for (int i = 0; i < 100; i++)
+   {
+      locals += "%a" + std::to_string(i) + " = %n; ";
+   }
+   const std::vector<std::string> lines =
+      printedBothWays("function wide(%n) { " + locals +
+                      "if (%n >= 700) return %n; return wide(%n + 1) - %a99 - eval(\"return %n;\"); }"
+                      "echo(wide(0));");
+   // 700 - 2 * (0 + 1 + ... + 699)
+   EXPECT_EQ(lines, (std::vector<std::string>{"-488600"}));
+}
+
 TEST_F(PreDecodedFormTest, CallsBetweenFilesSeeEachCalleesFileAndBreakpointsSetWhileTheyRun)
 {
    // The callee's own file is the current one while it runs and its caller's again after it

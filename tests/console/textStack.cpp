@@ -410,7 +410,8 @@ TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgume
    }
    EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(1));
    const F64 values[] = {1.5, -2, 3};
-   gTextStack.pushNumberFrameWithArgs(values, 3);
+   gTextStack.pushNumberFrameWithArgs(3);
+   gTextStack.setNumberArgs(values, 3);
    EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
    EXPECT_EQ(gTextStack.getNumberArgCount(), 3u);
    EXPECT_EQ(std::vector<F64>(gTextStack.getNumberArgs(), gTextStack.getNumberArgs() + 3),
@@ -427,7 +428,7 @@ TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgume
    // Three places are left: a frame and two arguments take them, three arguments do not fit.
    EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(2));
    EXPECT_FALSE(gTextStack.hasRoomForNumberFrameWithArgs(3));
-   gTextStack.pushNumberFrameWithArgs(values, 2);
+   gTextStack.pushNumberFrameWithArgs(2);
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
    gTextStack.popNumberFrame();
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts - 3);

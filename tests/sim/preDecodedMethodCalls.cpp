@@ -292,6 +292,26 @@ TEST_F(PreDecodedMethodCallTest, AMethodRecursingPastTheDepthLimitStopsEveryCall
              "2");
 }
 
+TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsWhoseMethodFindsNoSlotsBindsItsArgumentsThroughExec)
+{
+   // go has a hundred locals, so a few hundred levels down its slots no longer fit: that level
+   // is called through exec and binds its arguments from the frame. Each level subtracts its
+   // own arguments (the second through eval).
+   std::string locals;
+   for (int i = 0; i < 100; i++)
+   {
+      locals += "%a" + std::to_string(i) + " = %n; ";
+   }
+   const std::vector<std::string> lines = printedBothWays(
+      "function Wide::go(%this, %n, %k) { " + locals +
+      "if (%n >= 700) return %n; %m = %n + 1; return %this.go(%m, %k) - %a99 - eval(\"return %k;\"); }"
+      "function start() { %o = new ScriptObject() { class = Wide; }; %n = 0; %k = 3; %r = %o.go(%n, %k);"
+      "  %o.delete(); return %r; }"
+      "echo(start());");
+   // 700 - (0 + 1 + ... + 699) - 700 * 3
+   EXPECT_EQ(lines, (std::vector<std::string>{"-246050"}));
+}
+
 TEST_F(PreDecodedMethodCallTest, AnIntegerOperationOnALocalAndAFieldReadsTheObjectAndFieldOfItsMoment)
 {
    // (%i * c + %o.base) % n, the body of a stepping method, with the object's local holding an id,
