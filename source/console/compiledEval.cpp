@@ -1048,7 +1048,7 @@ namespace Interpreter
    // and its call, so the call needs no room check again. Anything else runs the instructions
    // apart, which push the frame and compute the argument with their own checks and messages.
    // Out of line: inlined, its checks change the registers the dispatch loop keeps for every
-   // instruction, and the common read makes no call of its own, so it saves no registers.
+   // instruction; and the common case makes no call, which leaves it almost no registers to save.
    __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, F64* argument)
    {
       const U32 head = run.opIp;
