@@ -1998,7 +1998,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
            (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
       {
          numberResult = value;
-         goto returnNumber;
+         goto returnNumberAfterLookup;
       }
       run->loadVariableText();
       goto finished;
@@ -2019,13 +2019,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gTextStack.setFloat(value);
       goto finished;
    }
+   returnNumberAfterLookup:
+      // A lookup that misses its slot calls out, and the evaluation may have stopped since the
+      // return was dispatched; the other returns run nothing that could stop it.
+      if (isStopping())
+      {
+         goto keepNumberResult;
+      }
    returnNumber:
       // A call made in this loop hands the number to its caller's next instruction at once.
-      if (run != &ownRun && !isStopping())
+      if (run != &ownRun)
       {
          run = returnNumberFromScriptCall(*run, numberResult);
          goto runCallee;
       }
+   keepNumberResult:
       gNumberResult = numberResult;
       gHasNumberResult = true;
       goto finished;
