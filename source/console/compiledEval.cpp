@@ -1040,29 +1040,32 @@ namespace Interpreter
    // otherwise it returns the call's position.
    constexpr U32 RunApart = 0;
 
-   // PushNumberFrameLocalConstCall's frame and its argument: anything but a frame kept as numbers
-   // for a script function with a body, with room for the frame and the argument, runs them
-   // apart, which then push them or report why not; nothing runs between the frame and its call,
-   // so the call needs no check again. The argument is computed with the position of its own
-   // instruction for messages, and left in argument too, where the callee binds it from. Out of
-   // line: inlined, its checks change the registers the dispatch loop keeps for every instruction.
-   __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, const CodeWord* code, F64* argument)
+   // PushNumberFrameLocalConstCall's frame and its argument, where the call's site entry is
+   // current (which stands for the bound script function's checks), the stacks have room for the
+   // frame and the argument and the local is a number found in its slot, as in nearly every call:
+   // the local is read as findLocal and currentFloat read it, the argument left in argument,
+   // where the callee binds it from, and run stands on the call. Nothing runs between the frame
+   // and its call, so the call needs no room check again. Anything else runs the instructions
+   // apart, which push the frame and compute the argument with their own checks and messages.
+   // Out of line: inlined, its checks change the registers the dispatch loop keeps for every
+   // instruction; and the common case makes no call, which leaves it almost no registers to save.
+   __attribute__((noinline)) static U32 pushLocalConstNumberFrame(Run& run, F64* argument)
    {
       const U32 head = run.opIp;
       const U32 callIp = U32(run.sites[head]);
-      // A current entry stands for the bound script function's checks.
-      if (!(siteEntryIsCurrent(run, callIp) ||
-            (keepsNumberArguments(run, callIp) &&
-             runsScriptBody(reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])))) ||
-          gFloatTop + 2 >= NumericStackSize || !gTextStack.hasRoomForNumberFrameWithArgs(1))
+      VariableEntry* const local = run.slotEntry(head + 3);
+      if (!siteEntryIsCurrent(run, callIp) || gFloatTop + 2 >= NumericStackSize ||
+          !gTextStack.hasRoomForNumberFrameWithArgs(1) || !local ||
+          (local->getType() != VariableEntry::TypeInternalFloat && local->getType() != VariableEntry::TypeInternalInt))
       {
          return RunApart;
       }
-      run.opIp = head + 1;
-      const F64 left = run.localFloat(head + 3);
-      *argument = floatOperation(code[head + 6], left, run.floatConstant(code[head + 2]));
-      run.opIp = head + 7;
+      const F64 left = F64(local->getFloatValue());
+      run.endSelection();
+      gEvalState.currentVariable = local;
+      *argument = floatOperation(run.code[head + 6], left, run.floatConstant(run.code[head + 2]));
       gTextStack.pushNumberFrameWithArgs(1);
+      run.opIp = callIp;
       return callIp;
    }
 
@@ -1344,9 +1347,9 @@ namespace
    }
 
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
-   // (its ip on the call's name) without entering CodeBlock::exec. The arguments are the innermost
-   // number frame's count values, where the callee binds them from: the frame's own, or where the
-   // instruction that pushed the frame with them made them; plain where the caller has checked
+   // without entering CodeBlock::exec. The arguments are the innermost number frame's count
+   // values, where the callee binds them from: the frame's own, or where the instruction that
+   // pushed the frame with them made them; plain where the caller has checked
    // that every one prints as a plain integer. Where the callee's body runs in the copy, with the
    // debugger off, no stop, room for its slots and the run depth below its limit, the callee's run
    // is the depth's call record's, entered and bound as exec enters a call with a number frame.
@@ -1875,13 +1878,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doPushNumberFrameLocalConstCall:
    {
       // The frame, its argument, the argument's push and the call as one instruction.
-      const U32 callIp = pushLocalConstNumberFrame(*run, code, madeArguments);
+      const U32 callIp = pushLocalConstNumberFrame(*run, madeArguments);
       if (callIp == RunApart)
       {
          goto doPushNumberFrame;
       }
-      run->opIp = callIp;
-      run->ip = callIp + 1;
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
       if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false))
@@ -1889,6 +1890,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run = calleeRun;
          goto runCallee;
       }
+      // The call is made from its name, as the instruction would make it.
+      run->ip = callIp + 1;
       gTextStack.setNumberArgs(madeArguments, 1);
       goto callInExec;
    }
@@ -1995,7 +1998,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
            (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
       {
          numberResult = value;
-         goto returnNumber;
+         goto returnNumberAfterLookup;
       }
       run->loadVariableText();
       goto finished;
@@ -2016,13 +2019,21 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gTextStack.setFloat(value);
       goto finished;
    }
+   returnNumberAfterLookup:
+      // A lookup that misses its slot calls out, and the evaluation may have stopped since the
+      // return was dispatched; the other returns run nothing that could stop it.
+      if (isStopping())
+      {
+         goto keepNumberResult;
+      }
    returnNumber:
       // A call made in this loop hands the number to its caller's next instruction at once.
-      if (run != &ownRun && !isStopping())
+      if (run != &ownRun)
       {
          run = returnNumberFromScriptCall(*run, numberResult);
          goto runCallee;
       }
+   keepNumberResult:
       gNumberResult = numberResult;
       gHasNumberResult = true;
       goto finished;

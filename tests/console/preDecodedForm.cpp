@@ -1288,6 +1288,28 @@ TEST_F(PreDecodedFormTest, ACallWhoseCalleeChangesWhileItsArgumentsAreMadeGetsTe
                                               "   4|1.5", "Console trace is off.", "4|5.5", "2/4", "4/3"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallOfOneLocalAndAConstantPassesWhatItsInstructionsWould)
+{
+   // One argument made of a local and a constant: a local holding a float, integers whose float
+   // form is read from their bits as unsigned or rounded, a text, a missing local (warned of from
+   // its own line), and a callee defined again between two calls from one site.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function shown(%v) { return \"[\" @ %v @ \"]\"; }"
+      "function callee(%v) { return %v + 1; }"
+      "function caller(%n) { return callee(%n - 1); }"
+      "function calls() { %f = 2.5; %i = 7 | 0; %m = -5 | 0; %w = 16777217 | 0; %s = \"12abc\";\n"
+      "  echo(shown(%f - 1) SPC shown(%i + 1) SPC shown(%m + 0) SPC shown(%w * 1) SPC shown(%s * 2));\n"
+      "  echo(shown(%missing + 1)); }"
+      "calls(); echo(caller(5));"
+      "function callee(%v) { return %v * 10; }"
+      "echo(caller(5));");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"[1.5] [8] [4.29497e+09] [1.67772e+07] [24]",
+                                              "Variable referenced before assignment: %missing",
+                                              "[1]", "5", "40"}));
+}
+
 TEST_F(PreDecodedFormTest, NumberArgumentsFillTheStringStackWhereTextArgumentsWould)
 {
    // The arguments waiting for sink leave a few places: add's frame and arguments, and mark's,
