@@ -217,22 +217,11 @@ AbstractClassRep::AbstractClassRep(RegistrationName className, U32 classGroupMas
     : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className.text),
       mClassNameLength(className.length), mClassNameHash(className.hash), mNextClass(nullptr),
       mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
-      mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0), mOwnsFieldSlots(false)
+      mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0)
 {
    for (S32& id : mClassId)
    {
       id = -1;
-   }
-}
-
-// A base class's record outlives its subclasses' (a subclass's record is made after its base's),
-// so the fields and slots a subclass shares stay valid for as long as the subclass's record.
-AbstractClassRep::~AbstractClassRep()
-{
-   memFree(mFieldList.mOwn);
-   if (mOwnsFieldSlots)
-   {
-      memFree(mFieldSlots);
    }
 }
 
@@ -374,7 +363,6 @@ void AbstractClassRep::hashFieldNames()
    }
    mFieldSlots = static_cast<const Field**>(memAllocZeroed(size * sizeof(const Field*)));
    mFieldSlotMask = size - 1;
-   mOwnsFieldSlots = true;
    for (const Field& field : mFieldList)
    {
       const StringTableEntry name = field.pFieldname;

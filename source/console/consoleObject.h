@@ -120,7 +120,7 @@ public:
       // nothing.
       const FieldList* mInherited = nullptr;
       U32 mInheritedCount = 0;
-      // Allocated to the exact count; the class record frees it.
+      // Allocated to the exact count, for the life of the process.
       Field* mOwn = nullptr;
       U32 mOwnCount = 0;
    };
@@ -129,7 +129,6 @@ public:
    // runs its base class's.
    AbstractClassRep(RegistrationName className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
                     bool ownRegistration);
-   virtual ~AbstractClassRep();
    AbstractClassRep(const AbstractClassRep&) = delete;
    AbstractClassRep& operator=(const AbstractClassRep&) = delete;
 
@@ -172,6 +171,9 @@ public:
    const Field* findField(StringTableEntry name) const;
 
 protected:
+   // A class record is a function's static and lives as long as the process, its field records
+   // with it: the process's exit releases them, with no exit handler registered per class.
+   ~AbstractClassRep() = default;
    // Runs the class's field registration (initPersistFields).
    virtual void registerFields() const = 0;
 
@@ -205,7 +207,6 @@ private:
    // class that adds no fields to its base's uses its base's slots.
    const Field** mFieldSlots;
    U32 mFieldSlotMask;
-   bool mOwnsFieldSlots;
 
    // Only listed classes have a namespace.
    bool hasListedBase() const { return mParentClass && mParentClass->mNamespace; }

@@ -28,7 +28,6 @@ class ConsoleBaseType
 {
 public:
    ConsoleBaseType(U32 size, const char* typeName, S32* idOut);
-   virtual ~ConsoleBaseType() = default;
    ConsoleBaseType(const ConsoleBaseType&) = delete;
    ConsoleBaseType& operator=(const ConsoleBaseType&) = delete;
 
@@ -57,6 +56,11 @@ public:
    virtual bool refersToDatablock() const { return false; }
    // The text to store for value: value itself, or a rewritten form in buffer.
    virtual const char* prepareValue(const char* value, char* buffer, U32 bufferSize);
+
+protected:
+   // A type is a function's static and lives as long as the process: no exit handler is
+   // registered for each.
+   ~ConsoleBaseType() = default;
 
 private:
    static ConsoleBaseType* smListHead;

@@ -82,14 +82,17 @@ namespace
          case Host::KeyboardInputDevice:
          {
             bool present[256] = {};
+            U32 keys = 0;
             for (S32 scancode = 0; scancode < SDL_NUM_SCANCODES; scancode++)
             {
                Host::KeyIdentity key;
-               if (Host::identifyKey(scancode, key))
+               if (Host::identifyKey(scancode, key) && !present[deviceKeyCode(key)])
                {
                   present[deviceKeyCode(key)] = true;
+                  keys++;
                }
             }
+            device.objects.reserve(keys);
             for (U32 code = 1; code < 256; code++)
             {
                if (present[code])
@@ -481,7 +484,9 @@ Host::InputResult Host::setInputDataFormat(S32 handle, const InputObjectDescript
    }
    // The device's objects ordered by kind and type word: each entry of the format finds the
    // objects it names by a binary search rather than a walk through all of them (a keyboard's
-   // format names some hundred keys).
+   // format names some hundred keys). Devices describe their objects in that order already.
+   const auto keyLess = [](const InputObjectDescription* a, const InputObjectDescription* b)
+   { return objectKey(*a) < objectKey(*b); };
    Vector<InputObjectDescription*> byKey;
    byKey.reserve(device->objects.size());
    for (InputObjectDescription& object : device->objects)
@@ -489,9 +494,13 @@ Host::InputResult Host::setInputDataFormat(S32 handle, const InputObjectDescript
       object.offset = NoOffset;
       byKey.push_back(&object);
    }
-   std::sort(byKey.begin(), byKey.end(),
-             [](const InputObjectDescription* a, const InputObjectDescription* b)
-             { return objectKey(*a) < objectKey(*b); });
+   if (!std::is_sorted(byKey.begin(), byKey.end(), keyLess))
+   {
+      std::sort(byKey.begin(), byKey.end(), keyLess);
+   }
+   // A format most often names the objects in the device's own order: the first object after
+   // the previous entry's is tried before a search.
+   auto next = byKey.begin();
    for (U32 i = 0; i < count; i++)
    {
       if (objects[i].offset >= dataSize)
@@ -499,13 +508,20 @@ Host::InputResult Host::setInputDataFormat(S32 handle, const InputObjectDescript
          return InputInvalidParam;
       }
       const U64 key = objectKey(objects[i]);
-      for (auto named = std::lower_bound(byKey.begin(), byKey.end(), key,
-                                         [](const InputObjectDescription* object, U64 wanted)
-                                         { return objectKey(*object) < wanted; });
-           named != byKey.end() && objectKey(**named) == key; ++named)
+      auto named = next;
+      const bool firstWithKey = named != byKey.end() && objectKey(**named) == key &&
+                                (named == byKey.begin() || objectKey(**(named - 1)) < key);
+      if (!firstWithKey)
+      {
+         named = std::lower_bound(byKey.begin(), byKey.end(), key,
+                                  [](const InputObjectDescription* object, U64 wanted)
+                                  { return objectKey(*object) < wanted; });
+      }
+      for (; named != byKey.end() && objectKey(**named) == key; ++named)
       {
          (*named)->offset = objects[i].offset;
       }
+      next = named;
    }
    device->dataSize = dataSize;
    device->formatted = true;

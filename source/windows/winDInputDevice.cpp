@@ -200,6 +200,7 @@ bool DInputDevice::enumerateObjects()
       U32 limit;
    } collected;
    collected.limit = count;
+   collected.objects.reserve(count);
    const bool enumerated = Host::enumerateInputObjects(
       mHandle,
       [](const Host::InputObjectDescription& object, void* context)
@@ -234,6 +235,7 @@ bool DInputDevice::enumerateObjects()
    U32 buttons = 0;
    U32 povs = 0;
    U32 axes[Host::SliderObject + 1] = {};
+   mObjectInfo.reserve(mObjectCount);
    for (const Host::InputObjectDescription& object : mObjects)
    {
       ObjectInfo info = {1, 0, DefaultRangeMinimum, DefaultRangeMaximum};

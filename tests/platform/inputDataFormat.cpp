@@ -110,18 +110,22 @@ TEST_F(InputDataFormat, EveryKeyOfTheKeyboardFindsItsEntryInAnyOrder)
 {
    const S32 keyboard = createDevice(Host::KeyboardInputDevice);
    ASSERT_GE(keyboard, 0);
-   std::vector<Host::InputObjectDescription> format = objectsOf(keyboard);
-   ASSERT_GT(format.size(), 100u);
-   // Listed backwards, each key at its code.
-   std::vector<Host::InputObjectDescription> reversed(format.rbegin(), format.rend());
-   for (Host::InputObjectDescription& entry : reversed)
+   const std::vector<Host::InputObjectDescription> objects = objectsOf(keyboard);
+   ASSERT_GT(objects.size(), 100u);
+   // In the keyboard's own order and backwards, each key at its code.
+   const std::vector<std::vector<Host::InputObjectDescription>> orders = {
+      objects, {objects.rbegin(), objects.rend()}};
+   for (std::vector<Host::InputObjectDescription> format : orders)
    {
-      entry.offset = Host::objectInstance(entry.typeWord);
-   }
-   ASSERT_EQ(Host::setInputDataFormat(keyboard, reversed.data(), U32(reversed.size()), 256), Host::InputOk);
-   for (const Host::InputObjectDescription& object : objectsOf(keyboard))
-   {
-      EXPECT_EQ(object.offset, Host::objectInstance(object.typeWord)) << object.typeWord;
+      for (Host::InputObjectDescription& entry : format)
+      {
+         entry.offset = Host::objectInstance(entry.typeWord);
+      }
+      ASSERT_EQ(Host::setInputDataFormat(keyboard, format.data(), U32(format.size()), 256), Host::InputOk);
+      for (const Host::InputObjectDescription& object : objectsOf(keyboard))
+      {
+         EXPECT_EQ(object.offset, Host::objectInstance(object.typeWord)) << object.typeWord;
+      }
    }
    EXPECT_EQ(Host::acquireInputDevice(keyboard), Host::InputOk);
 }
