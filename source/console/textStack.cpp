@@ -6,9 +6,10 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
-TextStack gTextStack;
+constinit TextStack gTextStack;
 
 char TextStack::sFirstBlock[TextStack::InitialSize];
+TextStack::Block TextStack::sMain = {sFirstBlock, InitialSize};
 
 void TextStack::Block::ensure(U32 end, U32 minimumSize)
 {
@@ -45,21 +46,21 @@ void TextStack::Block::ensure(U32 end, U32 minimumSize)
 
 void TextStack::init()
 {
-   mMain.ensure(InitialSize, InitialSize);
+   sMain.ensure(InitialSize, InitialSize);
    mLarge.ensure(LargeResultMinimum, LargeResultMinimum);
    mNow = {};
    mArgOffset = 0;
-   mTop = NoNumberFrame;
+   mTop = {};
    mNumberFrameCount = 0;
-   mMain.data[0] = '\0';
+   sMain.data[0] = '\0';
 }
 
 char* TextStack::grow(U32 offset, U32 size)
 {
    const U64 end = U64(offset) + size;
    AssertFatal(end <= U32_MAX, "TextStack - a text reaches past 4 GB.");
-   mMain.ensure(U32(end), InitialSize);
-   return mMain.data + offset;
+   sMain.ensure(U32(end), InitialSize);
+   return sMain.data + offset;
 }
 
 void TextStack::copyText(const char* text)
@@ -134,7 +135,7 @@ bool TextStack::restoreStart(U32* offset)
    // Only code no compiler writes ends a text at an argument; it finds the argument's text.
    if (isArgNumber(mNow.savedCount))
    {
-      ScriptNumbers::formatS32(mMain.data + *offset, mArgNumbers[mNow.savedCount]);
+      ScriptNumbers::formatS32(sMain.data + *offset, mArgNumbers[mNow.savedCount]);
    }
    return true;
 }
@@ -172,7 +173,7 @@ bool TextStack::endAppend()
       return false;
    }
    mNow.start = offset;
-   mNow.length = U32(strLength(mMain.data + mNow.start));
+   mNow.length = U32(strLength(sMain.data + mNow.start));
    return true;
 }
 
@@ -192,17 +193,17 @@ bool TextStack::compare()
    {
       return false;
    }
-   const bool equal = strCompareNoCase(mMain.data + offset, getText()) == 0;
+   const bool equal = strCompareNoCase(sMain.data + offset, getText()) == 0;
    mNow.start = offset;
    mNow.length = 0;
-   mMain.data[mNow.start] = '\0';
+   sMain.data[mNow.start] = '\0';
    return equal;
 }
 
 void TextStack::restoreMark(const Mark& mark)
 {
    mNow = mark;
-   while (mTop.owner && mTop.frame >= mNow.frameCount)
+   while (mTop.owner && mTop.frame > mNow.frameCount)
    {
       mTop = mNumberFrames[--mNumberFrameCount];
    }
@@ -225,7 +226,7 @@ bool TextStack::numberFrameToTexts()
 
 void TextStack::writeArgNumber(U32 i)
 {
-   ScriptNumbers::formatS32(mMain.data + offsetOf(i), mArgNumbers[i]);
+   ScriptNumbers::formatS32(sMain.data + offsetOf(i), mArgNumbers[i]);
 }
 
 namespace Con

@@ -51,7 +51,7 @@ public:
       // Every run starts with the empty text, and many instructions end with it.
       if (!text || text[0] == '\0')
       {
-         mMain.data[mNow.start] = '\0';
+         sMain.data[mNow.start] = '\0';
          mNow.length = 0;
          return;
       }
@@ -62,7 +62,7 @@ public:
    // The first length characters of text (which must not lie in the stack) followed by the
    // "%d" text of value: the name of an array element.
    void setTextAndInt(const char* text, U32 length, S32 value);
-   const char* getText() const { return mMain.data + mNow.start; }
+   const char* getText() const { return sMain.data + mNow.start; }
    U32 getLength() const { return mNow.length; }
 
    // Valid until the next script call or the next request.
@@ -105,7 +105,7 @@ public:
       mNow.savedCount = mFrameMarks[mNow.frameCount--];
       mNow.start = offsetOf(mNow.savedCount);
       mNow.length = 0;
-      mMain.data[mNow.start] = '\0';
+      sMain.data[mNow.start] = '\0';
       return true;
    }
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
@@ -126,7 +126,7 @@ public:
             {
                writeArgNumber(i);
             }
-            mArgv[++count] = mMain.data + offsetOf(i);
+            mArgv[++count] = sMain.data + offsetOf(i);
          }
          if (closeFrame)
          {
@@ -181,7 +181,7 @@ public:
          return false;
       }
       mNumberFrames[mNumberFrameCount++] = mTop;
-      mTop = {site, mNow.frameCount - 1, owner};
+      mTop = {site, mNow.frameCount, owner};
       // The arguments are made behind an empty text, as in a frame of texts.
       mNow.length = 0;
       reserve(mNow.start, 1)[0] = '\0';
@@ -243,7 +243,7 @@ public:
    void popNumberFrame()
    {
       const U32 mark = mFrameMarks[mNow.frameCount];
-      const U32 frame = --mNow.frameCount;
+      const U32 frame = mNow.frameCount--;
       mNow.savedCount = mark;
       mNow.start = offsetOf(mark);
       if (mTop.frame == frame) [[unlikely]]
@@ -304,9 +304,9 @@ private:
    // The calls of every script call take these inline; growing and errors are out of line.
    char* reserve(U32 offset, U32 size)
    {
-      if (U64(offset) + size <= mMain.size)
+      if (U64(offset) + size <= sMain.size)
       {
-         return mMain.data + offset;
+         return sMain.data + offset;
       }
       return grow(offset, size);
    }
@@ -338,9 +338,11 @@ private:
    // copies them whole.
    Mark mNow = {};
    U32 mArgOffset = 0;
-   // The first block, all zeros (the empty text) before anything is written.
+   // The first block, all zeros (the empty text) before anything is written. The block that
+   // leads to it is kept apart from the stack, so that the stack itself is all zeros before its
+   // first use and takes no room in the executable; there is only the one stack.
    static char sFirstBlock[InitialSize];
-   Block mMain = {sFirstBlock, InitialSize};
+   static Block sMain;
    Block mLarge;
    U64 mSavedStarts[MaxSavedStarts] = {};
    // Per saved start of an argument pushed as a number: the number.
@@ -353,18 +355,17 @@ private:
    struct NumberFrame
    {
       U32 site;
-      // Its place among the frames.
+      // The frame count while it is the innermost frame.
       U32 frame;
       const void* owner;
    };
-   // The innermost number frame (none: a null owner, at no frame's place), compared at every
-   // call; mNumberFrames holds the ones it was opened in, the first of them none.
-   static constexpr NumberFrame NoNumberFrame = {0, ~0u, nullptr};
-   NumberFrame mTop = NoNumberFrame;
+   // The innermost number frame (none: all zeros, at no frame's place), compared at every call;
+   // mNumberFrames holds the ones it was opened in, the first of them none.
+   NumberFrame mTop = {};
    NumberFrame mNumberFrames[MaxFrames] = {};
    U32 mNumberFrameCount = 0;
    // Per saved start: the number of an argument of a number frame.
    F64 mNumberArgs[MaxSavedStarts] = {};
 };
 
-extern TextStack gTextStack;
+extern constinit TextStack gTextStack;

@@ -29,7 +29,9 @@ namespace
    bool sCreated = false;
    bool sKilled = false;
    TextureRecord* sListHead = nullptr;
-   TextureRecord** sHashTable = nullptr;
+   // Every bucket is empty whenever no manager exists: destroy frees each record, which
+   // unlinks it. Kept here, the table takes no memory until a texture is named.
+   TextureRecord* sHashTable[HashBuckets] = {};
    Vector<CallbackEntry> sCallbacks;
    U32 sNextCallbackKey = 0;
 
@@ -182,11 +184,6 @@ namespace
 void TextureManager::create()
 {
    AssertFatal(!sCreated, "TextureManager::create - already created!");
-   sHashTable = new TextureRecord*[HashBuckets];
-   for (U32 i = 0; i < HashBuckets; ++i)
-   {
-      sHashTable[i] = nullptr;
-   }
    sListHead = nullptr;
    sKilled = false;
    Con::addVariable("pref::OpenGL::force16BitTexture", TypeBool, &smForce16BitTexture);
@@ -220,8 +217,6 @@ void TextureManager::destroy()
    {
       freeRecord(sListHead);
    }
-   delete[] sHashTable;
-   sHashTable = nullptr;
    sCallbacks.clear();
    sCreated = false;
    sKilled = false;
