@@ -83,6 +83,9 @@ namespace
       };
    };
    CallRecord gCallRecords[MaxRunDepth + 1];
+   // Per run depth: exec's own run at that depth, or null where the run there is the call
+   // record's.
+   Run* gExecRuns[MaxRunDepth + 1];
    // The deepest record whose run has taken a block's code: the records below it are the ones a
    // block going has to clear.
    U32 gDeepestCodeTaken = 0;
@@ -186,9 +189,20 @@ namespace
       setCurrentField(run, field);
    }
 
+   // The place of the call starting a run now: the last call made by the innermost run in
+   // progress that has made one, or "<native>" where none has. (A run that made no call yet
+   // starts from its caller's call, the last one its caller made.)
    const char* callerLocation()
    {
-      return gCallerBlock ? gCallerBlock->getFileLine(gCallerIp) : "<native>";
+      for (U32 depth = gRunDepth; depth > 0; depth--)
+      {
+         const Run& run = gExecRuns[depth] ? *gExecRuns[depth] : gCallRecords[depth].run;
+         if (run.callSite != NoCallSite)
+         {
+            return run.block->getFileLine(run.callSite);
+         }
+      }
+      return "<native>";
    }
 
    // Binds a parameter to an argument pushed as a number, as its "%d" text would bind it. Below
@@ -357,8 +371,6 @@ namespace Interpreter
    U32 gIntTop = 0;
    U32 gFloatTop = 0;
    U32 gStopped = 0;
-   CodeBlock* gCallerBlock = nullptr;
-   U32 gCallerIp = 0;
    bool gNumberWanted = false;
    ArgumentForm gArgumentForm = ArgumentForm::Texts;
    bool gHasNumberResult = false;
@@ -1406,6 +1418,7 @@ namespace
          takeBlockCode(run, *copy);
       }
       run.ip = facts.bodyStart;
+      run.callSite = NoCallSite;
       run.functionName = name;
       run.ns = callee->mNamespace;
       run.package = callee->mPackage;
@@ -1509,8 +1522,6 @@ namespace
    ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run)
    {
       Run& caller = *run.saved.caller;
-      // The call sites named in messages are the caller's call again.
-      caller.noteCallSite(caller.opIp);
       if (run.block != caller.block)
       {
          enterBlock(caller.block);
@@ -1566,8 +1577,6 @@ namespace
       U32 intTop;
       U32 floatTop;
       TextStack::Mark textMark;
-      CodeBlock* callerBlock;
-      U32 callerIp;
       VariableEntry* currentVariable;
       U32 slotTop;
    };
@@ -1607,15 +1616,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{argv != nullptr, false,        false,        getRunningBlock(), gIntTop,
-                  gFloatTop,       gTextStack.getMark(), gCallerBlock, gCallerIp,         gEvalState.currentVariable,
-                  gSlotTop};
+   RunScope scope{argv != nullptr,       false,    false, getRunningBlock(), gIntTop, gFloatTop, gTextStack.getMark(),
+                  gEvalState.currentVariable, gSlotTop};
    gTextStack.resetArgBuffers();
 
    Run ownRun;
    // The run whose instructions run: this one's, or that of a call made in the loop (the run of
    // a depth's call record), which is how a return tells that its caller goes on in this loop.
    Run* run = &ownRun;
+   gExecRuns[gRunDepth] = &ownRun;
    run->pendingClass[0] = '\0';
    run->block = this;
    run->code = mCode;
@@ -2969,11 +2978,9 @@ finished:
       freeGlobalTables();
    }
    enterBlock(scope.previousBlock);
-   // The block may go with its last reference; the call sites named in messages are the
-   // caller's again.
-   gCallerBlock = scope.callerBlock;
-   gCallerIp = scope.callerIp;
+   // The block may go with its last reference.
    releaseReference();
+   gExecRuns[gRunDepth] = nullptr;
 
    gRunDepth--;
    if (gRunDepth == 0)

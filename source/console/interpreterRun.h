@@ -51,9 +51,8 @@ namespace Interpreter
       return gStopped != 0;
    }
 
-   // The instruction that made the latest call, named when the callee cannot be entered.
-   extern CodeBlock* gCallerBlock;
-   extern U32 gCallerIp;
+   // What Run::callSite holds before a run's first call.
+   constexpr U32 NoCallSite = ~0u;
 
    // A script function's result passed as a number between runs in the pre-decoded form. A call
    // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
@@ -155,6 +154,9 @@ namespace Interpreter
       U32 ip;
       // The instruction being run, for messages.
       U32 opIp;
+      // The position of the last call this run made, kept until its next call; NoCallSite until
+      // its first.
+      U32 callSite = NoCallSite;
       StringTableEntry functionName;
       Namespace* ns;
       // The package of the function run, for tracing.
@@ -489,12 +491,9 @@ namespace Interpreter
       void registerObjectInstruction();
       void readDocText(const char* entry);
       void pushTag(U32 opcodeIp);
-      // The call at opcodeIp is made from here: the caller's place that messages name.
-      void noteCallSite(U32 opcodeIp)
-      {
-         gCallerBlock = block;
-         gCallerIp = opcodeIp;
-      }
+      // The call at opcodeIp is made from here: the caller's place that messages name
+      // (callerLocation).
+      void noteCallSite(U32 opcodeIp) { callSite = opcodeIp; }
       void call(U32 opcodeIp);
       // The call at opcodeIp whose arguments are the innermost number frame's: the script
       // function with a body that the site is still bound to while tracing is off, for the caller

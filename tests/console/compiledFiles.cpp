@@ -487,6 +487,42 @@ namespace
       }
    }
 
+   // A function body read from a file may end a text it never began: it ends the last one its
+   // caller began, an argument of the call. Called from another body, in the interpreter's own
+   // form or from the stored code, it finds the same text there.
+   TEST_F(CompiledFileTest, ABodyEndingATextItNeverBeganFindsItsCallersArgument)
+   {
+      CompiledScriptFile file;
+      {
+         MemoryStream stream(compileToBytes("function f(%a) { return \"<\" @ %a; }\n"
+                                            "function g(%n) { return f(%n + 1) @ \"/\" @ f(%n * 2); }\n"
+                                            "echo(\"[\" @ g(5) @ \"|\" @ g(7) @ \"|\" @ f(3) @ \"]\");\n"));
+         U32 version = 0;
+         ASSERT_TRUE(stream.readU32(&version));
+         ASSERT_TRUE(file.read(stream));
+      }
+      // f's text is begun by an instruction that does nothing to the stack's texts.
+      file.mCode[findInstruction(file.mCode, OpTextAppend)] = OpDropText;
+      MemoryStream stream;
+      stream.writeU32(CodeBlock::FileVersion);
+      ASSERT_TRUE(file.write(stream));
+      std::vector<std::string> printedBy[2];
+      for (const bool on : {false, true})
+      {
+         PreDecoding::setEnabled(on);
+         stream.setPosition(sizeof(U32));
+         ConsoleCapture capture;
+         // A block that is only being run goes with its run.
+         CodeBlock* block = new CodeBlock;
+         ASSERT_TRUE(block->read(StringTable::insert(path("unbalanced.cs").c_str(), true), stream));
+         block->exec(0, block->mName, nullptr, 0, nullptr, false, nullptr, -1);
+         printedBy[on] = capture.texts();
+      }
+      PreDecoding::setEnabled(true);
+      EXPECT_EQ(printedBy[1], printedBy[0]);
+      EXPECT_EQ(printedBy[0], (std::vector<std::string>{"[6/10|8/14|3]"}));
+   }
+
    TEST_F(CompiledFileTest, SizesLargerThanTheFileAreRefusedBeforeAnythingIsAllocated)
    {
       const U32 huge = 0xFFFFFFF0;

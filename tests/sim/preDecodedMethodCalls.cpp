@@ -292,6 +292,34 @@ TEST_F(PreDecodedMethodCallTest, AMethodRecursingPastTheDepthLimitStopsEveryCall
              "2");
 }
 
+TEST_F(PreDecodedMethodCallTest, ARunStartedPastTheDepthLimitByAnObjectsCallbackNamesTheLastCallMade)
+{
+   // The innermost call (at the limit) creates an object whose onAdd cannot start: the message
+   // names the last call that run made, or, where it made none yet, the call that entered it.
+   // Each case runs where the one before left its calls, at the same depths.
+   struct Case
+   {
+      const char* body;
+      const char* line;
+   };
+   const Case cases[] = {
+      {"%o = new ScriptObject() { class = Adding; };", "(3)"},
+      {"echo(\"at the limit\");\n%o = new ScriptObject() { class = Adding; };", "(4)"},
+      {"%o = new ScriptObject() { class = Adding; };\necho(\"not reached\");", "(3)"},
+   };
+   for (const Case& c : cases)
+   {
+      const std::vector<std::string> lines = printedBothWays(
+         std::string("function Adding::onAdd(%this) { echo(\"added\"); }\n"
+                     "function down(%n) {\n"
+                     "   if (%n > 0) return down(%n - 1);\n") +
+         c.body + " }\ndown(1022);");
+      ASSERT_FALSE(lines.empty()) << c.body;
+      EXPECT_NE(lines.back().find(std::string(c.line) + ": Script calls nest too deeply"), std::string::npos)
+         << c.body << "\n" << lines.back();
+   }
+}
+
 TEST_F(PreDecodedMethodCallTest, AMethodCallOfLocalsWhoseMethodFindsNoSlotsBindsItsArgumentsThroughExec)
 {
    // go has a hundred locals, so a few hundred levels down its slots no longer fit: that level
