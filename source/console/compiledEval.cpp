@@ -1361,12 +1361,11 @@ namespace
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
    // without entering CodeBlock::exec. The arguments are the innermost number frame's count
    // values, where the callee binds them from: the frame's own, or where the instruction that
-   // pushed the frame with them made them; plain where the caller has checked
-   // that every one prints as a plain integer. Where the callee's body runs in the copy, with the
-   // debugger off, no stop, room for its slots and the run depth below its limit, the callee's run
-   // is the depth's call record's, entered and bound as exec enters a call with a number frame.
-   // Null, with nothing done, otherwise. Tracing is off (the callers check it as they open the
-   // frame).
+   // pushed the frame with them made them; plain where the caller has checked that every one
+   // prints as a plain integer. Where the callee's body runs in the copy, with the debugger off,
+   // no stop, room for its slots and the run depth below its limit, the callee's run is the
+   // depth's call record's, entered and bound as exec enters a call with a number frame. Null,
+   // with nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
                                                 const F64* values, U32 count, bool plain)
    {
@@ -1616,7 +1615,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    gRunDepth++;
 
-   RunScope scope{argv != nullptr,       false,    false, getRunningBlock(), gIntTop, gFloatTop, gTextStack.getMark(),
+   RunScope scope{argv != nullptr, false, false, getRunningBlock(), gIntTop, gFloatTop, gTextStack.getMark(),
                   gEvalState.currentVariable, gSlotTop};
    gTextStack.resetArgBuffers();
 
