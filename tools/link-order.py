@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Writes cmake/startupLayout.ld, the linker script that places start-up's code and data first.
+
+Starting a game runs several hundred functions and writes a few thousand small zero-initialised
+objects, spread over the whole executable: each one alone on its page costs that page's first
+touch. The executable's link puts the functions the given game folders run first in its code, in
+the order they first run, and the small objects they write first in its zero-filled data, so
+start-up touches a few neighbouring pages instead.
+
+usage: tools/link-order.py EXECUTABLE GAME-FOLDER...
+
+EXECUTABLE is a Release build of orbrix; each game folder is run once under valgrind's lackey
+(valgrind and binutils' nm are needed). Run it again after changes that move start-up work: a name
+the build no longer has is simply not placed, so a stale script costs speed, never a build.
+"""
+import bisect
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+LargestPlacedObject = 4096
+Script = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'cmake', 'startupLayout.ld')
+
+
+def symbols(executable):
+    """The executable's functions and zero-filled objects: sorted (offset, size, name) lists."""
+    listing = subprocess.run(['nm', '--defined-only', '-S', executable], capture_output=True, text=True,
+                             check=True).stdout
+    code, data = [], []
+    for line in listing.splitlines():
+        fields = line.split()
+        if len(fields) != 4 or '@' in fields[3]:
+            continue
+        offset, size, kind, name = int(fields[0], 16), int(fields[1], 16), fields[2], fields[3]
+        if kind in 'tTwW':
+            code.append((offset, size, name))
+        elif kind in 'bB' and size < LargestPlacedObject:
+            data.append((offset, size, name))
+    return sorted(code), sorted(data)
+
+
+def load_base(log, executable):
+    """Where valgrind mapped the executable, from its debug log of the address space."""
+    path = os.path.realpath(executable)
+    slot = None
+    for line in log.splitlines():
+        named = re.search(r'aspacem \((\d+),\d+,\d+\) (\S+)$', line)
+        if named and named.group(2) == path:
+            slot = named.group(1)
+        mapped = re.search(r'aspacem +\d+: file ([0-9a-f]+)-[0-9a-f]+ .* o=0 +\((\d+),', line)
+        if mapped and mapped.group(2) == slot:
+            return int(mapped.group(1), 16)
+    sys.exit(f'{sys.argv[0]}: valgrind did not say where it mapped {executable}')
+
+
+def trace(executable, game):
+    """Offsets of the instructions run and the bytes written, in order, by one run of a game."""
+    with tempfile.TemporaryDirectory() as scratch:
+        accesses = os.path.join(scratch, 'accesses')
+        run = subprocess.run(['valgrind', '-d', '--tool=lackey', '--trace-mem=yes', f'--log-file={accesses}',
+                              executable, '-project', game], capture_output=True, text=True)
+        base = load_base(run.stderr, executable)
+        with open(accesses) as lines:
+            for line in lines:
+                if line.startswith('I '):
+                    yield 'run', int(line[3:].split(',')[0], 16) - base
+                elif line.startswith((' S ', ' M ')):
+                    yield 'written', int(line[3:].split(',')[0], 16) - base
+
+
+def first_touched(table, offsets):
+    """The names of the symbols in a sorted table that hold the offsets, each once, in order."""
+    starts = [entry[0] for entry in table]
+    names = {}
+    for offset in offsets:
+        i = bisect.bisect_right(starts, offset) - 1
+        if i >= 0 and offset < table[i][0] + max(table[i][1], 1):
+            names.setdefault(table[i][2], None)
+    return list(names)
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(f'usage: {sys.argv[0]} EXECUTABLE GAME-FOLDER...')
+    executable = sys.argv[1]
+    code, data = symbols(executable)
+    run, written = [], []
+    for game in sys.argv[2:]:
+        for kind, offset in trace(executable, game):
+            (run if kind == 'run' else written).append(offset)
+    functions = first_touched(code, run)
+    objects = first_touched(data, written)
+    with open(Script, 'w') as script:
+        script.write('/* Written by tools/link-order.py: what start-up runs and writes, placed first. */\n')
+        script.write('SECTIONS\n{\n  .text.startup_first :\n  {\n')
+        script.writelines(f'    *(.text.{name})\n' for name in functions)
+        script.write('  }\n}\nINSERT BEFORE .text;\n')
+        script.write('SECTIONS\n{\n  .bss.startup_first (NOLOAD) :\n  {\n')
+        script.writelines(f'    *(.bss.{name})\n' for name in objects)
+        script.write('  }\n}\nINSERT BEFORE .bss;\n')
+    print(f'{len(functions)} functions and {len(objects)} objects placed first')
+
+
+main()
