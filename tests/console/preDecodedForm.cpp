@@ -675,6 +675,21 @@ TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstruc
                                               "ne gt ge !lt", "ne lt le ", "1.67772e+07 9 3"}));
 }
 
+TEST_F(PreDecodedFormTest, ALoopsTestOnALocalJumpsBothWaysAsTheFloatInstructions)
+{
+   // A loop's test runs before the first pass (jumping out when it fails) and after each step
+   // (jumping back when it holds); the steps count another local, so each test stands alone.
+   const std::vector<std::string> lines = printedBothWays(
+      "function passes(%v) { %w = %v;"
+      "  %n = 0; for (%i = 0; %v < 3; %i++) { %n++; %v = %v + 1; if (%n >= 5) break; }"
+      "  %m = 0; for (%i = 0; %w >= 1; %i++) { %m++; %w = %w - 1; if (%m >= 5) break; } return %n SPC %m; }"
+      "function all() { %zero = 0;"
+      "  echo(passes(0) @ \"|\" @ passes(2.5) @ \"|\" @ passes(3) @ \"|\" @ passes(-1e30) @ \"|\" @ passes(\"abc\") @"
+      "  \"|\" @ passes(\"2abc\") @ \"|\" @ passes(%zero / %zero) @ \"|\" @ passes(-1 / %zero) @ \"|\" @ passes(5 ^ 4)); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3 0|1 2|0 3|5 0|3 0|1 2|0 0|5 0|2 1"}));
+}
+
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
 {
    Con::warnUndefinedVariables = true;
