@@ -1995,15 +1995,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doReturnLocalText:
    {
       run->findLocal(run->opIp, false);
-      // A number variable's text is "%d" or "%g" of its value.
+      // A number variable's text is "%d" or "%g" of its value. Float first: parameters bound from
+      // numbers and loop counters are floats.
       const VariableEntry* variable = gEvalState.currentVariable;
       const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
-      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
-                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+      const F64 value = type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+                        : type == VariableEntry::TypeInternalInt   ? F64(variable->getIntValue())
                                                                    : 0;
       if (run->numberWanted && !gEvalState.traceOn &&
-          (type == VariableEntry::TypeInternalInt ||
-           (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
+          ((type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value)) ||
+           type == VariableEntry::TypeInternalInt))
       {
          numberResult = value;
          goto returnNumberAfterLookup;

@@ -89,6 +89,20 @@ TEST_F(PreDecodedFormTest, CountersAndNumberFormsKeepTheirValueRules)
                                               "got 1.23457e+06", "1.23457e+06", "got 1e+06", "1e+06"}));
 }
 
+TEST_F(PreDecodedFormTest, AReturnedLocalReadAsANumberIsItsTextReadBack)
+{
+   // A float's "%g" text rounds past six digits (read as an integer, "1.23457e+06" is 1) and keeps
+   // the sign of -0; an integer's "%d" text is exact; a text or a missing local reads as its text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function value(%kind) { %zero = 0;"
+      "  if (%kind == 0) %v = 1234567 * 1; if (%kind == 1) %v = 1234567 | 0; if (%kind == 2) %v = -1 * %zero;"
+      "  if (%kind == 3) %v = 0.5 * 1; if (%kind == 4) %v = 12 * 1; if (%kind == 5) %v = ~0;"
+      "  if (%kind == 6) %v = \"7abc\"; return %v; }"
+      "function all() { for (%k = 0; %k < 8; %k++) %s = %s @ (value(%k) * 1) SPC (value(%k) | 0) @ \",\"; echo(%s); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.23457e+06 1,1.23457e+06 1234567,-0 0,0.5 0,12 12,-1 -1,7 7,0 0,"}));
+}
+
 TEST_F(PreDecodedFormTest, EvalAndExecSeeAndMakeTheLocalsOfTheFunctionThatCallsThem)
 {
    const std::vector<std::string> lines = printedBothWays(
