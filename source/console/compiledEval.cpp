@@ -1995,15 +1995,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doReturnLocalText:
    {
       run->findLocal(run->opIp, false);
-      // A number variable's text is "%d" or "%g" of its value.
+      // A number variable's text is "%d" or "%g" of its value. Float first: parameters bound from
+      // numbers and loop counters are floats.
       const VariableEntry* variable = gEvalState.currentVariable;
       const S32 type = variable ? variable->getType() : VariableEntry::TypeInternalString;
-      const F64 value = type == VariableEntry::TypeInternalInt     ? F64(variable->getIntValue())
-                        : type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+      const F64 value = type == VariableEntry::TypeInternalFloat ? F64(variable->getFloatValue())
+                        : type == VariableEntry::TypeInternalInt   ? F64(variable->getIntValue())
                                                                    : 0;
       if (run->numberWanted && !gEvalState.traceOn &&
-          (type == VariableEntry::TypeInternalInt ||
-           (type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value))))
+          ((type == VariableEntry::TypeInternalFloat && ScriptNumbers::printsAsPlainInteger(value)) ||
+           type == VariableEntry::TypeInternalInt))
       {
          numberResult = value;
          goto returnNumberAfterLookup;
@@ -2554,6 +2555,23 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 3;
       NEXT_INSTRUCTION();
+      // CompareLocalConstJump's words with a less-than test, the commonest: the opcode says the
+      // comparison and the jump's sense, which are not read from the covered words.
+#define ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(jump, jumpsWhenHolds)                                     \
+   doCompareLocalConstLessJump##jump:                                                                       \
+   {                                                                                                        \
+      if (!Run::hasRoom(1, 2))                                                                              \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      const F64 left = run->localFloat(run->opIp + 2);                                                      \
+      const CodeWord index = code[pc];                                                                      \
+      pc = (left < run->floatConstant(index)) == jumpsWhenHolds ? U32(code[pc + 6]) : pc + 7;               \
+      NEXT_INSTRUCTION();                                                                                   \
+   }
+      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfZero, false)
+      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfNonzero, true)
+#undef ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP
    doCompareLocalConstJump:
    {
       // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.

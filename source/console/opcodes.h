@@ -160,6 +160,9 @@ typedef uintptr_t CodeWord;
    X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
    X(CompareLocalConstJump, "FONOOOJ") \
+   /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
+   X(CompareLocalConstLessJumpIfZero, "FONOOOJ") \
+   X(CompareLocalConstLessJumpIfNonzero, "FONOOOJ") \
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
    X(FindGlobalElement, "NOONOOO") \

@@ -961,7 +961,11 @@ namespace
             return 0;
          }
          useSite(next, nameAt(next + 1));
-         mDecoded[ip] = OpCompareLocalConstJump;
+         // A less-than test, the commonest, runs without reading its comparison and jump.
+         const bool jumpsIfNonzero = covers(next + 4, OpJumpIfIntNonzero);
+         mDecoded[ip] = !covers(next + 3, OpFloatLess) ? OpCompareLocalConstJump
+                        : jumpsIfNonzero             ? OpCompareLocalConstLessJumpIfNonzero
+                                                     : OpCompareLocalConstLessJumpIfZero;
          return next + 6;
       }
 

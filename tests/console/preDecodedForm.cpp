@@ -89,6 +89,20 @@ TEST_F(PreDecodedFormTest, CountersAndNumberFormsKeepTheirValueRules)
                                               "got 1.23457e+06", "1.23457e+06", "got 1e+06", "1e+06"}));
 }
 
+TEST_F(PreDecodedFormTest, AReturnedLocalReadAsANumberIsItsTextReadBack)
+{
+   // A float's "%g" text rounds past six digits (read as an integer, "1.23457e+06" is 1) and keeps
+   // the sign of -0; an integer's "%d" text is exact; a text or a missing local reads as its text.
+   const std::vector<std::string> lines = printedBothWays(
+      "function value(%kind) { %zero = 0;"
+      "  if (%kind == 0) %v = 1234567 * 1; if (%kind == 1) %v = 1234567 | 0; if (%kind == 2) %v = -1 * %zero;"
+      "  if (%kind == 3) %v = 0.5 * 1; if (%kind == 4) %v = 12 * 1; if (%kind == 5) %v = ~0;"
+      "  if (%kind == 6) %v = \"7abc\"; return %v; }"
+      "function all() { for (%k = 0; %k < 8; %k++) %s = %s @ (value(%k) * 1) SPC (value(%k) | 0) @ \",\"; echo(%s); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.23457e+06 1,1.23457e+06 1234567,-0 0,0.5 0,12 12,-1 -1,7 7,0 0,"}));
+}
+
 TEST_F(PreDecodedFormTest, EvalAndExecSeeAndMakeTheLocalsOfTheFunctionThatCallsThem)
 {
    const std::vector<std::string> lines = printedBothWays(
@@ -673,6 +687,21 @@ TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstruc
       "echo(tests(2) @ \"|\" @ tests(3) @ \"|\" @ tests(4) @ \"|\" @ tests(\"3abc\")); special(); echo(counted());");
    EXPECT_EQ(lines, (std::vector<std::string>{"ne lt le |eq le ge !lt|ne gt ge !lt|eq le ge !lt", "ne !lt",
                                               "ne gt ge !lt", "ne lt le ", "1.67772e+07 9 3"}));
+}
+
+TEST_F(PreDecodedFormTest, ALoopsTestOnALocalJumpsBothWaysAsTheFloatInstructions)
+{
+   // A loop's test runs before the first pass (jumping out when it fails) and after each step
+   // (jumping back when it holds); the steps count another local, so each test stands alone.
+   const std::vector<std::string> lines = printedBothWays(
+      "function passes(%v) { %w = %v;"
+      "  %n = 0; for (%i = 0; %v < 3; %i++) { %n++; %v = %v + 1; if (%n >= 5) break; }"
+      "  %m = 0; for (%i = 0; %w >= 1; %i++) { %m++; %w = %w - 1; if (%m >= 5) break; } return %n SPC %m; }"
+      "function all() { %zero = 0;"
+      "  echo(passes(0) @ \"|\" @ passes(2.5) @ \"|\" @ passes(3) @ \"|\" @ passes(-1e30) @ \"|\" @ passes(\"abc\") @"
+      "  \"|\" @ passes(\"2abc\") @ \"|\" @ passes(%zero / %zero) @ \"|\" @ passes(-1 / %zero) @ \"|\" @ passes(5 ^ 4)); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3 0|1 2|0 3|5 0|3 0|1 2|0 0|5 0|2 1"}));
 }
 
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
