@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
-"""Writes cmake/startupLayout.ld, the linker script that places start-up's code and data first.
+"""Writes cmake/startupLayout.ld, the linker script that places start-up's code first.
 
-Starting a game runs several hundred functions and writes a few thousand small zero-initialised
-objects, spread over the whole executable: each one alone on its page costs that page's first
-touch. The executable's link puts the functions the given game folders run first in its code, in
-the order they first run, and the small objects they write first in its zero-filled data, so
-start-up touches a few neighbouring pages instead.
+Starting a game runs several hundred functions spread over the whole executable: each one alone on
+its page costs that page's first touch and a cold fetch. The executable's link puts the functions
+the given game folders run first in its code, in the order they first run, so start-up runs
+through a few neighbouring pages instead.
 
 usage: tools/link-order.py EXECUTABLE GAME-FOLDER...
 
@@ -20,25 +19,21 @@ import subprocess
 import sys
 import tempfile
 
-LargestPlacedObject = 4096
 Script = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'cmake', 'startupLayout.ld')
 
 
-def symbols(executable):
-    """The executable's functions and zero-filled objects: sorted (offset, size, name) lists."""
+def functions(executable):
+    """The executable's functions: a sorted list of (offset, size, name)."""
     listing = subprocess.run(['nm', '--defined-only', '-S', executable], capture_output=True, text=True,
                              check=True).stdout
-    code, data = [], []
+    code = []
     for line in listing.splitlines():
         fields = line.split()
         if len(fields) != 4 or '@' in fields[3]:
             continue
-        offset, size, kind, name = int(fields[0], 16), int(fields[1], 16), fields[2], fields[3]
-        if kind in 'tTwW':
-            code.append((offset, size, name))
-        elif kind in 'bB' and size < LargestPlacedObject:
-            data.append((offset, size, name))
-    return sorted(code), sorted(data)
+        if fields[2] in 'tTwW':
+            code.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
+    return sorted(code)
 
 
 def load_base(log, executable):
@@ -56,18 +51,17 @@ def load_base(log, executable):
 
 
 def trace(executable, game):
-    """Offsets of the instructions run and the bytes written, in order, by one run of a game."""
+    """Offsets of the instructions run, in order, by one run of a game."""
     with tempfile.TemporaryDirectory() as scratch:
-        accesses = os.path.join(scratch, 'accesses')
-        run = subprocess.run(['valgrind', '-d', '--tool=lackey', '--trace-mem=yes', f'--log-file={accesses}',
-                              executable, '-project', game], capture_output=True, text=True)
-        base = load_base(run.stderr, executable)
-        with open(accesses) as lines:
+        instructions = os.path.join(scratch, 'instructions')
+        valgrind = subprocess.run(['valgrind', '-d', '--tool=lackey', '--trace-mem=yes',
+                                   f'--log-file={instructions}', executable, '-project', game],
+                                  capture_output=True, text=True)
+        base = load_base(valgrind.stderr, executable)
+        with open(instructions) as lines:
             for line in lines:
                 if line.startswith('I '):
-                    yield 'run', int(line[3:].split(',')[0], 16) - base
-                elif line.startswith((' S ', ' M ')):
-                    yield 'written', int(line[3:].split(',')[0], 16) - base
+                    yield int(line[3:].split(',')[0], 16) - base
 
 
 def first_touched(table, offsets):
@@ -85,22 +79,14 @@ def main():
     if len(sys.argv) < 3:
         sys.exit(f'usage: {sys.argv[0]} EXECUTABLE GAME-FOLDER...')
     executable = sys.argv[1]
-    code, data = symbols(executable)
-    run, written = [], []
-    for game in sys.argv[2:]:
-        for kind, offset in trace(executable, game):
-            (run if kind == 'run' else written).append(offset)
-    functions = first_touched(code, run)
-    objects = first_touched(data, written)
+    executed = [offset for game in sys.argv[2:] for offset in trace(executable, game)]
+    placed = first_touched(functions(executable), executed)
     with open(Script, 'w') as script:
-        script.write('/* Written by tools/link-order.py: what start-up runs and writes, placed first. */\n')
+        script.write('/* Written by tools/link-order.py: the functions start-up runs, placed first. */\n')
         script.write('SECTIONS\n{\n  .text.startup_first :\n  {\n')
-        script.writelines(f'    *(.text.{name})\n' for name in functions)
+        script.writelines(f'    *(.text.{name})\n' for name in placed)
         script.write('  }\n}\nINSERT BEFORE .text;\n')
-        script.write('SECTIONS\n{\n  .bss.startup_first (NOLOAD) :\n  {\n')
-        script.writelines(f'    *(.bss.{name})\n' for name in objects)
-        script.write('  }\n}\nINSERT BEFORE .bss;\n')
-    print(f'{len(functions)} functions and {len(objects)} objects placed first')
+    print(f'{len(placed)} functions placed first')
 
 
 main()
