@@ -258,6 +258,19 @@ namespace
       return ScriptNumbers::remainder(left, right);
    }
 
+   // S32(left) % S32(divisor) for a divisor from 1 to 2^31 - 1 and a left operand that fits 32
+   // bits. A left operand from 0 to below twice the divisor, as a running total or a wrapping
+   // counter kept in range is, needs one subtraction at most, and the value does not wait on a
+   // division.
+   __attribute__((always_inline)) inline S64 remainderByPositive(S64 left, S64 divisor)
+   {
+      if (U64(left) < U64(divisor) * 2)
+      {
+         return left >= divisor ? left - divisor : left;
+      }
+      return S32(left) % S32(divisor);
+   }
+
    // The arithmetic and comparison instructions that fused instructions cover, computed as the
    // instructions themselves compute them (the left operand first). Each tests the operations
    // loops use most before the rest: a site runs one operation, so its first tests predict well
@@ -304,7 +317,7 @@ namespace
       if (op == OpIntMod)
       {
          return __builtin_expect(divisor - 1 < U32(S32_MAX) && left == S32(left), true)
-                   ? S32(left) % S32(divisor)
+                   ? remainderByPositive(left, right)
                    : ScriptNumbers::remainder(left, right);
       }
       return op == OpIntXor ? left ^ right : otherIntOperation(op, left, right);
@@ -317,7 +330,7 @@ namespace
    {
       if (op == OpIntMod && __builtin_expect(U64(right) - 1 < U64(S32_MAX) && std::fabs(left) < 2147483648.0, true))
       {
-         return S32(left) % S32(right);
+         return remainderByPositive(S32(left), right);
       }
       return intOperation(op, ScriptNumbers::f64ToS64(left), right);
    }

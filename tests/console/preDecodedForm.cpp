@@ -599,6 +599,27 @@ TEST_F(PreDecodedFormTest, AnIntegerAccumulatorSumsAsItsFloatForm)
                                               "98973"}));
 }
 
+TEST_F(PreDecodedFormTest, ARemainderOfADividendBelowTwiceItsDivisorIsTheDividedOnesRemainder)
+{
+   // A dividend from 0 to below twice the divisor is reduced without a division: both ends of
+   // that range and either side of them, negative dividends, the divisors 1, 7 and 2^31 - 1, and
+   // constant and computed divisors of integer and truncated float dividends; a sum stored into
+   // its local. A text argument's float form is a float's: 2147483646 and 2147483647 read 2^31.
+   const std::vector<std::string> lines = printedBothWays(
+      "function rem(%x, %d) { return (%x ^ 0) % 7 SPC (%x * 1) % 7 SPC (%x * 1) % %d SPC (%x ^ 0) % 1 SPC"
+      "  (%x ^ 0) % 2147483647; }"
+      "function wrap(%x) { %z = 0; %s = %x | 0; %s = (%s + (%z ^ 0) % 1000) % 7; return %s; }"
+      "function all() { for (%i = 0; %i < 12; %i++) echo(rem(getWord(\"0 1 6 7 8 13 14 15 -1 -7 -8 -14\", %i), 7));"
+      "  echo(rem(2147483646, 2147483647) @ \" | \" @ rem(2147483647, 2147483647) @ \" | \" @ rem(\"-2147483648\", 7));"
+      "  echo(wrap(0) SPC wrap(6) SPC wrap(7) SPC wrap(13) SPC wrap(14) SPC wrap(15)); }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 0 0 0 0", "1 1 1 0 1", "6 6 6 0 6", "0 0 0 0 7", "1 1 1 0 8",
+                                              "6 6 6 0 13", "0 0 0 0 14", "1 1 1 0 15", "-1 -1 -1 0 -1",
+                                              "0 0 0 0 -7", "-1 -1 -1 0 -8", "0 0 0 0 -14",
+                                              "0 2 1 0 2147483646 | 1 2 1 0 0 | -2 -2 -2 0 -1",
+                                              "0 6 0 6 0 1"}));
+}
+
 TEST_F(PreDecodedFormTest, AnIntegerStoredOverAFloatReadsAsItsOwnFloatForm)
 {
    // Each store leaves the variable one number form: an integer stored over a float (by a plain
