@@ -259,8 +259,8 @@ namespace
    }
 
    // S32(left) % S32(divisor) for a divisor from 1 to 2^31 - 1 and a left operand that fits 32
-   // bits. A left operand from 0 to below twice the divisor, as a running total or a wrapping
-   // counter kept in range is, needs one subtraction at most, and the value does not wait on a
+   // bits. A left operand from 0 to below twice the divisor (a running total or a wrapping
+   // counter kept in range) needs at most one subtraction, so its result does not wait on a
    // division.
    __attribute__((always_inline)) inline S64 remainderByPositive(S64 left, S64 divisor)
    {
