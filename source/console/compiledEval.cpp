@@ -1374,13 +1374,15 @@ namespace
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
    // without entering CodeBlock::exec. The arguments are the innermost number frame's count
    // values, where the callee binds them from: the frame's own, or where the instruction that
-   // pushed the frame with them made them; plain where the caller has checked that every one
-   // prints as a plain integer. Where the callee's body runs in the copy, with the debugger off,
+   // pushed the frame unwritten with them (frameUnwritten) made them; plain where the caller has
+   // checked that every one prints as a plain integer. siteCurrent where the caller has found the
+   // site's entry current. Where the callee's body runs in the copy, with the debugger off,
    // no stop, room for its slots and the run depth below its limit, the callee's run is the
    // depth's call record's, entered and bound as exec enters a call with a number frame. Null,
    // with nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
-                                                const F64* values, U32 count, bool plain)
+                                                const F64* values, U32 count, bool plain, bool frameUnwritten,
+                                                bool siteCurrent)
    {
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1388,7 +1390,7 @@ namespace
       {
          return nullptr;
       }
-      if (!siteEntryIsCurrent(caller, caller.opIp) && !renewSiteEntry(caller, callee))
+      if (!siteCurrent && !siteEntryIsCurrent(caller, caller.opIp) && !renewSiteEntry(caller, callee))
       {
          return nullptr;
       }
@@ -1420,6 +1422,8 @@ namespace
       run.saved.next = next;
       run.saved.currentVariable = gEvalState.currentVariable;
       run.saved.textMark = gTextStack.getMark();
+      run.saved.frameUnwritten = frameUnwritten;
+      run.saved.frameArgs = count;
       run.saved.intTop = gIntTop;
       run.saved.floatTop = gFloatTop;
       run.saved.slotTop = gSlotTop;
@@ -1540,7 +1544,14 @@ namespace
          // The block may go with its last reference.
          run.block->releaseReference();
       }
-      gTextStack.popNumberFrame();
+      if (run.saved.frameUnwritten)
+      {
+         gTextStack.popNumberFrameWithArgs(run.saved.textMark, run.saved.frameArgs);
+      }
+      else
+      {
+         gTextStack.popNumberFrame();
+      }
       return caller;
    }
 
@@ -1906,7 +1917,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false, true, true))
       {
          run = calleeRun;
          goto runCallee;
@@ -1927,7 +1938,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count, true))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count, true, true, false))
       {
          run = calleeRun;
          goto runCallee;
@@ -1942,7 +1953,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // As many arguments as getArgcArgv would hand out.
       if (Run* const calleeRun =
              enterScriptCall(*run, callee, previousThis, gTextStack.getNumberArgs(),
-                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), false))
+                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), false, false, false))
       {
          run = calleeRun;
          goto runCallee;

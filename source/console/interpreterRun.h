@@ -199,7 +199,12 @@ namespace Interpreter
          Run* caller;
          SimObject* previousThis;
          VariableEntry* currentVariable;
+         // Taken after the caller's number frame was pushed.
          TextStack::Mark textMark;
+         // The caller's number frame was pushed with this many arguments and left unwritten
+         // (TextStack::pushNumberFrameWithArgs).
+         bool frameUnwritten;
+         U32 frameArgs;
          // The caller's instruction after the call.
          CodeWord next;
          U32 intTop;

@@ -195,9 +195,10 @@ public:
    }
    // A number frame with count arguments, for a call made at once: it takes the places such a
    // frame and arguments take, but is not registered for more arguments (isNumberFrameOf) and
-   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds. The arguments'
-   // numbers are not kept: a script callee entered at once binds them from where its caller made
-   // them, and only a callee bound through exec reads them here (setNumberArgs).
+   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds. Nothing is written
+   // in its places: a script callee entered at once binds the arguments from where its caller made
+   // them, and nothing reads the frame before the call returns and closes it
+   // (popNumberFrameWithArgs); a callee bound through exec reads it once setNumberArgs has written it.
    bool hasRoomForNumberFrameWithArgs(U32 count) const
    {
       // Each difference is below 0 where its limit leaves room: one test of both signs.
@@ -205,24 +206,29 @@ public:
    }
    void pushNumberFrameWithArgs(U32 count)
    {
-      const U32 mark = mNow.savedCount;
-      const U64 start = mNow.start;
-      mFrameMarks[++mNow.frameCount] = mark;
-      for (U32 i = 0; i <= count; i++)
-      {
-         mSavedStarts[mark + i] = start;
-      }
-      mNow.savedCount = mark + 1 + count;
+      mNow.frameCount++;
+      mNow.savedCount += count + 1;
    }
-   // Keeps the numbers of the innermost frame's arguments, one pushed by pushNumberFrameWithArgs
-   // with count arguments.
+   // Writes the innermost frame, pushed by pushNumberFrameWithArgs with count arguments, as a
+   // number frame holding values: a frame like the others from then on.
    void setNumberArgs(const F64* values, U32 count)
    {
-      F64* const args = mNumberArgs + mFrameMarks[mNow.frameCount] + 1;
+      const U32 mark = mNow.savedCount - count - 1;
+      mFrameMarks[mNow.frameCount] = mark;
+      mSavedStarts[mark] = mNow.start;
       for (U32 i = 0; i < count; i++)
       {
-         args[i] = values[i];
+         mSavedStarts[mark + 1 + i] = mNow.start;
+         mNumberArgs[mark + 1 + i] = values[i];
       }
+   }
+   // Closes a frame pushed by pushNumberFrameWithArgs with count arguments and left unwritten, from
+   // the mark taken right after the push: where popNumberFrame would have returned.
+   void popNumberFrameWithArgs(const Mark& afterPush, U32 count)
+   {
+      mNow.start = afterPush.start;
+      mNow.savedCount = afterPush.savedCount - count - 1;
+      mNow.frameCount = afterPush.frameCount - 1;
    }
    // Adds an argument to the innermost frame, a number frame.
    bool pushNumberArg(F64 value)

@@ -430,8 +430,43 @@ TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgume
    EXPECT_FALSE(gTextStack.hasRoomForNumberFrameWithArgs(3));
    gTextStack.pushNumberFrameWithArgs(2);
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts);
-   gTextStack.popNumberFrame();
+   gTextStack.popNumberFrameWithArgs(gTextStack.getMark(), 2);
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts - 3);
+}
+
+TEST_F(TextStackTest, AnUnwrittenNumberFrameLeavesTheFramesBelowItAsTheyWere)
+{
+   // A call's frame of texts, a call made at once from within it, and that callee's own call.
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"outer", "7"});
+   const TextStack::Mark before = gTextStack.getMark();
+   gTextStack.pushNumberFrameWithArgs(1);
+   const TextStack::Mark afterPush = gTextStack.getMark();
+   ASSERT_TRUE(gTextStack.pushFrame());
+   pushArgs({"inner"});
+   S32 argc;
+   const char** argv;
+   gTextStack.getArgcArgv("g", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"g", "inner"}));
+   gTextStack.setText("result");
+
+   gTextStack.popNumberFrameWithArgs(afterPush, 1);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), before.savedCount);
+   EXPECT_EQ(gTextStack.getFrameCount(), before.frameCount);
+   // The callee's result is where the caller reads it.
+   EXPECT_STREQ(gTextStack.getText(), "result");
+   gTextStack.getArgcArgv("f", &argc, &argv, true);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"f", "outer", "7"}));
+
+   // Written for a callee bound through exec, it is a number frame like the others.
+   gTextStack.pushNumberFrameWithArgs(2);
+   const F64 values[] = {2.5, 4};
+   gTextStack.setNumberArgs(values, 2);
+   EXPECT_EQ(gTextStack.getNumberArgCount(), 2u);
+   EXPECT_EQ(gTextStack.getNumberArgs()[1], 4);
+   gTextStack.popNumberFrame();
+   EXPECT_EQ(gTextStack.getFrameCount(), 0u);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
 }
 
 TEST_F(TextStackTest, TheEmptyTextIsReadAtEveryStartEvenAfterTheBlockGrew)
