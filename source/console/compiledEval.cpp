@@ -158,6 +158,11 @@ namespace
       const void* slots[2 * StoppedHalf];
    };
 
+   // The slots the dispatch loop jumps through: the dispatch table's (null until the first run
+   // builds it), or its upper half while the evaluation is stopped (gStopped).
+   const void* const* gDispatchTable = nullptr;
+   const void* const* gDispatch = nullptr;
+
    // The field index texts are shared by all runs, and so is the component a field instruction
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
@@ -398,6 +403,10 @@ namespace Interpreter
       va_end(arguments);
       Con::error("%s: %s The evaluation stops.", location, message);
       gStopped = DispatchTable::StoppedHalf;
+      if (gDispatchTable)
+      {
+         gDispatch = gDispatchTable + gStopped;
+      }
       PreDecoding::bumpCallEpoch();
    }
 
@@ -1395,8 +1404,8 @@ namespace
          return nullptr;
       }
       const RunCode* const copy = block->bodiesInCopy();
-      const PreDecoding::CallFacts facts = PreDecoding::callFacts(copy->sites, start);
-      if (facts.slotCount > SlotStackSize - gSlotTop)
+      const CodeWord* const facts = copy->sites + start;
+      if (PreDecoding::slotCountOf(facts) > SlotStackSize - gSlotTop)
       {
          return nullptr;
       }
@@ -1433,7 +1442,7 @@ namespace
       {
          takeBlockCode(run, *copy);
       }
-      run.ip = facts.bodyStart;
+      run.ip = PreDecoding::bodyStartOf(facts);
       run.callSite = NoCallSite;
       run.functionName = name;
       run.ns = callee->mNamespace;
@@ -1445,12 +1454,12 @@ namespace
       gEvalState.addPendingFrame();
       // The selection is clear: the last call at this depth that could set it cleared it as it
       // returned (leaveCallFrame).
-      run.leavesSelection = !facts.selectionFree;
-      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, facts.slotCount);
-      gSlotTop += facts.slotCount;
+      run.leavesSelection = !PreDecoding::selectionFreeOf(facts);
+      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, PreDecoding::slotCountOf(facts));
+      gSlotTop += PreDecoding::slotCountOf(facts);
       // Each argument up to the last parameter.
-      const U32 bound = std::min(count, facts.parameterCount);
-      if (facts.localParameters)
+      const U32 bound = std::min(count, PreDecoding::parameterCountOf(facts));
+      if (PreDecoding::localParametersOf(facts))
       {
          // Every parameter is a local with its slot: each binding is a store into the slot's entry.
          for (U32 i = 0; i < bound; i++)
@@ -1783,8 +1792,10 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
                                                      ORBRIX_PRIVATE_OPCODES(ORBRIX_DISPATCH_ENTRY)};
 #undef ORBRIX_DISPATCH_ENTRY
    static const DispatchTable dispatch(entries, &&finished);
+   gDispatchTable = dispatch.slots;
+   gDispatch = dispatch.slots + gStopped;
    CodeWord op;
-#define DISPATCH(opcode) goto* dispatch.slots[((opcode)&DispatchTable::OpcodeMask) | gStopped]
+#define DISPATCH(opcode) goto* gDispatch[(opcode)&DispatchTable::OpcodeMask]
 #define NEXT_INSTRUCTION()                                                                                   \
    do                                                                                                        \
    {                                                                                                         \
@@ -3027,6 +3038,7 @@ finished:
    if (gRunDepth == 0)
    {
       gStopped = 0;
+      gDispatch = gDispatchTable;
    }
    return result;
 }

@@ -44,7 +44,8 @@ namespace Interpreter
    extern U32 gIntTop;
    extern U32 gFloatTop;
 
-   // 0 while the evaluation goes on; once it stops, the offset of the dispatch table's upper half.
+   // 0 while the evaluation goes on; once it stops, the offset of the dispatch table's upper half,
+   // which the dispatch loop then jumps through.
    extern U32 gStopped;
    inline bool isStopping()
    {

@@ -51,13 +51,35 @@ namespace PreDecoding
       U32 selectionFree;
    };
 
+   // Each of the facts in the two cache words at facts, for a call that reads each where it uses
+   // it: unpacked all at once, they would take places in the frame of the call that reads them.
+   inline U32 bodyStartOf(const CodeWord* facts)
+   {
+      return U32(facts[0]);
+   }
+   inline U32 parameterCountOf(const CodeWord* facts)
+   {
+      return U32(facts[0] >> 32);
+   }
+   inline U32 slotCountOf(const CodeWord* facts)
+   {
+      return U32(facts[1]);
+   }
+   inline U32 localParametersOf(const CodeWord* facts)
+   {
+      return U32(facts[1] >> 32) & 1;
+   }
+   inline U32 selectionFreeOf(const CodeWord* facts)
+   {
+      return U32(facts[1] >> 33);
+   }
    // The facts of the function whose name operand is at start, a definition the translation of
-   // sites' copy walked. Read field by field, they take no place in the frame of the call that
-   // reads them.
+   // sites' copy walked.
    inline CallFacts callFacts(const CodeWord* sites, U32 start)
    {
-      return {U32(sites[start]), U32(sites[start] >> 32), U32(sites[start + 1]), U32(sites[start + 1] >> 32) & 1,
-              U32(sites[start + 1] >> 33)};
+      const CodeWord* const facts = sites + start;
+      return {bodyStartOf(facts), parameterCountOf(facts), slotCountOf(facts), localParametersOf(facts),
+              selectionFreeOf(facts)};
    }
    // Keeps facts where callFacts reads them.
    inline void storeCallFacts(CodeWord* sites, U32 start, const CallFacts& facts)
