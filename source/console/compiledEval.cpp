@@ -1455,18 +1455,20 @@ namespace
       // The selection is clear: the last call at this depth that could set it cleared it as it
       // returned (leaveCallFrame).
       run.leavesSelection = !PreDecoding::selectionFreeOf(facts);
-      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, PreDecoding::slotCountOf(facts));
-      gSlotTop += PreDecoding::slotCountOf(facts);
       // Each argument up to the last parameter.
       const U32 bound = std::min(count, PreDecoding::parameterCountOf(facts));
-      if (PreDecoding::localParametersOf(facts))
+      const bool intoSlots = PreDecoding::localParametersOf(facts);
+      run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, PreDecoding::slotCountOf(facts),
+                      intoSlots ? bound : 0);
+      gSlotTop += PreDecoding::slotCountOf(facts);
+      if (intoSlots)
       {
-         // Every parameter is a local with its slot: each binding is a store into the slot's entry.
+         // Parameter i is a local in slot i: each binding is a store into the slot's entry.
          for (U32 i = 0; i < bound; i++)
          {
             const U32 position = start + 6 + i;
-            VariableEntry* const variable = run.locals.makeParameter(
-               U32(run.sites[position]), reinterpret_cast<StringTableEntry>(block->mCode[position]));
+            VariableEntry* const variable =
+               run.locals.makeParameter(i, reinterpret_cast<StringTableEntry>(block->mCode[position]));
             if (plain)
             {
                // As bindNumberArgument binds such a number to a local.
@@ -1707,7 +1709,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       if (inCopy)
       {
          static_cast<RunCode&>(*run) = *copy;
-         run->locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount);
+         run->locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, slotCount, 0);
          run->locals.lendTo(frame);
          gSlotTop += slotCount;
       }

@@ -28,9 +28,11 @@ struct LocalSlots
    VariableEntry** slots;
    U32 count;
 
-   // Starts the run with count empty slots, at places of the slot stack: room for the slots and
-   // for the entries kept at those places. Its locals are its own until a frame's table takes them.
-   void open(VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount)
+   // Starts the run with count slots, at places of the slot stack: room for the slots and for the
+   // entries kept at those places. The first setAtOnce slots are left for the call to fill at once
+   // (makeParameter), before anything reads them; the others are empty. Its locals are its own
+   // until a frame's table takes them.
+   void open(VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount, U32 setAtOnce)
    {
       slots = slotRoom;
       mEntries = entryRoom;
@@ -39,10 +41,10 @@ struct LocalSlots
       mFrame = nullptr;
       // Cleared in place: a body has a few slots, fewer stores than a call of the library's
       // memset, which the compiler would make of a plain loop (the empty asm keeps the loop).
-      for (VariableEntry** slot = slots; slot != slots + slotCount; slot++)
+      for (U32 i = setAtOnce; i < slotCount; i++)
       {
-         *slot = nullptr;
-         asm("" : "+r"(slot));
+         slots[i] = nullptr;
+         asm("" : "+r"(i));
       }
    }
    // Lends the locals to frame, the run's call frame, emptied for the call: its table takes them

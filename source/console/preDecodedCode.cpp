@@ -1350,6 +1350,11 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
                localParameters = 0;
             }
          }
+         // Each parameter took the next slot only where no name came twice.
+         if (slots.count() != next - (ip + 7))
+         {
+            localParameters = 0;
+         }
          // The slot count is known at the body's end. A body that would start at the code's end
          // has nothing to run in the copy.
          const PreDecoding::CallFacts facts = {next < codeSize ? U32(next) : 0, U32(code[ip + 6]), 0, localParameters,

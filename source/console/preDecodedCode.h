@@ -44,7 +44,8 @@ namespace PreDecoding
       U32 parameterCount;
       // The local slots the body uses.
       U32 slotCount;
-      // 1 when every parameter is a local with a name: a call binds each straight into its slot.
+      // 1 when every parameter is a local with a name of its own: a call binds parameter i
+      // straight into slot i.
       U32 localParameters;
       // 1 when no instruction of the body selects, reads or writes objects or fields, creates
       // objects or keeps documentation: a call leaves the run's selection as it finds it.

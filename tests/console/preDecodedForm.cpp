@@ -1146,6 +1146,19 @@ TEST_F(PreDecodedFormTest, ACallTakingAFrameAgainSeesOnlyItsOwnParameters)
                                               "5/6", "11 5"}));
 }
 
+TEST_F(PreDecodedFormTest, ACallFromABodyBindsItsArgumentsAndLeavesTheOtherLocalsEmpty)
+{
+   // Calls made from bodies at the same depth: all arguments, then fewer (the parameters left
+   // over and the body's own locals do not exist), and a parameter named twice.
+   const std::vector<std::string> lines = printedBothWays(
+      "function callee(%a, %b) { %c = %c @ \"x\"; return %a @ \"/\" @ %b @ \"/\" @ %c; }"
+      "function twice(%a, %b, %a) { return %a @ %b; }"
+      "function caller(%n) { %m = %n + 1;"
+      "  return callee(%n, %m) SPC callee(%n - 1) SPC twice(%n, %m, %n + 5) SPC twice(%n - 2); }"
+      "echo(caller(3)); echo(caller(7));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"3/4/x 2//x 84 1", "7/8/x 6//x 128 5"}));
+}
+
 TEST_F(PreDecodedFormTest, AFrameThatGainedALocalByNameIsEmptiedForTheNextCall)
 {
    // A call that made a local by name (eval, nextToken) leaves its frame emptied; at whatever
