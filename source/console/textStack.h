@@ -199,6 +199,8 @@ public:
    // in its places: a script callee entered at once binds the arguments from where its caller made
    // them, and nothing reads the frame before the call returns and closes it
    // (popNumberFrameWithArgs); a callee bound through exec reads it once setNumberArgs has written it.
+   // (Code that reads or closes a frame it never opened finds what earlier frames left in those
+   // places: starts inside the stack, since the stack only grows.)
    bool hasRoomForNumberFrameWithArgs(U32 count) const
    {
       // Each difference is below 0 where its limit leaves room: one test of both signs.
