@@ -1380,19 +1380,33 @@ namespace
       gDeepestCodeTaken = std::max(gDeepestCodeTaken, gRunDepth);
    }
 
+   // The calls made in the dispatch loop, by the instruction that makes them.
+   enum class LoopCall
+   {
+      // PushNumberFrameLocalConstCall: its frame pushed unwritten with its argument, its site's
+      // entry found current.
+      LocalConst,
+      // CallMethodOfLocals: its frame pushed unwritten, every argument found to print as a plain
+      // integer.
+      MethodOfLocals,
+      // A call whose site kept its frame as numbers: a frame written like the others.
+      NumberFrame
+   };
+
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
    // without entering CodeBlock::exec. The arguments are the innermost number frame's count
    // values, where the callee binds them from: the frame's own, or where the instruction that
-   // pushed the frame unwritten with them (frameUnwritten) made them; plain where the caller has
-   // checked that every one prints as a plain integer. siteCurrent where the caller has found the
-   // site's entry current. Where the callee's body runs in the copy, with the debugger off,
-   // no stop, room for its slots and the run depth below its limit, the callee's run is the
-   // depth's call record's, entered and bound as exec enters a call with a number frame. Null,
-   // with nothing done, otherwise. Tracing is off (the callers check it as they open the frame).
+   // pushed the frame unwritten with them made them. Where the callee's body runs in the copy,
+   // with the debugger off, no stop, room for its slots and the run depth below its limit, the
+   // callee's run is the depth's call record's, entered and bound as exec enters a call with a
+   // number frame. Null, with nothing done, otherwise. Tracing is off (the callers check it as they
+   // open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
-                                                const F64* values, U32 count, bool plain, bool frameUnwritten,
-                                                bool siteCurrent)
+                                                const F64* values, U32 count, LoopCall kind)
    {
+      const bool plain = kind == LoopCall::MethodOfLocals;
+      const bool frameUnwritten = kind != LoopCall::NumberFrame;
+      const bool siteCurrent = kind == LoopCall::LocalConst;
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
       if (gRunDepth >= MaxRunDepth)
@@ -1930,7 +1944,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, false, true, true))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, 1, LoopCall::LocalConst))
       {
          run = calleeRun;
          goto runCallee;
@@ -1951,7 +1965,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       previousThis = gEvalState.thisObject;
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
-      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count, true, true, false))
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count,
+                                                           LoopCall::MethodOfLocals))
       {
          run = calleeRun;
          goto runCallee;
@@ -1966,7 +1981,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       // As many arguments as getArgcArgv would hand out.
       if (Run* const calleeRun =
              enterScriptCall(*run, callee, previousThis, gTextStack.getNumberArgs(),
-                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), false, false, false))
+                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), LoopCall::NumberFrame))
       {
          run = calleeRun;
          goto runCallee;
