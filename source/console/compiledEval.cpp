@@ -1966,7 +1966,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gEvalState.thisObject = method.object;
       // Its arguments were taken only as numbers that print as plain integers.
       if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, madeArguments, method.count,
-                                                           LoopCall::MethodOfLocals))
+                                                 LoopCall::MethodOfLocals))
       {
          run = calleeRun;
          goto runCallee;
@@ -1979,9 +1979,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    // on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
    callWithNumberFrame:
       // As many arguments as getArgcArgv would hand out.
-      if (Run* const calleeRun =
-             enterScriptCall(*run, callee, previousThis, gTextStack.getNumberArgs(),
-                             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), LoopCall::NumberFrame))
+      if (Run* const calleeRun = enterScriptCall(
+             *run, callee, previousThis, gTextStack.getNumberArgs(),
+             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), LoopCall::NumberFrame))
       {
          run = calleeRun;
          goto runCallee;

@@ -32,7 +32,8 @@ struct LocalSlots
    // entries kept at those places. The first setAtOnce slots are left for the call to fill at once
    // (makeParameter), before anything reads them; the others are empty. Its locals are its own
    // until a frame's table takes them.
-   void open(VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount, U32 setAtOnce)
+   void open(VariableEntry** slotRoom, VariableDictionary::NamedEntry** entryRoom, U32 slotCount,
+             U32 setAtOnce)
    {
       slots = slotRoom;
       mEntries = entryRoom;
