@@ -5,7 +5,6 @@
 #include "core/crc.h"
 #include "core/fileStream.h"
 #include "core/filterStream.h"
-#include "core/resourceServiceStandIns.h"
 #include "core/scratchAllocator.h"
 #include "core/utility.h"
 #include "core/zip/zipArchive.h"

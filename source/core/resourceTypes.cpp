@@ -1,10 +1,10 @@
 #include "core/resourceTypes.h"
 
 #include "core/resManager.h"
-#include "core/resourceServiceStandIns.h"
 #include "dgl/bitmapResources.h"
 #include "dgl/gFont.h"
 #include "platform/platformAssert.h"
+#include "shapes3d/tsShape.h"
 
 void registerResourceTypes()
 {

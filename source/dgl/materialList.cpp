@@ -51,6 +51,22 @@ U32 MaterialList::push_back(const char* name)
    return mNames.size() - 1;
 }
 
+void MaterialList::setMaterialName(U32 index, const char* name)
+{
+   memFree(mNames[index]);
+   mNames[index] = name != nullptr ? strDuplicate(name) : nullptr;
+}
+
+void MaterialList::copyMaterial(U32 index, U32 fromIndex)
+{
+   if (index == fromIndex)
+   {
+      return;
+   }
+   setMaterialName(index, mNames[fromIndex]);
+   *mMaterials[index] = *mMaterials[fromIndex];
+}
+
 void MaterialList::loadMaterial(U32 index, const char* pathPrefix)
 {
    if (index >= mNames.size())

@@ -37,6 +37,12 @@ public:
    void setTextureKind(U32 kind) { mTextureKind = kind; }
    void setClamp(bool clamp) { mClamp = clamp; }
 
+protected:
+   // A copy of name (or none) becomes the material's name.
+   void setMaterialName(U32 index, const char* name);
+   // The slot takes the name and, locked again, the texture of slot fromIndex.
+   void copyMaterial(U32 index, U32 fromIndex);
+
 private:
    bool readCounted(Stream& stream);
    bool readLines(Stream& stream, U8 first);
