@@ -1,0 +1,119 @@
+// IFL frame lists read from files beside the shape into frame materials and end times.
+#include "shapeFixture.h"
+
+#include "support/scratchHome.h"
+
+#include "core/scratchAllocator.h"
+
+#include <filesystem>
+#include <fstream>
+
+using namespace ShapeFiles;
+
+namespace
+{
+   class IflMaterials : public ShapeTest, protected ScratchHome
+   {
+   protected:
+      void SetUp() override
+      {
+         ShapeTest::SetUp();
+         ASSERT_TRUE(enter("orbrix-ifl"));
+         ScratchAllocator::create();
+      }
+
+      void TearDown() override
+      {
+         gResourceManager->purge();
+         ScratchAllocator::destroy();
+         leave();
+         ShapeTest::TearDown();
+      }
+
+      void write(const std::string& name, const std::string& text) const
+      {
+         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
+         std::ofstream(path(name), std::ios::binary) << text;
+      }
+
+      // The simple shape with an IFL material "fire.ifl" in material slot 1, named with a
+      // backslash path.
+      std::unique_ptr<TSShape> shapeWithIfl(const char* iflName = "anim\\fire.ifl")
+      {
+         Shape desc = simpleShape();
+         desc.names.push_back(iflName);
+         desc.materials.push_back({"fire.ifl", 0x08000000});
+         desc.ifls = {{S32(desc.names.size() - 1), 1}};
+         return read(desc, 24);
+      }
+   };
+
+   TEST_F(IflMaterials, FrameLinesBecomeMaterialsWithEndTimes)
+   {
+      write("shapes/anim/fire.ifl", "a.png\nb.png 3\n\nc 0\n");
+      gResourceManager->addPath(mRoot.c_str(), true);
+      const auto shape = shapeWithIfl();
+      ASSERT_NE(shape, nullptr);
+      // The IFL slot has no name of its own.
+      EXPECT_EQ(shape->materialList->getMaterialName(1), nullptr);
+      shape->readIflMaterials(path("shapes").c_str());
+      const TSShape::IflMaterial& ifl = shape->iflMaterials[0];
+      EXPECT_EQ(ifl.firstFrame, 2);
+      EXPECT_EQ(ifl.numFrames, 3);
+      ASSERT_EQ(shape->materialList->size(), 5u);
+      EXPECT_STREQ(shape->materialList->getMaterialName(2), "a");
+      EXPECT_STREQ(shape->materialList->getMaterialName(3), "b");
+      EXPECT_STREQ(shape->materialList->getMaterialName(4), "c");
+      EXPECT_EQ(shape->materialList->getFlags(4), U32(TSMaterialList::IflFrame));
+      ASSERT_EQ(shape->iflFrameOffTimes.size(), 3u);
+      EXPECT_EQ(shape->iflFrameOffTimes[0], F32(1 * F64(0.033333335f)));
+      EXPECT_EQ(shape->iflFrameOffTimes[1], F32(4 * F64(0.033333335f)));
+      EXPECT_EQ(shape->iflFrameOffTimes[2], F32(5 * F64(0.033333335f)));
+      // The interned name keeps its backslash.
+      EXPECT_STREQ(shape->names[4], "anim\\fire.ifl");
+
+      // A second read changes nothing.
+      shape->readIflMaterials(path("shapes").c_str());
+      EXPECT_EQ(shape->materialList->size(), 5u);
+      EXPECT_NE(shape->flags & TSShape::IflInit, 0u);
+   }
+
+   TEST_F(IflMaterials, BlanksAndTabsSeparateTheNameFromItsCount)
+   {
+      write("shapes/anim/fire.ifl", " \tbanner.jpg\t\t5");
+      gResourceManager->addPath(mRoot.c_str(), true);
+      const auto shape = shapeWithIfl();
+      ASSERT_NE(shape, nullptr);
+      shape->readIflMaterials(path("shapes").c_str());
+      ASSERT_EQ(shape->materialList->size(), 3u);
+      EXPECT_STREQ(shape->materialList->getMaterialName(2), "banner");
+      EXPECT_EQ(shape->iflFrameOffTimes[0], F32(5 * F64(0.033333335f)));
+   }
+
+   TEST_F(IflMaterials, AMissingListLeavesTheSlotOnItsOwnMaterial)
+   {
+      gResourceManager->addPath(mRoot.c_str(), true);
+      const auto shape = shapeWithIfl();
+      ASSERT_NE(shape, nullptr);
+      shape->readIflMaterials(path("shapes").c_str());
+      EXPECT_EQ(shape->iflMaterials[0].firstFrame, 1);
+      EXPECT_EQ(shape->iflMaterials[0].numFrames, 0);
+      EXPECT_EQ(shape->materialList->size(), 2u);
+   }
+
+   TEST_F(IflMaterials, MaterialArraysReadWithTheirDefaults)
+   {
+      const auto shape = read(simpleShape(), 24);
+      ASSERT_NE(shape, nullptr);
+      const TSMaterialList& list = *shape->materialList;
+      EXPECT_EQ(list.getFlags(0), 3u);
+      EXPECT_EQ(list.getReflectanceMap(0), 0);
+      EXPECT_EQ(list.getBumpMap(0), -1);
+      EXPECT_EQ(list.getDetailMap(0), -1);
+      EXPECT_EQ(list.getDetailScale(0), 1.0f);
+      EXPECT_EQ(list.getReflectionAmount(0), 1.0f);
+      TSMaterialList copy(list);
+      EXPECT_EQ(copy.getFlags(0), 3u);
+      EXPECT_STREQ(copy.getMaterialName(0), "skin");
+   }
+}
