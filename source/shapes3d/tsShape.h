@@ -264,8 +264,14 @@ private:
    bool checkSequence(const Sequence& sequence) const;
    void clearMeshes();
 
-   // The first keyframe of each sequence of a file below version 17, for its conversion.
+   // Files below version 17: keys stored keyframe by keyframe are put member by member, with
+   // the bases the old keyframe list gives.
+   bool convertOldSequences();
+
+   // The first keyframe of each sequence of a file below version 17, and that file's keyframe
+   // list (three bases per entry: node, object and decal state), for its conversion.
    Vector<S32> oldFirstKeyframes;
+   Vector<S32> oldKeyframeBaseList;
 };
 
 // Arbitrary scale key of a sequence member at a keyframe.

@@ -389,6 +389,10 @@ bool TSShape::assembleShape(TSBufferReader& reader, S32 version)
       name = StringTable::insert(text);
    }
    reader.checkGuard();
+   if (version < 17 && !convertOldSequences())
+   {
+      return false;
+   }
 
    if (version < 23)
    {

@@ -1,5 +1,7 @@
 #include "support/shapeFiles.h"
 
+#include "shapes3d/tsSectionWriter.h"
+
 #include <bit>
 #include <cstring>
 
@@ -47,41 +49,34 @@ namespace ShapeFiles
          }
       };
 
-      // The three sections of a data block, with the running guard counts.
-      struct Sections
+      void putPoint(TSSectionWriter& s, const Point3F& p)
       {
-         Bytes words;
-         Bytes halves;
-         Bytes bytes;
-         S32 guards = 0;
+         s.putF32(p.x);
+         s.putF32(p.y);
+         s.putF32(p.z);
+      }
 
-         void guard()
-         {
-            words.s32(guards);
-            halves.s16(S16(guards));
-            bytes.u8(U8(guards));
-            guards++;
-         }
+      void putQuat(TSSectionWriter& s, const PackedQuat& q)
+      {
+         s.put16(q.x);
+         s.put16(q.y);
+         s.put16(q.z);
+         s.put16(q.w);
+      }
 
-         // The size words and the block: sections padded to whole words.
-         void writeBlock(Bytes& out)
-         {
-            while (halves.data.size() % 4 != 0)
-            {
-               halves.u8(0);
-            }
-            while (bytes.data.size() % 4 != 0)
-            {
-               bytes.u8(0);
-            }
-            const S32 start16 = S32(words.data.size() / 4);
-            const S32 start8 = start16 + S32(halves.data.size() / 4);
-            out.s32(start8 + S32(bytes.data.size() / 4));
-            out.s32(start16);
-            out.s32(start8);
-            out.data += words.data + halves.data + bytes.data;
-         }
-      };
+      // The size words and the block.
+      void writeBlock(const TSSectionWriter& s, Bytes& out)
+      {
+         std::vector<U8> block;
+         S32 sizeWords = 0;
+         S32 start16 = 0;
+         S32 start8 = 0;
+         s.join(block, sizeWords, start16, start8);
+         out.s32(sizeWords);
+         out.s32(start16);
+         out.s32(start8);
+         out.data.append(block.begin(), block.end());
+      }
 
       std::vector<U32> setWords(const std::vector<U32>& members)
       {
@@ -217,148 +212,148 @@ namespace ShapeFiles
          return translations;
       }
 
-      void writeStandardMesh(Sections& s, const Mesh& mesh, S32 version)
+      void writeStandardMesh(TSSectionWriter& s, const Mesh& mesh, S32 version)
       {
          s.guard();
-         s.words.s32(mesh.numFrames);
-         s.words.s32(mesh.numMatFrames);
-         s.words.s32(mesh.parent);
+         s.putS32(mesh.numFrames);
+         s.putS32(mesh.numMatFrames);
+         s.putS32(mesh.parent);
          for (U32 i = 0; i < 9; i++)
          {
-            s.words.f32(0.0f);
+            s.putF32(0.0f);
          }
-         s.words.s32(mesh.radius);
-         s.words.s32(S32(mesh.verts.size()));
+         s.putS32(mesh.radius);
+         s.putS32(S32(mesh.verts.size()));
          if (mesh.parent < 0)
          {
             for (const Point3F& p : mesh.verts)
             {
-               s.words.point(p);
+               putPoint(s, p);
             }
          }
-         s.words.s32(S32(mesh.tverts.size()));
+         s.putS32(S32(mesh.tverts.size()));
          if (mesh.parent < 0)
          {
             for (const Point2F& t : mesh.tverts)
             {
-               s.words.f32(t.x);
-               s.words.f32(t.y);
+               s.putF32(t.x);
+               s.putF32(t.y);
             }
             for (const Point3F& p : mesh.verts)
             {
                // Normals: the vertex's own direction will do.
-               s.words.point(p);
+               putPoint(s, p);
             }
             if (version >= 22)
             {
                for (U32 i = 0; i < mesh.verts.size(); i++)
                {
-                  s.bytes.u8(0);
+                  s.put8(0);
                }
             }
          }
-         s.words.s32(S32(mesh.primitives.size()));
+         s.putS32(S32(mesh.primitives.size()));
          for (const Primitive& primitive : mesh.primitives)
          {
-            s.halves.s16(primitive.start);
-            s.halves.s16(primitive.count);
+            s.put16(primitive.start);
+            s.put16(primitive.count);
          }
          for (const Primitive& primitive : mesh.primitives)
          {
-            s.words.u32(primitive.material);
+            s.put32(primitive.material);
          }
-         s.words.s32(S32(mesh.indices.size()));
+         s.putS32(S32(mesh.indices.size()));
          for (U16 index : mesh.indices)
          {
-            s.halves.s16(S16(index));
+            s.put16(S16(index));
          }
-         s.words.s32(S32(mesh.merge.size()));
+         s.putS32(S32(mesh.merge.size()));
          for (S16 target : mesh.merge)
          {
-            s.halves.s16(target);
+            s.put16(target);
          }
-         s.words.s32(mesh.vertsPerFrame);
-         s.words.u32(mesh.flags);
+         s.putS32(mesh.vertsPerFrame);
+         s.put32(mesh.flags);
          s.guard();
       }
 
-      void writeSkinRecord(Sections& s, const Mesh& mesh, S32 version)
+      void writeSkinRecord(TSSectionWriter& s, const Mesh& mesh, S32 version)
       {
-         s.words.s32(S32(mesh.initialVerts.size()));
+         s.putS32(S32(mesh.initialVerts.size()));
          if (mesh.parent < 0)
          {
             for (const Point3F& p : mesh.initialVerts)
             {
-               s.words.point(p);
+               putPoint(s, p);
             }
             for (U32 i = 0; i < mesh.initialVerts.size(); i++)
             {
-               s.words.point(Point3F(0.0f, 0.0f, 1.0f));
+               putPoint(s, Point3F(0.0f, 0.0f, 1.0f));
             }
             if (version >= 22)
             {
                for (U32 i = 0; i < mesh.initialVerts.size(); i++)
                {
-                  s.bytes.u8(0);
+                  s.put8(0);
                }
             }
          }
-         s.words.s32(S32(mesh.initialTransforms.size()));
+         s.putS32(S32(mesh.initialTransforms.size()));
          if (mesh.parent < 0)
          {
             for (const MatrixF& m : mesh.initialTransforms)
             {
                for (F32 element : m.m)
                {
-                  s.words.f32(element);
+                  s.putF32(element);
                }
             }
          }
-         s.words.s32(S32(mesh.vertexIndex.size()));
+         s.putS32(S32(mesh.vertexIndex.size()));
          if (mesh.parent < 0)
          {
             for (S32 v : mesh.vertexIndex)
             {
-               s.words.s32(v);
+               s.putS32(v);
             }
             for (S32 b : mesh.boneIndex)
             {
-               s.words.s32(b);
+               s.putS32(b);
             }
             for (F32 w : mesh.weights)
             {
-               s.words.f32(w);
+               s.putF32(w);
             }
          }
-         s.words.s32(S32(mesh.nodeIndex.size()));
+         s.putS32(S32(mesh.nodeIndex.size()));
          if (mesh.parent < 0)
          {
             for (S32 n : mesh.nodeIndex)
             {
-               s.words.s32(n);
+               s.putS32(n);
             }
          }
          s.guard();
       }
 
-      void writeCounted(Bytes& out, const std::vector<S32>& values)
+      void writeCounted(TSSectionWriter& s, const std::vector<S32>& values)
       {
-         out.s32(S32(values.size()));
+         s.putS32(S32(values.size()));
          for (S32 value : values)
          {
-            out.s32(value);
+            s.putS32(value);
          }
       }
 
-      void writeMesh(Sections& s, const Mesh& mesh, S32 version)
+      void writeMesh(TSSectionWriter& s, const Mesh& mesh, S32 version)
       {
-         s.words.s32(mesh.type);
+         s.putS32(mesh.type);
          if (mesh.type == 2)
          {
             // An empty decal mesh: no primitives, indices or frames, no material.
             for (S32 word : {0, 0, 0, -1})
             {
-               s.words.s32(word);
+               s.putS32(word);
             }
             s.guard();
             return;
@@ -374,77 +369,286 @@ namespace ShapeFiles
          }
          else if (mesh.type == 3)
          {
-            s.words.s32(S32(mesh.clusters.size()));
+            s.putS32(S32(mesh.clusters.size()));
             for (const Cluster& cluster : mesh.clusters)
             {
-               s.words.s32(cluster.startPrimitive);
-               s.words.s32(cluster.endPrimitive);
-               s.words.point(Point3F(0.0f, 0.0f, 1.0f));
-               s.words.f32(0.0f);
-               s.words.s32(cluster.front);
-               s.words.s32(cluster.back);
+               s.putS32(cluster.startPrimitive);
+               s.putS32(cluster.endPrimitive);
+               putPoint(s, Point3F(0.0f, 0.0f, 1.0f));
+               s.putF32(0.0f);
+               s.putS32(cluster.front);
+               s.putS32(cluster.back);
             }
-            writeCounted(s.words, mesh.startCluster);
-            writeCounted(s.words, mesh.firstVerts);
-            writeCounted(s.words, mesh.numVerts);
-            writeCounted(s.words, mesh.firstTVerts);
-            s.words.s32(1);
+            writeCounted(s, mesh.startCluster);
+            writeCounted(s, mesh.firstVerts);
+            writeCounted(s, mesh.numVerts);
+            writeCounted(s, mesh.firstTVerts);
+            s.putS32(1);
             s.guard();
          }
       }
 
+      void writeOldMesh(Bytes& out, const Mesh& mesh)
+      {
+         out.s32(mesh.numFrames);
+         out.s32(mesh.numMatFrames);
+         out.s32(S32(mesh.verts.size()));
+         for (const Point3F& p : mesh.verts)
+         {
+            out.point(p);
+         }
+         out.s32(S32(mesh.tverts.size()));
+         for (const Point2F& t : mesh.tverts)
+         {
+            out.f32(t.x);
+            out.f32(t.y);
+         }
+         out.s32(S32(mesh.verts.size()));
+         for (const Point3F& p : mesh.verts)
+         {
+            out.point(p);
+         }
+         out.s32(S32(mesh.primitives.size()));
+         for (const Primitive& primitive : mesh.primitives)
+         {
+            out.s16(primitive.start);
+            out.s16(primitive.count);
+            out.u32(primitive.material);
+         }
+         out.s32(S32(mesh.indices.size()));
+         for (U16 index : mesh.indices)
+         {
+            out.s16(S16(index));
+         }
+         out.s32(mesh.vertsPerFrame);
+         out.u32(mesh.flags);
+         if (mesh.type == 1)
+         {
+            out.s32(S32(mesh.initialVerts.size()));
+            for (const Point3F& p : mesh.initialVerts)
+            {
+               out.point(p);
+            }
+            out.s32(S32(mesh.initialVerts.size()));
+            for (U32 i = 0; i < mesh.initialVerts.size(); i++)
+            {
+               out.point(Point3F(0.0f, 0.0f, 1.0f));
+            }
+            out.s32(S32(mesh.initialTransforms.size()));
+            for (const MatrixF& m : mesh.initialTransforms)
+            {
+               for (F32 element : m.m)
+               {
+                  out.f32(element);
+               }
+            }
+            for (const std::vector<S32>* values : {&mesh.vertexIndex, &mesh.boneIndex})
+            {
+               out.s32(S32(values->size()));
+               for (S32 value : *values)
+               {
+                  out.s32(value);
+               }
+            }
+            out.s32(S32(mesh.nodeIndex.size()));
+            for (S32 node : mesh.nodeIndex)
+            {
+               out.s32(node);
+            }
+            out.s32(S32(mesh.weights.size()));
+            for (F32 weight : mesh.weights)
+            {
+               out.f32(weight);
+            }
+         }
+      }
+
+      // Everything in one run, without sections or guards.
+      std::string writeOldShape(const Shape& shape, S32 version)
+      {
+         Bytes out;
+         out.u32(U32(version) | (shape.exporterVersion << 16));
+         out.f32(shape.radius);
+         out.f32(shape.radius);
+         out.point(Point3F());
+         out.point(Point3F(-shape.radius, -shape.radius, -shape.radius));
+         out.point(Point3F(shape.radius, shape.radius, shape.radius));
+         out.s32(S32(shape.nodes.size()));
+         for (const Node& node : shape.nodes)
+         {
+            out.s32(node.name);
+            out.s32(node.parent);
+         }
+         out.s32(S32(shape.objects.size()));
+         for (const Object& object : shape.objects)
+         {
+            for (S32 word : {object.name, object.numMeshes, object.startMesh, object.node})
+            {
+               out.s32(word);
+            }
+         }
+         out.s32(S32(shape.decals.size()));
+         for (const Decal& decal : shape.decals)
+         {
+            for (S32 word : {decal.name, decal.numMeshes, decal.startMesh, decal.object})
+            {
+               out.s32(word);
+            }
+         }
+         out.s32(S32(shape.ifls.size()));
+         for (const Ifl& ifl : shape.ifls)
+         {
+            out.s32(ifl.name);
+            out.s32(ifl.slot);
+         }
+         out.s32(S32(shape.subShapes.size()));
+         bool first = true;
+         for (S32 SubShape::*field : {&SubShape::firstNode, &SubShape::firstObject, &SubShape::firstDecal})
+         {
+            if (!first)
+            {
+               out.s32(0);
+            }
+            first = false;
+            for (const SubShape& sub : shape.subShapes)
+            {
+               out.s32(sub.*field);
+            }
+         }
+         const std::vector<PackedQuat> rotations = pairedRotations(shape);
+         const std::vector<Point3F> translations = pairedTranslations(shape);
+         out.s32(S32(shape.nodes.size() + rotations.size()));
+         for (U32 i = 0; i < shape.nodes.size(); i++)
+         {
+            out.quat(PackedQuat{0, 0, 0, 32767});
+            out.point(Point3F(0.0f, 0.0f, F32(i)));
+         }
+         for (U32 i = 0; i < rotations.size(); i++)
+         {
+            out.quat(rotations[i]);
+            out.point(translations[i]);
+         }
+         out.s32(S32(shape.objectStates.size()));
+         for (const ObjectState& state : shape.objectStates)
+         {
+            out.f32(state.visibility);
+            out.s32(state.frame);
+            out.s32(state.matFrame);
+         }
+         out.s32(S32(shape.decalStates.size()));
+         for (S32 state : shape.decalStates)
+         {
+            out.s32(state);
+         }
+         out.s32(S32(shape.triggers.size()));
+         for (const Trigger& trigger : shape.triggers)
+         {
+            out.u32(trigger.state);
+            out.f32(trigger.position);
+         }
+         out.s32(S32(shape.details.size()));
+         for (const Detail& detail : shape.details)
+         {
+            out.s32(detail.name);
+            out.s32(detail.subShape);
+            out.s32(detail.objectDetail);
+            out.f32(detail.size);
+         }
+         const S32 numNodes = S32(shape.nodes.size());
+         out.s32(S32(shape.sequences.size()));
+         for (const Sequence& sequence : shape.sequences)
+         {
+            out.s32(sequence.name);
+            writeSequence(out, sequence, version, numNodes, numNodes + S32(shape.nodeRotations.size()));
+         }
+         out.s32(S32(shape.meshes.size()));
+         for (const Mesh& mesh : shape.meshes)
+         {
+            out.s32(mesh.type);
+            if (mesh.type == 0 || mesh.type == 1)
+            {
+               writeOldMesh(out, mesh);
+            }
+         }
+         out.s32(S32(shape.names.size()));
+         for (const std::string& name : shape.names)
+         {
+            out.s32(S32(name.size()));
+            out.data += name;
+         }
+         out.s32(shape.noMaterialList ? 0 : 1);
+         if (!shape.noMaterialList)
+         {
+            writeMaterials(out, shape, version);
+         }
+         out.s32(S32(shape.skins.size()));
+         for (const Mesh& skin : shape.skins)
+         {
+            writeOldMesh(out, skin);
+         }
+         if (!shape.skins.empty())
+         {
+            out.s32(0);
+            for (U32 d = 0; d < shape.details.size(); d++)
+            {
+               out.s32(d < shape.detailFirstSkin.size() ? shape.detailFirstSkin[d] : 0);
+            }
+         }
+         return out.data;
+      }
+
       std::string writeNewShape(const Shape& shape, S32 version)
       {
-         Sections s;
+         TSSectionWriter s;
          const S32 numNodes = S32(shape.nodes.size());
-         s.words.s32(numNodes);
-         s.words.s32(S32(shape.objects.size()));
-         s.words.s32(S32(shape.decals.size()));
-         s.words.s32(S32(shape.subShapes.size()));
-         s.words.s32(S32(shape.ifls.size()));
+         s.putS32(numNodes);
+         s.putS32(S32(shape.objects.size()));
+         s.putS32(S32(shape.decals.size()));
+         s.putS32(S32(shape.subShapes.size()));
+         s.putS32(S32(shape.ifls.size()));
          const std::vector<PackedQuat> rotations = version < 22 ? pairedRotations(shape) : shape.nodeRotations;
          const std::vector<Point3F> translations =
             version < 22 ? pairedTranslations(shape) : shape.nodeTranslations;
          if (version < 22)
          {
-            s.words.s32(numNodes + S32(rotations.size()));
+            s.putS32(numNodes + S32(rotations.size()));
          }
          else
          {
-            s.words.s32(S32(rotations.size()));
-            s.words.s32(S32(translations.size()));
-            s.words.s32(S32(shape.uniformScales.size()));
-            s.words.s32(S32(shape.alignedScales.size()));
-            s.words.s32(S32(shape.arbitraryScaleFactors.size()));
+            s.putS32(S32(rotations.size()));
+            s.putS32(S32(translations.size()));
+            s.putS32(S32(shape.uniformScales.size()));
+            s.putS32(S32(shape.alignedScales.size()));
+            s.putS32(S32(shape.arbitraryScaleFactors.size()));
          }
          if (version >= 24)
          {
-            s.words.s32(S32(shape.groundTranslations.size()));
+            s.putS32(S32(shape.groundTranslations.size()));
          }
-         s.words.s32(S32(shape.objectStates.size()));
-         s.words.s32(S32(shape.decalStates.size()));
-         s.words.s32(S32(shape.triggers.size()));
-         s.words.s32(S32(shape.details.size()));
-         s.words.s32(S32(shape.meshes.size()));
+         s.putS32(S32(shape.objectStates.size()));
+         s.putS32(S32(shape.decalStates.size()));
+         s.putS32(S32(shape.triggers.size()));
+         s.putS32(S32(shape.details.size()));
+         s.putS32(S32(shape.meshes.size()));
          if (version < 23)
          {
-            s.words.s32(S32(shape.skins.size()));
+            s.putS32(S32(shape.skins.size()));
          }
-         s.words.s32(S32(shape.names.size()));
-         s.words.s32(shape.smallestVisibleSize);
-         s.words.s32(shape.smallestVisibleDL);
+         s.putS32(S32(shape.names.size()));
+         s.putS32(shape.smallestVisibleSize);
+         s.putS32(shape.smallestVisibleDL);
          s.guard();
-         s.words.f32(shape.radius);
-         s.words.f32(shape.radius);
-         s.words.point(Point3F());
-         s.words.point(Point3F(-shape.radius, -shape.radius, -shape.radius));
-         s.words.point(Point3F(shape.radius, shape.radius, shape.radius));
+         s.putF32(shape.radius);
+         s.putF32(shape.radius);
+         putPoint(s, Point3F());
+         putPoint(s, Point3F(-shape.radius, -shape.radius, -shape.radius));
+         putPoint(s, Point3F(shape.radius, shape.radius, shape.radius));
          s.guard();
          for (const Node& node : shape.nodes)
          {
             for (S32 word : {node.name, node.parent, -1, -1, -1})
             {
-               s.words.s32(word);
+               s.putS32(word);
             }
          }
          s.guard();
@@ -452,7 +656,7 @@ namespace ShapeFiles
          {
             for (S32 word : {object.name, object.numMeshes, object.startMesh, object.node, -1, -1})
             {
-               s.words.s32(word);
+               s.putS32(word);
             }
          }
          s.guard();
@@ -460,7 +664,7 @@ namespace ShapeFiles
          {
             for (S32 word : {decal.name, decal.numMeshes, decal.startMesh, decal.object, -1})
             {
-               s.words.s32(word);
+               s.putS32(word);
             }
          }
          s.guard();
@@ -468,7 +672,7 @@ namespace ShapeFiles
          {
             for (S32 word : {ifl.name, ifl.slot, 0, 0, 0})
             {
-               s.words.s32(word);
+               s.putS32(word);
             }
          }
          s.guard();
@@ -476,7 +680,7 @@ namespace ShapeFiles
          {
             for (const SubShape& sub : shape.subShapes)
             {
-               s.words.s32(sub.*field);
+               s.putS32(sub.*field);
             }
          }
          s.guard();
@@ -484,44 +688,44 @@ namespace ShapeFiles
          {
             for (const SubShape& sub : shape.subShapes)
             {
-               s.words.s32(sub.*field);
+               s.putS32(sub.*field);
             }
          }
          s.guard();
          for (S32 i = 0; i < numNodes; i++)
          {
-            s.halves.quat(PackedQuat{0, 0, 0, 32767});
+            putQuat(s, PackedQuat{0, 0, 0, 32767});
          }
          for (S32 i = 0; i < numNodes; i++)
          {
-            s.words.point(Point3F(0.0f, 0.0f, F32(i)));
+            putPoint(s, Point3F(0.0f, 0.0f, F32(i)));
          }
          for (const Point3F& p : translations)
          {
-            s.words.point(p);
+            putPoint(s, p);
          }
          for (const PackedQuat& q : rotations)
          {
-            s.halves.quat(q);
+            putQuat(s, q);
          }
          s.guard();
          if (version >= 22)
          {
             for (F32 scale : shape.uniformScales)
             {
-               s.words.f32(scale);
+               s.putF32(scale);
             }
             for (const Point3F& p : shape.alignedScales)
             {
-               s.words.point(p);
+               putPoint(s, p);
             }
             for (const Point3F& p : shape.arbitraryScaleFactors)
             {
-               s.words.point(p);
+               putPoint(s, p);
             }
             for (const PackedQuat& q : shape.arbitraryScaleRotations)
             {
-               s.halves.quat(q);
+               putQuat(s, q);
             }
             s.guard();
          }
@@ -529,41 +733,41 @@ namespace ShapeFiles
          {
             for (const Point3F& p : shape.groundTranslations)
             {
-               s.words.point(p);
+               putPoint(s, p);
             }
             for (const PackedQuat& q : shape.groundRotations)
             {
-               s.halves.quat(q);
+               putQuat(s, q);
             }
             s.guard();
          }
          for (const ObjectState& state : shape.objectStates)
          {
-            s.words.f32(state.visibility);
-            s.words.s32(state.frame);
-            s.words.s32(state.matFrame);
+            s.putF32(state.visibility);
+            s.putS32(state.frame);
+            s.putS32(state.matFrame);
          }
          s.guard();
          for (S32 state : shape.decalStates)
          {
-            s.words.s32(state);
+            s.putS32(state);
          }
          s.guard();
          for (const Trigger& trigger : shape.triggers)
          {
-            s.words.u32(trigger.state);
-            s.words.f32(trigger.position);
+            s.put32(trigger.state);
+            s.putF32(trigger.position);
          }
          s.guard();
          for (const Detail& detail : shape.details)
          {
-            s.words.s32(detail.name);
-            s.words.s32(detail.subShape);
-            s.words.s32(detail.objectDetail);
-            s.words.f32(detail.size);
-            s.words.f32(0.0f);
-            s.words.f32(0.0f);
-            s.words.s32(0);
+            s.putS32(detail.name);
+            s.putS32(detail.subShape);
+            s.putS32(detail.objectDetail);
+            s.putF32(detail.size);
+            s.putF32(0.0f);
+            s.putF32(0.0f);
+            s.putS32(0);
          }
          s.guard();
          for (const Mesh& mesh : shape.meshes)
@@ -573,8 +777,11 @@ namespace ShapeFiles
          s.guard();
          for (const std::string& name : shape.names)
          {
-            s.bytes.data += name;
-            s.bytes.u8(0);
+            for (char c : name)
+            {
+               s.put8(U8(c));
+            }
+            s.put8(0);
          }
          s.guard();
          if (version < 23)
@@ -584,7 +791,7 @@ namespace ShapeFiles
             {
                for (U32 d = 0; d < shape.details.size(); d++)
                {
-                  s.words.s32(d < perDetail->size() ? (*perDetail)[d] : 0);
+                  s.putS32(d < perDetail->size() ? (*perDetail)[d] : 0);
                }
             }
             s.guard();
@@ -598,7 +805,7 @@ namespace ShapeFiles
 
          Bytes out;
          out.u32(U32(version) | (shape.exporterVersion << 16));
-         s.writeBlock(out);
+         writeBlock(s, out);
          out.s32(S32(shape.sequences.size()));
          for (const Sequence& sequence : shape.sequences)
          {
@@ -642,6 +849,6 @@ namespace ShapeFiles
 
    std::string writeShape(const Shape& shape, S32 version)
    {
-      return writeNewShape(shape, version);
+      return version < 19 ? writeOldShape(shape, version) : writeNewShape(shape, version);
    }
 }
