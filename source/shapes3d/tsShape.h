@@ -264,9 +264,12 @@ private:
    bool checkSequence(const Sequence& sequence) const;
    void clearMeshes();
 
-   // Files below version 17: keys stored keyframe by keyframe are put member by member, with
-   // the bases the old keyframe list gives.
-   bool convertOldSequences();
+   // Files below version 17: the keys of the sequences from first on, stored keyframe by
+   // keyframe, are put member by member at the bases the old keyframe list gives (three per
+   // entry: node, object and decal state; node bases keyOffset ahead of the node key arrays).
+   bool convertOldSequences(U32 first, const Vector<S32>& firstKeyframes, const Vector<S32>& list, S64 keyOffset);
+   // The name's index, appended (interned ignoring case) when the table lacks it.
+   S32 addName(const char* name, bool* added);
 
    // The first keyframe of each sequence of a file below version 17, and that file's keyframe
    // list (three bases per entry: node, object and decal state), for its conversion.

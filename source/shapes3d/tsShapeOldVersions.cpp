@@ -450,22 +450,21 @@ namespace
    }
 }
 
-bool TSShape::convertOldSequences()
+bool TSShape::convertOldSequences(U32 first, const Vector<S32>& firstKeyframes, const Vector<S32>& list, S64 keyOffset)
 {
-   const S64 numNodes = S64(nodes.size());
-   for (U32 i = 0; i < sequences.size(); i++)
+   for (U32 i = first; i < sequences.size(); i++)
    {
       Sequence& sequence = sequences[i];
       if (sequence.numKeyframes == 0)
       {
          continue;
       }
-      const S32 entry = oldFirstKeyframes[i];
-      if (entry < 0 || U64(entry) * 3 + 3 > oldKeyframeBaseList.size())
+      const S32 entry = firstKeyframes[i - first];
+      if (entry < 0 || U64(entry) * 3 + 3 > list.size())
       {
          return false;
       }
-      const S32* bases = &oldKeyframeBaseList[U32(entry) * 3];
+      const S32* bases = &list[U32(entry) * 3];
       BitSet192 objectMembers = sequence.visMatters;
       objectMembers.unite(sequence.frameMatters).unite(sequence.matFrameMatters);
       const U32 nodeCount = sequence.rotationMatters.count();
@@ -475,10 +474,9 @@ bool TSShape::convertOldSequences()
       sequence.baseTranslation = sequence.baseRotation;
       sequence.baseObjectState = objectCount != 0 ? bases[1] : 0;
       sequence.baseDecalState = decalCount != 0 ? bases[2] : 0;
-      // The node keys of these files count the default transforms in front.
       if ((nodeCount != 0 &&
-           (!reorderKeys(nodeRotations, sequence.baseRotation - numNodes, nodeCount, sequence.numKeyframes) ||
-            !reorderKeys(nodeTranslations, sequence.baseTranslation - numNodes, nodeCount, sequence.numKeyframes))) ||
+           (!reorderKeys(nodeRotations, sequence.baseRotation - keyOffset, nodeCount, sequence.numKeyframes) ||
+            !reorderKeys(nodeTranslations, sequence.baseTranslation - keyOffset, nodeCount, sequence.numKeyframes))) ||
           (objectCount != 0 &&
            !reorderKeys(objectStates, sequence.baseObjectState, objectCount, sequence.numKeyframes)) ||
           (decalCount != 0 && !reorderKeys(decalStates, sequence.baseDecalState, decalCount, sequence.numKeyframes)))

@@ -389,7 +389,8 @@ bool TSShape::assembleShape(TSBufferReader& reader, S32 version)
       name = StringTable::insert(text);
    }
    reader.checkGuard();
-   if (version < 17 && !convertOldSequences())
+   // The node keys of these files count the default transforms in front.
+   if (version < 17 && !convertOldSequences(0, oldFirstKeyframes, oldKeyframeBaseList, numNodes))
    {
       return false;
    }

@@ -847,6 +847,90 @@ namespace ShapeFiles
       return shape;
    }
 
+   std::string writeSequences(const Shape& shape, S32 version)
+   {
+      Bytes out;
+      out.s32(version);
+      out.s32(S32(shape.nodes.size()));
+      for (const Node& node : shape.nodes)
+      {
+         const std::string name = node.name >= 0 ? shape.names[U32(node.name)] : std::string();
+         out.s32(S32(name.size()));
+         out.data += name;
+      }
+      out.s32(0);
+      out.s32(S32(shape.objects.size()));
+      const S32 numNodes = S32(shape.nodes.size());
+      if (version >= 22)
+      {
+         out.s32(S32(shape.nodeRotations.size()));
+         for (const PackedQuat& q : shape.nodeRotations)
+         {
+            out.quat(q);
+         }
+         out.s32(S32(shape.nodeTranslations.size()));
+         for (const Point3F& p : shape.nodeTranslations)
+         {
+            out.point(p);
+         }
+         out.s32(S32(shape.uniformScales.size()));
+         for (F32 scale : shape.uniformScales)
+         {
+            out.f32(scale);
+         }
+         out.s32(S32(shape.alignedScales.size()));
+         for (const Point3F& p : shape.alignedScales)
+         {
+            out.point(p);
+         }
+         out.s32(S32(shape.arbitraryScaleRotations.size()));
+         for (const PackedQuat& q : shape.arbitraryScaleRotations)
+         {
+            out.quat(q);
+         }
+         for (const Point3F& p : shape.arbitraryScaleFactors)
+         {
+            out.point(p);
+         }
+         out.s32(S32(shape.groundTranslations.size()));
+         for (const Point3F& p : shape.groundTranslations)
+         {
+            out.point(p);
+         }
+         for (const PackedQuat& q : shape.groundRotations)
+         {
+            out.quat(q);
+         }
+      }
+      else
+      {
+         const std::vector<PackedQuat> rotations = pairedRotations(shape);
+         const std::vector<Point3F> translations = pairedTranslations(shape);
+         out.s32(S32(rotations.size()));
+         for (U32 i = 0; i < rotations.size(); i++)
+         {
+            out.quat(rotations[i]);
+            out.point(translations[i]);
+         }
+      }
+      out.s32(0);
+      out.s32(S32(shape.sequences.size()));
+      for (const Sequence& sequence : shape.sequences)
+      {
+         const std::string name = sequence.name >= 0 ? shape.names[U32(sequence.name)] : std::string();
+         out.s32(S32(name.size()));
+         out.data += name;
+         writeSequence(out, sequence, version, numNodes, numNodes + S32(shape.nodeRotations.size()));
+      }
+      out.s32(S32(shape.triggers.size()));
+      for (const Trigger& trigger : shape.triggers)
+      {
+         out.u32(trigger.state);
+         out.f32(trigger.position);
+      }
+      return out.data;
+   }
+
    std::string writeShape(const Shape& shape, S32 version)
    {
       return version < 19 ? writeOldShape(shape, version) : writeNewShape(shape, version);
