@@ -86,6 +86,7 @@ void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
+void registerShapeClasses();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
@@ -190,6 +191,7 @@ void ConsoleRegistration::declareAll()
    registerLangTableFunctions();
    registerActionMapClass();
    registerAudioDatablockClasses();
+   registerShapeClasses();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
    registerSceneStandInClasses();

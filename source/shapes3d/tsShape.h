@@ -185,6 +185,8 @@ public:
    const char* getName(S32 index) const { return names[U32(index)]; }
    // Ignoring case; -1 when none.
    S32 findName(const char* name) const;
+   // The name's index, appended (interned ignoring case) when the table lacks it.
+   S32 addName(const char* name, bool* added);
    S32 findNode(S32 nameIndex) const;
    S32 findDetail(S32 nameIndex) const;
    S32 findSequence(S32 nameIndex) const;
@@ -268,8 +270,7 @@ private:
    // keyframe, are put member by member at the bases the old keyframe list gives (three per
    // entry: node, object and decal state; node bases keyOffset ahead of the node key arrays).
    bool convertOldSequences(U32 first, const Vector<S32>& firstKeyframes, const Vector<S32>& list, S64 keyOffset);
-   // The name's index, appended (interned ignoring case) when the table lacks it.
-   S32 addName(const char* name, bool* added);
+
 
    // The first keyframe of each sequence of a file below version 17, and that file's keyframe
    // list (three bases per entry: node, object and decal state), for its conversion.

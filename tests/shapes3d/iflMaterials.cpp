@@ -1,41 +1,13 @@
 // IFL frame lists read from files beside the shape into frame materials and end times.
 #include "shapeFixture.h"
 
-#include "support/scratchHome.h"
-
-#include "core/scratchAllocator.h"
-
-#include <filesystem>
-#include <fstream>
-
 using namespace ShapeFiles;
 
 namespace
 {
-   class IflMaterials : public ShapeTest, protected ScratchHome
+   class IflMaterials : public ShapeFolderTest
    {
    protected:
-      void SetUp() override
-      {
-         ShapeTest::SetUp();
-         ASSERT_TRUE(enter("orbrix-ifl"));
-         ScratchAllocator::create();
-      }
-
-      void TearDown() override
-      {
-         gResourceManager->purge();
-         ScratchAllocator::destroy();
-         leave();
-         ShapeTest::TearDown();
-      }
-
-      void write(const std::string& name, const std::string& text) const
-      {
-         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-         std::ofstream(path(name), std::ios::binary) << text;
-      }
-
       // The simple shape with an IFL material "fire.ifl" in material slot 1, named with a
       // backslash path.
       std::unique_ptr<TSShape> shapeWithIfl(const char* iflName = "anim\\fire.ifl")
@@ -51,7 +23,7 @@ namespace
    TEST_F(IflMaterials, FrameLinesBecomeMaterialsWithEndTimes)
    {
       write("shapes/anim/fire.ifl", "a.png\nb.png 3\n\nc 0\n");
-      gResourceManager->addPath(mRoot.c_str(), true);
+      mount();
       const auto shape = shapeWithIfl();
       ASSERT_NE(shape, nullptr);
       // The IFL slot has no name of its own.
@@ -81,7 +53,7 @@ namespace
    TEST_F(IflMaterials, BlanksAndTabsSeparateTheNameFromItsCount)
    {
       write("shapes/anim/fire.ifl", " \tbanner.jpg\t\t5");
-      gResourceManager->addPath(mRoot.c_str(), true);
+      mount();
       const auto shape = shapeWithIfl();
       ASSERT_NE(shape, nullptr);
       shape->readIflMaterials(path("shapes").c_str());
@@ -92,7 +64,7 @@ namespace
 
    TEST_F(IflMaterials, AMissingListLeavesTheSlotOnItsOwnMaterial)
    {
-      gResourceManager->addPath(mRoot.c_str(), true);
+      mount();
       const auto shape = shapeWithIfl();
       ASSERT_NE(shape, nullptr);
       shape->readIflMaterials(path("shapes").c_str());
