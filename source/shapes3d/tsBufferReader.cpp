@@ -99,19 +99,14 @@ void TSBufferReader::skip32(U32 count)
    mPos32 += U64(count) * 4;
 }
 
-void TSBufferReader::skip16(U32 count)
+void TSBufferReader::skip8(U32 count)
 {
-   if (mFailed || !has16(count))
+   if (mFailed || !has8(count))
    {
       mFailed = true;
       return;
    }
-   mPos16 += U64(count) * 2;
-}
-
-void TSBufferReader::skip8(U32 count)
-{
-   take8(count);
+   mPos8 += count;
 }
 
 const char* TSBufferReader::getString()
@@ -131,18 +126,6 @@ const char* TSBufferReader::getString()
    }
    mFailed = true;
    return nullptr;
-}
-
-const U8* TSBufferReader::take8(U32 count)
-{
-   if (mFailed || !has8(count))
-   {
-      mFailed = true;
-      return nullptr;
-   }
-   const U8* bytes = mBlock + mPos8;
-   mPos8 += count;
-   return bytes;
 }
 
 void TSBufferReader::read32(S32 count, Vector<S32>& out)

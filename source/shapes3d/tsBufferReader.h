@@ -32,13 +32,10 @@ public:
    bool checkCount(S32 count, U32 words32, U32 values16 = 0, U32 bytes8 = 0);
 
    void skip32(U32 count);
-   void skip16(U32 count);
    void skip8(U32 count);
    // The zero-terminated text at the [8] cursor, skipped with its zero; null when the section
    // ends first.
    const char* getString();
-   // A pointer to the next count bytes of [8], skipped; null when they are not there.
-   const U8* take8(U32 count);
 
    void read32(S32 count, Vector<S32>& out);
    void read32(S32 count, Vector<F32>& out);

@@ -17,7 +17,6 @@ public:
    // Room for count words, zero until set; the index of the first.
    U32 reserve32(U32 count);
    void set32(U32 index, U32 value);
-   U32 size32() const { return U32(mWords.size()); }
    // One value into each section, counting up from 0.
    void guard();
 

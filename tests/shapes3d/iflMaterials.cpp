@@ -44,6 +44,10 @@ namespace
       // The interned name keeps its backslash.
       EXPECT_STREQ(shape->names[4], "anim\\fire.ifl");
 
+      // Showing a frame puts its name in the IFL slot.
+      shape->materialList->setMaterial(1, 3);
+      EXPECT_STREQ(shape->materialList->getMaterialName(1), "b");
+
       // A second read changes nothing.
       shape->readIflMaterials(path("shapes").c_str());
       EXPECT_EQ(shape->materialList->size(), 5u);

@@ -65,6 +65,21 @@ TEST(ArbitraryScales, ScaleAlongRotatedAxesInLocalSpace)
    EXPECT_EQ(blend.scale, Point3F(3.0f, 2.0f, 1.0f));
 }
 
+TEST(ArbitraryScales, UniformAndAlignedScalesStretchTheLocalAxes)
+{
+   MatrixF transform;
+   transform[3] = 1.0f;
+   applyUniformScale(transform, 2.0f);
+   Point3F p(1.0f, 1.0f, 1.0f);
+   transform.mulPoint(p);
+   EXPECT_EQ(p, Point3F(3.0f, 2.0f, 2.0f));
+   MatrixF aligned;
+   applyAlignedScale(aligned, Point3F(1.0f, 2.0f, 3.0f));
+   Point3F q(1.0f, 1.0f, 1.0f);
+   aligned.mulPoint(q);
+   EXPECT_EQ(q, Point3F(1.0f, 2.0f, 3.0f));
+}
+
 TEST(NodeSets, SetAllFillsWholeWordsThenTheLowBitsOfTheNext)
 {
    BitSet192 set;

@@ -100,6 +100,23 @@ namespace
       EXPECT_NE(shape->flags & TSShape::HasTranslucency, 0u);
    }
 
+   TEST_F(ShapeModel, ArbitraryScaleKeysAreAddressedMemberByMember)
+   {
+      Shape desc = simpleShape();
+      desc.nodes = {{0, -1}, {0, 0}};
+      desc.subShapes[0].numNodes = 2;
+      desc.arbitraryScaleRotations = {{0, 0, 0, 32767}, {0, 0, 0, 32767}, {0, 0, 0, 32767}, {0, 32767, 0, 0}};
+      desc.arbitraryScaleFactors = {{1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}};
+      desc.sequences[0].flags |= 0x04;
+      desc.sequences[0].scale = {0, 1};
+      const auto shape = read(desc, 24);
+      ASSERT_NE(shape, nullptr);
+      // Member 1 at keyframe 1: the fourth key.
+      const ArbitraryScale key = readArbitraryScaleKey(*shape, shape->sequences[0], 1, 1);
+      EXPECT_EQ(key.scale, Point3F(4, 4, 4));
+      EXPECT_EQ(key.rotation.y, 1.0f);
+   }
+
    TEST_F(ShapeModel, BillboardSettingsUnpackFromTheDetailWord)
    {
       const U32 packed = 8u | (2u << 7) | (32u << 13) | (3u << 19) | (64u << 23) | 0x80000000u;
