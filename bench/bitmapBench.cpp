@@ -9,6 +9,7 @@
 //
 // Build with -DCMAKE_BUILD_TYPE=Release. Each figure is the best of repeat runs.
 
+#include "bestSeconds.h"
 #include "support/memoryStream.h"
 
 #include "core/scratchAllocator.h"
@@ -26,19 +27,6 @@
 
 namespace
 {
-   double bestSeconds(int repeat, const std::function<void()>& run)
-   {
-      double best = 1e30;
-      for (int i = 0; i < repeat; ++i)
-      {
-         const auto start = std::chrono::steady_clock::now();
-         run();
-         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-         best = seconds < best ? seconds : best;
-      }
-      return best;
-   }
-
    // Smooth gradients with some noise, as game art has.
    void paint(GBitmap& bitmap)
    {

@@ -4,7 +4,7 @@
 
 #include <bit>
 
-bool TSBufferReader::setSections(const U8* block, U32 sizeWords, S32 start16, S32 start8)
+bool TSBufferReader::setSections(U8* block, U32 sizeWords, S32 start16, S32 start8)
 {
    mBlock = block;
    mFailed = false;

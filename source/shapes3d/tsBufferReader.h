@@ -14,7 +14,7 @@ class TSBufferReader
 public:
    // The block is sizeWords 32-bit words; the starts are word offsets inside it. False when they
    // do not lie in order inside the block.
-   bool setSections(const U8* block, U32 sizeWords, S32 start16, S32 start8);
+   bool setSections(U8* block, U32 sizeWords, S32 start16, S32 start8);
 
    bool failed() const { return mFailed; }
    void fail() { mFailed = true; }
@@ -37,6 +37,21 @@ public:
    // ends first.
    const char* getString();
 
+   // count values of T (whole 32-bit words each) left where they lie in the block, skipped;
+   // null, with the reader failed, when the section is too short.
+   template<class T>
+   T* view32(S32 count)
+   {
+      static_assert(sizeof(T) % 4 == 0 && alignof(T) <= 4, "a view covers whole, word-aligned values");
+      if (!checkCount(count, U32(sizeof(T) / 4)))
+      {
+         return nullptr;
+      }
+      T* values = reinterpret_cast<T*>(mBlock + mPos32);
+      mPos32 += U64(count) * sizeof(T);
+      return values;
+   }
+
    void read32(S32 count, Vector<S32>& out);
    void read32(S32 count, Vector<F32>& out);
    void read32(S32 count, Vector<Point3F>& out);
@@ -54,7 +69,7 @@ private:
    bool has16(U64 count) const { return mPos16 + count * 2 <= mEnd16; }
    bool has8(U64 count) const { return mPos8 + count <= mEnd8; }
 
-   const U8* mBlock = nullptr;
+   U8* mBlock = nullptr;
    // Byte offsets into the block.
    U64 mPos32 = 0;
    U64 mEnd32 = 0;

@@ -7,6 +7,8 @@
 #include "shapes3d/tsMeshScratch.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <cmath>
 
 const MatrixF* TSMesh::smNodeTransforms = nullptr;
@@ -86,13 +88,26 @@ bool TSMesh::readOrShare(TSBufferReader& reader, TSMeshArray<T>* parentArray, S3
       out.view(parentArray->mutableAddress(), U32(count));
       return true;
    }
-   Vector<T> values;
-   reader.read32(count, values);
-   out.own(std::move(values));
-   return !reader.failed();
+   // Vertex data stays in the shape's data block: on a little-endian host its stored bytes are
+   // the values, and the large arrays are not copied a second time.
+   if constexpr (std::endian::native == std::endian::little &&
+                 (std::is_same_v<T, Point3F> || std::is_same_v<T, Point2F>))
+   {
+      T* values = reader.view32<T>(count);
+      out.view(values, values != nullptr ? U32(count) : 0);
+      return values != nullptr;
+   }
+   else
+   {
+      Vector<T> values;
+      reader.read32(count, values);
+      out.own(std::move(values));
+      return !reader.failed();
+   }
 }
 
 // The skin's arrays share the same way.
+template bool TSMesh::readOrShare(TSBufferReader&, TSMeshArray<Point3F>*, S32, TSMeshArray<Point3F>&);
 template bool TSMesh::readOrShare(TSBufferReader&, TSMeshArray<S32>*, S32, TSMeshArray<S32>&);
 template bool TSMesh::readOrShare(TSBufferReader&, TSMeshArray<F32>*, S32, TSMeshArray<F32>&);
 

@@ -46,18 +46,18 @@ void TSSectionWriter::guard()
    mGuards++;
 }
 
-void TSSectionWriter::join(std::vector<U8>& block, S32& sizeWords, S32& start16, S32& start8) const
+void TSSectionWriter::join(std::unique_ptr<U8[]>& block, S32& sizeWords, S32& start16, S32& start8) const
 {
    const size_t halfWords = (mHalves.size() + 3) / 4;
    const size_t byteWords = (mBytes.size() + 3) / 4;
    start16 = S32(mWords.size());
    start8 = S32(mWords.size() + halfWords);
    sizeWords = S32(mWords.size() + halfWords + byteWords);
-   block.assign(size_t(sizeWords) * 4, 0);
+   block = std::make_unique<U8[]>(size_t(sizeWords) * 4);
    for (size_t i = 0; i < mWords.size(); i++)
    {
-      writeLittleEndianU32(block.data() + i * 4, mWords[i]);
+      writeLittleEndianU32(block.get() + i * 4, mWords[i]);
    }
-   std::copy(mHalves.begin(), mHalves.end(), block.begin() + ptrdiff_t(start16) * 4);
-   std::copy(mBytes.begin(), mBytes.end(), block.begin() + ptrdiff_t(start8) * 4);
+   std::copy(mHalves.begin(), mHalves.end(), block.get() + ptrdiff_t(start16) * 4);
+   std::copy(mBytes.begin(), mBytes.end(), block.get() + ptrdiff_t(start8) * 4);
 }

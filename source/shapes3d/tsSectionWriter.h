@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+#include <memory>
 #include <vector>
 
 class TSSectionWriter
@@ -22,7 +23,7 @@ public:
 
    // The block: the sections one after another, the 16-bit and 8-bit ones padded to whole
    // words; the size and the two starts in words.
-   void join(std::vector<U8>& block, S32& sizeWords, S32& start16, S32& start8) const;
+   void join(std::unique_ptr<U8[]>& block, S32& sizeWords, S32& start16, S32& start8) const;
 
 private:
    std::vector<U32> mWords;

@@ -11,7 +11,7 @@
 #include "shapes3d/bitSet192.h"
 #include "shapes3d/tsTransform.h"
 
-#include <vector>
+#include <memory>
 
 class BillboardDetail;
 class Stream;
@@ -229,6 +229,8 @@ public:
 
    // Owned; null when the shape has none.
    TSMaterialList* materialList = nullptr;
+   // The file's data block; the meshes' vertex data lies in it.
+   std::unique_ptr<U8[]> shapeData;
 
    F32 radius = 0.0f;
    F32 tubeRadius = 0.0f;
@@ -252,7 +254,7 @@ private:
    bool readSequences(Stream& stream, S32 version);
    // Files below version 19 hold everything in one run: it is turned into the three sections,
    // the sequences and the material list.
-   bool readOldShape(Stream& stream, S32 version, std::vector<U8>& block, S32& sizeWords, S32& start16, S32& start8);
+   bool readOldShape(Stream& stream, S32 version, S32& sizeWords, S32& start16, S32& start8);
    // Builds the shape from the three sections of a file of the version; false when they are
    // short or bad.
    bool assembleShape(TSBufferReader& reader, S32 version);

@@ -193,8 +193,7 @@ namespace
    }
 }
 
-bool TSShape::readOldShape(Stream& stream, S32 version, std::vector<U8>& block, S32& sizeWords, S32& start16,
-                           S32& start8)
+bool TSShape::readOldShape(Stream& stream, S32 version, S32& sizeWords, S32& start16, S32& start8)
 {
    OldStream in(stream);
    TSSectionWriter out;
@@ -419,7 +418,7 @@ bool TSShape::readOldShape(Stream& stream, S32 version, std::vector<U8>& block, 
       return false;
    }
    oldKeyframeBaseList = std::move(oldKeyframeBases);
-   out.join(block, sizeWords, start16, start8);
+   out.join(shapeData, sizeWords, start16, start8);
    return true;
 }
 

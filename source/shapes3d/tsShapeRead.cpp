@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace
 {
@@ -171,12 +170,11 @@ bool TSShape::read(Stream& stream)
    S32 sizeWords = 0;
    S32 start16 = 0;
    S32 start8 = 0;
-   std::vector<U8> block;
    bool ok = false;
    if (version < 19)
    {
       Con::print("... Shape with old version.");
-      ok = readOldShape(stream, version, block, sizeWords, start16, start8);
+      ok = readOldShape(stream, version, sizeWords, start16, start8);
    }
    else
    {
@@ -186,8 +184,9 @@ bool TSShape::read(Stream& stream)
       ok = stream.getStatus() == Stream::Ok && sizeWords >= 0 && U64(sizeWords) * 4 <= bytesLeft(stream);
       if (ok)
       {
-         block.resize(size_t(sizeWords) * 4);
-         ok = stream.read(U32(block.size()), block.data()) && readSequences(stream, version);
+         // Left uninitialised: the read fills it.
+         shapeData.reset(new U8[size_t(sizeWords) * 4]);
+         ok = stream.read(U32(sizeWords) * 4, shapeData.get()) && readSequences(stream, version);
       }
       if (ok)
       {
@@ -196,7 +195,7 @@ bool TSShape::read(Stream& stream)
       }
    }
    TSBufferReader reader;
-   ok = ok && reader.setSections(block.data(), U32(sizeWords), start16, start8) && assembleShape(reader, version) &&
+   ok = ok && reader.setSections(shapeData.get(), U32(sizeWords), start16, start8) && assembleShape(reader, version) &&
         checkReferences();
    if (!ok)
    {

@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace ShapeFiles
 {
@@ -67,7 +68,7 @@ namespace ShapeFiles
       // The size words and the block.
       void writeBlock(const TSSectionWriter& s, Bytes& out)
       {
-         std::vector<U8> block;
+         std::unique_ptr<U8[]> block;
          S32 sizeWords = 0;
          S32 start16 = 0;
          S32 start8 = 0;
@@ -75,7 +76,7 @@ namespace ShapeFiles
          out.s32(sizeWords);
          out.s32(start16);
          out.s32(start8);
-         out.data.append(block.begin(), block.end());
+         out.data.append(reinterpret_cast<const char*>(block.get()), size_t(sizeWords) * 4);
       }
 
       std::vector<U32> setWords(const std::vector<U32>& members)
