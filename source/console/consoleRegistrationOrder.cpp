@@ -86,6 +86,7 @@ void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
+void registerSoundFunctions();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
@@ -190,6 +191,7 @@ void ConsoleRegistration::declareAll()
    registerLangTableFunctions();
    registerActionMapClass();
    registerAudioDatablockClasses();
+   registerSoundFunctions();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
    registerSceneStandInClasses();
