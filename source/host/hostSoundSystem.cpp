@@ -131,11 +131,12 @@ S32 System::getVersion(U32* version) const
 
 namespace
 {
-   // OpenAL's playback device names: a list of texts ended by an empty one.
+   // OpenAL's playback device names: a list of texts ended by an empty one. The full list names
+   // only devices that can be opened; the short one names a default device even without any.
    const char* deviceNames()
    {
       const HostOpenAL::Functions* al = HostOpenAL::load();
-      return al != nullptr ? al->alcGetString(nullptr, ALC_DEVICE_SPECIFIER) : nullptr;
+      return al != nullptr ? al->alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER) : nullptr;
    }
 }
 
@@ -842,7 +843,12 @@ S32 Channel::setMode(U32 mode) const
       return SoundErrInvalidHandle;
    }
    slot->mode = mode;
-   if (slot->sound->mStream == nullptr)
+   if (slot->sound->mStream != nullptr)
+   {
+      // A stream that read to its end before it was told to loop starts over at its next refill.
+      slot->streamEnded = slot->streamEnded && !slot->loops();
+   }
+   else
    {
       System::ContextScope scope(*mSystem);
       mSystem->mAL->alSourcei(slot->source, AL_LOOPING, slot->loops() ? AL_TRUE : AL_FALSE);
