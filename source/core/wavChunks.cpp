@@ -5,6 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+   // Far above any recorded sound; what OpenAL takes as a rate is a signed 32-bit number.
+   constexpr U32 MaxWavSampleRate = 768000;
+}
+
 bool WavMemorySource::read(void* buffer, U32 bytes)
 {
    if (bytes > getRemaining())
@@ -140,6 +146,7 @@ WavError findWavData(WavChunkWalker& walker, WavFormat& format)
          const bool knownBits = format.bitsPerSample == 8 || format.bitsPerSample == 16 ||
                                 format.bitsPerSample == 24 || format.bitsPerSample == 32;
          if (format.channels < 1 || format.channels > 2 || !knownBits || format.sampleRate == 0 ||
+             format.sampleRate > MaxWavSampleRate ||
              blockAlign != format.getFrameBytes())
          {
             return WavError::BadFormat;

@@ -347,6 +347,7 @@ S32 System::createSound(const void* image, U32 mode, const SoundInfo* info, Soun
    if (mAL->alGetError() != AL_NO_ERROR)
    {
       mAL->alDeleteBuffers(1, &buffer);
+      report(false, "Sound library: OpenAL refused the sound's samples");
       return SoundErrOpenAL;
    }
    Sound* created = new Sound(this, mode);

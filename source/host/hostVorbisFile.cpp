@@ -55,6 +55,8 @@ namespace
    };
 
    constexpr U32 MaxVorbisChannels = 8;
+   // Far above any recorded sound; what OpenAL takes as a rate is a signed 32-bit number.
+   constexpr long MaxVorbisRate = 768000;
 }
 
 VorbisDecoder::~VorbisDecoder()
@@ -98,7 +100,7 @@ bool VorbisDecoder::open(const VorbisSource& source, bool* libraryMissing)
    mFile = file;
    const vorbis_info* info = functions->ov_info(file, -1);
    mFrames = functions->ov_pcm_total(file, -1);
-   if (info == nullptr || info->channels < 1 || U32(info->channels) > MaxVorbisChannels || info->rate < 1 ||
+   if (info == nullptr || info->channels < 1 || U32(info->channels) > MaxVorbisChannels || info->rate < 1 || info->rate > MaxVorbisRate ||
        mFrames < 0)
    {
       return false;

@@ -19,6 +19,8 @@ namespace
    class SoundLibrary : public testing::Test
    {
    protected:
+      static void SetUpTestSuite() { SteppedSoundClock::hideSoundDevices(); }
+
       void SetUp() override
       {
          HostSound::setMessageHandler(&keepMessage);
