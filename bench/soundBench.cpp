@@ -6,8 +6,8 @@
 //
 //    build/bench/bench_sound [runs]
 //
-// Build with -DCMAKE_BUILD_TYPE=Release. The engine's figures include its start-up, which the
-// table also shows alone. The plain programs are this program run with "plain-load" or
+// Build with -DCMAKE_BUILD_TYPE=Release. The engine's figures include its start-up and its main
+// loop (10 ms passes), which the table also shows alone. The plain programs are this program run with "plain-load" or
 // "plain-play". The files stay in bench-sound/ beside the benchmark.
 
 #include "wholeProcessRuns.h"
@@ -318,6 +318,8 @@ int main(int argc, char** argv)
    }
    play += "schedule(" + std::to_string(PlaySeconds * 1000) + ", 0, quit);\n";
    writeGame(root / "play", play);
+   writeGame(root / "idle", "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\nschedule(" +
+                               std::to_string(PlaySeconds * 1000) + ", 0, quit);\n");
 
    const std::string self = fs::absolute(argv[0]).string();
    auto game = [&](const char* name) {
@@ -326,6 +328,7 @@ int main(int argc, char** argv)
    const Figures startup = time(game("startup"), environment, root / "startup.txt", runs);
    const Figures load = time(game("load"), environment, root / "load.txt", runs);
    const Figures plainLoadFigures = time({self, "plain-load", music.string()}, environment, root / "plain-load.txt", runs);
+   const Figures idle = time(game("idle"), environment, root / "idle.txt", runs);
    const Figures playFigures = time(game("play"), environment, root / "play.txt", runs);
    const Figures plainPlayFigures = time({self, "plain-play", root.string()}, environment, root / "plain-play.txt", runs);
 
@@ -337,5 +340,7 @@ int main(int argc, char** argv)
    std::printf("%-44s %9.4fs %9.4fs  ratio %.2f\n", "16 channels, processor time per second of sound",
                playFigures.bestCpu / PlaySeconds, plainPlayFigures.bestCpu / PlaySeconds,
                playFigures.bestCpu / plainPlayFigures.bestCpu);
+   std::printf("%-44s %9.4fs             ratio %.2f without it\n", "  the engine's main loop alone, no sound",
+               idle.bestCpu / PlaySeconds, (playFigures.bestCpu - idle.bestCpu) / plainPlayFigures.bestCpu);
    return 0;
 }
