@@ -74,7 +74,9 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vect
    {
       benchFail(arguments[0] + " failed; its output is in " + outputFile.string());
    }
-   return {elapsed, usage.ru_maxrss};
+   const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+   return {elapsed, usage.ru_maxrss, cpu};
 }
 
 double median(std::vector<double> values)

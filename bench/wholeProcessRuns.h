@@ -11,6 +11,8 @@ struct ProcessRun
 {
    double seconds;
    long peakKilobytes;
+   // Processor time, user and system, of the program and the children it waited for.
+   double cpuSeconds;
 };
 
 // Prints the message after the benchmark's name and ends it.

@@ -87,6 +87,7 @@ void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerShapeClasses();
+void registerSoundFunctions();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
@@ -192,6 +193,7 @@ void ConsoleRegistration::declareAll()
    registerActionMapClass();
    registerAudioDatablockClasses();
    registerShapeClasses();
+   registerSoundFunctions();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
    registerSceneStandInClasses();

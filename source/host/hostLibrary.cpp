@@ -57,6 +57,8 @@ namespace
          {"ogg", "libogg.so.0"},
          {"vorbis", "libvorbis.so.0"},
          {"zlib", "libz.so.1"},
+         {"OpenAl32", "libopenal.so.1"},
+         {"vorbisfile", "libvorbisfile.so.3"},
       };
       for (const auto& file : Files)
       {

@@ -3,8 +3,9 @@
 // GL library, "glu32" its GLU companion and "SDL2" the windowing and input library
 // (host/hostSDL.h); "png", "jpeg" and "gif" are the image codecs (host/hostImageCodecs.h),
 // "fontconfig" and "freetype" the platform font's (host/hostFont.cpp), "theora", "ogg" and
-// "vorbis" the video decoder's (host/hostTheora.h) and "zlib" the archives' and font caches'
-// (host/hostZlib.h); other names load nothing. The GL library answers the WGL names from the
+// "vorbis" the video decoder's (host/hostTheora.h), "zlib" the archives' and font caches'
+// (host/hostZlib.h), "OpenAl32" OpenAL Soft (host/hostOpenAL.h) and "vorbisfile" the Ogg Vorbis
+// file decoder (host/hostVorbisFile.h); other names load nothing. The GL library answers the WGL names from the
 // host's WGL (host/hostWGL.h) before its own exports.
 
 namespace HostLibrary
