@@ -75,6 +75,8 @@ void registerFileObject();
 void registerStreamObject();
 void registerFileStreamObject();
 void registerZipObject();
+void registerTCPObject();
+void registerHTTPObject();
 void registerActionMapClass();
 void registerPersistenceMethods();
 void registerComponentClasses();
@@ -182,6 +184,8 @@ void ConsoleRegistration::declareAll()
    registerStreamObject();
    registerFileStreamObject();
    registerZipObject();
+   registerTCPObject();
+   registerHTTPObject();
    registerDispatcherFunctions();
    registerMessageClass();
    registerScriptMsgListenerClasses();

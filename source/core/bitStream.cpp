@@ -189,13 +189,27 @@ S32 BitStream::getReadByteSize() const
    return mMaxReadBitNum / 8 - static_cast<S32>(getPosition());
 }
 
+namespace
+{
+   BitStream& packetStream()
+   {
+      static BitStream stream;
+      return stream;
+   }
+}
+
 BitStream* BitStream::getPacketStream(U32 size)
 {
    static U8 packetBuffer[MaxPacketSize];
-   static BitStream packetStream;
    const U32 readSize = size == 0 || size > MaxPacketSize ? MaxPacketSize : size;
-   packetStream.setBuffer(packetBuffer, static_cast<S32>(readSize), MaxPacketSize);
-   return &packetStream;
+   packetStream().setBuffer(packetBuffer, static_cast<S32>(readSize), MaxPacketSize);
+   return &packetStream();
+}
+
+Net::Error BitStream::sendPacketStream(const NetAddress* address)
+{
+   BitStream& stream = packetStream();
+   return Net::sendto(address, stream.getBuffer(), S32(stream.getPosition()));
 }
 
 void BitStream::setLimitsToBufferSize()

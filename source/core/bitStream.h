@@ -9,6 +9,7 @@
 // Callers test the error flag after reading a packet.
 
 #include "core/stream.h"
+#include "net/net.h"
 
 class Point3F;
 
@@ -40,6 +41,8 @@ public:
    // size bytes (0 or anything larger means 1,500), writes up to 1,500, from position 0.
    // Main thread only.
    static BitStream* getPacketStream(U32 size = 0);
+   // Sends the bytes written to the packet stream so far as one datagram.
+   static Net::Error sendPacketStream(const NetAddress* address);
 
    // Bit i of source (bit i mod 8 of byte i / 8) goes to the stream bit at the position + i.
    virtual void writeBits(S32 bitCount, const void* source);

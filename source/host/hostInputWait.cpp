@@ -1,15 +1,30 @@
 #include "host/hostInputWait.h"
 
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
-   std::mutex sInputLock;
-   std::condition_variable sInputArrived;
-   bool sInputPending = false;
    bool (*sWaitSource)(U32) = nullptr;
+   std::vector<pollfd> sWaitSockets;
+
+   // Written by signalInput, read empty by every wait. Made once for the life of the process,
+   // since other threads may signal at any time.
+   int wakeDescriptor()
+   {
+      static const int descriptor = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+      return descriptor;
+   }
+
+   void drainWakes()
+   {
+      eventfd_t count;
+      eventfd_read(wakeDescriptor(), &count);
+   }
 }
 
 bool Host::waitForInput(U32 milliseconds)
@@ -18,21 +33,43 @@ bool Host::waitForInput(U32 milliseconds)
    {
       return sWaitSource(milliseconds);
    }
-   std::unique_lock<std::mutex> lock(sInputLock);
-   sInputPending = false;
-   const bool arrived =
-      sInputArrived.wait_for(lock, std::chrono::milliseconds(milliseconds), [] { return sInputPending; });
-   sInputPending = false;
-   return arrived;
+   drainWakes();
+   std::vector<pollfd> entries;
+   entries.reserve(sWaitSockets.size() + 1);
+   entries.push_back({wakeDescriptor(), POLLIN, 0});
+   entries.insert(entries.end(), sWaitSockets.begin(), sWaitSockets.end());
+   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+   for (;;)
+   {
+      const auto left =
+         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+      const int status = poll(entries.data(), nfds_t(entries.size()), left > 0 ? int(left) : 0);
+      if (status > 0)
+      {
+         drainWakes();
+         return true;
+      }
+      if (status == 0 || errno != EINTR)
+      {
+         return false;
+      }
+   }
 }
 
 void Host::signalInput()
 {
+   eventfd_write(wakeDescriptor(), 1);
+}
+
+void Host::setWaitSockets(const SocketPoll* sockets, U32 count)
+{
+   sWaitSockets.clear();
+   for (U32 i = 0; i < count; ++i)
    {
-      std::lock_guard<std::mutex> lock(sInputLock);
-      sInputPending = true;
+      const short events = short(((sockets[i].wanted & SocketReadable) ? POLLIN : 0) |
+                                 ((sockets[i].wanted & SocketWritable) ? POLLOUT : 0));
+      sWaitSockets.push_back({sockets[i].socket, events, 0});
    }
-   sInputArrived.notify_all();
 }
 
 void Host::setInputWaitSource(bool (*wait)(U32 milliseconds))

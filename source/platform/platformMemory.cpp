@@ -66,3 +66,8 @@ void* memSet(void* destination, S32 value, dsize_t size)
    }
    return std::memset(destination, value, size);
 }
+
+S32 memCompare(const void* a, const void* b, dsize_t size)
+{
+   return size == 0 ? 0 : std::memcmp(a, b, size);
+}

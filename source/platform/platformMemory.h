@@ -26,3 +26,5 @@ inline void* memCopy(void* destination, const void* source, dsize_t size)
 // The ranges may overlap.
 void* memMove(void* destination, const void* source, dsize_t size);
 void* memSet(void* destination, S32 value, dsize_t size);
+// Below, equal to or above 0 as the first differing byte (unsigned) of a is below or above b's.
+S32 memCompare(const void* a, const void* b, dsize_t size);

@@ -1,9 +1,6 @@
-#include "support/consoleCapture.h"
 #include "support/loopbackClient.h"
+#include "support/simTestFixture.h"
 
-#include "console/console.h"
-#include "console/scriptEvalState.h"
-#include "core/stringTable.h"
 #include "net/net.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +10,17 @@
 
 namespace
 {
-   class TcpSockets : public ::testing::Test
+   class TcpSockets : public SimTest
    {
    protected:
-      void SetUp() override
-      {
-         StringTable::create();
-         mCapture.clear();
-      }
-
       void TearDown() override
       {
          for (NetSocket socket : mSockets)
          {
             Net::closeSocket(socket);
          }
-         gEvalState.globalVars.reset();
-         StringTable::destroy();
+         Con::setVariable("Pref::Net::BindAddress", "");
+         SimTest::TearDown();
       }
 
       NetSocket keep(NetSocket socket)
@@ -48,8 +39,6 @@ namespace
          EXPECT_EQ(Net::setNonBlocking(socket), Net::NoError);
          return socket;
       }
-
-      ConsoleCapture mCapture;
 
    private:
       std::vector<NetSocket> mSockets;

@@ -331,11 +331,11 @@ TEST_F(ApplicationFunctions, ClockAndNetworkFunctions)
          Game->processTimeEvent(event);
          Game->processTimeEvent(event);
          observeCall({"getSimTime"});
-         observeCall({"setNetPort", "28000"});
+         observeCall({"setNetPort", "70000"});
       });
    ASSERT_TRUE(life.exited) << life.err;
    EXPECT_TRUE(life.has("getRealTime() = 123456"));
    EXPECT_TRUE(life.has("getSimTime() = 80"));
-   EXPECT_TRUE(life.has("setNetPort(28000) = 0"));
+   EXPECT_TRUE(life.has("setNetPort(70000) = 0"));
    EXPECT_TRUE(life.has("Net::openPort"));
 }

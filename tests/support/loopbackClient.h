@@ -29,6 +29,14 @@ public:
       return ntohs(name.sin_port);
    }
 
+   // A connection that a listening socket of the test accepted.
+   struct Accepted
+   {
+      int socket;
+   };
+
+   explicit LoopbackClient(Accepted accepted) : mSocket(accepted.socket) {}
+
    LoopbackClient(uint16_t port, const char* host = "127.0.0.1")
    {
       mSocket = socket(AF_INET, SOCK_STREAM, 0);
@@ -48,6 +56,15 @@ public:
    LoopbackClient& operator=(const LoopbackClient&) = delete;
 
    bool isConnected() const { return mSocket >= 0; }
+
+   // The port of this end of the connection.
+   uint16_t localPort() const
+   {
+      sockaddr_in name = {};
+      socklen_t length = sizeof(name);
+      getsockname(mSocket, reinterpret_cast<sockaddr*>(&name), &length);
+      return ntohs(name.sin_port);
+   }
 
    void disconnect()
    {
@@ -79,6 +96,22 @@ public:
    }
 
    bool hasLine() const { return mPending.find("\r\n") != std::string::npos; }
+
+   // The next count bytes, or what came before the peer closed or went quiet.
+   std::string read(size_t count, const std::function<void()>& pump = {})
+   {
+      for (int attempt = 0; attempt < MaxAttempts && mPending.size() < count && !mClosed; ++attempt)
+      {
+         if (pump)
+         {
+            pump();
+         }
+         receiveFor(1);
+      }
+      std::string bytes = mPending.substr(0, count);
+      mPending.erase(0, bytes.size());
+      return bytes;
+   }
 
    // True when the peer closed the connection and nothing unread is left.
    bool wasClosed(const std::function<void()>& pump = {})
