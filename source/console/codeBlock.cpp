@@ -304,19 +304,13 @@ bool CodeBlock::compile(const char* codePath, StringTableEntry fileName, const c
    return written;
 }
 
-bool CodeBlock::compileForExec(const char* codePath, StringTableEntry fileName, const char* script,
-                               bool noCalls, S32 setFrame)
+bool CodeBlock::checkSyntax(StringTableEntry fileName, const char* script)
 {
    ScriptParser::clearSyntaxError();
    CompilerArena::freeBlocks();
-   StmtNode* root = parse(fileName, script);
-   if (!ScriptParser::hasSyntaxError() && writeFile(root, codePath))
-   {
-      CompilerArena::freeBlocks();
-      return true;
-   }
-   execParsed(root, fileName, noCalls, setFrame);
-   return false;
+   parse(fileName, script);
+   CompilerArena::freeBlocks();
+   return !ScriptParser::hasSyntaxError();
 }
 
 const char* CodeBlock::compileExec(StringTableEntry fileName, const char* script, bool noCalls, S32 setFrame)

@@ -65,18 +65,15 @@ public:
    // Compiles script into a compiled file at codePath; false when the text has a syntax error
    // or no file could be written there.
    static bool compile(const char* codePath, StringTableEntry fileName, const char* script);
+   // Parses script as compile does and keeps nothing; false, with the error reported, when the
+   // text has a syntax error.
+   static bool checkSyntax(StringTableEntry fileName, const char* script);
    // Compiles script in memory into a new block and runs it; returns the run's result (the
    // empty text when nothing parsed). Declarations completed before a syntax error still run.
    // setFrame selects the call frame of the run as exec's frame selector does. A named block
    // joins the list; the block lives on only while its functions reference it.
    static const char* compileExec(StringTableEntry fileName, const char* script, bool noCalls,
                                   S32 setFrame = -1);
-   // exec's compile while compiled files are in use: the text is parsed once. When it parses
-   // and the file at codePath can be written, the file is written as compile writes it and the
-   // result is true. Otherwise what parsed runs at once as compileExec runs it (so an older
-   // compiled file never takes the place of an edited script) and the result is false.
-   static bool compileForExec(const char* codePath, StringTableEntry fileName, const char* script,
-                              bool noCalls, S32 setFrame);
    // Reads a compiled file from stream, positioned after its version word. Every table and code
    // word is checked before the block takes it; a bad file prints a console error, leaves the
    // block empty and off the list, and returns false.

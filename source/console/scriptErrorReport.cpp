@@ -12,6 +12,7 @@
 namespace
 {
    bool sSyntaxError = false;
+   char sErrorLine[2200] = "";
    // Tells scripts that a new error was reported.
    S32 sErrorHash = 1000;
 
@@ -114,11 +115,13 @@ void ScriptParser::reportError(const char* format, ...)
    const char* fileName = ScriptLexer::currentFile();
    if (!fileName)
    {
-      Con::error("%s", message);
+      strFormat(sErrorLine, sizeof(sErrorLine), "%s", message);
+      Con::error("%s", sErrorLine);
       return;
    }
    const S32 line = static_cast<S32>(ScriptLexer::currentLine());
-   Con::error("%s Line: %d - %s", fileName, line, message);
+   strFormat(sErrorLine, sizeof(sErrorLine), "%s Line: %d - %s", fileName, line, message);
+   Con::error("%s", sErrorLine);
 
    char context[1024];
    buildErrorContext(context, ScriptLexer::getText(), ScriptLexer::getReadPosition());
@@ -134,6 +137,11 @@ void ScriptParser::reportError(const char* format, ...)
 bool ScriptParser::hasSyntaxError()
 {
    return sSyntaxError;
+}
+
+const char* ScriptParser::getErrorLine()
+{
+   return sErrorLine;
 }
 
 void ScriptParser::clearSyntaxError()

@@ -8,6 +8,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleStandIns.h"
 #include "console/pathExpansion.h"
+#include "console/scriptParser.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "core/stream.h"
@@ -349,18 +350,22 @@ namespace
          if (compiledPlace)
          {
             Con::print("Compiling %s...", scriptName);
-            if (!CodeBlock::compileForExec(compiledPath, scriptName, script, noCalls, 0))
+            if (CodeBlock::compile(compiledPath, scriptName, script))
             {
-               // The text has run: it did not compile to a file, and an older one must not run in its place.
+               if (Stream* stream = gResourceManager->openStream(compiledPath))
+               {
+                  U32 version = 0;
+                  stream->readU32(&version);
+                  block = loadCompiled(stream, scriptName);
+               }
+            }
+            else if (ScriptParser::hasSyntaxError())
+            {
+               // Half a script must not run, nor an older compiled file in its place.
                memFree(script);
-               return true;
+               return false;
             }
-            if (Stream* stream = gResourceManager->openStream(compiledPath))
-            {
-               U32 version = 0;
-               stream->readU32(&version);
-               block = loadCompiled(stream, scriptName);
-            }
+            // Otherwise no file could be written there: the text runs instead.
          }
       }
       else if (recording)

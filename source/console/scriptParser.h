@@ -34,5 +34,8 @@ public:
    static void reportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
    // Set by every report; a compile that finds it set writes no compiled file.
    static bool hasSyntaxError();
+   // The last report's first line, "<file> Line: <n> - <message>" (only the message when the
+   // input had no file); empty before the first.
+   static const char* getErrorLine();
    static void clearSyntaxError();
 };

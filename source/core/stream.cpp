@@ -167,13 +167,22 @@ bool Stream::readLongString(U32 maxLength, char* buffer)
       buffer[0] = '\0';
       return false;
    }
+   if (!acceptLongStringLength(length, maxLength))
+   {
+      return false;
+   }
+   memSet(buffer, 0, static_cast<dsize_t>(length) + 1);
+   return length == 0 || read(length, buffer);
+}
+
+bool Stream::acceptLongStringLength(U32 length, U32 maxLength)
+{
    if (length > maxLength)
    {
       setStatus(IOError);
       return false;
    }
-   memSet(buffer, 0, static_cast<dsize_t>(length) + 1);
-   return length == 0 || read(length, buffer);
+   return true;
 }
 
 bool Stream::writeLongString(U32 maxLength, const char* text)

@@ -73,6 +73,8 @@ public:
    // A U32 length, then the characters. A stored length above maxLength sets IOError and reads
    // nothing more; buffer holds maxLength + 1 bytes and is always terminated.
    bool readLongString(U32 maxLength, char* buffer);
+   // readLongString's check of a stored length: one above maxLength sets IOError and is refused.
+   bool acceptLongStringLength(U32 length, U32 maxLength);
    bool writeLongString(U32 maxLength, const char* text);
 
    // Reads up to LF, dropping every CR; the LF is not stored. At most bufferSize - 1

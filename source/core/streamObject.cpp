@@ -101,7 +101,7 @@ const char* StreamObject::readLongString(S32 maxLength)
       return "";
    }
    U32 length = 0;
-   if (!mStream->readU32(&length) || length > static_cast<U32>(maxLength))
+   if (!mStream->readU32(&length) || !mStream->acceptLongStringLength(length, U32(maxLength)))
    {
       return "";
    }

@@ -1,7 +1,9 @@
 #include "game/gameStartup.h"
 
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "console/scriptParser.h"
 #include "core/chunkFile.h"
 #include "core/fileStream.h"
 #include "core/resManager.h"
@@ -217,6 +219,13 @@ bool runEntryScript(S32 argc, const char** argv)
    }
 
    enterScriptDirectory(scriptName);
+   // A game whose entry script does not parse would wait for a quit that nothing can ask for.
+   if (!CodeBlock::checkSyntax(StringTable::insert(scriptName), script))
+   {
+      memFree(script);
+      Platform::alertOK("Error", ScriptParser::getErrorLine());
+      return false;
+   }
    Con::evaluate(script, scriptName);
    memFree(script);
    return true;

@@ -238,18 +238,24 @@ namespace
       EXPECT_EQ(var("$v"), "");
    }
 
-   TEST_F(ScriptLoadingTest, ASyntaxErrorRunsTheDeclarationsBeforeItAndNotAnOlderCompiledFile)
+   TEST_F(ScriptLoadingTest, ASyntaxErrorFailsTheExecWithoutRunningThePartBeforeItOrAnOlderCompiledFile)
    {
       writeFile("game/e.cs", "$e1 = 1;\n$e2 = ;\n$e3 = 3;\n");
       writeFile("game/e.cs.dso", smallScriptFile());
       age("game/e.cs.dso", -100);
       ConsoleCapture capture;
-      EXPECT_EQ(call("exec", "game/e.cs"), "1");
+      EXPECT_EQ(call("exec", "game/e.cs"), "0");
       EXPECT_EQ(countContaining(capture, path("game/e.cs") + " Line: 2"), 1u) << "the error is reported once";
-      EXPECT_EQ(var("$e1"), "1");
+      EXPECT_EQ(var("$e1"), "");
       EXPECT_EQ(var("$e3"), "");
       EXPECT_EQ(var("$v"), "") << "the older compiled file did not run";
       EXPECT_EQ(readFile("game/e.cs.dso"), smallScriptFile()) << "and it was not replaced";
+
+      writeFile("game/fresh.cs", "$f1 = 1;\n$f2 = ;\n");
+      EXPECT_EQ(call("exec", "game/fresh.cs"), "0");
+      EXPECT_EQ(var("$f1"), "");
+      EXPECT_FALSE(std::filesystem::exists(path("game/fresh.cs.dso")));
+      EXPECT_FALSE(std::filesystem::exists(preferences("game/fresh.cs.dso"))) << "no compiled file is written";
    }
 
    TEST_F(ScriptLoadingTest, AScriptThatCannotBeCompiledToAFileRunsFromItsText)

@@ -194,3 +194,28 @@ TEST_F(GameRun, AGameFolderThatCannotBeEnteredIsNamedAndTheCurrentFoldersGameDoe
       << describe(run);
    EXPECT_FALSE(fs::exists(mRoot / "elsewhere" / "console.log")) << describe(run);
 }
+
+TEST_F(GameRun, AnEntryScriptThatDoesNotParseRunsNotAtAllAndTheGameEndsNamingTheError)
+{
+   const struct
+   {
+      const char* script;
+      const char* error;
+   } cases[] = {
+      {"setLogMode(2);\necho(\"ran\");\n$a = ;\n", "main.cs Line: 3 - parse error"},
+      {"setLogMode(2);\ndatablock SimDataBlock(Empty) { };\n", "main.cs Line: 2 - parse error"},
+   };
+   for (const auto& c : cases)
+   {
+      const fs::path game = mRoot / "game";
+      fs::remove_all(game);
+      fs::create_directories(game);
+      std::ofstream(game / "main.cs") << c.script;
+      const ProgramRun run = runGame(ORBRIX_EXECUTABLE, game, gameEnvironment(mRoot));
+      ASSERT_FALSE(run.timedOut) << describe(run);
+      EXPECT_EQ(run.exitCode, 1) << describe(run);
+      EXPECT_EQ(run.err, "Error: " + std::string(c.error) + "\nError: Failed to initialize game, shutting down.\n")
+         << describe(run);
+      EXPECT_FALSE(fs::exists(game / "console.log")) << "nothing of the script ran; " << describe(run);
+   }
+}

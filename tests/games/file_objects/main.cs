@@ -89,6 +89,8 @@ show("string", %stream.readString());
 show("cut string", %stream.readString());
 show("long string", %stream.readLongString(100));
 show("stored length beyond the limit", %stream.readLongString(5));
+show("status after it", %stream.getStatus());
+show("position after its length", %stream.getPosition());
 %stream.setPosition(%stream.getPosition() + 23);
 show("negative limit", %stream.readLongString(-1));
 show("limited", %stream.readLongString(5));
