@@ -91,6 +91,7 @@ void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
+void registerGuiMLTextClasses();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -195,6 +196,7 @@ void ConsoleRegistration::declareAll()
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
+   registerGuiMLTextClasses();
 }
 
 void ConsoleBaseType::declareAll()
