@@ -45,6 +45,8 @@ namespace
          }
          if (mFonts)
          {
+            // The profiles hold their fonts: they go first, so the faces go before the context.
+            run("Markup.delete(); Back.delete();");
             gResourceManager->purge();
             Host::destroyFontContext();
          }
