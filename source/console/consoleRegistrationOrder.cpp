@@ -95,6 +95,7 @@ void registerGuiEffectCanvas();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
+void registerGuiMLTextClasses();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -203,6 +204,7 @@ void ConsoleRegistration::declareAll()
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
+   registerGuiMLTextClasses();
 }
 
 void ConsoleBaseType::declareAll()

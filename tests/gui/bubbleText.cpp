@@ -4,7 +4,7 @@
 #include "support/guiTestFixture.h"
 
 #include "gui/controls/guiBubbleTextCtrl.h"
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/controls/guiMLTextCtrl.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 // The neighbours the basic controls lean on before they are built: an image map holds its pages
-// while anyone uses it, the GUI editor hears inspector changes and selections, and the markup
-// view and text edit keep what they are given.
+// while anyone uses it, the GUI editor hears inspector changes and selections, and the text edit
+// keeps the image map it is given.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
@@ -106,15 +106,6 @@ namespace
       EXPECT_EQ(editor->getSelection(), nullptr);
       EXPECT_EQ(variable("$heard"), "clear add" + std::string(control("Page")->getIdString()) + " clear ");
       run("Book.delete(); Page.delete(); Editor.delete();");
-   }
-
-   TEST_F(ControlStandIns, TheMarkupViewKeepsTheGivenBytesUpToItsLimit)
-   {
-      GuiMLTextCtrl view;
-      view.setTextContent(5, "Hello, world");
-      char text[16];
-      view.getTextContent().getCopy8(text, sizeof(text));
-      EXPECT_STREQ(text, "Hello");
    }
 
    TEST_F(ControlStandIns, TheTextEditTakesOnlyAValidImageMapAndStoresNothingThroughItsField)

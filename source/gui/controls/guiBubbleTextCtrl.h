@@ -2,7 +2,7 @@
 // A label that opens a pop-up bubble showing its text in a markup view when it is clicked. The
 // bubble holds the mouse lock, so the next click anywhere comes back here and closes it.
 
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "sim/simObjectPtr.h"
 

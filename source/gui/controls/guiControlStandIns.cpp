@@ -5,11 +5,8 @@
 #include "console/consoleTypes.h"
 #include "sim/simManager.h"
 
-#include <string>
-
 ImplementConsoleClass(GuiEditCtrl);
 ImplementConsoleClass(GuiMenuBar);
-ImplementConsoleClass(GuiMLTextCtrl);
 ImplementConsoleClass(GuiTextEditCtrl);
 
 bool sGuiEditorActive = false;
@@ -76,24 +73,6 @@ void GuiMenuBar::initPersistFields()
    addField("Padding", TypeS32, Offset(mPadding, GuiMenuBar));
 }
 
-GuiMLTextCtrl::GuiMLTextCtrl()
-{
-   setActiveState(true);
-}
-
-void GuiMLTextCtrl::setTextContent(U32 length, const char* text)
-{
-   if (mMaxChars >= 0 && length > U32(mMaxChars))
-   {
-      length = U32(mMaxChars);
-   }
-   const std::string content(text, length);
-   mTextBuffer.setUTF8(content.c_str());
-   mCursorPosition = 0;
-   mSelectionActive = false;
-   mDirty = true;
-}
-
 void GuiTextEditCtrl::initPersistFields()
 {
    Parent::initPersistFields();
@@ -125,6 +104,5 @@ void registerGuiControlStandInClasses()
 {
    ConsoleDeclareClass(GuiEditCtrl);
    ConsoleDeclareClass(GuiMenuBar);
-   ConsoleDeclareClass(GuiMLTextCtrl);
    ConsoleDeclareClass(GuiTextEditCtrl);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The text, list and editor controls as the basic controls see them before those controls exist:
-// the GUI editor's mode, add set and selection; an empty menu bar; a markup view that only keeps
-// its text; and a text edit that only knows its image map.
+// the GUI editor's mode, add set and selection; an empty menu bar; and a text edit that only
+// knows its image map.
 
 #include "O2D/imageMapStandIns.h"
-#include "core/stringBuffer.h"
 #include "gui/controls/guiTextCtrl.h"
 
 class GuiEditCtrl : public GuiControl
@@ -56,31 +55,6 @@ private:
    S32 mVerticalMargin = 1;
    S32 mBitmapToTextSpacing = 2;
    S32 mHoverThreshold = 30;
-};
-
-// The markup text view: keeps its text, laid out by no one yet.
-class GuiMLTextCtrl : public GuiTickCtrl
-{
-   typedef GuiTickCtrl Parent;
-
-public:
-   ConsoleClass(GuiMLTextCtrl);
-
-   GuiMLTextCtrl();
-
-   // The first length bytes of the UTF-8 text, cut to the character limit when there is one;
-   // the cursor goes to the start and the selection is dropped.
-   void setTextContent(U32 length, const char* text);
-   const StringBuffer& getTextContent() const { return mTextBuffer; }
-
-private:
-   StringBuffer mTextBuffer;
-   S32 mLineSpacing = 2;
-   // Negative: no limit.
-   S32 mMaxChars = -1;
-   U32 mCursorPosition = 0;
-   bool mSelectionActive = false;
-   bool mDirty = true;
 };
 
 // The single-line text entry, as far as its image map.

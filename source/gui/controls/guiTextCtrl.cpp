@@ -43,19 +43,6 @@ const char* GuiTextCtrl::getProtectedText(ConsoleObject* object, const char*)
    return static_cast<GuiTextCtrl*>(object)->mTextBuffer.c_str();
 }
 
-// The face may hold commas of its own: the size follows the last one.
-bool GuiTextCtrl::setProtectedFont(ConsoleObject* object, const char* data)
-{
-   const std::string value = data ? data : "";
-   const std::string::size_type comma = value.rfind(',');
-   if (comma != std::string::npos)
-   {
-      static_cast<GuiTextCtrl*>(object)->setControlFont(value.substr(0, comma).c_str(),
-                                                        strToInt(value.c_str() + comma + 1));
-   }
-   return false;
-}
-
 bool GuiTextCtrl::onAdd()
 {
    if (!Parent::onAdd())
@@ -213,33 +200,6 @@ void GuiTextCtrl::onRender(const Point2I& offset, const RectI& updateRect)
    renderChildControls(offset, updateRect);
 }
 
-void GuiTextCtrl::loadOwnFont(const char* face, S32 size)
-{
-   mFont = GFont::create(Con::getVariable("$GUI::fontCacheDirectory"), face, U32(size));
-   mFontSize = size;
-   mFontFace = StringTable::insert(face);
-}
-
-void GuiTextCtrl::setControlFont(const char* face, S32 size)
-{
-   loadOwnFont(face, size);
-   mUseOwnFontColors = true;
-}
-
-void GuiTextCtrl::setOwnFontColor(U32 index, const ColorI& color)
-{
-   mFontColors[index] = color;
-   mUseOwnFontColors = true;
-}
-
-namespace
-{
-   ColorI colorArguments(const char** argv)
-   {
-      return ColorI(U8(strToInt(argv[2])), U8(strToInt(argv[3])), U8(strToInt(argv[4])), U8(strToInt(argv[5])));
-   }
-}
-
 ConsoleMethod(GuiTextCtrl, setFont, void, 4, 4, "(fontType, fontSize) Draws in the given font.")
 {
    object->loadOwnFont(argv[2], strToInt(argv[3]));
@@ -247,38 +207,27 @@ ConsoleMethod(GuiTextCtrl, setFont, void, 4, 4, "(fontType, fontSize) Draws in t
 
 ConsoleMethod(GuiTextCtrl, setFontColor, void, 6, 6, "(nRed, nGreen, nBlue, nAlpha) Draws in its own colour.")
 {
-   object->setOwnFontColor(0, colorArguments(argv));
+   object->setOwnFontColor(0, GuiControl::colorFromArguments(argv));
 }
 
 ConsoleMethod(GuiTextCtrl, setFontHLColor, void, 6, 6, "(nRed, nGreen, nBlue, nAlpha) Its own highlight colour.")
 {
-   object->setOwnFontColor(1, colorArguments(argv));
+   object->setOwnFontColor(1, GuiControl::colorFromArguments(argv));
 }
 
 ConsoleMethod(GuiTextCtrl, setFontSelColor, void, 6, 6, "(nRed, nGreen, nBlue, nAlpha) Its own selection colour.")
 {
-   object->setOwnFontColor(2, colorArguments(argv));
+   object->setOwnFontColor(2, GuiControl::colorFromArguments(argv));
 }
 
 ConsoleMethod(GuiTextCtrl, setFontNAColor, void, 6, 6, "(nRed, nGreen, nBlue, nAlpha) Its own disabled colour.")
 {
-   object->setOwnFontColor(3, colorArguments(argv));
+   object->setOwnFontColor(3, GuiControl::colorFromArguments(argv));
 }
 
 ConsoleMethod(GuiTextCtrl, setAlignment, void, 3, 3, "(align) LEFT, CENTER or RIGHT.")
 {
-   if (strCompareNoCase(argv[2], "CENTER") == 0)
-   {
-      object->setJustify(2);
-   }
-   else if (strCompareNoCase(argv[2], "RIGHT") == 0)
-   {
-      object->setJustify(1);
-   }
-   else
-   {
-      object->setJustify(0);
-   }
+   object->setJustifyByName(argv[2]);
 }
 
 ConsoleMethod(GuiTextCtrl, setText, void, 3, 3, "(newText) Sets the text.")

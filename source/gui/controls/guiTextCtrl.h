@@ -37,12 +37,6 @@ public:
    virtual S32 setTextIDByName(const char* idName);
    virtual void setTextFromLangID(U32 id);
 
-   // Loads the control's own font and draws in its own normal colour from then on.
-   void setControlFont(const char* face, S32 size);
-   // Loads the control's own font, keeping the colour choice.
-   void loadOwnFont(const char* face, S32 size);
-   void setOwnFontColor(U32 index, const ColorI& color);
-   void setJustify(S32 justify) { mJustify = justify; }
    // The control's own font when it has one, else its profile's; null while asleep.
    GFont* getTextFont() const { return mFontResource.getPointer(); }
 
@@ -52,7 +46,6 @@ private:
    // Sizes the control to the text by the profile's auto-size flags.
    void autoSize(const char* measured);
    static bool setProtectedText(ConsoleObject* object, const char* data);
-   static bool setProtectedFont(ConsoleObject* object, const char* data);
    static const char* getProtectedText(ConsoleObject* object, const char* data);
 
    StringTableEntry mText;

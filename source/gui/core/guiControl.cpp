@@ -7,6 +7,7 @@
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"
+#include "platform/platformString.h"
 #include "sim/langTable.h"
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
@@ -645,4 +646,57 @@ bool GuiControl::setClassField(GuiControl* control, const char* fieldName, const
    void* storage = reinterpret_cast<U8*>(static_cast<SimObject*>(control)) + field->offset;
    Con::setData(field->type, storage, 0, 1, &value, field->table);
    return true;
+}
+
+void GuiControl::loadOwnFont(const char* face, S32 size)
+{
+   mFont = GFont::create(Con::getVariable("$GUI::fontCacheDirectory"), face, U32(size));
+   mFontSize = size;
+   mFontFace = StringTable::insert(face);
+}
+
+void GuiControl::setControlFont(const char* face, S32 size)
+{
+   loadOwnFont(face, size);
+   mUseOwnFontColors = true;
+}
+
+void GuiControl::setOwnFontColor(U32 index, const ColorI& color)
+{
+   mFontColors[index] = color;
+   mUseOwnFontColors = true;
+}
+
+void GuiControl::setJustifyByName(const char* name)
+{
+   if (strCompareNoCase(name, "CENTER") == 0)
+   {
+      mJustify = 2;
+   }
+   else if (strCompareNoCase(name, "RIGHT") == 0)
+   {
+      mJustify = 1;
+   }
+   else
+   {
+      mJustify = 0;
+   }
+}
+
+ColorI GuiControl::colorFromArguments(const char** argv)
+{
+   return ColorI(U8(strToInt(argv[2])), U8(strToInt(argv[3])), U8(strToInt(argv[4])), U8(strToInt(argv[5])));
+}
+
+// The face may hold commas of its own: the size follows the last one.
+bool GuiControl::setProtectedFont(ConsoleObject* object, const char* data)
+{
+   const std::string value = data ? data : "";
+   const std::string::size_type comma = value.rfind(',');
+   if (comma != std::string::npos)
+   {
+      static_cast<GuiControl*>(object)->setControlFont(value.substr(0, comma).c_str(),
+                                                       strToInt(value.c_str() + comma + 1));
+   }
+   return false;
 }

@@ -194,6 +194,20 @@ public:
    // The Command or AltCommand script run with $ThisControl set to this control's id.
    const char* runCommand();
    const char* runAltCommand();
+   // ---- Own font and colours (the text controls' setFont, setFont...Color and setAlignment) -----
+   // Loads the control's own font, keeping the colour choice.
+   void loadOwnFont(const char* face, S32 size);
+   // Loads the control's own font and draws in its own colours from then on.
+   void setControlFont(const char* face, S32 size);
+   // Index 0 normal, 1 highlight, 2 selection, 3 disabled; own colours from then on.
+   void setOwnFontColor(U32 index, const ColorI& color);
+   // -1 follows the profile, else 0 left, 1 right, 2 centre.
+   void setJustify(S32 justify) { mJustify = justify; }
+   // "CENTER" 2, "RIGHT" 1, anything else 0, ignoring case.
+   void setJustifyByName(const char* name);
+   // The script arguments red, green, blue and alpha from argv[2] on.
+   static ColorI colorFromArguments(const char** argv);
+
    // Store into the bound variable, when one is named.
    void setVariable(const char* value);
    void setVariable(S32 value);
@@ -224,6 +238,8 @@ protected:
    // current control, or the last stop it found before it.
    static void forgetTabSearchPassed();
    static void forgetTabSearchFound();
+   // The "font" field's setter: "face,size", the size after the last comma.
+   static bool setProtectedFont(ConsoleObject* object, const char* data);
 
    // The file whose script made the control; null when no named file was running.
    StringTableEntry mScriptFile;
