@@ -267,6 +267,8 @@ private:
    bool checkReferences() const;
    bool checkSequence(const Sequence& sequence) const;
    void clearMeshes();
+   // index + offset, wrapping as 32-bit words do: stored indices are any values until checked.
+   static S32 offsetIndex(S32 index, S64 offset) { return S32(U32(index) + U32(offset)); }
 
    // Files below version 17: the keys of the sequences from first on, stored keyframe by
    // keyframe, are put member by member at the bases the old keyframe list gives (three per

@@ -168,7 +168,7 @@ bool TSShape::importSequences(Stream& stream)
    }
    const S32 rotationBase = S32(nodeRotations.size()) - (version < 22 ? numSequenceNodes : 0);
    const S32 translationBase = S32(nodeTranslations.size()) - (version < 22 ? numSequenceNodes : 0);
-   const S32 objectStateOffset = S32(objectStates.size()) - numObjectsInFile;
+   const S32 objectStateOffset = offsetIndex(S32(objectStates.size()), -S64(numObjectsInFile));
    Vector<S32> oldList;
    if (version < 17)
    {
@@ -180,7 +180,7 @@ bool TSShape::importSequences(Stream& stream)
          {
             return false;
          }
-         oldList.push_back(i % 3 == 0 ? base + rotationBase : i % 3 == 1 ? base + objectStateOffset : base);
+         oldList.push_back(offsetIndex(base, i % 3 == 0 ? rotationBase : i % 3 == 1 ? objectStateOffset : 0));
       }
       if (count < 0)
       {
@@ -263,15 +263,15 @@ bool TSShape::importSequences(Stream& stream)
       sequence.nameIndex = addName(name.c_str(), &added);
       if (version >= 17)
       {
-         sequence.baseRotation += rotationBase;
-         sequence.baseTranslation += translationBase;
+         sequence.baseRotation = offsetIndex(sequence.baseRotation, rotationBase);
+         sequence.baseTranslation = offsetIndex(sequence.baseTranslation, translationBase);
       }
       if (version >= 22)
       {
-         sequence.baseScale += (sequence.flags & Sequence::UniformScale) != 0   ? uniformBase
-                               : (sequence.flags & Sequence::AlignedScale) != 0 ? alignedBase
-                               : (sequence.flags & Sequence::ArbitraryScale) != 0 ? arbitraryBase
-                                                                                  : 0;
+         sequence.baseScale = offsetIndex(sequence.baseScale, (sequence.flags & Sequence::UniformScale) != 0 ? uniformBase
+                                                             : (sequence.flags & Sequence::AlignedScale) != 0 ? alignedBase
+                                                             : (sequence.flags & Sequence::ArbitraryScale) != 0 ? arbitraryBase
+                                                                                                                : 0);
       }
       // Node sets name the file's nodes: past its node list they could name no shape node.
       if (sequence.rotationMatters.end() > U32(numSequenceNodes) ||
@@ -283,8 +283,8 @@ bool TSShape::importSequences(Stream& stream)
       sequence.rotationMatters = remap(sequence.rotationMatters, nodeMap);
       sequence.translationMatters = remap(sequence.translationMatters, nodeMap);
       sequence.scaleMatters = remap(sequence.scaleMatters, nodeMap);
-      sequence.firstTrigger += S32(sizes[9]);
-      sequence.firstGroundFrame += groundBase;
+      sequence.firstTrigger = offsetIndex(sequence.firstTrigger, sizes[9]);
+      sequence.firstGroundFrame = offsetIndex(sequence.firstGroundFrame, groundBase);
       sequences.push_back(sequence);
       firstKeyframes.push_back(firstKeyframe);
    }

@@ -265,7 +265,7 @@ bool TSShape::readOldShape(Stream& stream, S32 version, S32& sizeWords, S32& sta
       for (S32 i = 0; i < numSubShapes; i++)
       {
          const S32 end = i + 1 < numSubShapes ? firsts[k][U32(i + 1)] : totals[k];
-         out.putS32(end - firsts[k][U32(i)]);
+         out.putS32(offsetIndex(end, -S64(firsts[k][U32(i)])));
       }
    }
    out.guard();
@@ -408,7 +408,7 @@ bool TSShape::readOldShape(Stream& stream, S32 version, S32& sizeWords, S32& sta
       S32 end = numSkins;
       for (S32 d = numDetails - 1; d >= 0 && in.ok(); d--)
       {
-         out.set32(detailNumSkins + U32(d), U32(end - first[U32(d)]));
+         out.set32(detailNumSkins + U32(d), U32(end) - U32(first[U32(d)]));
          end = first[U32(d)];
       }
    }

@@ -62,7 +62,7 @@ bool TSShape::Sequence::read(Stream& stream, S32 version, S32* oldFirstKeyframe)
       S32 first = 0;
       S32 last = 0;
       ok = ok && stream.readS32(&first) && stream.readS32(&last);
-      numKeyframes = last - first;
+      numKeyframes = offsetIndex(last, -S64(first));
       *oldFirstKeyframe = first;
    }
    ok = ok && stream.readF32(&duration);
@@ -241,7 +241,7 @@ bool TSShape::assembleShape(TSBufferReader& reader, S32 version)
    S32 numNodeArbitraryScales = 0;
    if (version < 22)
    {
-      numNodeRotations = reader.getS32() - numNodes;
+      numNodeRotations = offsetIndex(reader.getS32(), -S64(numNodes));
       numNodeTranslations = numNodeRotations;
    }
    else
@@ -529,7 +529,7 @@ void TSShape::convertSkins(Vector<TSMesh*>& skins, const Vector<S32>& detailFirs
    }
    for (Sequence& sequence : sequences)
    {
-      sequence.baseObjectState += S32(newObjects);
+      sequence.baseObjectState = offsetIndex(sequence.baseObjectState, newObjects);
    }
 }
 
@@ -538,8 +538,8 @@ bool TSShape::convertGroundFrames()
    const S32 numNodes = S32(nodes.size());
    for (Sequence& sequence : sequences)
    {
-      sequence.baseRotation -= numNodes;
-      sequence.baseTranslation -= numNodes;
+      sequence.baseRotation = offsetIndex(sequence.baseRotation, -S64(numNodes));
+      sequence.baseTranslation = offsetIndex(sequence.baseTranslation, -S64(numNodes));
       sequence.baseScale = 0;
       const S64 from = S64(sequence.firstGroundFrame) - numNodes;
       const S32 count = sequence.numGroundFrames;
