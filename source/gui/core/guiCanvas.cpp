@@ -789,7 +789,9 @@ GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, Handler handle
       {
          continue;
       }
-      if (hit == *child && hit->isContainer() && !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
+      const Point2I childPoint((*child)->globalToLocalCoord(event.mousePoint));
+      if (hit == *child && hit->isContainer() && !hit->takesPressAt(childPoint) &&
+          !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
       {
          continue;
       }
