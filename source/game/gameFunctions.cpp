@@ -15,45 +15,45 @@
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "sim/simManager.h"
-#include "windows/glFunctions.h"
 
-#include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 ConsoleFunction(screenShot, void, 3, 3,
-                "(string file, string format) Saves the front buffer as a JPEG when format is \"JPEG\", "
+                "(string file, string format) Saves the frame on screen as a JPEG when format is \"JPEG\", "
                 "else as a PNG.")
 {
-   FileStream stream;
-   if (!gResourceManager || !gResourceManager->openFileForWrite(argv[1], stream))
+   auto stream = std::make_shared<FileStream>();
+   if (!gResourceManager || !gResourceManager->openFileForWrite(argv[1], *stream))
    {
       Con::print("Failed to open file '%s'.", argv[1]);
       return;
    }
    if (!Canvas)
+   {
       return;
-
-   const Point2I& extent = Canvas->getExtent();
-   const U32 width = U32(std::max(extent.x, 0));
-   const U32 height = U32(std::max(extent.y, 0));
-   const U32 rowBytes = width * 3;
-   // Rows are packed tightly so that an odd width does not pad them past the buffer.
-   std::vector<U8> pixels(size_t(rowBytes) * height);
-   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-   glReadBuffer(GL_FRONT);
-   glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-
-   GBitmap bitmap;
-   bitmap.allocate(GBitmap::RGB, width, height, false);
-   // The screen is read bottom row first; the image file starts with the top row.
-   for (U32 row = 0; row < height; ++row)
-      std::memcpy(bitmap.getAddress(0, row), pixels.data() + size_t(height - 1 - row) * rowBytes, rowBytes);
-
-   if (std::strcmp(argv[2], "JPEG") == 0)
-      bitmap.writeJPEG(stream);
-   else
-      bitmap.writePNG(stream);
+   }
+   const bool jpeg = std::strcmp(argv[2], "JPEG") == 0;
+   Canvas->captureFrame(
+      [stream, jpeg](U32 width, U32 height, const U8* pixels)
+      {
+         GBitmap bitmap;
+         bitmap.allocate(GBitmap::RGB, width, height, false);
+         const U32 rowBytes = width * 3;
+         // The screen is read bottom row first; the image file starts with the top row.
+         for (U32 row = 0; row < height; ++row)
+         {
+            std::memcpy(bitmap.getAddress(0, row), pixels + size_t(height - 1 - row) * rowBytes, rowBytes);
+         }
+         if (jpeg)
+         {
+            bitmap.writeJPEG(*stream);
+         }
+         else
+         {
+            bitmap.writePNG(*stream);
+         }
+      });
 }
 
 ConsoleFunction(lockMouse, void, 2, 2, "(bool isLocked) Keeps the cursor inside the game window while set.")

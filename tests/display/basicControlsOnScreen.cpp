@@ -30,7 +30,7 @@ namespace
          run("new GuiControlProfile(Back) { opaque = true; fillColor = \"0 0 0\"; };"
              "new GuiControlProfile(Plain) { };"
              "new GuiControl(Content) { profile = Back; extent = \"1024 768\"; };"
-             "Canvas.setContent(Content); Canvas.renderFront(true);");
+             "Canvas.setContent(Content);");
       }
 
       // An RGB PNG file "<name>.png" in the scratch folder, which the resource manager then finds;
@@ -42,11 +42,9 @@ namespace
          return path(name);
       }
 
-      // Draws a frame and reads it back through screenShot.
+      // Takes a screen shot and reads it back.
       bool shoot()
       {
-         Canvas->renderFrame(false, false);
-         glFinish();
          run("screenShot(\"shots/shot.png\", \"PNG\");");
          FileStream png;
          return png.open(path("shots/shot.png").c_str(), File::Read) && mShot.readPNG(png);

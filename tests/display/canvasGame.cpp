@@ -2,7 +2,8 @@
 // canvas_window: a click in the button logs "clicked", a press let go outside it does not, the
 // button's accelerator key does, and the screen shot the game takes shows the clear colour, the
 // button's fill, the text and the red cursor mark where the pointer was moved. controls_window: a
-// check box, a slider and a mouse-event control take real clicks and drags. Each game runs on an
+// check box, a slider and a mouse-event control take real clicks and drags. tabs_window: a tab book
+// nested in a panel changes pages on real clicks on its tabs. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -139,6 +140,17 @@ namespace
          return game;
       }
 
+      // Waits for the game to end on its own, successfully; its log from the line "ready" on.
+      std::string logOnceEnded(const StartedProgram& game) const
+      {
+         const ProgramRun run = waitForProgram(game);
+         EXPECT_FALSE(run.timedOut) << describe(run);
+         EXPECT_EQ(run.exitCode, 0) << describe(run);
+         std::string log = logLines(mGame);
+         log.erase(0, log.find("ready\n"));
+         return log;
+      }
+
       std::string windowId(const char* windowTitle) const
       {
          const std::string command = "DISPLAY=" + mDisplay.name() + " xdotool search --onlyvisible --name '^" +
@@ -187,18 +199,12 @@ namespace
       xdotool(at(250, 215) + "mousedown 1 " + at(600, 500) + "mouseup 1");
       xdotool("key o");
       xdotool(at(700, 600) + "key s");
-      const ProgramRun run = waitForProgram(game);
-      ASSERT_FALSE(run.timedOut) << describe(run);
-      EXPECT_EQ(run.exitCode, 0) << describe(run);
-
-      std::string log = logLines(mGame);
-      log.erase(0, log.find("ready\n"));
-      EXPECT_EQ(log, "ready\n"
-                     "released at 250 215\n"
-                     "clicked\n"
-                     "released at 600 500\n"
-                     "clicked\n"
-                     "cursor at 700 600\n");
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "released at 250 215\n"
+                                    "clicked\n"
+                                    "released at 600 500\n"
+                                    "clicked\n"
+                                    "cursor at 700 600\n");
 
       FileStream png;
       ASSERT_TRUE(png.open((mGame / "shots" / "screen.png").c_str(), File::Read));
@@ -254,17 +260,29 @@ namespace
       xdotool(at(104, 210) + "mousedown 1 " + at(200, 210) + at(296, 210) + "mouseup 1");
       xdotool(at(450, 150) + "mousedown 1 " + at(520, 180) + at(700, 400) + "mouseup 1");
       xdotool("key q");
-      const ProgramRun run = waitForProgram(game);
-      ASSERT_FALSE(run.timedOut) << describe(run);
-      EXPECT_EQ(run.exitCode, 0) << describe(run);
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "check 1\n"
+                                    "check 0\n"
+                                    "pad down at 450 150\n"
+                                    "pad up at 700 400, dragged through 700 400\n"
+                                    "slider at 100\n");
+   }
 
-      std::string log = logLines(mGame);
-      log.erase(0, log.find("ready\n"));
-      EXPECT_EQ(log, "ready\n"
-                     "check 1\n"
-                     "check 0\n"
-                     "pad down at 450 150\n"
-                     "pad up at 700 400, dragged through 700 400\n"
-                     "slider at 100\n");
+   TEST_F(CanvasGame, ANestedTabBookChangesPagesOnRealClicksAndItsEmptyPagePassesThemThrough)
+   {
+      const StartedProgram game = startOnDisplay("tabs_window", "Orbrix tabs window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      // The book fills the panel at (100, 100); its tabs are 100 x 24 along its top.
+      xdotool(at(250, 112) + "windowfocus --sync " + mWindow);
+      xdotool("click 1");
+      xdotool(at(300, 300) + "click 1");
+      xdotool(at(150, 112) + "click 1");
+      xdotool("key q");
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "page B\n"
+                                    "under the book\n"
+                                    "page A\n");
    }
 }

@@ -52,9 +52,7 @@ namespace
       ASSERT_EQ(run("return createCanvas(\"Shots\");"), "1");
       run("new GuiControlProfile(Green) { opaque = true; fillColor = \"0 200 0\"; };"
           "new GuiControl(Content) { profile = Green; };"
-          "Canvas.setContent(Content); Canvas.renderFront(true);");
-      Canvas->renderFrame(false, false);
-      glFinish();
+          "Canvas.setContent(Content);");
 
       run("screenShot(\"shots/screen.png\", \"PNG\"); screenShot(\"shots/screen.jpg\", \"JPEG\");");
 

@@ -44,9 +44,6 @@ namespace
       EXPECT_EQ(backPixel(150, 240), (std::array<U8, 4>{255, 255, 255, 255})) << "the marker scrolled in";
       pressCanvasMouse(Canvas, KEY_BUTTON0, SI_BREAK);
 
-      run("Canvas.renderFront(true);");
-      Canvas->renderFrame(false, false);
-      glFinish();
       run("screenShot(\"shots/scrolled.png\", \"PNG\");");
       FileStream png;
       ASSERT_TRUE(png.open(path("shots/scrolled.png").c_str(), File::Read));

@@ -76,9 +76,6 @@ namespace
       clock.resume();
       // The first picture is on show while the thread waits for the second.
       clock.nextWait();
-      run("Canvas.renderFront(true);");
-      Canvas->renderFrame(false, false);
-      glFinish();
       run("screenShot(\"shots/video.png\", \"PNG\");");
 
       FileStream png;

@@ -8,6 +8,8 @@
 #include "platform/event.h"
 #include "platform/platformWindow.h"
 
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -129,6 +131,73 @@ namespace
       mGL.calls.clear();
       run("Canvas.repaint();");
       EXPECT_EQ(mGL.callsTo("glDrawBuffer"), std::vector<std::string>{"glDrawBuffer(1028)"});
+   }
+
+   TEST_F(CanvasTest, ACaptureReadsTheFrameFromTheBufferDrawnJustBeforeItGoesOnScreen)
+   {
+      // Asks for a capture of the frame it is drawn in.
+      class Shooter : public GuiControl
+      {
+      public:
+         void onRender(const Point2I& offset, const RectI& updateRect) override
+         {
+            GuiControl::onRender(offset, updateRect);
+            if (mReader)
+            {
+               getRootCanvas()->captureFrame(std::exchange(mReader, nullptr));
+            }
+         }
+         GuiCanvas::FrameReader mReader;
+      };
+
+      makeControls({"Content"});
+      run("Canvas.setContent(Content);");
+      Platform::setWindowSize(800, 600);
+      std::vector<std::string> reads;
+      const GuiCanvas::FrameReader reader = [&reads](U32 width, U32 height, const U8*)
+      { reads.push_back(std::to_string(width) + "x" + std::to_string(height)); };
+      const auto firstCall = [this](const std::string& prefix)
+      {
+         return std::find_if(mGL.calls.begin(), mGL.calls.end(),
+                             [&prefix](const std::string& call) { return call.starts_with(prefix); }) -
+                mGL.calls.begin();
+      };
+
+      mGL.calls.clear();
+      mCanvas->captureFrame(reader);
+      EXPECT_EQ(reads, std::vector<std::string>{"800x600"}) << "a frame is drawn and read at once";
+      EXPECT_EQ(mGL.callsTo("glReadBuffer"), std::vector<std::string>{"glReadBuffer(1029)"});
+      ASSERT_EQ(mGL.callsTo("glReadPixels").size(), 1u);
+      EXPECT_LT(firstCall("glClear("), firstCall("glReadPixels("));
+      EXPECT_LT(firstCall("glReadPixels("), firstCall("glFinish(")) << "read before the swap";
+
+      reads.clear();
+      Platform::setWindowSize(800, 0);
+      mCanvas->captureFrame(reader);
+      Platform::setWindowSize(800, 600);
+      mCanvas->renderFrame(true, true);
+      EXPECT_TRUE(reads.empty()) << "no frame was drawn";
+      mCanvas->renderFrame(false, true);
+      EXPECT_EQ(reads, std::vector<std::string>{"800x600"}) << "the next frame drawn is read";
+      mCanvas->renderFrame(false, true);
+      EXPECT_EQ(reads.size(), 1u) << "once";
+
+      reads.clear();
+      Shooter* shooter = new Shooter();
+      shooter->assignName("Shooter");
+      ASSERT_TRUE(shooter->registerObject());
+      run("Shooter.profile = Opaque1; Content.add(Shooter);");
+      shooter->mReader = reader;
+      mGL.calls.clear();
+      mCanvas->renderFrame(false, true);
+      EXPECT_EQ(reads, std::vector<std::string>{"800x600"}) << "asked while drawing, that frame is read";
+      EXPECT_EQ(mGL.callsTo("glClear").size(), 1u) << "no other frame is drawn";
+
+      run("Canvas.renderFront(true);");
+      mGL.calls.clear();
+      mCanvas->captureFrame(reader);
+      EXPECT_EQ(mGL.callsTo("glReadBuffer"), std::vector<std::string>{"glReadBuffer(1028)"})
+         << "the front buffer, where the frame was drawn";
    }
 
    TEST_F(CanvasTest, DialogsStandInLayerOrderAndPopByLayerOrHandle)

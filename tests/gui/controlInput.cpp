@@ -3,12 +3,48 @@
 #include "support/guiTestFixture.h"
 
 #include "O2D/sceneStandIns.h"
+#include "console/consoleObject.h"
+#include "console/consoleRegistration.h"
+#include "gui/controls/guiScrollCtrl.h"
+#include "gui/controls/guiWindowCtrl.h"
 
 namespace
 {
+   // A window and a scroll control of classes of their own, as later controls derive them.
+   class SkinnedWindowCtrl : public GuiWindowCtrl
+   {
+      typedef GuiWindowCtrl Parent;
+
+   public:
+      ConsoleClass(SkinnedWindowCtrl);
+   };
+   ImplementConsoleClass(SkinnedWindowCtrl);
+
+   class ListScrollCtrl : public GuiScrollCtrl
+   {
+      typedef GuiScrollCtrl Parent;
+
+   public:
+      ConsoleClass(ListScrollCtrl);
+   };
+   ImplementConsoleClass(ListScrollCtrl);
+
    class ControlInput : public GuiTest
    {
    protected:
+      static void SetUpTestSuite()
+      {
+         GuiTest::SetUpTestSuite();
+         static bool declared = false;
+         if (!declared)
+         {
+            ConsoleDeclareClass(SkinnedWindowCtrl);
+            ConsoleDeclareClass(ListScrollCtrl);
+            AbstractClassRep::initialize();
+            declared = true;
+         }
+      }
+
       void SetUp() override
       {
          GuiTest::SetUp();
@@ -44,6 +80,48 @@ namespace
       EXPECT_EQ(hit(5, 5), "Root");
       run("Box.isContainer = 0;");
       EXPECT_EQ(hit(5, 5), "Box");
+   }
+
+   TEST_F(ControlInput, AContainerIsHitWhereItsOwnClassTakesPressesAndLetsPressesThroughElsewhere)
+   {
+      const struct
+      {
+         const char* container;
+         Point2I own;
+         // Where the container has nothing of its own, or (-1, -1) when it is its own everywhere.
+         Point2I bare;
+      } cases[] = {
+         {"GuiFormCtrl", Point2I(50, 5), Point2I(50, 50)},
+         {"GuiPaneControl", Point2I(50, 5), Point2I(50, 50)},
+         {"GuiRolloutCtrl", Point2I(50, 5), Point2I(50, 50)},
+         {"GuiWindowCtrl", Point2I(50, 50), Point2I(-1, -1)},
+         {"SkinnedWindowCtrl", Point2I(50, 50), Point2I(-1, -1)},
+         {"ListScrollCtrl", Point2I(50, 50), Point2I(-1, -1)},
+      };
+      for (const auto& c : cases)
+      {
+         // The container sits in a panel, at (60, 60) in the root, above a control covering the root.
+         run(std::string("new GuiControl(Root) { profile = Modal; extent = \"400 400\";"
+                         " new GuiTickCtrl(Below) { profile = Modal; extent = \"400 400\"; };"
+                         " new GuiControl(Panel) { profile = Modal; position = \"50 50\"; extent = \"300 300\";"
+                         "   new ") +
+             c.container +
+             "(Box) { profile = Modal; position = \"10 10\"; extent = \"200 100\"; DefaultHeight = 80; }; }; };");
+         EXPECT_EQ(hit(60 + c.own.x, 60 + c.own.y), "Box") << c.container;
+         if (c.bare.x >= 0)
+         {
+            EXPECT_EQ(hit(60 + c.bare.x, 60 + c.bare.y), "Below") << c.container << ": the empty part passes through";
+         }
+         run("Root.delete();");
+      }
+
+      run("new GuiControl(Root) { profile = Modal; extent = \"400 400\";"
+          " new GuiTickCtrl(Below) { profile = Modal; extent = \"400 400\"; };"
+          " new GuiRolloutCtrl(Box) { profile = Modal; extent = \"200 100\"; ClickCollapse = false; };"
+          " new GuiPaneControl(Pane) { profile = Modal; position = \"0 200\"; extent = \"200 100\";"
+          "   collapsable = false; }; };");
+      EXPECT_EQ(hit(50, 5), "Below") << "a header that does not open and close takes no press";
+      EXPECT_EQ(hit(50, 205), "Below");
    }
 
    TEST_F(ControlInput, SceneWindowsAreHitOnlyThroughTheObjectsOfTheirScene)

@@ -116,8 +116,7 @@ namespace
 
    TEST_F(FrameSet, DraggingADividerStopsAtTheFramesMinimumExtents)
    {
-      // As a container the set lets clicks on its dividers through to what lies below it.
-      frames("isContainer = false;", 2);
+      frames("", 2);
       run("Frames.addColumn(); Frames.frameMinExtent(0, 100, 10); Frames.frameMinExtent(1, 100, 10);");
       // The divider's band is x 198 to 201 of the set, which sits at 100.
       drag(300, 150, 110, 150);
@@ -139,7 +138,7 @@ namespace
 
    TEST_F(FrameSet, ACrossingDragsBothDividersUnlessAFrameBesideItMayNotMove)
    {
-      GuiFrameSetCtrl* set = frames("isContainer = false;", 6, "minExtent = \"0 0\";");
+      GuiFrameSetCtrl* set = frames("", 6, "minExtent = \"0 0\";");
       run("Frames.addColumn(); Frames.addColumn(); Frames.addRow();");
       EXPECT_EQ(offsets("Column"), "0 134 269 ");
       EXPECT_EQ(offsets("Row"), "0 152 ");

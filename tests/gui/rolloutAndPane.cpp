@@ -143,7 +143,7 @@ namespace
 
    TEST_F(RolloutAndPane, ARolloutCollapsedTwiceStillOpensOnAHeaderClick)
    {
-      run("new GuiRolloutCtrl(Roll) { profile = Clickable; isContainer = false; position = \"100 100\"; DefaultHeight = 30; };"
+      run("new GuiRolloutCtrl(Roll) { profile = Clickable; position = \"100 100\"; DefaultHeight = 30; };"
           "Content.add(Roll); Roll.Collapsed = 1; Roll.collapse();");
       GuiRolloutCtrl* rollout = control<GuiRolloutCtrl>("Roll");
       EXPECT_FALSE(rollout->isExpanded());
@@ -226,7 +226,7 @@ namespace
 
    TEST_F(RolloutAndPane, APaneTogglesOnAClickInItsHeaderUnlessItCannotCollapse)
    {
-      run("new GuiPaneControl(Pane) { profile = Clickable; isContainer = false; position = \"100 100\"; extent = \"200 150\";"
+      run("new GuiPaneControl(Pane) { profile = Clickable; position = \"100 100\"; extent = \"200 150\";"
           " new GuiControl(Inside); }; Content.add(Pane);");
       GuiPaneControl* pane = control<GuiPaneControl>("Pane");
       moveTo(110, 105);

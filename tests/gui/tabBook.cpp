@@ -164,25 +164,39 @@ namespace
       EXPECT_EQ(mBook->getActivePage(), control("Page1"));
    }
 
-   // The canvas passes over a container's own area, so these reach the book directly.
    TEST_F(TabBook, APressOnATabSelectsItsPageAndTheHoveredTabIsRemembered)
    {
       addPages(3);
-      GuiEventInfo event;
-      event.mousePoint = Point2I(70, 10);
-      mBook->onMouseMove(event);
+      run("$selected = \"\";");
+      moveTo(70, 10);
+      EXPECT_EQ(mCanvas->getMouseOverControl(), mBook) << "the book takes the mouse over its tabs";
       EXPECT_EQ(mBook->getHoverPage(), control("Page1"));
-      mBook->onMouseDown(event);
+      mouseButton(KEY_BUTTON0, SI_MAKE);
+      mouseButton(KEY_BUTTON0, SI_BREAK);
       EXPECT_EQ(mBook->getActivePage(), control("Page1"));
+      EXPECT_EQ(variable("$selected"), "P1 ");
+      GuiEventInfo event;
       event.mousePoint = Point2I(300, 10);
       mBook->onMouseMove(event);
-      EXPECT_EQ(mBook->getHoverPage(), nullptr);
+      EXPECT_EQ(mBook->getHoverPage(), nullptr) << "past the last tab";
       event.mousePoint = Point2I(70, 10);
       mBook->onMouseMove(event);
       mBook->onMouseLeave(event);
       EXPECT_EQ(mBook->getHoverPage(), nullptr);
+
+      moveTo(300, 100);
+      mouseButton(KEY_BUTTON0, SI_MAKE);
+      mouseButton(KEY_BUTTON0, SI_BREAK);
+      EXPECT_EQ(mBook->getActivePage(), control("Page1")) << "the empty page lets the press through";
       EXPECT_EQ(mBook->findHitTab(Point2I(191, 23)), control("Page2"));
       EXPECT_EQ(mBook->findHitTab(Point2I(192, 10)), nullptr);
+
+      // As the canvas's content itself.
+      run("Canvas.setContent(Book);");
+      moveTo(140, 10);
+      mouseButton(KEY_BUTTON0, SI_MAKE);
+      mouseButton(KEY_BUTTON0, SI_BREAK);
+      EXPECT_EQ(mBook->getActivePage(), control("Page2"));
    }
 
    TEST_F(TabBook, InTheGuiEditorPressesSelectPagesAndTheEditorSelectsThem)

@@ -30,6 +30,8 @@ public:
    void onRender(const Point2I& offset, const RectI& updateRect) override;
    bool onWake() override;
    void onSleep() override;
+   // The caption bar.
+   bool takesPressAt(const Point2I& point) const override { return point.y < mHeaderHeight; }
    void onMouseUp(const GuiEventInfo& event) override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseMove(const GuiEventInfo& event) override;

@@ -445,9 +445,19 @@ void GuiFrameSetCtrl::getCursor(GuiCursor*& cursor, bool& showCursor, const GuiE
    smCursorChanged = shape;
 }
 
+bool GuiFrameSetCtrl::bordersMove() const
+{
+   return mBorderEnable != AlwaysOff && mBorderMovable != AlwaysOff;
+}
+
+bool GuiFrameSetCtrl::takesPressAt(const Point2I& point) const
+{
+   return bordersMove() && hitTest(point).region != NoDivider;
+}
+
 void GuiFrameSetCtrl::onMouseDown(const GuiEventInfo& event)
 {
-   if (mBorderEnable == AlwaysOff || mBorderMovable == AlwaysOff)
+   if (!bordersMove())
    {
       return;
    }

@@ -49,6 +49,8 @@ public:
    void resizeTo(const Point2I& position, const Point2I& extent) override;
    void onRender(const Point2I& offset, const RectI& updateRect) override;
    bool onWake() override;
+   // The dividers, when they can be moved.
+   bool takesPressAt(const Point2I& point) const override;
    void onMouseUp(const GuiEventInfo& event) override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseDragged(const GuiEventInfo& event) override;
@@ -85,6 +87,8 @@ private:
    };
 
    Hit hitTest(const Point2I& point) const;
+   // Whether a press on a divider may drag it.
+   bool bordersMove() const;
    void balanceEvenly(Vector<S32>& offsets, S32 length) const;
    void enforceMinimums();
    void placeChildren();

@@ -18,6 +18,8 @@ public:
    void resizeTo(const Point2I& position, const Point2I& extent) override;
    void onRender(const Point2I& offset, const RectI& updateRect) override;
    bool onWake() override;
+   // The caption bar, when a click there collapses the pane.
+   bool takesPressAt(const Point2I& point) const override { return mCollapsable && point.y < mHeaderHeight; }
    void onMouseUp(const GuiEventInfo& event) override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseMove(const GuiEventInfo& event) override;

@@ -228,6 +228,11 @@ void GuiRolloutCtrl::processTick()
    }
 }
 
+bool GuiRolloutCtrl::takesPressAt(const Point2I& point) const
+{
+   return mClickCollapse && mHeaderRect.pointInRect(point);
+}
+
 void GuiRolloutCtrl::onMouseDown(const GuiEventInfo&)
 {
    mouseLock();

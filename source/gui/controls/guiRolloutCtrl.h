@@ -20,6 +20,8 @@ public:
    void childResized(GuiControl* child) override;
    void onRender(const Point2I& offset, const RectI& updateRect) override;
    bool onWake() override;
+   // The header, when a click there opens and closes the rollout.
+   bool takesPressAt(const Point2I& point) const override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseUp(const GuiEventInfo& event) override;
    void addObject(SimObject* object) override;

@@ -55,6 +55,8 @@ public:
    void onPreRender() override;
    // The border and the bars belong to the scroll control itself.
    GuiControl* findHitControlAt(const Point2I& point, const Point2I& canvasPoint, S32 layer) override;
+   // The bars, the border and the view between the children are all the scroll control's own.
+   bool takesPressAt(const Point2I&) const override { return true; }
    void onMouseUp(const GuiEventInfo& event) override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseDragged(const GuiEventInfo& event) override;

@@ -423,6 +423,11 @@ GuiTabPageCtrl* GuiTabBookCtrl::tabAt(const GuiEventInfo& event) const
    return mTabRect.pointInRect(local) ? findHitTab(local) : nullptr;
 }
 
+bool GuiTabBookCtrl::takesPressAt(const Point2I& point) const
+{
+   return mTabRect.pointInRect(point) && findHitTab(point) != nullptr;
+}
+
 void GuiTabBookCtrl::onMouseDown(const GuiEventInfo& event)
 {
    if (GuiTabPageCtrl* page = tabAt(event))

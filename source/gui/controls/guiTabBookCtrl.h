@@ -38,6 +38,8 @@ public:
    void onChildAdded(GuiControl* child) override;
    // A page moved out of the book leaves its tab as a deleted page does.
    void removeObject(SimObject* object) override;
+   // The tabs.
+   bool takesPressAt(const Point2I& point) const override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseMove(const GuiEventInfo& event) override;
    void onMouseLeave(const GuiEventInfo& event) override;

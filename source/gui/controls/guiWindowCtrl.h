@@ -24,6 +24,8 @@ public:
    bool onWake() override;
    void onSleep() override;
    GuiControl* findHitControlAt(const Point2I& point, const Point2I& canvasPoint, S32 layer) override;
+   // A window is whole: presses on its bare parts are its own.
+   bool takesPressAt(const Point2I&) const override { return true; }
    void onMouseUp(const GuiEventInfo& event) override;
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseDragged(const GuiEventInfo& event) override;

@@ -91,6 +91,14 @@ bool GuiCanvas::create(const char* title)
 
 void GuiCanvas::renderFrame(bool preRenderOnly, bool bufferSwap)
 {
+   const bool drawing = mDrawingFrame;
+   mDrawingFrame = true;
+   drawFrame(preRenderOnly, bufferSwap);
+   mDrawingFrame = drawing;
+}
+
+void GuiCanvas::drawFrame(bool preRenderOnly, bool bufferSwap)
+{
    PROFILE_START(CanvasPreRender);
    glDrawBuffer(mRenderFront ? GL_FRONT : GL_BACK);
    const Point2I windowSize = Platform::getWindowSize();
@@ -249,9 +257,41 @@ void GuiCanvas::mergeDirtyRegions(RectI& rect)
    mCurrentUpdateRect = RectI();
 }
 
+void GuiCanvas::captureFrame(FrameReader reader)
+{
+   mFrameReaders.push_back(std::move(reader));
+   if (!mDrawingFrame)
+   {
+      paint();
+   }
+}
+
+void GuiCanvas::handFrameToReaders()
+{
+   if (mFrameReaders.empty())
+   {
+      return;
+   }
+   const U32 width = U32(std::max(mBounds.extent.x, 0));
+   const U32 height = U32(std::max(mBounds.extent.y, 0));
+   // Rows are packed tightly so that an odd width does not pad them past the buffer.
+   std::vector<U8> pixels(size_t(width) * 3 * height);
+   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+   glReadBuffer(mRenderFront ? GL_FRONT : GL_BACK);
+   glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+   // A capture asked for while the readers run waits for the next frame.
+   const std::vector<FrameReader> readers = std::move(mFrameReaders);
+   mFrameReaders.clear();
+   for (const FrameReader& reader : readers)
+   {
+      reader(width, height, pixels.data());
+   }
+}
+
 void GuiCanvas::swapBuffers()
 {
    PROFILE_START(SwapBuffers);
+   handFrameToReaders();
    if (!mRenderFront)
    {
       Video::swapBuffers();
@@ -749,7 +789,9 @@ GuiControl* GuiCanvas::dispatchLayered(const GuiEventInfo& event, Handler handle
       {
          continue;
       }
-      if (hit == *child && hit->isContainer() && !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
+      const Point2I childPoint((*child)->globalToLocalCoord(event.mousePoint));
+      if (hit == *child && hit->isContainer() && !hit->takesPressAt(childPoint) &&
+          !(hit->getName() && std::strcmp(hit->getName(), "ConsoleDlg") == 0))
       {
          continue;
       }

@@ -6,6 +6,7 @@
 #include "gui/core/guiControl.h"
 #include "sim/simObjectPtr.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,8 +44,17 @@ public:
    virtual void clearDirtyRegions();
    // The union of the last three frames' update rectangles; the history moves on by one frame.
    virtual void mergeDirtyRegions(RectI& rect);
+   // Hands the frame being drawn to the frame readers, then puts it on screen.
    virtual void swapBuffers();
    virtual void setRenderFront(bool front) { mRenderFront = front; }
+
+   // The canvas's width x height RGB pixels, bottom row first, rows packed tightly.
+   using FrameReader = std::function<void(U32 width, U32 height, const U8* pixels)>;
+   // Draws a whole frame and hands it to reader just before it goes on screen: once a frame is
+   // shown it cannot be read back on every display (composited desktops, Mesa under Xvfb). Asked
+   // while a frame is being drawn (by script a control's drawing runs), that frame is the one
+   // read; a frame that is not drawn (a window of no size) leaves the reader for the next one.
+   void captureFrame(FrameReader reader);
 
    // ---- Content and dialogs ------------------------------------------------------------------------
    // The control goes directly above the first child; other children that are not canvas layers go
@@ -161,6 +171,10 @@ private:
    const AcceleratorEntry* findAccelerator(U32 keyCode, U32 modifier) const;
    // Empties the table; the callers register what stays reachable.
    void clearAccelerators() { mAccelerators.clear(); }
+   // renderFrame's work, while the canvas counts as drawing a frame.
+   void drawFrame(bool preRenderOnly, bool bufferSwap);
+   // Reads the frame being drawn for the readers waiting for one.
+   void handFrameToReaders();
    // Draws the tooltip of the control under the mouse once it has been hovered long enough.
    void renderTooltip(const Point2I& cursorPoint);
    // The clear layer and the four standard content layers.
@@ -201,6 +215,8 @@ private:
    bool mCursorOn = true;
    bool mShowCursor = true;
    bool mRenderFront = false;
+   bool mDrawingFrame = false;
+   std::vector<FrameReader> mFrameReaders;
    Point2F mCursorPosition = Point2F(0.0f, 0.0f);
    F32 mCursorMotionFactor = 1.0f;
    SimObjectPtr<GuiControl> mMouseOverControl;

@@ -141,6 +141,11 @@ public:
    // point in this control's coordinates, canvasPoint the same point on the canvas; layer 0 or
    // more leaves out children of higher layers.
    virtual GuiControl* findHitControlAt(const Point2I& point, const Point2I& canvasPoint, S32 layer);
+   // Whether a press at point (in this control's coordinates) is the control's own to handle where
+   // none of its children is hit. A container answers true only where its own class acts on
+   // presses (tabs, headers, caption bars, dividers); elsewhere presses go through its empty parts
+   // to what lies below.
+   virtual bool takesPressAt(const Point2I&) const { return false; }
    virtual bool onInputEvent(const InputEvent& event);
    virtual void onMouseUp(const GuiEventInfo& event);
    virtual void onMouseDown(const GuiEventInfo& event);

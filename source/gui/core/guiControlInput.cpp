@@ -61,10 +61,9 @@ GuiControl* GuiControl::findHitControlAt(const Point2I& point, const Point2I& ca
       {
          continue;
       }
-      GuiControl* hit = child->findHitControlAt(
-         Point2I(point.x - child->mBounds.point.x, point.y - child->mBounds.point.y), canvasPoint, -1);
-      if (hit == child && child->mIsContainer && !isExactly(child, "GuiWindowCtrl") &&
-          !isExactly(child, "GuiScrollCtrl"))
+      const Point2I childPoint(point.x - child->mBounds.point.x, point.y - child->mBounds.point.y);
+      GuiControl* hit = child->findHitControlAt(childPoint, canvasPoint, -1);
+      if (hit == child && child->mIsContainer && !child->takesPressAt(childPoint))
       {
          continue;
       }

@@ -50,9 +50,6 @@ if (!createCanvas("Orbrix canvas window"))
 }
 setClearLayerColor(20, 40, 60);
 Canvas.cursorOn();
-// Mesa's software driver on the test display keeps no readable front buffer after a swap, so the
-// frames are drawn straight into the front buffer that the screen shot reads.
-Canvas.renderFront(true);
 
 new GuiControl(Screen) {
    profile = ScreenProfile;

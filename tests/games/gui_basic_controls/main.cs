@@ -81,8 +81,6 @@ Canvas.setContent(Content);
 Plain.setStateOn(true);
 $p = 0.5;
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

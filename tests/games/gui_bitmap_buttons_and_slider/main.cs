@@ -56,8 +56,6 @@ echo("a new range waits for the next value: " @ Level.getValue());
 Level.setRange(0, 100);
 Unticked.setValue(0.5);
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

@@ -69,8 +69,6 @@ TopBook.selectPage(1);
 SideBook.add(new GuiTabPageCtrl() { text = "D"; });
 SideBook.add(new GuiTabPageCtrl() { text = "E"; });
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

@@ -68,8 +68,6 @@ echo("held selector: " @ Hues.getSelectorPos());
 Dropper.setSelectorPos("500 500");
 echo("held dropper: " @ Dropper.getSelectorPos());
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

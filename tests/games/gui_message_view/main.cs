@@ -44,8 +44,6 @@ echo("after the vector went: " @ getWord(View.getExtent(), 1) / %lineHeight);
 Content.add(new GuiMessageVectorCtrl(Fontless) { profile = FontlessProfile; });
 echo("a view without a font is gone: " @ !isObject(Fontless));
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

@@ -33,8 +33,6 @@ Canvas.setContent(Content);
 echo("the movie placeholder is done: " @ Movie.done);
 echo("$EventModifier::CTRL is " @ $EventModifier::CTRL);
 
-Canvas.renderFront(true);
-Canvas.repaint();
 screenShot("shots/frame.png", "PNG");
 echo("drawn");
 quit();

@@ -53,10 +53,7 @@ function whenPlayed(%seconds, %function)
 
 function saveFrame(%file)
 {
-   Canvas.renderFront(true);
-   Canvas.repaint();
    screenShot(%file, "PNG");
-   Canvas.renderFront(false);
 }
 
 function afterOneSecond()
