@@ -88,6 +88,12 @@ void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
+void registerO2DBaseDatablock();
+void registerO2DSceneGraphDatablock();
+void registerO2DSceneGraph();
+void registerO2DSceneObject();
+void registerO2DSceneObjectFields();
+void registerO2DSceneObjectDatablock();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -96,6 +102,8 @@ void registerAudioDatablockTypes();
 void registerConsoleTypes();
 void registerMathConsoleTypes();
 void registerGuiProfileType();
+void registerO2DBaseDatablockType();
+void registerPoint2FVectorType();
 
 void ConsoleRegistration::declareAll()
 {
@@ -192,6 +200,12 @@ void ConsoleRegistration::declareAll()
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
+   registerO2DBaseDatablock();
+   registerO2DSceneGraphDatablock();
+   registerO2DSceneGraph();
+   registerO2DSceneObject();
+   registerO2DSceneObjectFields();
+   registerO2DSceneObjectDatablock();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
@@ -210,4 +224,6 @@ void ConsoleBaseType::declareAll()
    registerConsoleTypes();
    registerGuiProfileType();
    registerMathConsoleTypes();
+   registerO2DBaseDatablockType();
+   registerPoint2FVectorType();
 }
