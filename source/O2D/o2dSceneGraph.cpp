@@ -62,11 +62,6 @@ o2dSceneGraph* o2dSceneGraph::getLastAdded()
    return lastAddedSceneGraph();
 }
 
-void o2dSceneGraph::clearLastAdded()
-{
-   lastAddedSceneGraph() = nullptr;
-}
-
 bool o2dSceneGraph::onAdd()
 {
    if (!SimObject::onAdd())

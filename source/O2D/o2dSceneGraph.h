@@ -54,7 +54,6 @@ public:
 
    // The scene graph whose onAdd ran last, or null.
    static o2dSceneGraph* getLastAdded();
-   static void clearLastAdded();
 
    // Joins the object to this scene (leaving any scene it is in first), gives it a serial id
    // and integrates it once at elapsed 0.

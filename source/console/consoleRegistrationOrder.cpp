@@ -89,6 +89,7 @@ void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
 void registerO2DBaseDatablock();
+void registerO2DCollisionMaterialDatablock();
 void registerO2DSceneGraphDatablock();
 void registerO2DSceneGraph();
 void registerO2DSceneObject();
@@ -201,6 +202,7 @@ void ConsoleRegistration::declareAll()
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
    registerO2DBaseDatablock();
+   registerO2DCollisionMaterialDatablock();
    registerO2DSceneGraphDatablock();
    registerO2DSceneGraph();
    registerO2DSceneObject();

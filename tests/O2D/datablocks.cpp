@@ -31,6 +31,15 @@ namespace
       EXPECT_EQ(run("return getO2DDatablockSet();"), "0");
    }
 
+   TEST_F(Datablocks, ACollisionMaterialHoldsItsDefaults)
+   {
+      EXPECT_EQ(run("datablock o2dCollisionMaterialDatablock(Rubber) { restitution = 0.5; };"
+                    "return Rubber.friction SPC Rubber.restitution SPC Rubber.inertialmoment SPC "
+                    "Rubber.automassinertia"
+                    " SPC Rubber.getDatablockClassName();"),
+                "0.3 0.5 16.6 1 o2dCollisionMaterialDatablock");
+   }
+
    TEST_F(Datablocks, TheDefaultConfigurationNameIsAnyText)
    {
       EXPECT_EQ(run("datablock o2dSceneObjectDatablock(Named) { Layer = 2; };"

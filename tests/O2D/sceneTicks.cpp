@@ -47,6 +47,7 @@ namespace
    TEST_F(SceneTicks, SerialIdsCountUpOrDownFromTheTileMap)
    {
       ASSERT_EQ(mGraph->size(), 1U);
+      EXPECT_EQ(o2dSceneGraph::getLastAdded(), mGraph);
       o2dSceneObject* tileMap = mGraph->getGlobalTileMap();
       ASSERT_NE(tileMap, nullptr);
       EXPECT_STREQ(tileMap->getClassName(), "o2dTileMap");
