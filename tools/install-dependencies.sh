@@ -23,6 +23,8 @@ packages=(
   zip unzip python3
   # benchmarks compare the interpreter with Lua
   lua5.4
+  # and the 2D scene's tick with Box2D
+  libbox2d-dev
   # optional fuzzing build
   clang libclang-rt-14-dev
 )

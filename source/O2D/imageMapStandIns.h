@@ -3,7 +3,7 @@
 // area of one texture page, with the pages loaded while anyone holds the map. Nothing reads an
 // image map file yet, so its owner (a test) sets the pages, frames and valid flag itself.
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dBaseDatablock.h"
 #include "dgl/textureManager.h"
 #include "math/mRect.h"
 #include "sim/simObjectPtr.h"

@@ -3,9 +3,7 @@
 #include "console/consoleRegistration.h"
 #include "gui/core/guiCanvas.h"
 
-ImplementConsoleClass(o2dBaseDatablock);
-ImplementConsoleClass(o2dSceneGraph);
-ImplementConsoleClass(o2dSceneObject);
+ImplementConsoleClass(o2dTileMap);
 ImplementConsoleClass(o2dSceneWindow);
 
 o2dSceneWindow::~o2dSceneWindow()
@@ -18,8 +16,6 @@ o2dSceneWindow::~o2dSceneWindow()
 
 void registerSceneStandInClasses()
 {
-   ConsoleDeclareClass(o2dBaseDatablock);
-   ConsoleDeclareClass(o2dSceneGraph);
-   ConsoleDeclareClass(o2dSceneObject);
+   ConsoleDeclareClass(o2dTileMap);
    ConsoleDeclareClass(o2dSceneWindow);
 }

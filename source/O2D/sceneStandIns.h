@@ -1,51 +1,19 @@
 #pragma once
-// The 2D scene as the GUI sees it before the scene layer exists: a scene graph holds nothing, a
-// scene object has no place, and a scene window is a ticking control that views no graph until
-// one is set, keeps the camera area it is given and finds no objects under the mouse. A 2D
-// datablock is valid once its owner says it finished loading and checking.
+// The parts of the 2D scene that stand in for later layers: a scene window is a ticking control
+// that views no graph until one is set, keeps the camera area it is given and finds no objects
+// under the mouse; a scene's tile map is a plain scene object.
 
+#include "O2D/o2dSceneGraph.h"
+#include "O2D/o2dSceneObject.h"
 #include "gui/core/guiTickCtrl.h"
-#include "sim/simDataBlock.h"
 
-// The 2D layer's vector value.
-struct o2dVector
+// The scene's own tile map until tile maps exist: a plain scene object.
+class o2dTileMap : public o2dSceneObject
 {
-   F32 x = 0.0f;
-   F32 y = 0.0f;
-};
-
-class o2dBaseDatablock : public SimDataBlock
-{
-   typedef SimDataBlock Parent;
+   typedef o2dSceneObject Parent;
 
 public:
-   ConsoleClass(o2dBaseDatablock);
-
-   // False for null.
-   static bool isValid(const o2dBaseDatablock* datablock) { return datablock && datablock->mValid; }
-   void setIsValid(bool valid) { mValid = valid; }
-
-private:
-   bool mValid = false;
-};
-
-class o2dSceneGraph : public SimObject
-{
-   typedef SimObject Parent;
-
-public:
-   ConsoleClass(o2dSceneGraph);
-};
-
-class o2dSceneObject : public SimObject
-{
-   typedef SimObject Parent;
-
-public:
-   ConsoleClass(o2dSceneObject);
-
-   // Lets go of the control attached to the object.
-   void detachGui() {}
+   ConsoleClass(o2dTileMap);
 };
 
 class o2dSceneWindow : public GuiTickCtrl
@@ -72,7 +40,8 @@ public:
    // The centre of the camera area.
    o2dVector getCurrentCameraPosition() const
    {
-      return {mCameraArea.point.x + mCameraArea.extent.x * 0.5f, mCameraArea.point.y + mCameraArea.extent.y * 0.5f};
+      return {mCameraArea.point.x + mCameraArea.extent.x * 0.5f,
+              mCameraArea.point.y + mCameraArea.extent.y * 0.5f};
    }
    const RectF& getCurrentCameraArea() const { return mCameraArea; }
    // Window pixels to world units, by the camera's scale and offset (1 and 0 until the camera

@@ -92,6 +92,13 @@ void registerShapeClasses();
 void registerSoundFunctions();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
+void registerO2DBaseDatablock();
+void registerO2DCollisionMaterialDatablock();
+void registerO2DSceneGraphDatablock();
+void registerO2DSceneGraph();
+void registerO2DSceneObject();
+void registerO2DSceneObjectFields();
+void registerO2DSceneObjectDatablock();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -101,6 +108,8 @@ void registerAudioDatablockTypes();
 void registerConsoleTypes();
 void registerMathConsoleTypes();
 void registerGuiProfileType();
+void registerO2DBaseDatablockType();
+void registerPoint2FVectorType();
 
 void ConsoleRegistration::declareAll()
 {
@@ -201,6 +210,13 @@ void ConsoleRegistration::declareAll()
    registerSoundFunctions();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
+   registerO2DBaseDatablock();
+   registerO2DCollisionMaterialDatablock();
+   registerO2DSceneGraphDatablock();
+   registerO2DSceneGraph();
+   registerO2DSceneObject();
+   registerO2DSceneObjectFields();
+   registerO2DSceneObjectDatablock();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
@@ -220,4 +236,6 @@ void ConsoleBaseType::declareAll()
    registerConsoleTypes();
    registerGuiProfileType();
    registerMathConsoleTypes();
+   registerO2DBaseDatablockType();
+   registerPoint2FVectorType();
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The named values of the 2D layer's enumerated fields, each listed once: the fields, the
+// configuration datablock and the lookups of the physics and the scene object read them here.
+
+#include "console/consoleTypes.h"
+
+extern const EnumTable o2dWorldLimitTable;
+extern const EnumTable o2dDetectionTable;
+extern const EnumTable o2dResponseTable;
+// The blend factors with the OpenGL values they stand for.
+extern const EnumTable o2dSrcBlendTable;
+extern const EnumTable o2dDstBlendTable;
+
+// The value of the first entry of that name, ignoring case, or notFound.
+S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);

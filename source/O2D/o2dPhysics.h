@@ -1,0 +1,331 @@
+#pragma once
+// How one body moves and collides: its place, size and rotation, its collision polygon and
+// circle, its mass and material, its velocities and forces, its motion targets and the motion
+// modifiers that scripts start (wave, loop, rotate over time, sway). Every scene object embeds
+// one; nothing here is script-visible, the object's fields and methods call these operations.
+//
+// The record keeps previous, current and render copies of the position and rotation, so a
+// frame drawn between two ticks shows the body where it would be at that moment.
+
+#include "O2D/o2dVector.h"
+#include "core/stringTable.h"
+#include "core/tVector.h"
+
+class o2dSceneObject;
+
+class o2dPhysics
+{
+public:
+   enum DetectionMode : U32
+   {
+      DetectFull = 0,
+      DetectCircle,
+      DetectPolygon,
+      DetectCustom,
+      DetectInvalid,
+   };
+   // 0 is no response at all, which only the world-limit edges use.
+   enum ResponseMode : U32
+   {
+      ResponseNone = 0,
+      ResponseRigid,
+      ResponseBounce,
+      ResponseClamp,
+      ResponseSticky,
+      ResponseKill,
+      ResponseCustom,
+      ResponseInvalid,
+   };
+   enum WaveMode : S32
+   {
+      WaveNone = 0,
+      WaveSinX,
+      WaveCosX,
+      WaveSinY,
+      WaveCosY,
+   };
+   static constexpr U32 MaxPolygonVertices = 64;
+   static constexpr F32 DefaultMaxVelocity = 10000.0f;
+
+   o2dPhysics();
+   o2dPhysics(const o2dPhysics&) = delete;
+   o2dPhysics& operator=(const o2dPhysics&) = delete;
+
+   // Owner (may be null) whose flips and callbacks apply; a null name is the empty name.
+   void initialise(o2dSceneObject* owner, const char* name);
+
+   // Case-insensitive; an unknown name gives the invalid value.
+   static DetectionMode getDetectionModeEnum(const char* name);
+   static ResponseMode getResponseModeEnum(const char* name);
+
+   // ---- Place, shape and material -------------------------------------------------------------
+   void setPosition(const o2dVector& position);
+   void setSize(const o2dVector& size);
+   void setRotation(F32 degrees);
+   void setAutoRotation(F32 degreesPerSecond);
+   void setCollisionPolyScale(const o2dVector& scale);
+   void setCollisionCircleScale(F32 scale);
+   void setCollisionCircleSuperscribed(bool superscribed);
+   void setForwardMovementOnly(bool forwardOnly) { mForwardMovementOnly = forwardOnly; }
+   void setCollisionMaxIterations(U32 iterations) { mCollisionMaxIterations = iterations; }
+   void setPhysicsSuppress(bool suppress);
+   void setCollisionDetection(U32 mode);
+   void setCollisionResponse(U32 mode);
+   // Returns whether the force is active.
+   bool setConstantForce(const o2dVector& force, bool gravitic);
+   void setForceScale(F32 scale) { mForceScale = scale; }
+   void setDynamicFriction(F32 friction) { mDynamicFriction = friction; }
+   void setRestitution(F32 restitution) { mRestitution = restitution; }
+   void setDensity(F32 density);
+   void setDamping(F32 damping);
+   void setAutoMassInertia(bool on) { mAutoMassInertia = on; }
+   void setImmovable(bool immovable);
+   void setMass(F32 mass);
+   void setInertialMoment(F32 inertia);
+   void setMinLinearVelocity(F32 speed);
+   void setMaxLinearVelocity(F32 speed);
+   void setMinAngularVelocity(F32 speed);
+   void setMaxAngularVelocity(F32 speed);
+   void setSpatialsDirty(bool dirty) { mSpatialsDirty = dirty; }
+
+   // ---- Collision shape ---------------------------------------------------------------------
+   // A regular polygon of count vertices (64 at most).
+   void setCollisionPolyPrimitive(U32 count);
+   // A convex polygon in unit coordinates; a polygon that is not convex becomes the quad.
+   void setCollisionPolyCustom(U32 count, const o2dVector* points);
+   // winding is true for a positive winding.
+   static bool isPolygonConvex(U32 count, const o2dVector* points, bool& winding);
+   // Rebuilds the scaled polygon from the base polygon, the size, the scale and the owner's
+   // flips, then the mass and inertia.
+   void generateCollisionPoly();
+   void generateCollisionCircle();
+   void calculateMassInertia();
+   // True when the segment meets the collision bounds; time is the fraction along it. A start
+   // marked as in the body's own frame is taken as it is.
+   bool castLine(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
+
+   // ---- Interpolation -----------------------------------------------------------------------
+   void snapRenderPosition();
+   void snapRenderRotation();
+   void storeTickPosition();
+   void storeTickRotation();
+   void setTickPosition(const o2dVector& position);
+   void setTickRotation(F32 degrees);
+   // fraction is the part of the tick still to come.
+   void interpolatePosition(F32 fraction);
+   void interpolateRotation(F32 fraction);
+
+   // ---- Velocities and forces ---------------------------------------------------------------
+   void setGrossLinearVelocity(const o2dVector& velocity);
+   void setGrossAngularVelocity(F32 velocity);
+   void setNetLinearVelocity(const o2dVector& velocity);
+   void setNetAngularVelocity(F32 velocity);
+   void clearGrossVelocities();
+   void clearNetVelocities();
+   void clearLinearVelocities();
+   void clearAngularVelocities();
+   void setAtRest();
+   void applyNetForce(const o2dVector& force);
+   void applyImpulse(const o2dVector& impulse);
+   void updateNetVelocity(F32 elapsed);
+   void updateGrossVelocity(F32 elapsed);
+   // Moves and turns the body over elapsed seconds; only turns it when rotationOnly is set.
+   void updateSpatials(F32 elapsed, bool rotationOnly);
+
+   // ---- Targets and motion modifiers --------------------------------------------------------
+   void setPositionTarget(const o2dVector& target, bool autoStop, bool callback, bool snap, F32 margin);
+   void setPositionTargetOff() { mPositionTargetActive = false; }
+   void setRotationTarget(F32 degrees, bool autoStop, bool callback, bool snap, F32 margin);
+   void setRotationTargetOff() { mRotationTargetActive = false; }
+   // The part of elapsed after which the position target is reached; elapsed when it is not.
+   F32 getPositionTargetTime(F32 elapsed) const;
+   void startRotateOverTime(F32 angle, F32 speed);
+   void stopRotateOverTime();
+   // Up to two phases: from time on, the turn accelerates by acceleration.
+   void addRotateAcceleration(U32 phase, F32 time, F32 acceleration);
+   void setRotateCallback(bool callback) { mRotateCallback = callback; }
+   void startSway(F32 arc, F32 time, F32 minimumSpeed, bool clockwise);
+   void stopSway();
+   void setWave(S32 mode, F32 frequency, F32 amplitude);
+   void setLoop(const o2dVector& centre, F32 acceleration, F32 time, bool keepStartVelocity);
+
+   // ---- Reads -------------------------------------------------------------------------------
+   o2dSceneObject* getOwner() const { return mOwner; }
+   StringTableEntry getName() const { return mName; }
+   const o2dVector& getPosition() const { return mPosition; }
+   const o2dVector& getRenderPosition() const { return mRenderPosition; }
+   const o2dVector& getSize() const { return mSize; }
+   const o2dVector& getHalfSize() const { return mHalfSize; }
+   F32 getRotation() const { return mRotation; }
+   F32 getRenderRotation() const { return mRenderRotation; }
+   F32 getAutoRotation() const { return mAutoRotation; }
+   const o2dMatrix& getRotationMatrix() const { return mRotationMatrix; }
+   const o2dMatrix& getInverseRotationMatrix() const { return mInverseRotationMatrix; }
+   const Vector<o2dVector>& getCollisionPolyBasis() const { return mBasePolygon; }
+   const Vector<o2dVector>& getCollisionPolyScaled() const { return mScaledPolygon; }
+   F32 getCollisionCircleRadius() const { return mCircleRadius; }
+   F32 getCollisionCircleScale() const { return mCircleScale; }
+   bool getCollisionCircleSuperscribed() const { return mCircleSuperscribed; }
+   const o2dVector& getCollisionPolyScale() const { return mPolygonScale; }
+   U32 getCollisionMaxIterations() const { return mCollisionMaxIterations; }
+   U32 getCollisionDetectionMode() const { return mDetectionMode; }
+   U32 getCollisionResponseMode() const { return mResponseMode; }
+   bool getSpatialsDirty() const { return mSpatialsDirty; }
+   bool getPhysicsSuppress() const { return mPhysicsSuppress; }
+   const o2dVector& getConstantForce() const { return mConstantForce; }
+   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getGraviticConstantForce() const { return mGraviticConstantForce; }
+   bool getForwardMovementOnly() const { return mForwardMovementOnly; }
+   F32 getForceScale() const { return mForceScale; }
+   F32 getDensity() const { return mDensity; }
+   F32 getMass() const { return mMass; }
+   F32 getInverseMass() const { return mInverseMass; }
+   F32 getInertialMoment() const { return mInertialMoment; }
+   F32 getInverseInertialMoment() const { return mInverseInertialMoment; }
+   F32 getDynamicFriction() const { return mDynamicFriction; }
+   F32 getRestitution() const { return mRestitution; }
+   F32 getDamping() const { return mDamping; }
+   bool getAutoMassInertia() const { return mAutoMassInertia; }
+   bool getImmovable() const { return mImmovable; }
+   // Immovable, or without mass.
+   bool isStatic() const { return mImmovable || mAbsF(mMass) < O2D_EPSILON; }
+   const o2dVector& getGrossLinearVelocity() const { return mGrossLinearVelocity; }
+   F32 getGrossAngularVelocity() const { return mGrossAngularVelocity; }
+   const o2dVector& getNetLinearVelocity() const { return mNetLinearVelocity; }
+   F32 getNetAngularVelocity() const { return mNetAngularVelocity; }
+   F32 getMinLinearVelocity() const { return mMinLinearVelocity; }
+   F32 getMaxLinearVelocity() const { return mMaxLinearVelocity; }
+   F32 getMinAngularVelocity() const { return mMinAngularVelocity; }
+   F32 getMaxAngularVelocity() const { return mMaxAngularVelocity; }
+   bool getPositionTargetActive() const { return mPositionTargetActive; }
+   bool getRotationTargetActive() const { return mRotationTargetActive; }
+   F32 getRotationTarget() const { return mRotationTarget; }
+   F32 getPositionTargetMargin() const { return mPositionMargin; }
+   bool isRotatingOverTime() const { return mRotatingOverTime; }
+   bool isSwaying() const { return mSwaying; }
+
+private:
+   // The object's script fields read the body's values in place.
+   friend class o2dSceneObject;
+
+   void rebuildRotationMatrices(F32 degrees);
+   bool circleCast(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
+   bool polygonCast(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
+   void updateRotationTarget(F32 angularVelocity, F32 elapsed);
+   void updatePositionTarget(F32 elapsed);
+   void positionTargetReached();
+   void rotationTargetReached();
+   void advanceRotateOverTime(F32 elapsed);
+   void advanceSway(F32 elapsed);
+   void advanceLoop(F32 elapsed);
+   void advanceWave(F32 elapsed);
+   void sendOwnerCallback(const char* name) const;
+
+   // Motion modifiers.
+   S32 mWaveMode = WaveNone;
+   F32 mWaveFrequency = 1.0f;
+   F32 mWaveAmplitude = 1.0f;
+   F32 mWaveTime = 0.0f;
+   o2dVector mLoopCentre;
+   o2dVector mLoopVelocity;
+   F32 mLoopTimeLeft = 0.0f;
+   F32 mLoopAcceleration = 0.0f;
+   bool mLoopKeepsStartVelocity = true;
+   bool mInitialised = false;
+   bool mSpatialsDirty = true;
+   bool mRotatingOverTime = false;
+   F32 mRotatePhaseTime[2] = {0.0f, 0.0f};
+   F32 mRotateElapsed = 0.0f;
+   F32 mRotatePhaseAcceleration[2] = {0.0f, 0.0f};
+   F32 mRotateAcceleration = 0.0f;
+   U32 mRotatePhase = 0;
+   F32 mRotateSpeed = 0.0f;
+   F32 mRotateEndAngle = 0.0f;
+   F32 mRotateAngleLeft = 0.0f;
+   bool mRotateCallback = false;
+   bool mSwaying = false;
+   F32 mSwayCentre = 0.0f;
+   F32 mSwayOffset = 0.0f;
+   F32 mSwayHalfArc = 0.0f;
+   F32 mSwaySpeed = 0.0f;
+   F32 mSwayMinimumSpeed = 0.0f;
+
+   // Owner and shape.
+   o2dSceneObject* mOwner = nullptr;
+   StringTableEntry mName = nullptr;
+   Vector<o2dVector> mBasePolygon;
+   Vector<o2dVector> mScaledPolygon;
+   U32 mCollisionMaxIterations = 3;
+   U32 mDetectionMode = DetectPolygon;
+   U32 mResponseMode = ResponseClamp;
+   bool mCircleSuperscribed = true;
+   bool mPhysicsSuppress = false;
+   bool mConstantForceActive = false;
+   bool mGraviticConstantForce = false;
+   bool mForwardMovementOnly = false;
+   bool mAutoRotationActive = false;
+   bool mDampingActive = false;
+   bool mAutoMassInertia = true;
+   bool mImmovable = false;
+   o2dVector mPosition;
+   o2dVector mSize;
+   F32 mCircleScale = 1.0f;
+   o2dVector mPolygonScale{1.0f, 1.0f};
+   o2dVector mConstantForce;
+   F32 mRotation = 0.0f;
+   F32 mAutoRotation = 0.0f;
+
+   // Material and mass.
+   F32 mDensity = 0.01f;
+   F32 mMass = 1.0f;
+   F32 mInertialMoment = 16.6f;
+   F32 mDynamicFriction = 0.3f;
+   F32 mRestitution = 1.0f;
+   F32 mForceScale = 1.0f;
+   F32 mDamping = 0.0f;
+   F32 mInverseMass = 1.0f;
+   F32 mInverseInertialMoment = 1.0f / 16.6f;
+
+   // Interpolation.
+   o2dVector mPreviousPosition;
+   o2dVector mCurrentPosition;
+   o2dVector mRenderPosition;
+   F32 mPreviousRotation = 0.0f;
+   F32 mCurrentRotation = 0.0f;
+   F32 mRenderRotation = 0.0f;
+
+   // Targets; values without a setting start at zero so saved bytes are fixed.
+   bool mPositionTargetActive = false;
+   bool mPositionAutoStop = false;
+   bool mPositionCallback = false;
+   bool mPositionSnap = false;
+   bool mRotationTargetActive = false;
+   bool mRotationAutoStop = false;
+   bool mRotationCallback = false;
+   bool mRotationSnap = false;
+   o2dVector mPositionTarget;
+   F32 mPositionMargin = 0.0f;
+   F32 mRotationTarget = 0.0f;
+   F32 mRotationMargin = 0.0f;
+   // Re-entry guards: moving the body inside a target test would test again.
+   bool mPositionTargetEvaluating = false;
+   bool mRotationTargetEvaluating = false;
+
+   // Velocities.
+   bool mNetLinearActive = false;
+   bool mNetAngularActive = false;
+   bool mGrossLinearActive = false;
+   bool mGrossAngularActive = false;
+   o2dVector mGrossLinearVelocity;
+   F32 mGrossAngularVelocity = 0.0f;
+   F32 mMinLinearVelocity = 0.0f;
+   F32 mMinAngularVelocity = 0.0f;
+   F32 mMaxLinearVelocity = DefaultMaxVelocity;
+   F32 mMaxAngularVelocity = DefaultMaxVelocity;
+   o2dMatrix mRotationMatrix;
+   o2dMatrix mInverseRotationMatrix;
+   o2dVector mNetLinearVelocity;
+   F32 mNetAngularVelocity = 0.0f;
+   o2dVector mHalfSize;
+   F32 mCircleRadius = 0.0f;
+};

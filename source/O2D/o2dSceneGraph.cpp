@@ -1,0 +1,453 @@
+#include "O2D/o2dSceneGraph.h"
+
+#include "O2D/o2dSceneGraphDatablock.h"
+#include "O2D/o2dSceneObject.h"
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "platform/platformString.h"
+#include "platform/profiler.h"
+#include "sim/simManager.h"
+
+ImplementConsoleClass(o2dSceneGraph);
+
+namespace
+{
+   constexpr F32 DefaultBinSize = 20.0f;
+   constexpr S32 DefaultBinCount = 256;
+   constexpr S32 ZLevelSortMode = 1;
+
+   const EnumTable::Entry LayerSortModeEntries[] = {
+      {0, "Normal"}, {1, "Z Level"}, {2, "Y Axis"}, {3, "X Axis"}, {4, "-Y Axis"}, {5, "-X Axis"},
+   };
+   const EnumTable LayerSortModeTable = {6, LayerSortModeEntries};
+
+   SimObjectPtr<o2dSceneGraph>& lastAddedSceneGraph()
+   {
+      static SimObjectPtr<o2dSceneGraph> graph;
+      return graph;
+   }
+}
+
+o2dSceneGraph::o2dSceneGraph()
+{
+   for (S32& mode : mLayerSortMode)
+   {
+      mode = ZLevelSortMode;
+   }
+   setNamespaceLinkMask(LinkSuperClassName | LinkClassName);
+}
+
+o2dSceneGraph::~o2dSceneGraph()
+{
+   delete mObjectRing;
+}
+
+void o2dSceneGraph::initPersistFields()
+{
+   Parent::initPersistFields();
+   addField("config", Typeo2dBaseDatablockPtr, Offset(mConfigDatablock, o2dSceneGraph));
+   addField("UseLayerSorting", TypeBool, Offset(mUseLayerSorting, o2dSceneGraph));
+   for (U32 layer = 0; layer < LayerCount; layer++)
+   {
+      char name[32];
+      strFormat(name, sizeof(name), "layerSortMode%d", S32(layer));
+      addField(name, TypeEnum, Offset(mLayerSortMode, o2dSceneGraph) + layer * sizeof(S32), 1,
+               &LayerSortModeTable);
+   }
+   addField("DebugRendering", TypeS32, Offset(mDebugMask, o2dSceneGraph));
+}
+
+o2dSceneGraph* o2dSceneGraph::getLastAdded()
+{
+   return lastAddedSceneGraph();
+}
+
+bool o2dSceneGraph::onAdd()
+{
+   if (!SimObject::onAdd())
+   {
+      return false;
+   }
+   if (auto* config = dynamic_cast<o2dSceneGraphDatablock*>(mConfigDatablock);
+       o2dBaseDatablock::isValid(config))
+   {
+      initialise(config->getContainerBinSize(), config->getContainerBinCount(), config->getUseLayerSorting(),
+                 config->getLastInFrontSorting());
+   }
+   linkNamespaces();
+   if (!mInitialised)
+   {
+      initialise(DefaultBinSize, DefaultBinCount, true, true);
+   }
+   mObjectRing = new o2dSceneObject();
+   auto* tileMap = dynamic_cast<o2dSceneObject*>(AbstractClassRep::createByName("o2dTileMap"));
+   if (tileMap && tileMap->registerObject())
+   {
+      addToScene(tileMap, true);
+      mGlobalTileMap = tileMap;
+   }
+   else
+   {
+      delete tileMap;
+   }
+   lastAddedSceneGraph() = this;
+   Con::callMethod(this, 1, "onAdd");
+   return true;
+}
+
+void o2dSceneGraph::onRemove()
+{
+   Con::callMethod(this, 1, "onRemove");
+   SimObject::onRemove();
+   clearScene(true);
+   unlinkNamespaces();
+   processDeleteRequests(true);
+   delete mObjectRing;
+   mObjectRing = nullptr;
+}
+
+void o2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting)
+{
+   if (mInitialised)
+   {
+      clearScene(true);
+   }
+   mContainerBinSize = binSize;
+   mContainerBinCount = binCount;
+   mUseLayerSorting = useLayerSorting;
+   mLastInFrontSorting = lastInFrontSorting;
+   mInitialised = true;
+}
+
+void o2dSceneGraph::setConstantForce(const o2dVector& force, bool gravitic)
+{
+   mConstantForce = o2dVector(force.x, force.y);
+   mConstantForceGravitic = gravitic;
+   mConstantForceActive = force.lenSquared() >= O2D_EPSILON;
+}
+
+// ---- Membership ---------------------------------------------------------------------------------
+
+void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
+{
+   if (o2dSceneGraph* current = object->getSceneGraph())
+   {
+      if (!object->isOwnerManaged() && Con::getBoolVariable("$pref::O2D::warnSceneOccupancy", false))
+      {
+         Con::warn("o2dSceneGraph::addToScene() - Object '%s' is already in a SceneGraph!.",
+                   object->getIdString());
+      }
+      current->removeFromScene(object);
+   }
+   if (U32(object->getLayer()) >= LayerCount)
+   {
+      Con::warn("o2dSceneGraph::addToScene() - Object '%s' has invalid layer!", object->getIdString());
+      return;
+   }
+   object->mSceneGraph = this;
+   object->updateSpatialConfig(true);
+   if (!object->isInRing())
+   {
+      object->linkProcessBefore(mObjectRing);
+      mObjectCount++;
+   }
+   if (mLastInFrontSorting)
+   {
+      object->mSerialId = mNextSerialId++;
+   }
+   else
+   {
+      object->mSerialId = --mNextSerialId;
+   }
+   object->preIntegrate(mSceneTime, 0.0f, mDebugStats);
+   object->integrateObject(mSceneTime, 0.0f, mDebugStats);
+   object->postIntegrate(mSceneTime, 0.0f, mDebugStats);
+   if (!isMember(object))
+   {
+      SimSet::addObject(object);
+   }
+   if (callScript && object->isProperlyAdded())
+   {
+      Con::callMethod(object, 2, "onAddToScene", getIdString());
+   }
+}
+
+void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
+{
+   if (!object->getSceneGraph())
+   {
+      Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.",
+                object->getIdString());
+      return;
+   }
+   if (object->isInRing())
+   {
+      onLeaveRing(object);
+      object->unlinkProcess();
+      mObjectCount--;
+   }
+   object->mSceneGraph = nullptr;
+   if (isMember(object))
+   {
+      SimSet::removeObject(object);
+   }
+   if (object->isProperlyAdded())
+   {
+      Con::callMethod(object, 2, "onRemoveFromScene", getIdString());
+   }
+}
+
+void o2dSceneGraph::addObject(SimObject* object)
+{
+   auto* sceneObject = dynamic_cast<o2dSceneObject*>(object);
+   if (!sceneObject)
+   {
+      return;
+   }
+   if (sceneObject->getSceneGraph() == this)
+   {
+      SimSet::addObject(sceneObject);
+      return;
+   }
+   if (o2dSceneGraph* other = sceneObject->getSceneGraph())
+   {
+      other->removeFromScene(sceneObject);
+   }
+   addToScene(sceneObject, true);
+}
+
+void o2dSceneGraph::clearScene(bool deleteObjects)
+{
+   while (mObjectCount != 0)
+   {
+      o2dSceneObject* object = mObjectRing->mScenePrev;
+      removeFromScene(object);
+      if (object == mGlobalTileMap)
+      {
+         mGlobalTileMap = nullptr;
+      }
+      if (deleteObjects)
+      {
+         object->safeDelete();
+      }
+   }
+}
+
+// ---- Tick -----------------------------------------------------------------------------------------
+
+bool o2dSceneGraph::takesPart(const o2dSceneObject* object)
+{
+   if (!object->getTickedOnce())
+   {
+      return true;
+   }
+   if (object->isDeletePending())
+   {
+      return !object->getHaltWhenDeletePending();
+   }
+   const o2dSceneObject* parent = object->getMountParent();
+   const bool followsParent = parent && object->getMountOwned();
+   if (!object->isEnabled() && !(followsParent && parent->isEnabled()))
+   {
+      return false;
+   }
+   return !object->getPaused() || (followsParent && !parent->getPaused());
+}
+
+void o2dSceneGraph::onLeaveRing(o2dSceneObject* object)
+{
+   if (mPassCursor == object)
+   {
+      mPassCursor = object->mSceneNext;
+   }
+}
+
+bool o2dSceneGraph::runPass(Pass pass)
+{
+   const SimObjectPtr<o2dSceneGraph> self(this);
+   const F32 sceneTime = mSceneTime;
+   for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
+   {
+      mPassCursor = object->mSceneNext;
+      if (takesPart(object))
+      {
+         const F32 elapsed = TickSeconds * object->getTimeMod();
+         switch (pass)
+         {
+            case Pass::Pre:
+               object->preIntegrate(sceneTime, elapsed, mDebugStats);
+               break;
+            case Pass::Integrate:
+               object->integrateObject(sceneTime, elapsed, mDebugStats);
+               break;
+            case Pass::Post:
+               object->postIntegrate(sceneTime, elapsed, mDebugStats);
+               break;
+         }
+         if (self.isNull() || mObjectRing == nullptr)
+         {
+            return false;
+         }
+      }
+   }
+   mPassCursor = nullptr;
+   return true;
+}
+
+void o2dSceneGraph::processTick()
+{
+   if (!isProperlyAdded() || mObjectRing == nullptr)
+   {
+      return;
+   }
+   const SimObjectPtr<o2dSceneGraph> self(this);
+   PROFILE_START(O2D_o2dSceneGraph_processTick);
+   processDeleteRequests(false);
+   if (self.isNull() || mScenePaused)
+   {
+      PROFILE_END();
+      return;
+   }
+   mSceneTime += TickSeconds;
+   bool alive = true;
+   if (mObjectCount != 0)
+   {
+      PROFILE_START(O2D_o2dSceneGraph_preIntegrate);
+      alive = runPass(Pass::Pre);
+      PROFILE_END();
+      if (alive)
+      {
+         PROFILE_START(O2D_o2dSceneGraph_integrateObject);
+         alive = runPass(Pass::Integrate);
+         PROFILE_END();
+      }
+      if (alive)
+      {
+         PROFILE_START(O2D_o2dSceneGraph_postIntegrate);
+         alive = runPass(Pass::Post);
+         PROFILE_END();
+      }
+   }
+   if (alive)
+   {
+      mDebugStats.collisionHitPercent =
+         mDebugStats.potentialCollisions == 0
+            ? 100.0f
+            : 100.0f / F32(mDebugStats.potentialCollisions) * F32(mDebugStats.actualCollisions);
+      mMaxBinRelocations =
+         mDebugStats.binRelocations > mMaxBinRelocations ? mDebugStats.binRelocations : mMaxBinRelocations;
+      mMaxBinCollisionSearches = mDebugStats.binCollisionSearches > mMaxBinCollisionSearches
+                                    ? mDebugStats.binCollisionSearches
+                                    : mMaxBinCollisionSearches;
+      PROFILE_START(O2D_o2dSceneGraph_onUpdateSceneTick);
+      Con::callMethod(this, 1, "onUpdateSceneTick");
+      PROFILE_END();
+      if (!self.isNull())
+      {
+         mLastDebugStats = mDebugStats;
+         mDebugStats = o2dDebugStats{};
+      }
+   }
+   PROFILE_END();
+}
+
+void o2dSceneGraph::interpolateTick(F32 delta)
+{
+   if (mScenePaused || !isProperlyAdded() || mObjectRing == nullptr)
+   {
+      return;
+   }
+   PROFILE_START(O2D_o2dSceneGraph_interpolateTick);
+   const SimObjectPtr<o2dSceneGraph> self(this);
+   for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
+   {
+      mPassCursor = object->mSceneNext;
+      if (object->isEnabled() && !object->getPaused() && !object->isDeletePending())
+      {
+         object->interpolateTick(delta * object->getTimeMod());
+         if (self.isNull() || mObjectRing == nullptr)
+         {
+            break;
+         }
+      }
+   }
+   if (!self.isNull())
+   {
+      mPassCursor = nullptr;
+   }
+   PROFILE_END();
+}
+
+// ---- Safe deletes -------------------------------------------------------------------------------
+
+void o2dSceneGraph::addDeleteRequest(o2dSceneObject* object)
+{
+   if (object->isDeletePending())
+   {
+      return;
+   }
+   mDeleteRequests.push_back({object->getId(), false});
+   object->mDeletePending = true;
+}
+
+void o2dSceneGraph::processDeleteRequests(bool force)
+{
+   if (mDeleteRequests.empty())
+   {
+      return;
+   }
+   for (U32 index = 0; index < mDeleteRequests.size();)
+   {
+      DeleteRequest& request = mDeleteRequests[index];
+      auto* object = dynamic_cast<o2dSceneObject*>(Sim::findObjectById(request.id));
+      if (!object)
+      {
+         mDeleteRequests.erase_fast(index);
+         continue;
+      }
+      request.ready = force || object->getHaltWhenDeletePending();
+      index++;
+   }
+   if (mDeleteRequests.empty())
+   {
+      return;
+   }
+   // The deletes work on a copy: callbacks may queue more deletes (which wait for the next
+   // run) or delete the graph itself. The entries of deleted objects drop out at the next run.
+   const Vector<DeleteRequest> batch = mDeleteRequests;
+   const SimObjectPtr<o2dSceneGraph> self(this);
+   for (const DeleteRequest& request : batch)
+   {
+      if (request.ready)
+      {
+         deleteBatchEntry(request);
+         if (self.isNull())
+         {
+            return;
+         }
+      }
+   }
+}
+
+void o2dSceneGraph::deleteBatchEntry(const DeleteRequest& request)
+{
+   // A callback of an earlier entry may have deleted this one's object: it is looked up again,
+   // and one that is gone is dropped without its callback.
+   auto* object = dynamic_cast<o2dSceneObject*>(Sim::findObjectById(request.id));
+   if (!object)
+   {
+      return;
+   }
+   char id[16];
+   strFormat(id, sizeof(id), "%u", request.id);
+   Con::callMethod(this, 2, "onSafeDelete", id);
+   if (auto* still = dynamic_cast<o2dSceneObject*>(Sim::findObjectById(request.id)))
+   {
+      still->deleteObject();
+   }
+}
+
+void registerO2DSceneGraph()
+{
+   ConsoleDeclareClass(o2dSceneGraph);
+}

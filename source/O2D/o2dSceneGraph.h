@@ -1,0 +1,143 @@
+#pragma once
+// One 2D scene: the scene objects simulated together. The graph keeps its objects in a ring in
+// the order they joined and ticks them every 32 ms in three passes (before, during and after
+// their integration), after running the deletes queued since the last tick. Its set membership
+// holds its top-level objects; the ring holds every object, whatever group it sits in.
+//
+// Callbacks run inside a pass may delete any object, or the graph: a pass walks the live ring
+// through a cursor that the removal of an object moves on, and stops when the graph is gone.
+
+#include "O2D/o2dVector.h"
+#include "core/iTickable.h"
+#include "sim/simObjectPtr.h"
+#include "sim/simSet.h"
+
+class o2dSceneObject;
+class o2dBaseDatablock;
+
+// What one tick or frame of a scene counted; the scene window's banner shows the last tick's.
+struct o2dDebugStats
+{
+   U32 potentialRender;
+   U32 actualRender;
+   F32 renderHitPercent;
+   U32 sortedObjects;
+   U32 potentialCollisions;
+   U32 actualCollisions;
+   F32 collisionHitPercent;
+   U32 contacts;
+   U32 particlesFree;
+   U32 particlesUsed;
+   U32 binRelocations;
+   U32 binSearches;
+   U32 binCollisionSearches;
+};
+
+class o2dSceneGraph : public SimSet, public ITickable
+{
+   typedef SimSet Parent;
+
+public:
+   ConsoleClass(o2dSceneGraph);
+   static void initPersistFields();
+
+   static constexpr F32 TickSeconds = 0.032f;
+   static constexpr U32 LayerCount = 32;
+
+   o2dSceneGraph();
+   ~o2dSceneGraph() override;
+
+   bool onAdd() override;
+   void onRemove() override;
+   // A member of another scene, or of one of this scene's groups, moves to the top level here.
+   void addObject(SimObject* object) override;
+
+   // The scene graph whose onAdd ran last, or null.
+   static o2dSceneGraph* getLastAdded();
+
+   // Joins the object to this scene (leaving any scene it is in first), gives it a serial id
+   // and integrates it once at elapsed 0.
+   void addToScene(o2dSceneObject* object, bool callScript = true);
+   void removeFromScene(o2dSceneObject* object);
+   // Removes every object, the latest first; deletes them when asked.
+   void clearScene(bool deleteObjects);
+   // Sets up the spatial bins, deleting every object of an initialised scene first.
+   void initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting);
+   // force is scaled by each object's mass when gravitic.
+   void setConstantForce(const o2dVector& force, bool gravitic);
+   // Queues a safe delete, once per object.
+   void addDeleteRequest(o2dSceneObject* object);
+   // Deletes the queued objects whose haltWhenDeletePending is set, or all with force.
+   void processDeleteRequests(bool force);
+
+   void setScenePause(bool paused) { mScenePaused = paused; }
+   bool getScenePause() const { return mScenePaused; }
+   F32 getSceneTime() const { return mSceneTime; }
+   U32 getSceneObjectCount() const { return mObjectCount; }
+   o2dSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
+   const o2dVector& getConstantForce() const { return mConstantForce; }
+   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getConstantForceGravitic() const { return mConstantForceGravitic; }
+   bool getLastInFrontSorting() const { return mLastInFrontSorting; }
+   bool getUseLayerSorting() const { return mUseLayerSorting; }
+   F32 getContainerBinSize() const { return mContainerBinSize; }
+   S32 getContainerBinCount() const { return mContainerBinCount; }
+   const o2dDebugStats& getDebugStats() const { return mLastDebugStats; }
+
+   // ITickable.
+   void processTick() override;
+   void interpolateTick(F32 delta) override;
+   void advanceTime(F32) override {}
+
+private:
+   friend class o2dSceneObject;
+
+   struct DeleteRequest
+   {
+      SimObjectId id;
+      bool ready;
+   };
+
+   enum class Pass
+   {
+      Pre,
+      Integrate,
+      Post,
+   };
+
+   // Whether a pass ticks the object (its flags, its mount parent's, its first tick).
+   static bool takesPart(const o2dSceneObject* object);
+   // False when the graph was deleted during the pass.
+   bool runPass(Pass pass);
+   // Called by an object leaving the ring, so a pass in progress goes on with the next one.
+   void onLeaveRing(o2dSceneObject* object);
+   void deleteBatchEntry(const DeleteRequest& request);
+   bool holdsInGroups(SimObject* object);
+
+   bool mInitialised = false;
+   bool mScenePaused = false;
+   bool mConstantForceActive = false;
+   bool mConstantForceGravitic = false;
+   bool mUseLayerSorting = true;
+   bool mLastInFrontSorting = true;
+   U32 mObjectCount = 0;
+   F32 mSceneTime = 0.0f;
+   o2dVector mConstantForce;
+   S32 mDebugMask = 0;
+   S32 mNextSerialId = 0;
+   F32 mContainerBinSize = 0.0f;
+   S32 mContainerBinCount = 0;
+   // Head of the ring: never registered, ticked or drawn.
+   o2dSceneObject* mObjectRing = nullptr;
+   // The next object of the pass in progress, or null.
+   o2dSceneObject* mPassCursor = nullptr;
+   o2dSceneObject* mGlobalTileMap = nullptr;
+   o2dDebugStats mDebugStats{};
+   o2dDebugStats mLastDebugStats{};
+   U32 mMaxBinRelocations = 0;
+   U32 mMaxBinCollisionSearches = 0;
+   // The `config` field, read by onAdd only: any 2D datablock may be named there.
+   o2dBaseDatablock* mConfigDatablock = nullptr;
+   Vector<DeleteRequest> mDeleteRequests;
+   S32 mLayerSortMode[LayerCount];
+};

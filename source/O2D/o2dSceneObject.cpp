@@ -1,0 +1,389 @@
+#include "O2D/o2dSceneObject.h"
+
+#include "O2D/o2dSceneGraph.h"
+#include "O2D/o2dSceneObjectDatablock.h"
+#include "console/console.h"
+#include "console/consoleObject.h"
+#include "platform/platformString.h"
+#include "platform/profiler.h"
+
+ImplementConsoleClass(o2dSceneObject);
+
+namespace
+{
+   constexpr F32 WorldLimitEdgeSize = 10000.0f;
+}
+
+// The four bodies standing just outside the sides of the world limit: left, right, top, bottom.
+struct o2dSceneObject::WorldLimitEdges
+{
+   o2dPhysics edge[4];
+};
+
+o2dSceneObject::o2dSceneObject() : mSceneNext(this), mScenePrev(this)
+{
+   mMountRotationMatrix.setRotation(mMountRotation);
+   mPhysics.initialise(this, nullptr);
+}
+
+o2dSceneObject::~o2dSceneObject()
+{
+   // Also an object that joined a scene and then failed to register: the ring must not keep it.
+   if (mSceneGraph)
+   {
+      mSceneGraph->removeFromScene(this);
+   }
+}
+
+bool o2dSceneObject::onAdd()
+{
+   if (!Parent::onAdd())
+   {
+      return false;
+   }
+   addBehaviors();
+   Con::callMethod(this, 1, "onAdd");
+   if (mSceneGraph)
+   {
+      Con::callMethod(this, 2, "onAddToScene", mSceneGraph->getIdString());
+   }
+   return true;
+}
+
+void o2dSceneObject::onRemove()
+{
+   Con::callMethod(this, 1, "onRemove");
+   if (mSceneGraph)
+   {
+      mSceneGraph->removeFromScene(this);
+   }
+   removeAllMountNodes();
+   Parent::onRemove();
+}
+
+// ---- Ring of the scene graph --------------------------------------------------------------------
+
+void o2dSceneObject::linkProcessBefore(o2dSceneObject* object)
+{
+   mSceneNext = object;
+   mScenePrev = object->mScenePrev;
+   mScenePrev->mSceneNext = this;
+   object->mScenePrev = this;
+}
+
+void o2dSceneObject::unlinkProcess()
+{
+   mScenePrev->mSceneNext = mSceneNext;
+   mSceneNext->mScenePrev = mScenePrev;
+   mSceneNext = mScenePrev = this;
+   mMountParent = nullptr;
+}
+
+// ---- Placement ------------------------------------------------------------------------------------
+
+void o2dSceneObject::setArea(const o2dVector& corner1, const o2dVector& corner2)
+{
+   const o2dVector minimum(mMinF(corner1.x, corner2.x), mMinF(corner1.y, corner2.y));
+   const o2dVector maximum(corner1.x > corner2.x ? corner1.x : corner2.x,
+                           corner1.y > corner2.y ? corner1.y : corner2.y);
+   const o2dVector extent = maximum - minimum;
+   setRotation(0.0f);
+   setPosition(minimum + extent * 0.5f);
+   setSize(extent);
+}
+
+void o2dSceneObject::setPosition(const o2dVector& position)
+{
+   mPhysics.setPosition(position);
+   mPhysics.snapRenderPosition();
+   calculateMountNodes(mPhysics.getPosition());
+}
+
+void o2dSceneObject::setRotation(F32 degrees)
+{
+   mPhysics.setRotation(degrees);
+   mPhysics.snapRenderRotation();
+}
+
+void o2dSceneObject::setFlip(bool flipX, bool flipY)
+{
+   if (flipX == mFlipX && flipY == mFlipY)
+   {
+      return;
+   }
+   mFlipX = flipX;
+   mFlipY = flipY;
+   mPhysics.generateCollisionPoly();
+   mPhysics.setSpatialsDirty(true);
+}
+
+void o2dSceneObject::setSize(const o2dVector& size)
+{
+   mPhysics.setSize(size);
+}
+
+void o2dSceneObject::setCollisionPolyCustom(U32 count, const o2dVector* points)
+{
+   for (U32 index = 0; index < count; index++)
+   {
+      const o2dVector& point = points[index];
+      if (point.x < -1.0f || point.x > 1.0f || point.y < -1.0f || point.y > 1.0f)
+      {
+         Con::warn(
+            "o2dSceneObject::setCollisionPolyCustom() - Invalid Polygon Coordinate range; Must be -1 to +1! "
+            "'(%f,%f)'",
+            point.x, point.y);
+         return;
+      }
+   }
+   mPhysics.setCollisionPolyCustom(count, points);
+}
+
+void o2dSceneObject::safeDelete()
+{
+   if (mOwnerManaged)
+   {
+      return;
+   }
+   if (mSceneGraph)
+   {
+      mSceneGraph->addDeleteRequest(this);
+   }
+   else
+   {
+      deleteObject();
+   }
+}
+
+void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
+{
+   PROFILE_START(O2D_o2dSceneObject_updateSpatialConfig);
+   if (recalculateLinkPoints)
+   {
+      calculateMountNodes(mPhysics.getPosition());
+   }
+   if (mPhysics.getSpatialsDirty() && isEnabled() && mSceneGraph)
+   {
+      mPhysics.setSpatialsDirty(false);
+   }
+   PROFILE_END();
+}
+
+// ---- Layers, lifetime and world limit -----------------------------------------------------------
+
+void o2dSceneObject::setLayer(S32 layer)
+{
+   if (U32(layer) >= MaxLayers)
+   {
+      Con::warn("o2dSceneObject::setLayer() - Invalid Layer '%d' (0-31).", layer);
+      return;
+   }
+   mLayer = layer;
+   mLayerMask = 1U << layer;
+}
+
+void o2dSceneObject::setGroup(S32 group)
+{
+   if (U32(group) >= MaxLayers)
+   {
+      Con::warn("o2dSceneObject::setGroup() - Invalid Group '%d' (0-31).", group);
+      return;
+   }
+   mGraphGroup = group;
+   mGraphGroupMask = 1U << group;
+}
+
+void o2dSceneObject::setLifetime(F32 seconds)
+{
+   PROFILE_START(O2D_o2dSceneObject_setLifetime);
+   mLifetimeActive = seconds > 0.0f;
+   mLifetime = mLifetimeActive ? seconds : 0.0f;
+   PROFILE_END();
+}
+
+void o2dSceneObject::updateLifetime(F32 elapsed)
+{
+   setLifetime(mLifetime - elapsed);
+   if (mLifetime <= 0.0f)
+   {
+      setLifetime(0.0f);
+      safeDelete();
+   }
+}
+
+o2dSceneObject::WorldLimitEdges& o2dSceneObject::worldLimitEdges()
+{
+   if (!mWorldLimitEdges)
+   {
+      mWorldLimitEdges = std::make_unique<WorldLimitEdges>();
+      for (o2dPhysics& edge : mWorldLimitEdges->edge)
+      {
+         edge.initialise(this, nullptr);
+         edge.setDensity(0.0f);
+         edge.setDynamicFriction(0.0f);
+         edge.setCollisionPolyPrimitive(4);
+         edge.setSize(o2dVector(WorldLimitEdgeSize, WorldLimitEdgeSize));
+         edge.setCollisionDetection(o2dPhysics::DetectPolygon);
+         edge.setCollisionResponse(o2dPhysics::ResponseNone);
+      }
+   }
+   return *mWorldLimitEdges;
+}
+
+const o2dPhysics& o2dSceneObject::getWorldLimitEdge(U32 edge)
+{
+   return worldLimitEdges().edge[edge & 3];
+}
+
+void o2dSceneObject::placeWorldLimitEdges()
+{
+   WorldLimitEdges& edges = worldLimitEdges();
+   const F32 t = edges.edge[0].getHalfSize().x;
+   const o2dVector centre = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
+   edges.edge[0].setPosition(o2dVector(mWorldLimitMin.x - t, centre.y));
+   edges.edge[1].setPosition(o2dVector(mWorldLimitMax.x + t, centre.y));
+   edges.edge[2].setPosition(o2dVector(centre.x, mWorldLimitMin.y - t));
+   edges.edge[3].setPosition(o2dVector(centre.x, mWorldLimitMax.y + t));
+}
+
+void o2dSceneObject::setWorldLimit(S32 mode, const o2dVector& minimum, const o2dVector& maximum,
+                                   bool callback)
+{
+   if (mode < WorldLimitOff || mode >= WorldLimitInvalid)
+   {
+      Con::warn("o2dSceneObject::setWorldLimit - Invalid World Limit!");
+      return;
+   }
+   if (mode != WorldLimitOff &&
+       (mAbsF(maximum.x - minimum.x) > MaxWorldLimitSize || mAbsF(maximum.y - minimum.y) > MaxWorldLimitSize))
+   {
+      Con::warn("o2dSceneObject::setWorldLimit - World Limit Area is too large!  Maximum width/height is %f!",
+                MaxWorldLimitSize);
+      return;
+   }
+   mWorldLimitMode = mode;
+   mWorldLimitMin = o2dVector(minimum.x, minimum.y);
+   mWorldLimitMax = o2dVector(maximum.x, maximum.y);
+   mWorldLimitCallback = callback;
+   placeWorldLimitEdges();
+}
+
+void o2dSceneObject::setDefaultWorldLimit()
+{
+   const o2dVector& position = mPhysics.getPosition();
+   const o2dVector half = mPhysics.getSize() * 12.5f;
+   setWorldLimit(mWorldLimitMode, position - half, position + half, mWorldLimitCallback);
+}
+
+// ---- Link points ----------------------------------------------------------------------------------
+
+void o2dSceneObject::worldPointOfLinkPoint(LinkPoint& point) const
+{
+   const o2dVector& half = mPhysics.getHalfSize();
+   point.worldPosition =
+      mMountRotationMatrix.mul(o2dVector(point.localPosition.x * half.x, point.localPosition.y * half.y)) +
+      mPhysics.getPosition();
+}
+
+U32 o2dSceneObject::addMountNode(const o2dVector& localPosition)
+{
+   U32 largest = 0;
+   for (LinkPoint& point : mLinkPoints)
+   {
+      if (mAbsF(point.localPosition.x - localPosition.x) < O2D_EPSILON &&
+          mAbsF(point.localPosition.y - localPosition.y) < O2D_EPSILON)
+      {
+         point.useCount++;
+         return point.id;
+      }
+      largest = point.id > largest ? point.id : largest;
+   }
+   U32 id = 1;
+   while (id <= largest && findMountNode(S32(id)))
+   {
+      id++;
+   }
+   LinkPoint point{id, 1, o2dVector(localPosition.x, localPosition.y), o2dVector()};
+   worldPointOfLinkPoint(point);
+   mLinkPoints.push_back(point);
+   return id;
+}
+
+o2dSceneObject::LinkPoint* o2dSceneObject::findMountNode(S32 id)
+{
+   for (LinkPoint& point : mLinkPoints)
+   {
+      if (point.id == U32(id))
+      {
+         return &point;
+      }
+   }
+   return nullptr;
+}
+
+void o2dSceneObject::removeMountNode(S32 id)
+{
+   for (U32 index = 0; index < mLinkPoints.size(); index++)
+   {
+      if (mLinkPoints[index].id == U32(id))
+      {
+         if (mLinkPoints[index].useCount-- == 1)
+         {
+            mLinkPoints.erase_fast(index);
+         }
+         return;
+      }
+   }
+   Con::warn("o2dSceneObject::removeMountNode() - Couldn't find mount-ID (%d)", id);
+}
+
+void o2dSceneObject::removeAllMountNodes()
+{
+   mLinkPoints.clear();
+}
+
+bool o2dSceneObject::setMountNode(S32 id, const o2dVector& localPosition)
+{
+   LinkPoint* point = findMountNode(id);
+   if (!point)
+   {
+      return false;
+   }
+   point->localPosition = o2dVector(localPosition.x, localPosition.y);
+   worldPointOfLinkPoint(*point);
+   return true;
+}
+
+void o2dSceneObject::calculateMountNodes(const o2dVector& position)
+{
+   if (mLinkPoints.empty())
+   {
+      return;
+   }
+   const F32 b = -(mPhysics.getRotation() + mMountRotation) * M_PI_F / 180.0f;
+   const F32 c = mCosF(b);
+   const F32 s = mSinF(b);
+   mMountRotationMatrix.m[0] = c;
+   mMountRotationMatrix.m[1] = s;
+   mMountRotationMatrix.m[2] = -s;
+   mMountRotationMatrix.m[3] = c;
+   const o2dVector& half = mPhysics.getHalfSize();
+   for (LinkPoint& point : mLinkPoints)
+   {
+      const F32 x = (mFlipX ? -point.localPosition.x : point.localPosition.x) * half.x;
+      const F32 y = (mFlipY ? -point.localPosition.y : point.localPosition.y) * half.y;
+      point.worldPosition = mMountRotationMatrix.mul(o2dVector(x, y)) + position;
+   }
+}
+
+ConsoleMethod(o2dSceneObject, setDefaultWorldLimit, void, 2, 2,
+              "() A world limit 25 times the object's size around it.")
+{
+   object->setDefaultWorldLimit();
+}
+
+void registerO2DSceneObject()
+{
+   ConsoleDeclareClass(o2dSceneObject);
+   ConsoleDeclareMethod(o2dSceneObject, setDefaultWorldLimit);
+}

@@ -1,0 +1,253 @@
+#pragma once
+// The base of every 2D thing that lives in a scene. It carries the object's render settings
+// (layer, group, visibility, blending), its body (one embedded o2dPhysics), its link points, its
+// world limit and lifetime, and its place in one scene graph's ring of objects. The scene graph
+// ticks it through three virtual passes; scripts reach it through its fields.
+//
+// The object's own source files: o2dSceneObject.cpp (life, membership, placement, link points),
+// o2dSceneObjectTick.cpp (the tick passes) and o2dSceneObjectFields.cpp (the script fields and
+// the configuration datablock they apply).
+
+#include "O2D/o2dPhysics.h"
+#include "O2D/o2dSceneGraph.h"
+#include "O2D/o2dSceneObjectDatablock.h"
+#include "math/color.h"
+#include "math/mPoint.h"
+#include "sim/behaviorComponent.h"
+#include "sim/simObjectPtr.h"
+
+#include <memory>
+
+class o2dSceneObject : public BehaviorComponent
+{
+   typedef BehaviorComponent Parent;
+
+public:
+   ConsoleClass(o2dSceneObject);
+   static void initPersistFields();
+
+   enum WorldLimitMode : S32
+   {
+      WorldLimitOff = 0,
+      WorldLimitNull,
+      WorldLimitRigid,
+      WorldLimitBounce,
+      WorldLimitClamp,
+      WorldLimitSticky,
+      WorldLimitKill,
+      WorldLimitInvalid,
+   };
+   static constexpr F32 MaxWorldLimitSize = 10000.0f;
+   static constexpr U32 MaxLayers = 32;
+
+   // A point of the object's own space (-1 and +1 are its edges) that mounts and scripts use.
+   struct LinkPoint
+   {
+      U32 id;
+      U32 useCount;
+      o2dVector localPosition;
+      o2dVector worldPosition;
+   };
+
+   o2dSceneObject();
+   ~o2dSceneObject() override;
+
+   bool onAdd() override;
+   void onRemove() override;
+   bool defersAddBehaviors() const override { return true; }
+
+   // ---- Placement (subclasses override these) -------------------------------------------------
+   virtual void setArea(const o2dVector& corner1, const o2dVector& corner2);
+   virtual void setPosition(const o2dVector& position);
+   virtual void setRotation(F32 degrees);
+   virtual void setFlip(bool flipX, bool flipY);
+   virtual void setFlipX(bool flipX) { setFlip(flipX, mFlipY); }
+   virtual void setFlipY(bool flipY) { setFlip(mFlipX, flipY); }
+   virtual void setSize(const o2dVector& size);
+   // Refuses a coordinate outside -1..+1, else gives the body that polygon.
+   virtual void setCollisionPolyCustom(U32 count, const o2dVector* points);
+   // Queues the delete in a scene graph; deletes at once outside one.
+   virtual void safeDelete();
+   // Rebuilds what follows from the object's place; recalculates the link points when asked.
+   virtual void updateSpatialConfig(bool recalculateLinkPoints);
+
+   // ---- Tick ------------------------------------------------------------------------------------
+   // delta is the part of a tick by which the drawn state lies behind the last tick.
+   virtual void interpolateTick(F32 delta);
+   virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   virtual void updateLocalPhysics(F32 elapsed, o2dDebugStats& stats);
+   // The scene's and the object's constant forces into the net velocity, then the velocity update.
+   void applyForces(F32 elapsed);
+   // Counts the lifetime down and safe-deletes the object when it runs out.
+   void updateLifetime(F32 elapsed);
+   // The blend colour's alpha moves to targetAlpha over seconds of rendered ticks.
+   void startFade(F32 targetAlpha, F32 seconds, bool callback);
+   // The scale moves to target over seconds.
+   void startScale(const Point2F& target, F32 seconds, bool callback);
+   const Point2F& getScale() const { return mCurrentScale; }
+
+   // ---- Membership, layers and flags ------------------------------------------------------------
+   o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
+   void setLayer(S32 layer);
+   void setGroup(S32 group);
+   S32 getLayer() const { return mLayer; }
+   S32 getGraphGroup() const { return mGraphGroup; }
+   U32 getLayerMask() const { return mLayerMask; }
+   U32 getGraphGroupMask() const { return mGraphGroupMask; }
+   bool getPaused() const { return mPaused; }
+   void setPaused(bool paused) { mPaused = paused; }
+   bool getVisible() const { return mVisible; }
+   void setVisible(bool visible) { mVisible = visible; }
+   F32 getTimeMod() const { return mTimeMod; }
+   void setTimeMod(F32 timeMod) { mTimeMod = timeMod; }
+   bool getFlipX() const { return mFlipX; }
+   bool getFlipY() const { return mFlipY; }
+   bool isOwnerManaged() const { return mOwnerManaged; }
+   void setOwnerManaged(bool managed) { mOwnerManaged = managed; }
+   bool isDeletePending() const { return mDeletePending; }
+   bool getHaltWhenDeletePending() const { return mHaltWhenDeletePending; }
+   void setHaltWhenDeletePending(bool halt) { mHaltWhenDeletePending = halt; }
+   bool getTickedOnce() const { return mTickedOnce; }
+   S32 getSerialId() const { return mSerialId; }
+   o2dSceneObject* getMountParent() const { return mMountParent; }
+   bool getMountOwned() const { return mMountOwned; }
+   bool getIsMounted() const { return mMountParent != nullptr; }
+   void setUpdateCallback(bool on) { mUpdateCallback = on; }
+
+   // ---- Lifetime and world limit ----------------------------------------------------------------
+   void setLifetime(F32 seconds);
+   F32 getLifetime() const { return mLifetime; }
+   // Refuses the invalid mode and, for any mode but OFF, a box over MaxWorldLimitSize a side.
+   void setWorldLimit(S32 mode, const o2dVector& minimum, const o2dVector& maximum, bool callback);
+   // A box 25 times the object's size around its position, keeping the mode and callback flag.
+   void setDefaultWorldLimit();
+   S32 getWorldLimitMode() const { return mWorldLimitMode; }
+   const o2dVector& getWorldLimitMin() const { return mWorldLimitMin; }
+   const o2dVector& getWorldLimitMax() const { return mWorldLimitMax; }
+   bool getWorldLimitCallback() const { return mWorldLimitCallback; }
+   // The body standing for one side of the world limit: 0 left, 1 right, 2 top, 3 bottom.
+   const o2dPhysics& getWorldLimitEdge(U32 edge);
+
+   // ---- Link points -------------------------------------------------------------------------------
+   // Reuses a link point at the same local position; returns its id.
+   U32 addMountNode(const o2dVector& localPosition);
+   // Releases one use; the last use removes it.
+   void removeMountNode(S32 id);
+   void removeAllMountNodes();
+   // False, silently, when no link point has the id.
+   bool setMountNode(S32 id, const o2dVector& localPosition);
+   LinkPoint* findMountNode(S32 id);
+   void calculateMountNodes(const o2dVector& position);
+   const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
+
+   // ---- Configuration ---------------------------------------------------------------------------
+   // Applies the named o2dSceneObjectDatablock's settings; an empty name clears the configuration.
+   void setConfigDatablock(const char* name);
+   o2dSceneObjectDatablock* getConfigDatablock() const { return mConfigDatablock; }
+
+   o2dPhysics& getPhysics() { return mPhysics; }
+   const o2dPhysics& getPhysics() const { return mPhysics; }
+   const ColorF& getBlendColor() const { return mBlendColor; }
+
+   // The ring of a scene graph's objects, in the order they joined.
+   o2dSceneObject* getSceneNext() const { return mSceneNext; }
+   bool isInRing() const { return mSceneNext != this; }
+
+private:
+   friend class o2dSceneGraph;
+
+   struct WorldLimitEdges;
+
+   void linkProcessBefore(o2dSceneObject* object);
+   void unlinkProcess();
+   WorldLimitEdges& worldLimitEdges();
+   void placeWorldLimitEdges();
+   void setConstantForceKeepingGravitic(const o2dVector& force);
+   void worldPointOfLinkPoint(LinkPoint& point) const;
+
+   // The script fields' setters and getters (o2dSceneObjectFields.cpp).
+   struct Fields;
+
+   // Render settings.
+   S32 mLayer = 0;
+   S32 mGraphGroup = 0;
+   U32 mLayerMask = 1;
+   U32 mGraphGroupMask = 1;
+   S32 mSerialId = 0;
+   S32 mZLevel = 0;
+   S32 mSrcBlendFactor = 0x302;
+   S32 mDstBlendFactor = 0x303;
+   ColorF mBlendColor{1.0f, 1.0f, 1.0f, 1.0f};
+   o2dVector mSortPoint;
+   F32 mTimeMod = 1.0f;
+
+   // Fades and scales over time.
+   F32 mFadeTargetAlpha = 0.0f;
+   F32 mFadeStartAlpha = 0.0f;
+   F32 mFadeTime = 0.0f;
+   F32 mFadeElapsed = 0.0f;
+   Point2F mCurrentScale{1.0f, 1.0f};
+   Point2F mStartScale;
+   Point2F mTargetScale;
+   F32 mScaleElapsed = 0.0f;
+   F32 mScaleTime = 0.0f;
+
+   // Flags.
+   bool mFadeCallback = false;
+   bool mFadeStepReady = false;
+   bool mScaleCallback = false;
+   bool mVisible = true;
+   bool mPaused = false;
+   bool mFlipX = false;
+   bool mFlipY = false;
+   bool mOwnerManaged = false;
+   bool mDeletePending = false;
+   bool mTickedOnce = false;
+   bool mHaltWhenDeletePending = true;
+   bool mUpdateCallback = false;
+   bool mUseMouseEvents = false;
+   bool mClickable = true;
+   bool mBlendingEnabled = true;
+   bool mCollisionActiveSend = false;
+   bool mCollisionActiveReceive = false;
+   bool mCollisionPhysicsSend = true;
+   bool mCollisionPhysicsReceive = true;
+   bool mCollisionCallback = false;
+   bool mCollisionSuppress = false;
+   bool mLifetimeActive = false;
+   bool mWorldLimitCallback = false;
+   bool mAutoMountRotationActive = false;
+   bool mMountTrackRotation = true;
+   bool mMountOwned = true;
+   bool mMountInheritAttributes = true;
+   U32 mCollisionLayers = ~0U;
+   U32 mCollisionGroups = ~0U;
+
+   // Lifetime and world limit.
+   F32 mLifetime = 0.0f;
+   S32 mWorldLimitMode = WorldLimitOff;
+   o2dVector mWorldLimitMin;
+   o2dVector mWorldLimitMax;
+   // Made when the limit is first placed or tested: most objects never have one.
+   std::unique_ptr<WorldLimitEdges> mWorldLimitEdges;
+
+   // Mounting and link points.
+   F32 mMountRotation = 0.0f;
+   F32 mAutoMountRotation = 0.0f;
+   o2dMatrix mMountRotationMatrix;
+   o2dSceneObject* mMountParent = nullptr;
+   o2dVector mMountOffset;
+   S32 mMountNodeId = 0;
+   F32 mMountForce = 0.0f;
+   Vector<LinkPoint> mLinkPoints;
+
+   // Scene membership.
+   o2dSceneObject* mSceneNext;
+   o2dSceneObject* mScenePrev;
+   SimObjectPtr<o2dSceneGraph> mSceneGraph;
+   SimObjectPtr<o2dSceneObjectDatablock> mConfigDatablock;
+
+   o2dPhysics mPhysics;
+};

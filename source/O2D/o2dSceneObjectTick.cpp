@@ -1,0 +1,175 @@
+// The three passes of an object's tick: its physics step, fades and scales over time, auto mount
+// rotation, its tick position for interpolation, its lifetime, and the drawn state between ticks.
+#include "O2D/o2dSceneGraph.h"
+#include "O2D/o2dSceneObject.h"
+#include "console/console.h"
+#include "platform/platformString.h"
+#include "platform/profiler.h"
+
+#include <cmath>
+
+namespace
+{
+   bool isRigidMountForce(F32 force)
+   {
+      return mAbsF(force) < O2D_EPSILON;
+   }
+}
+
+void o2dSceneObject::preIntegrate(F32, F32, o2dDebugStats&)
+{
+   if (mMountParent && isRigidMountForce(mMountForce))
+   {
+      mPhysics.clearNetVelocities();
+   }
+}
+
+void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
+{
+   const SimObjectPtr<o2dSceneObject> self(this);
+   if (mTickedOnce)
+   {
+      updateLocalPhysics(elapsed, stats);
+   }
+   if (mFadeTime > 0.0f && mFadeStepReady)
+   {
+      mFadeStepReady = false;
+      mFadeElapsed += elapsed;
+      const F32 t = mFadeElapsed / mFadeTime;
+      if (t < 1.0f)
+      {
+         mBlendColor.alpha = (1.0f - t) * mFadeStartAlpha + t * mFadeTargetAlpha;
+      }
+      else
+      {
+         mBlendColor.alpha = mFadeTargetAlpha;
+         mFadeElapsed = mFadeTime = mFadeTargetAlpha = mFadeStartAlpha = 0.0f;
+         if (mFadeCallback)
+         {
+            mFadeCallback = false;
+            Con::callMethod(this, 1, "onFadeOverTime");
+            if (self.isNull())
+            {
+               return;
+            }
+         }
+      }
+   }
+   if (mScaleTime > 0.0f)
+   {
+      mScaleElapsed += elapsed;
+      const F32 t = mScaleElapsed / mScaleTime;
+      if (t < 1.0f)
+      {
+         mCurrentScale.set(mStartScale.x * (1.0f - t) + mTargetScale.x * t,
+                           mStartScale.y * (1.0f - t) + mTargetScale.y * t);
+         mPhysics.setCollisionPolyScale(o2dVector(mCurrentScale.x, mCurrentScale.y));
+      }
+      else
+      {
+         mScaleTime = mScaleElapsed = 0.0f;
+         mCurrentScale = mTargetScale;
+         mPhysics.setCollisionPolyScale(o2dVector(mCurrentScale.x, mCurrentScale.y));
+         if (mScaleCallback)
+         {
+            mScaleCallback = false;
+            Con::callMethod(this, 1, "onScaleOverTime");
+            if (self.isNull())
+            {
+               return;
+            }
+         }
+      }
+   }
+   if (mAutoMountRotationActive)
+   {
+      mMountRotation = std::fmod(mMountRotation + mAutoMountRotation * elapsed, 360.0f);
+   }
+   mPhysics.storeTickPosition();
+   mPhysics.storeTickRotation();
+   mTickedOnce = true;
+   if (mLifetimeActive)
+   {
+      updateLifetime(elapsed);
+   }
+   updateSpatialConfig(true);
+}
+
+void o2dSceneObject::updateLocalPhysics(F32 elapsed, o2dDebugStats&)
+{
+   PROFILE_START(O2D_o2dSceneObject_updateLocalPhysics);
+   applyForces(elapsed);
+   mPhysics.updateGrossVelocity(elapsed);
+   F32 remaining = elapsed;
+   if (mCollisionActiveSend && !mCollisionSuppress)
+   {
+      // Until objects collide the first sweep meets nothing: the step goes to the position
+      // target, or whole.
+      updateSpatialConfig(false);
+      mPhysics.updateSpatials(mPhysics.getPositionTargetTime(remaining), false);
+      remaining = 0.0f;
+   }
+   mPhysics.updateSpatials(remaining, false);
+   updateSpatialConfig(false);
+   PROFILE_END();
+}
+
+void o2dSceneObject::applyForces(F32 elapsed)
+{
+   if (mMountParent && isRigidMountForce(mMountForce))
+   {
+      return;
+   }
+   const o2dSceneGraph* graph = mSceneGraph;
+   const bool sceneForce = graph && graph->getConstantForceActive();
+   if ((mPhysics.getConstantForceActive() || sceneForce) && !mPhysics.getImmovable() &&
+       mAbsF(mPhysics.getMass()) >= O2D_EPSILON && !mPhysics.getPhysicsSuppress())
+   {
+      const F32 mass = mPhysics.getMass();
+      o2dVector force;
+      if (graph)
+      {
+         force = graph->getConstantForce() * (graph->getConstantForceGravitic() ? mass : 1.0f);
+      }
+      force += mPhysics.getConstantForce() * (mPhysics.getGraviticConstantForce() ? mass : 1.0f);
+      mPhysics.applyNetForce(force);
+   }
+   mPhysics.updateNetVelocity(elapsed);
+}
+
+void o2dSceneObject::postIntegrate(F32, F32 elapsed, o2dDebugStats&)
+{
+   if (mSceneGraph && mUpdateCallback)
+   {
+      PROFILE_START(O2D_o2dSceneObject_onUpdate);
+      char text[32];
+      strFormat(text, sizeof(text), "%f", elapsed);
+      Con::callMethod(this, 2, "onUpdate", text);
+      PROFILE_END();
+   }
+}
+
+void o2dSceneObject::interpolateTick(F32 delta)
+{
+   mPhysics.interpolatePosition(delta);
+   mPhysics.interpolateRotation(delta);
+   mFadeStepReady = true;
+}
+
+void o2dSceneObject::startFade(F32 targetAlpha, F32 seconds, bool callback)
+{
+   mFadeStartAlpha = mBlendColor.alpha;
+   mFadeTargetAlpha = targetAlpha;
+   mFadeTime = seconds;
+   mFadeElapsed = 0.0f;
+   mFadeCallback = callback;
+}
+
+void o2dSceneObject::startScale(const Point2F& target, F32 seconds, bool callback)
+{
+   mStartScale = mCurrentScale;
+   mTargetScale = target;
+   mScaleTime = seconds;
+   mScaleElapsed = 0.0f;
+   mScaleCallback = callback;
+}
