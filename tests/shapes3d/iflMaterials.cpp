@@ -1,6 +1,11 @@
 // IFL frame lists read from files beside the shape into frame materials and end times.
 #include "shapeFixture.h"
 
+#include "support/imageFiles.h"
+#include "support/recordingGL.h"
+
+#include "dgl/textureManager.h"
+
 using namespace ShapeFiles;
 
 namespace
@@ -91,5 +96,45 @@ namespace
       TSMaterialList copy(list);
       EXPECT_EQ(copy.getFlags(0), 3u);
       EXPECT_STREQ(copy.getMaterialName(0), "skin");
+   }
+
+   class MaterialTextures : public ShapeFolderTest
+   {
+   protected:
+      void SetUp() override
+      {
+         ShapeFolderTest::SetUp();
+         TextureManager::create();
+      }
+
+      void TearDown() override
+      {
+         TextureManager::destroy();
+         ShapeFolderTest::TearDown();
+      }
+
+      RecordingGL mRecording;
+   };
+
+   TEST_F(MaterialTextures, FlagsChooseTheTextureKind)
+   {
+      const std::string texels(4 * 4 * 3, '\x40');
+      for (const char* name : {"plain", "bordered", "flat", "both"})
+      {
+         write(std::string("shapes/") + name + ".bmp", imageFiles::bmp(4, 4, 24, texels));
+      }
+      mount();
+      Shape desc = simpleShape();
+      desc.materials = {{"plain", 3}, {"bordered", 0x100}, {"flat", 0x80}, {"both", 0x80 | 0x100}};
+      const auto shape = read(desc, 24);
+      ASSERT_NE(shape, nullptr);
+      TSMaterialList& list = *shape->materialList;
+      const U32 kinds[] = {HeldTexture, ClearedBorderTexture, BitmapTexture, BitmapTexture};
+      for (U32 i = 0; i < 4; i++)
+      {
+         list.loadMaterial(i, path("shapes").c_str());
+         ASSERT_NE(list.getMaterial(i).getRecord(), nullptr) << i;
+         EXPECT_EQ(list.getMaterial(i).getRecord()->kind, kinds[i]) << i;
+      }
    }
 }
