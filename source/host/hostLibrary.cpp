@@ -3,6 +3,8 @@
 #include "host/hostWGL.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -70,6 +72,12 @@ namespace
       return nullptr;
    }
 
+   const char* baseName(const char* path)
+   {
+      const char* slash = std::strrchr(path, '/');
+      return slash != nullptr ? slash + 1 : path;
+   }
+
    // Whether an object in the process was loaded from a file of this name, in any directory, or
    // from the versioned file it names (libz.so.1 also finds libz.so.1.2.13). Walking the loaded
    // objects opens no file: asking the loader instead searches its cache and opens the library's
@@ -79,12 +87,23 @@ namespace
       auto matches = [](dl_phdr_info* info, size_t, void* data) -> int
       {
          const char* wanted = static_cast<const char*>(data);
-         const char* slash = std::strrchr(info->dlpi_name, '/');
-         const char* name = slash != nullptr ? slash + 1 : info->dlpi_name;
+         const char* name = baseName(info->dlpi_name);
          const size_t length = std::strlen(wanted);
          return std::strncmp(name, wanted, length) == 0 && (name[length] == '\0' || name[length] == '.');
       };
       return dl_iterate_phdr(matches, const_cast<char*>(fileName)) != 0;
+   }
+
+   // A Mesa driver: "swrast_dri.so" and its kind up to Mesa 24.1, the "libgallium-<version>.so"
+   // those stand for since.
+   bool isGLDriver(const char* path)
+   {
+      const char* name = baseName(path);
+      const size_t length = std::strlen(name);
+      static constexpr char DriSuffix[] = "_dri.so";
+      const size_t suffixLength = sizeof(DriSuffix) - 1;
+      return std::strncmp(name, "libgallium", 10) == 0 ||
+             (length > suffixLength && std::strcmp(name + length - suffixLength, DriSuffix) == 0);
    }
 }
 
@@ -151,6 +170,27 @@ bool HostLibrary::isInProcess(const char* name)
    }
    const char* fileName = systemFileName(name);
    return fileName != nullptr && isLoadedFrom(fileName);
+}
+
+void HostLibrary::keepGLDriverLoaded()
+{
+   // Collected first: the loader's list is locked while it is walked.
+   std::vector<std::string> drivers;
+   auto collect = [](dl_phdr_info* info, size_t, void* data) -> int
+   {
+      if (isGLDriver(info->dlpi_name))
+      {
+         static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+      }
+      return 0;
+   };
+   dl_iterate_phdr(collect, &drivers);
+   for (const std::string& driver : drivers)
+   {
+      // Finds the loaded module without opening its file, and marks it never to be unloaded; the
+      // reference taken is never given back.
+      dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+   }
 }
 
 void HostLibrary::setFakeLibrary(const char* name, FakeExports exports)

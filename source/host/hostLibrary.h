@@ -25,6 +25,12 @@ namespace HostLibrary
    // Whether the library of this name is mapped into the process already (a served one counts),
    // without loading it.
    bool isInProcess(const char* name);
+   // Keeps the GL driver modules that the system GL library has loaded (Mesa's "*_dri.so" and
+   // "libgallium*") in the process for its life. Called once a context exists; the driver holds
+   // process-wide state (its processor tables, compiled-code caches) reachable only from its own
+   // globals, which the driver's unloading at the end of the video layer would turn into leaks
+   // that the leak checker can no longer name.
+   void keepGLDriverLoaded();
 
    // For tests: the library of this name is served by exports instead of the system's; a null
    // exports removes it again. Up to four names may be served at once; each must outlive its use.

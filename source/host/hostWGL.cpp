@@ -1,5 +1,6 @@
 #include "host/hostWGL.h"
 
+#include "host/hostLibrary.h"
 #include "host/hostSDL.h"
 
 #include <cstring>
@@ -67,7 +68,12 @@ namespace
       {
          return nullptr;
       }
-      return reinterpret_cast<HGLRC>(HostSDL::get().glCreateContext(context(dc)->window));
+      SDL_GLContext created = HostSDL::get().glCreateContext(context(dc)->window);
+      if (created != nullptr)
+      {
+         HostLibrary::keepGLDriverLoaded();
+      }
+      return reinterpret_cast<HGLRC>(created);
    }
 
    BOOL deleteContext(HGLRC rc)

@@ -116,7 +116,7 @@ namespace
 
       std::vector<std::string> environment() const
       {
-         std::vector<std::string> environment = windowedEnvironment(gameEnvironment(mRoot));
+         std::vector<std::string> environment = gameEnvironment(mRoot);
          std::erase_if(environment, [](const std::string& entry) { return entry.starts_with("DISPLAY="); });
          environment.push_back("DISPLAY=" + mDisplay.name());
          return environment;

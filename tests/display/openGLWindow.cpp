@@ -10,6 +10,9 @@
 #include "platform/platformWindow.h"
 
 #include <algorithm>
+#include <link.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -29,11 +32,35 @@ namespace
 
       void TearDown() override
       {
+         closeVideo();
+         GLTableTest::TearDown();
+      }
+
+      static void closeVideo()
+      {
          Video::resetForTests();
          HostScreen::get().destroyWindow(winState.appWindow);
          winState.appWindow = nullptr;
          Host::releaseVideo();
-         GLTableTest::TearDown();
+      }
+
+      // The paths of Mesa's driver modules in the process: "*_dri.so", and the "libgallium-*.so"
+      // that newer versions build them into.
+      static std::vector<std::string> driverModules()
+      {
+         std::vector<std::string> paths;
+         auto collect = [](dl_phdr_info* info, size_t, void* data) -> int
+         {
+            const std::string path = info->dlpi_name;
+            const std::string name = path.substr(path.rfind('/') + 1);
+            if (name.ends_with("_dri.so") || name.starts_with("libgallium"))
+            {
+               static_cast<std::vector<std::string>*>(data)->push_back(path);
+            }
+            return 0;
+         };
+         dl_iterate_phdr(collect, &paths);
+         return paths;
       }
 
       bool startsAnyLine(const std::string& prefix) const
@@ -75,6 +102,20 @@ namespace
                                   "Destroying the window...", "Creating a new window..."}));
       EXPECT_EQ(clearAndRead(1.0f, 0.0f, 1.0f), (std::vector<int>{255, 0, 255}));
       EXPECT_FALSE(call({"getVideoDriverInfo"}).empty());
+   }
+
+   // The driver keeps process-wide state (such as its processor tables) that only its own globals
+   // reach: unloaded with the video layer, that state would be leaked from a module the leak
+   // checker can no longer name.
+   TEST_F(OpenGLWindow, TheGLDriverStaysLoadedOnceTheVideoLayerIsReleased)
+   {
+      Platform::getDesktopResolution();
+      Platform::initWindow(Point2I(1024, 768), "Orbrix test");
+      ASSERT_NE(winState.hGLRC, nullptr);
+      const std::vector<std::string> drivers = driverModules();
+      ASSERT_FALSE(drivers.empty()) << "the context runs on one of Mesa's drivers";
+      closeVideo();
+      EXPECT_EQ(driverModules(), drivers);
    }
 
    // Full screen keeps the desktop's own mode and covers it with the window.

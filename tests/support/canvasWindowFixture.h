@@ -17,23 +17,12 @@
 #include "windows/glLoader.h"
 #include "windows/winPlatformState.h"
 
-#include <dlfcn.h>
-
 #include <array>
 
 class CanvasWindow : public ScriptSimTest, protected ScratchHome
 {
 protected:
    static constexpr S32 WindowHeight = 768;
-
-   // Mesa's software driver and the desktop bus library keep state for the life of the
-   // driver; the test program holds both, so the leak checker can still name them.
-   static void SetUpTestSuite()
-   {
-      ScriptSimTest::SetUpTestSuite();
-      dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-      dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-   }
 
    void SetUp() override
    {

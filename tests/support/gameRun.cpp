@@ -178,23 +178,6 @@ namespace gameRun
       return environment;
    }
 
-   std::vector<std::string> windowedEnvironment(std::vector<std::string> environment)
-   {
-      // A sanitized executable refuses a library loaded before its runtime unless told not to.
-      const auto asan = std::find_if(environment.begin(), environment.end(),
-                                     [](const std::string& entry) { return entry.starts_with("ASAN_OPTIONS="); });
-      if (asan == environment.end())
-      {
-         environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
-      }
-      else
-      {
-         *asan += ":verify_asan_link_order=0";
-      }
-      environment.push_back("LD_PRELOAD=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so");
-      return environment;
-   }
-
    std::string logLines(const fs::path& game)
    {
       std::string log = readFile(game / "console.log");
@@ -276,7 +259,7 @@ namespace gameRun
       fs::create_directories(elsewhere);
       return runProgram({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", executable, "-project",
                          folder.string()},
-                        elsewhere, windowedEnvironment(environment), mRoot);
+                        elsewhere, environment, mRoot);
    }
 
    std::string GameRun::describe(const ProgramRun& run) const

@@ -46,11 +46,6 @@ namespace gameRun
    // The environment of this test program, with the folders a game may touch moved into root.
    std::vector<std::string> gameEnvironment(const std::filesystem::path& root);
 
-   // The environment for a game that opens a window. Mesa's software driver is preloaded so it
-   // stays for the process's life: unloaded with the window, it would take away the names of what
-   // it keeps, and the leak checker would report those blocks.
-   std::vector<std::string> windowedEnvironment(std::vector<std::string> environment);
-
    // The console log without its date line, with LF line ends.
    std::string logLines(const std::filesystem::path& game);
    // Waits until the game in the folder logged the line, or ended; true when it logged it.

@@ -9,22 +9,9 @@
 #include "platform/video.h"
 #include "windows/winPlatformState.h"
 
-#include <dlfcn.h>
-
 class GLWindowTest : public GLTableTest
 {
 protected:
-   // Mesa's software driver keeps state for drawn geometry for the life of the driver, and the
-   // desktop bus library keeps its connection; both are unloaded with the video layer, and
-   // the leak checker would report what they keep, from a module it can no longer name. The
-   // test program holds both for its whole life instead.
-   static void SetUpTestSuite()
-   {
-      GLTableTest::SetUpTestSuite();
-      dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-      dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
-   }
-
    static void openWindow()
    {
       Con::setVariable("$pref::Video::windowedRes", "1024 768 32");

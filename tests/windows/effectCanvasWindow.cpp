@@ -9,8 +9,6 @@
 #include "windows/glFunctions.h"
 #include "windows/winPlatformState.h"
 
-#include <dlfcn.h>
-
 namespace
 {
    constexpr S32 WindowHeight = 768;
@@ -40,10 +38,6 @@ namespace
       const LifeRecord life = liveStarted(
          []
          {
-            // Mesa's software driver keeps state for the driver's life; the leak checker must
-            // still be able to name it.
-            dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-            dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NODELETE);
             Con::setVariable("$pref::Video::windowedRes", "1024 768 32");
             Con::setVariable("$pref::Video::fullScreen", "0");
             observe("created " + call({"createEffectCanvas", "Effects"}));
