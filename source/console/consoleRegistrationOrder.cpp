@@ -88,6 +88,7 @@ void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
 void registerGuiCoreClasses();
 void registerGuiEffectCanvas();
+void registerGuiTextControlClasses();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -192,6 +193,7 @@ void ConsoleRegistration::declareAll()
    registerAudioDatablockClasses();
    registerGuiCoreClasses();
    registerGuiEffectCanvas();
+   registerGuiTextControlClasses();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();

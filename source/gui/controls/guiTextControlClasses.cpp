@@ -1,0 +1,14 @@
+// The registration of the text, list, console and debugger controls, in their start-up order.
+#include "gui/controls/guiArrayCtrl.h"
+#include "gui/controls/guiTextListCtrl.h"
+
+#include "console/consoleRegistration.h"
+
+void registerGuiTextListCtrlMethods();
+
+void registerGuiTextControlClasses()
+{
+   ConsoleDeclareClass(GuiArrayCtrl);
+   ConsoleDeclareClass(GuiTextListCtrl);
+   registerGuiTextListCtrlMethods();
+}
