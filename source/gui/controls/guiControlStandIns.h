@@ -1,9 +1,8 @@
 #pragma once
 // The text, list and editor controls as the basic controls see them before those controls exist:
-// the GUI editor's mode, add set and selection; an empty menu bar; a markup view that only keeps
-// its text; and a text edit that only knows its image map.
+// the GUI editor's mode, add set and selection; an empty menu bar; and a markup view that only
+// keeps its text.
 
-#include "O2D/imageMapStandIns.h"
 #include "core/stringBuffer.h"
 #include "gui/controls/guiTextCtrl.h"
 
@@ -81,24 +80,4 @@ private:
    U32 mCursorPosition = 0;
    bool mSelectionActive = false;
    bool mDirty = true;
-};
-
-// The single-line text entry, as far as its image map.
-class GuiTextEditCtrl : public GuiTextCtrl
-{
-   typedef GuiTextCtrl Parent;
-
-public:
-   ConsoleClass(GuiTextEditCtrl);
-   static void initPersistFields();
-
-   // A name that is not a valid image map warns and changes nothing.
-   bool setImageMapDatablock(const char* name);
-   o2dImageMapDatablock* getImageMap() const { return mImageMap; }
-
-private:
-   static bool setProtectedImageMap(ConsoleObject* object, const char* data);
-
-   o2dImageMapPtr mImageMap;
-   StringTableEntry mImageMapName = StringTable::insert("");
 };

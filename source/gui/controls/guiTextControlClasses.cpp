@@ -1,9 +1,12 @@
 // The registration of the text, list, console and debugger controls, in their start-up order.
 #include "gui/controls/guiArrayCtrl.h"
+#include "gui/controls/guiTextEditCtrl.h"
+#include "gui/controls/guiTextEditSliderCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
 
 #include "console/consoleRegistration.h"
 
+void registerGuiTextEditCtrlMethods();
 void registerGuiTextListCtrlMethods();
 
 void registerGuiTextControlClasses()
@@ -11,4 +14,8 @@ void registerGuiTextControlClasses()
    ConsoleDeclareClass(GuiArrayCtrl);
    ConsoleDeclareClass(GuiTextListCtrl);
    registerGuiTextListCtrlMethods();
+
+   ConsoleDeclareClass(GuiTextEditCtrl);
+   registerGuiTextEditCtrlMethods();
+   ConsoleDeclareClass(GuiTextEditSliderCtrl);
 }
