@@ -1,5 +1,8 @@
 // The registration of the text, list, console and debugger controls, in their start-up order.
 #include "gui/controls/guiArrayCtrl.h"
+#include "gui/controls/guiConsole.h"
+#include "gui/controls/guiConsoleEditCtrl.h"
+#include "gui/controls/guiConsoleTextCtrl.h"
 #include "gui/controls/guiTextEditCtrl.h"
 #include "gui/controls/guiTextEditSliderCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
@@ -18,4 +21,8 @@ void registerGuiTextControlClasses()
    ConsoleDeclareClass(GuiTextEditCtrl);
    registerGuiTextEditCtrlMethods();
    ConsoleDeclareClass(GuiTextEditSliderCtrl);
+
+   ConsoleDeclareClass(GuiConsole);
+   ConsoleDeclareClass(GuiConsoleEditCtrl);
+   ConsoleDeclareClass(GuiConsoleTextCtrl);
 }
