@@ -1,4 +1,5 @@
 // The registration of the text, list, console and debugger controls, in their start-up order.
+#include "gui/controls/dbgFileView.h"
 #include "gui/controls/guiArrayCtrl.h"
 #include "gui/controls/guiConsole.h"
 #include "gui/controls/guiConsoleEditCtrl.h"
@@ -9,6 +10,7 @@
 
 #include "console/consoleRegistration.h"
 
+void registerDbgFileViewMethods();
 void registerGuiTextEditCtrlMethods();
 void registerGuiTextListCtrlMethods();
 
@@ -25,4 +27,7 @@ void registerGuiTextControlClasses()
    ConsoleDeclareClass(GuiConsole);
    ConsoleDeclareClass(GuiConsoleEditCtrl);
    ConsoleDeclareClass(GuiConsoleTextCtrl);
+
+   ConsoleDeclareClass(DbgFileView);
+   registerDbgFileViewMethods();
 }
