@@ -298,22 +298,29 @@ namespace
       blinking->onPreRender();
       EXPECT_FALSE(blinking->isCursorOn()) << "only the first responder blinks";
       run("Edit.setFirstResponder();");
-      for (int frame = 0; frame < 4; frame++)
-      {
-         blinking->onPreRender();
-      }
+      // The virtual clock has run on from earlier tests: step it past one blink first.
       Platform::advanceTime(501);
-      EXPECT_FALSE(blinking->isCursorOn()) << "four frames, no time";
-      blinking->onPreRender();
-      EXPECT_TRUE(blinking->isCursorOn());
-      for (int frame = 0; frame < 10; frame++)
+      const auto frames = [blinking](int count)
       {
-         blinking->onPreRender();
-      }
+         for (int frame = 0; frame < count; frame++)
+         {
+            blinking->onPreRender();
+         }
+      };
+      frames(3);
+      EXPECT_FALSE(blinking->isCursorOn()) << "three frames are not enough";
+      frames(1);
+      EXPECT_TRUE(blinking->isCursorOn());
+      frames(10);
       EXPECT_TRUE(blinking->isCursorOn()) << "frames without time";
       Platform::advanceTime(501);
-      blinking->onPreRender();
+      frames(1);
       EXPECT_FALSE(blinking->isCursorOn());
+      Platform::advanceTime(501);
+      frames(3);
+      EXPECT_FALSE(blinking->isCursorOn());
+      frames(1);
+      EXPECT_TRUE(blinking->isCursorOn());
    }
 
    TEST_F(TextEdit, TheTextIsDrawnInsideTheBoxMaskedAndWithItsSelection)
