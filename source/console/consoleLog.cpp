@@ -8,6 +8,7 @@
 #include "core/resManager.h"
 #include "core/fileStream.h"
 #include "core/tVector.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 
@@ -28,7 +29,8 @@ namespace
 
    S32 gLogMode = LogNone;
    bool gDateLinePending = false;
-   // Nothing adds entries: the buffer stays empty, and cls and mode bit 2 find nothing to do.
+   // While $Con::logBufferEnabled is set every printed line is kept here, for the console view;
+   // the texts are owned by the buffer.
    Vector<ConsoleLogEntry> gLogBuffer;
    bool gLogBufferLocked = false;
 
@@ -74,16 +76,21 @@ namespace
       }
       Con::unlockLog();
    }
-}
 
-namespace ConsoleLog
-{
-   bool wantsLines()
+   // A reader holds the buffer between lockLog and unlockLog, and with it the output lock, so
+   // only a line its own thread prints meanwhile finds it held: that line is left out rather
+   // than moving the entries under the reader.
+   void keepLine(S32 level, const char* line)
    {
-      return Con::logBufferEnabled || gLogMode != LogNone;
+      if (!Con::logBufferEnabled || gLogBufferLocked)
+      {
+         return;
+      }
+      gLogBuffer.push_back(
+         ConsoleLogEntry{ConsoleLogEntry::Level(level), ConsoleLogEntry::General, strDuplicate(line)});
    }
 
-   void writeLine(const char* line)
+   void writeFileLine(const char* line)
    {
       if (gLogMode == LogNone)
       {
@@ -116,6 +123,20 @@ namespace ConsoleLog
       {
          stream.close();
       }
+   }
+}
+
+namespace ConsoleLog
+{
+   bool wantsLines()
+   {
+      return Con::logBufferEnabled || gLogMode != LogNone;
+   }
+
+   void writeLine(S32 level, const char* line)
+   {
+      writeFileLine(line);
+      keepLine(level, line);
    }
 
    void requestDateLine()
@@ -160,19 +181,16 @@ namespace Con
 
    void lockLog(U32& count, ConsoleLogEntry*& entries)
    {
-      ConsoleOutput::Guard guard;
+      ConsoleOutput::lock().lock();
       count = gLogBuffer.size();
       entries = gLogBuffer.address();
-      if (count != 0)
-      {
-         gLogBufferLocked = true;
-      }
+      gLogBufferLocked = true;
    }
 
    void unlockLog()
    {
-      ConsoleOutput::Guard guard;
       gLogBufferLocked = false;
+      ConsoleOutput::lock().unlock();
    }
 
    void flushLog()
@@ -206,6 +224,10 @@ ConsoleFunction(cls, void, 1, 1, "() Empties the console's log buffer.")
    ConsoleOutput::Guard guard;
    if (!gLogBufferLocked)
    {
+      for (ConsoleLogEntry& entry : gLogBuffer)
+      {
+         memFree(const_cast<char*>(entry.mString));
+      }
       gLogBuffer.clear();
    }
 }

@@ -51,7 +51,7 @@ namespace
             }
             if (ConsoleLog::wantsLines())
             {
-               ConsoleLog::writeLine(line);
+               ConsoleLog::writeLine(level, line);
             }
          }
       }

@@ -28,8 +28,9 @@ namespace ConsoleLog
 {
    // Whether printed lines are to be handed to writeLine.
    bool wantsLines();
-   // Appends the line to "console.log" as the log mode says; every level goes to the file.
-   void writeLine(const char* line);
+   // Appends the line to "console.log" as the log mode says (every level goes to the file), and
+   // to the log buffer while that is enabled.
+   void writeLine(S32 level, const char* line);
    void requestDateLine();
    void close();
 }

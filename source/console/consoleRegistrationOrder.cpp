@@ -99,6 +99,7 @@ void registerO2DSceneGraph();
 void registerO2DSceneObject();
 void registerO2DSceneObjectFields();
 void registerO2DSceneObjectDatablock();
+void registerGuiTextControlClasses();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -217,6 +218,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObject();
    registerO2DSceneObjectFields();
    registerO2DSceneObjectDatablock();
+   registerGuiTextControlClasses();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();

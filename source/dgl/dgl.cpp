@@ -58,6 +58,12 @@ void dgl::setBitmapModulation(const ColorF& color)
    sState.textAnchor = sState.bitmapModulation;
 }
 
+void dgl::setBitmapModulation(const ColorI& color)
+{
+   sState.bitmapModulation = color;
+   sState.textAnchor = color;
+}
+
 void dgl::getBitmapModulation(ColorI* color)
 {
    *color = sState.bitmapModulation;

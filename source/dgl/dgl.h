@@ -16,6 +16,7 @@ namespace dgl
 {
    // Clamped, stored as both the bitmap modulation and the text anchor colour.
    void setBitmapModulation(const ColorF& color);
+   void setBitmapModulation(const ColorI& color);
    void getBitmapModulation(ColorI* color);
    void clearBitmapModulation();
    // The modulation colour alone, as text colour codes choose it.

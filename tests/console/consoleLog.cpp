@@ -1,5 +1,6 @@
 #include "support/consoleCapture.h"
 #include "support/consoleStateFixture.h"
+#include "support/nativeCall.h"
 
 #include "support/scratchFolder.h"
 
@@ -26,6 +27,7 @@ namespace
       {
          ScratchFolder::SetUp();
          startSharedConsoleState();
+         Con::init();
          ResourceManager::destroy();
          ResourceManager::create();
       }
@@ -33,6 +35,7 @@ namespace
       void TearDown() override
       {
          Con::logBufferEnabled = false;
+         callNative({"cls"});
          Con::setLogMode(0);
          ResourceManager::destroy();
          ResourceManager::create();
@@ -105,16 +108,33 @@ TEST_F(ConsoleLogTest, KeepOpenModeFromNothingStartsWithTheDateLine)
    EXPECT_TRUE(matches(log(), std::string(DateLinePattern) + "fresh\r\n")) << log();
 }
 
-TEST_F(ConsoleLogTest, TheLogBufferStaysEmpty)
+TEST_F(ConsoleLogTest, TheLogBufferKeepsLinesWhileEnabledAndIsWrittenOnRequest)
 {
+   callNative({"cls"});
+   Con::print("not kept");
+   Con::logBufferEnabled = true;
+   Con::print("kept");
+   Con::warn("warned");
+   Con::logBufferEnabled = false;
+
    U32 count = 99;
    ConsoleLogEntry* entries = nullptr;
    Con::lockLog(count, entries);
-   EXPECT_EQ(count, 0u);
+   ASSERT_EQ(count, 2u);
+   EXPECT_STREQ(entries[0].mString, "kept");
+   EXPECT_EQ(entries[0].mLevel, ConsoleLogEntry::Normal);
+   EXPECT_STREQ(entries[1].mString, "warned");
+   EXPECT_EQ(entries[1].mLevel, ConsoleLogEntry::Warning);
+   EXPECT_EQ(entries[1].mType, ConsoleLogEntry::General);
    Con::unlockLog();
 
-   // Asking for the buffer to be written adds nothing to the file.
+   // Asking for the buffer to be written puts its lines before the next one.
    Con::setLogMode(1 | 4);
    Con::print("only line");
-   EXPECT_TRUE(matches(log(), std::string(DateLinePattern) + "only line\r\n")) << log();
+   EXPECT_TRUE(matches(log(), std::string(DateLinePattern) + "kept\r\nwarned\r\nonly line\r\n")) << log();
+
+   callNative({"cls"});
+   Con::lockLog(count, entries);
+   EXPECT_EQ(count, 0u);
+   Con::unlockLog();
 }

@@ -3,7 +3,8 @@
 // button's accelerator key does, and the screen shot the game takes shows the clear colour, the
 // button's fill, the text and the red cursor mark where the pointer was moved. controls_window: a
 // check box, a slider and a mouse-event control take real clicks and drags. tabs_window: a tab book
-// nested in a panel changes pages on real clicks on its tabs. Each game runs on an
+// nested in a panel changes pages on real clicks on its tabs. text_edit_window: text edits take
+// typed keys, history, undo, the clipboard and their return and escape keys. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -284,5 +285,50 @@ namespace
                                     "page B\n"
                                     "under the book\n"
                                     "page A\n");
+   }
+
+   TEST_F(CanvasGame, TextEditsTakeTypedKeysHistoryUndoAndTheClipboard)
+   {
+      const StartedProgram game = startOnDisplay("text_edit_window", "Orbrix text edit window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      xdotool(at(700, 600) + "windowfocus --sync " + mWindow);
+      const std::string keys =
+         "type --delay 50 hi; key --delay 50 Return; type y; key --delay 50 Return "
+         "Up F1 Up F1 Up F1 Down F1 Down F1 Escape minus minus 5 q F1 Return; type --delay 50 abcdefg; "
+         "key --delay 50 F1 ctrl+u F1 ctrl+z F1 ctrl+z F1; type --delay 50 ab; "
+         "key --delay 50 ctrl+v F1 Return; type --delay 50 pw; key --delay 50 shift+Home ctrl+c ctrl+x F1 Return";
+      std::string::size_type start = 0;
+      while (start < keys.size())
+      {
+         const std::string::size_type end = keys.find("; ", start);
+         xdotool(keys.substr(start, end - start));
+         start = end == std::string::npos ? keys.size() : end + 2;
+      }
+      const ProgramRun run = waitForProgram(game);
+      ASSERT_FALSE(run.timedOut) << describe(run);
+      EXPECT_EQ(run.exitCode, 0) << describe(run);
+
+      std::string log = logLines(mGame);
+      log.erase(0, log.find("ready\n"));
+      EXPECT_EQ(log, "ready\n"
+                     "return hi after 2 commands, variable hi\n"
+                     "return y after 3 commands, variable y\n"
+                     "text [y]\n"
+                     "text [hi]\n"
+                     "text [hi]\n"
+                     "text [y]\n"
+                     "text []\n"
+                     "escape\n"
+                     "text [-5]\n"
+                     "text [abcde]\n"
+                     "text []\n"
+                     "text [abcde]\n"
+                     "text []\n"
+                     "text [ab123]\n"
+                     "text [pw]\n"
+                     "clipboard [123456789]\n"
+                     "GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (nope)\n");
    }
 }

@@ -1,8 +1,8 @@
 // The neighbours the basic controls lean on before they are built: an image map holds its pages
-// while anyone uses it, the GUI editor hears inspector changes and selections, and the text edit
-// keeps the image map it is given.
+// while anyone uses it, and the GUI editor hears inspector changes and selections.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
+#include "support/threeFrameImageMap.h"
 
 #include "gui/controls/guiControlStandIns.h"
 
@@ -11,20 +11,7 @@ namespace
    class ControlStandIns : public GuiCanvasTest
    {
    protected:
-      // A valid map named Map over the page "page" with three frames.
-      o2dImageMapDatablock* imageMap()
-      {
-         keepRowsBitmap("page", {"....", "...."});
-         o2dImageMapDatablock* map = new o2dImageMapDatablock();
-         map->addPage("page");
-         map->addFrame(0, RectI(0, 0, 1, 2));
-         map->addFrame(0, RectI(1, 0, 1, 2));
-         map->addFrame(0, RectI(2, 0, 2, 2));
-         map->setIsValid(true);
-         EXPECT_TRUE(map->registerObjectNamed("Map"));
-         Sim::getRootGroup()->addObject(map);
-         return map;
-      }
+      o2dImageMapDatablock* imageMap() { return keepThreeFrameImageMap("Map"); }
    };
 
    TEST_F(ControlStandIns, AnImageMapHoldsItsPagesFromTheFirstUserToTheLastAndClampsFrames)
@@ -106,22 +93,5 @@ namespace
       EXPECT_EQ(editor->getSelection(), nullptr);
       EXPECT_EQ(variable("$heard"), "clear add" + std::string(control("Page")->getIdString()) + " clear ");
       run("Book.delete(); Page.delete(); Editor.delete();");
-   }
-
-   TEST_F(ControlStandIns, TheTextEditTakesOnlyAValidImageMapAndStoresNothingThroughItsField)
-   {
-      o2dImageMapDatablock* map = imageMap();
-      run("new GuiTextEditCtrl(Edit); RootGroup.add(Edit);");
-      GuiTextEditCtrl* edit = control<GuiTextEditCtrl>("Edit");
-      ConsoleCapture console;
-      run("Edit.imageMap = Map;");
-      EXPECT_EQ(edit->getImageMap(), map);
-      EXPECT_TRUE(map->getFrameTexture(0));
-      run("Edit.imageMap = Nothing;");
-      EXPECT_EQ(edit->getImageMap(), map);
-      EXPECT_EQ(console.texts(),
-                std::vector<std::string>{"GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)"});
-      map->setIsValid(false);
-      EXPECT_FALSE(edit->setImageMapDatablock("Map"));
    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the calls of a RecordingGL back into what they drew: lines, rectangle outlines, filled
-// rectangles, bitmap draws and text runs. Construct it after the RecordingGL: it also keeps the
-// vertices that text runs hand over in vertex arrays, which the recording shows only as "ptr".
+// rectangles, triangles, bitmap draws and text runs. Construct it after the RecordingGL: it also
+// keeps the vertices that text runs hand over in vertex arrays, which the recording shows only as
+// "ptr".
 
 #include "recordingGL.h"
 
@@ -31,7 +32,8 @@ struct DrawnShape
       RectOutline,
       RectFill,
       Bitmap,
-      TextRun
+      TextRun,
+      Triangles
    };
 
    Kind kind = Line;
@@ -40,7 +42,8 @@ struct DrawnShape
    unsigned color[4] = {};
    // The texture bound for bitmaps and text runs.
    unsigned texture = 0;
-   // Lines and outlines: their points; bitmaps: the fan's corners; text runs: four per glyph.
+   // Lines, outlines and triangles: their points; bitmaps: the fan's corners; text runs: four per
+   // glyph.
    std::vector<DrawnVertex> vertices;
    // Filled rectangles: the two corners given to glRecti.
    int corners[4] = {};
@@ -126,6 +129,7 @@ public:
             current = DrawnShape();
             current.kind = mode == GL_LINES       ? DrawnShape::Line
                            : mode == GL_LINE_LOOP ? DrawnShape::RectOutline
+                           : mode == GL_TRIANGLES ? DrawnShape::Triangles
                                                   : DrawnShape::Bitmap;
             std::memcpy(current.color, color, sizeof(color));
             current.texture = texture;

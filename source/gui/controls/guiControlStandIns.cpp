@@ -3,11 +3,9 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
-#include "sim/simManager.h"
 
 ImplementConsoleClass(GuiEditCtrl);
 ImplementConsoleClass(GuiMenuBar);
-ImplementConsoleClass(GuiTextEditCtrl);
 
 bool sGuiEditorActive = false;
 GuiEditCtrl* sActiveGuiEditor = nullptr;
@@ -73,36 +71,8 @@ void GuiMenuBar::initPersistFields()
    addField("Padding", TypeS32, Offset(mPadding, GuiMenuBar));
 }
 
-void GuiTextEditCtrl::initPersistFields()
-{
-   Parent::initPersistFields();
-   addGroup("GuiTextEditCtrl");
-   addProtectedField("imageMap", TypeString, Offset(mImageMapName, GuiTextEditCtrl), &setProtectedImageMap);
-   endGroup("GuiTextEditCtrl");
-}
-
-bool GuiTextEditCtrl::setImageMapDatablock(const char* name)
-{
-   o2dImageMapDatablock* datablock = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject(name));
-   if (!o2dBaseDatablock::isValid(datablock))
-   {
-      Con::warn("GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (%s)", name);
-      return false;
-   }
-   mImageMap = datablock;
-   mImageMapName = StringTable::insert(name);
-   return true;
-}
-
-bool GuiTextEditCtrl::setProtectedImageMap(ConsoleObject* object, const char* data)
-{
-   static_cast<GuiTextEditCtrl*>(object)->setImageMapDatablock(data);
-   return false;
-}
-
 void registerGuiControlStandInClasses()
 {
    ConsoleDeclareClass(GuiEditCtrl);
    ConsoleDeclareClass(GuiMenuBar);
-   ConsoleDeclareClass(GuiTextEditCtrl);
 }

@@ -1,10 +1,9 @@
 #pragma once
 // The text, list and editor controls as the basic controls see them before those controls exist:
-// the GUI editor's mode, add set and selection; an empty menu bar; and a text edit that only
-// knows its image map.
+// the GUI editor's mode, add set and selection; and an empty menu bar.
 
-#include "O2D/imageMapStandIns.h"
 #include "gui/controls/guiTextCtrl.h"
+#include "gui/core/guiTickCtrl.h"
 
 class GuiEditCtrl : public GuiControl
 {
@@ -55,24 +54,4 @@ private:
    S32 mVerticalMargin = 1;
    S32 mBitmapToTextSpacing = 2;
    S32 mHoverThreshold = 30;
-};
-
-// The single-line text entry, as far as its image map.
-class GuiTextEditCtrl : public GuiTextCtrl
-{
-   typedef GuiTextCtrl Parent;
-
-public:
-   ConsoleClass(GuiTextEditCtrl);
-   static void initPersistFields();
-
-   // A name that is not a valid image map warns and changes nothing.
-   bool setImageMapDatablock(const char* name);
-   o2dImageMapDatablock* getImageMap() const { return mImageMap; }
-
-private:
-   static bool setProtectedImageMap(ConsoleObject* object, const char* data);
-
-   o2dImageMapPtr mImageMap;
-   StringTableEntry mImageMapName = StringTable::insert("");
 };

@@ -39,6 +39,7 @@ public:
 
    // The control's own font when it has one, else its profile's; null while asleep.
    GFont* getTextFont() const { return mFontResource.getPointer(); }
+   S32 getMaxLength() const { return mMaxLength; }
 
 private:
    // Holds the own font when it is loaded, else the profile's.
