@@ -21,6 +21,8 @@ public:
    bool onWake() override;
    void onSleep() override;
    void onRender(const Point2I& offset, const RectI& updateRect) override;
+   // Every press on the grid picks a cell or clears the selection.
+   bool takesPressAt(const Point2I&) const override { return true; }
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseMove(const GuiEventInfo& event) override;
    void onMouseDragged(const GuiEventInfo& event) override;
