@@ -81,6 +81,8 @@ public:
       bool isClipped;
       Link* link;
       Atom* next;
+
+      GFont* getFont() const { return style->font->font.getPointer(); }
    };
    struct Line
    {
@@ -205,6 +207,8 @@ protected:
 
 private:
    static constexpr U32 ChunkBlockSize = 16376;
+   // What follows a clipped run.
+   static constexpr UTF16 Ellipsis[] = {'.', '.', '.', 0};
 
    // ---- Reflow steps (guiMLTextLayout.cpp) --------------------------------------------------------
    FontEntry* findFont(const char* face, U32 faceLength, U32 size);

@@ -16,7 +16,6 @@
 namespace
 {
    constexpr S32 SentinelHeight = 8388607;
-   const UTF16 Ellipsis[] = {'.', '.', '.', 0};
 
    // The argument as UTF-8, for font faces and bitmap names.
    std::string argumentUTF8(const UTF16* text, S32 start, S32 end)
@@ -49,7 +48,6 @@ namespace
       return true;
    }
 
-   GFont* fontOf(const GuiMLTextCtrl::Atom* atom) { return atom->style->font->font.getPointer(); }
 }
 
 GuiMLTextCtrl::FontEntry* GuiMLTextCtrl::findFont(const char* face, U32 faceLength, U32 size)
@@ -568,7 +566,7 @@ GuiMLTextCtrl::Atom* GuiMLTextCtrl::splitAtomListEmit(Atom* list, S32 width)
    while (list && used <= width)
    {
       Atom* atom = list;
-      GFont* font = fontOf(atom);
+      GFont* font = atom->getFont();
       const UTF16* units = text + atom->textStart;
       const U32 remaining = U32(width - used);
       bool split = false;
@@ -632,7 +630,7 @@ GuiMLTextCtrl::Atom* GuiMLTextCtrl::splitAtomListEmit(Atom* list, S32 width)
    }
    if (clipped && lastWhole)
    {
-      GFont* font = fontOf(lastWhole);
+      GFont* font = lastWhole->getFont();
       const S32 room = width - usedBeforeLastWhole - S32(font->getTextWidthNPreciseUTF16(Ellipsis, 3));
       const U32 fits =
          room > 0 ? font->findLineBreak(text + lastWhole->textStart, U32(lastWhole->len), U32(room), false) : 0;

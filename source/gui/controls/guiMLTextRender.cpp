@@ -12,10 +12,6 @@
 
 namespace
 {
-   const UTF16 Ellipsis[] = {'.', '.', '.', 0};
-
-   GFont* fontOf(const GuiMLTextCtrl::Atom* atom) { return atom->style->font->font.getPointer(); }
-
    bool meets(RectI area, const RectI& other) { return area.intersect(other); }
 
    // The colour with its alpha scaled by factor (truncated, held to a byte).
@@ -156,7 +152,7 @@ bool GuiMLTextCtrl::isLinkPressed(const Link* link) const
 void GuiMLTextCtrl::drawAtomPiece(const Atom* atom, const Line* line, S32 start, S32 end, bool selected,
                                   const Point2I& offset)
 {
-   GFont* font = fontOf(atom);
+   GFont* font = atom->getFont();
    const UTF16* text = mTextBuffer.getPtr();
    const Style* style = atom->style;
    const S32 x = offset.x + atom->xStart + S32(font->getTextWidthNUTF16(text + atom->textStart, U32(start - atom->textStart)));
@@ -253,7 +249,7 @@ S32 GuiMLTextCtrl::getTextPosition(const Point2I& point)
          }
          if (point.x < atom->xStart + atom->width)
          {
-            return atom->textStart + S32(fontOf(atom)->findLineBreak(mTextBuffer.getPtr() + atom->textStart,
+            return atom->textStart + S32(atom->getFont()->findLineBreak(mTextBuffer.getPtr() + atom->textStart,
                                                                      U32(atom->len), U32(point.x - atom->xStart),
                                                                      false));
          }
@@ -296,7 +292,7 @@ void GuiMLTextCtrl::getCursorPositionAndColor(Point2I& top, Point2I& bottom, Col
       }
       else if (mCursorPos < atom->textStart + atom->len)
       {
-         x = atom->xStart + S32(fontOf(atom)->getTextWidthNUTF16(mTextBuffer.getPtr() + atom->textStart,
+         x = atom->xStart + S32(atom->getFont()->getTextWidthNUTF16(mTextBuffer.getPtr() + atom->textStart,
                                                                   U32(mCursorPos - atom->textStart)));
          color = atom->style->color;
          found = true;
