@@ -5,9 +5,6 @@
 #include "platform/types.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 constexpr F32 M_PI_F = 3.14159265358979323846f;
 constexpr F64 M_PI_D = 3.14159265358979323846;
@@ -19,8 +16,12 @@ constexpr F32 M_HALFPI_F = 1.57079632679489661923f;
 inline S32 mTruncToS32(F64 value)
 {
 #if defined(__SSE2__)
-   // The conversion instruction itself: one instruction, no test.
-   return _mm_cvttsd_si32(_mm_set_sd(value));
+   // The conversion instruction itself: one instruction, no test. Written as the instruction:
+   // the compiler folds its intrinsic of a value known while compiling as a C++ conversion, which
+   // gives 2147483647 for 2^31.
+   S32 result;
+   __asm__("cvttsd2si %1, %0" : "=r"(result) : "xm"(value));
+   return result;
 #else
    // One test: the values from -2^31 - 1 (excluded) to -2^31 it leaves out truncate to
    // -2147483648 too.
@@ -37,7 +38,9 @@ inline S32 mTruncToS32(F64 value)
 inline S32 mTruncToS32(F32 value)
 {
 #if defined(__SSE2__)
-   return _mm_cvttss_si32(_mm_set_ss(value));
+   S32 result;
+   __asm__("cvttss2si %1, %0" : "=r"(result) : "xm"(value));
+   return result;
 #else
    return mTruncToS32(F64(value));
 #endif

@@ -146,6 +146,8 @@ namespace
       EXPECT_EQ(capture.texts()[0],
                 "MessageVector::unregisterSpectator: tried to unregister a spectator that isn't subscribed!");
       EXPECT_TRUE(first.empty());
+      // A spectator leaves before it goes away: the vector's removal at the end would tell it.
+      mVector->unregisterSpectator(&second);
    }
 
    TEST_F(MessageVectorTest, RemovingTheVectorDeletesEveryLineLastFirstThenTellsOfItsDeletion)
