@@ -2,6 +2,7 @@
 // bytes, given to every console type as its arguments. Every type must take any text without
 // reading or writing outside its value, and a list read back as text must read back the same
 // when it is set from that text again.
+#include "O2D/point2FVectorType.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
@@ -30,7 +31,7 @@ namespace
       for (ConsoleBaseType* type = ConsoleBaseType::getList(); type; type = type->getListNext())
       {
          const S32 id = type->getTypeID();
-         if (id == TypeS32Vector || id == TypeF32Vector || id == TypeBoolVector)
+         if (id == TypeS32Vector || id == TypeF32Vector || id == TypeBoolVector || id == TypePoint2FVector)
          {
             continue;
          }
@@ -82,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
    roundTrip<S32>(TypeS32Vector, argc, argv.data());
    roundTrip<F32>(TypeF32Vector, argc, argv.data());
    roundTrip<bool>(TypeBoolVector, argc, argv.data());
+   roundTrip<Point2F>(TypePoint2FVector, argc, argv.data());
    return 0;
 }
