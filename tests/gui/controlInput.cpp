@@ -97,6 +97,7 @@ namespace
          {"GuiWindowCtrl", Point2I(50, 50), Point2I(-1, -1)},
          {"SkinnedWindowCtrl", Point2I(50, 50), Point2I(-1, -1)},
          {"ListScrollCtrl", Point2I(50, 50), Point2I(-1, -1)},
+         {"GuiTextListCtrl", Point2I(50, 50), Point2I(-1, -1)},
       };
       for (const auto& c : cases)
       {
