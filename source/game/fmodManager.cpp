@@ -465,6 +465,13 @@ void FModManager::removeChannelGroup(const char* name)
    }
 }
 
+const FModManager::EventList& FModManager::eventsOfGroup(const char* groupName) const
+{
+   static const EventList none;
+   const auto list = groupName != nullptr ? groupEvents.find(groupName) : groupEvents.end();
+   return list != groupEvents.end() ? list->second : none;
+}
+
 void FModManager::setMute(const char* groupName, bool mute)
 {
    if (groupName != nullptr)
@@ -477,13 +484,9 @@ void FModManager::setMute(const char* groupName, bool mute)
       {
          musicSystem->setMute(mute);
       }
-      const auto list = groupEvents.find(groupName);
-      if (list != groupEvents.end())
+      for (Event* event : eventsOfGroup(groupName))
       {
-         for (Event* event : list->second)
-         {
-            event->setMute(mute);
-         }
+         event->setMute(mute);
       }
       return;
    }
@@ -556,13 +559,9 @@ void FModManager::setVolume(const char* groupName, F32 volume)
    {
       musicSystem->setVolume(volume);
    }
-   const auto list = groupEvents.find(groupName);
-   if (list != groupEvents.end())
+   for (Event* event : eventsOfGroup(groupName))
    {
-      for (Event* event : list->second)
-      {
-         event->setVolume(volume);
-      }
+      event->setVolume(volume);
    }
 }
 
@@ -607,13 +606,9 @@ void FModManager::pauseAllByChannelGroup(const char* groupName)
          channel.setPaused(true);
       }
    }
-   const auto list = groupName != nullptr ? groupEvents.find(groupName) : groupEvents.end();
-   if (list != groupEvents.end())
+   for (Event* event : eventsOfGroup(groupName))
    {
-      for (Event* event : list->second)
-      {
-         event->setPaused(true);
-      }
+      event->setPaused(true);
    }
 }
 
@@ -631,13 +626,9 @@ void FModManager::resumeAllByChannelGroup(const char* groupName)
          channel.setPaused(false);
       }
    }
-   const auto list = groupName != nullptr ? groupEvents.find(groupName) : groupEvents.end();
-   if (list != groupEvents.end())
+   for (Event* event : eventsOfGroup(groupName))
    {
-      for (Event* event : list->second)
-      {
-         event->setPaused(false);
-      }
+      event->setPaused(false);
    }
 }
 
@@ -655,13 +646,9 @@ void FModManager::stopAllByChannelGroup(const char* groupName, bool immediate)
          ++entry;
       }
    }
-   const auto list = groupName != nullptr ? groupEvents.find(groupName) : groupEvents.end();
-   if (list != groupEvents.end())
+   for (Event* event : eventsOfGroup(groupName))
    {
-      for (Event* event : list->second)
-      {
-         event->stop(immediate);
-      }
+      event->stop(immediate);
    }
 }
 

@@ -90,6 +90,8 @@ private:
    typedef std::vector<HostSound::Event*> EventList;
 
    FModManager();
+   // The events playing in the named channel group; none for a null or unknown name.
+   const EventList& eventsOfGroup(const char* groupName) const;
 
    std::map<std::string, HostSound::Sound*> sounds;
    std::map<std::string, HostSound::Channel> channels;
