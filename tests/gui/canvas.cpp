@@ -131,6 +131,11 @@ namespace
       mGL.calls.clear();
       run("Canvas.repaint();");
       EXPECT_EQ(mGL.callsTo("glDrawBuffer"), std::vector<std::string>{"glDrawBuffer(1028)"});
+
+      mGL.calls.clear();
+      mCanvas->captureFrame([](U32, U32, const U8*) {});
+      EXPECT_EQ(mGL.callsTo("glReadBuffer"), std::vector<std::string>{"glReadBuffer(1028)"})
+         << "a capture reads the front buffer, where the frame was drawn";
    }
 
    TEST_F(CanvasTest, ACaptureReadsTheFrameFromTheBufferDrawnJustBeforeItGoesOnScreen)
@@ -192,12 +197,6 @@ namespace
       mCanvas->renderFrame(false, true);
       EXPECT_EQ(reads, std::vector<std::string>{"800x600"}) << "asked while drawing, that frame is read";
       EXPECT_EQ(mGL.callsTo("glClear").size(), 1u) << "no other frame is drawn";
-
-      run("Canvas.renderFront(true);");
-      mGL.calls.clear();
-      mCanvas->captureFrame(reader);
-      EXPECT_EQ(mGL.callsTo("glReadBuffer"), std::vector<std::string>{"glReadBuffer(1028)"})
-         << "the front buffer, where the frame was drawn";
    }
 
    TEST_F(CanvasTest, DialogsStandInLayerOrderAndPopByLayerOrHandle)
