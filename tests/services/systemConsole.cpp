@@ -19,7 +19,7 @@ namespace
    class ConsoleEventCapture : public GameInterface
    {
    public:
-      ConsoleEventCapture() : mPrevious(Game) { Game = this; }
+      explicit ConsoleEventCapture(GameInterface* previous = Game) : mPrevious(previous) {}
       ~ConsoleEventCapture() override { Game = mPrevious; }
 
       void postEvent(const Event& event) override

@@ -10,7 +10,9 @@
 class EventCapture : public GameInterface
 {
 public:
-   EventCapture() : mPrevious(Game) { Game = this; }
+   // The base class makes this object the application as it is built: the one it replaces is
+   // read before that, and is the application again when this one goes.
+   explicit EventCapture(GameInterface* previous = Game) : mPrevious(previous) {}
    ~EventCapture() override { Game = mPrevious; }
 
    void postEvent(const Event& event) override
