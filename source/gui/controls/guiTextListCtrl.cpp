@@ -323,9 +323,10 @@ bool GuiTextListCtrl::isEntryActive(S32 id) const
 
 void GuiTextListCtrl::clear()
 {
-   while (!mList.empty())
+   if (!mList.empty())
    {
-      removeEntryById(mList[0].id);
+      mList.clear();
+      setGridSize(Point2I(1, 0));
    }
    mMouseOverCell = Point2I(-1, -1);
    selectCell(Point2I(-1, -1));
