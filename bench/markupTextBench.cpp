@@ -324,7 +324,7 @@ namespace
       if (pages > 0)
       {
          out << "%file = new FileObject();\n"
-                "%file.openForRead(\"markup.txt\");\n"
+                "%file.openForRead(\"data/markup.txt\");\n"
                 "%text = \"\";\n"
                 "while (!%file.isEOF())\n"
                 "   %text = %text @ %file.readLine() @ \"\\n\";\n"
@@ -383,7 +383,8 @@ int main(int argc, char** argv)
    writeGame(root / "text", pages, page, textHeight);
    writeGame(root / "empty", 0, page, textHeight);
    const std::string text = markup().first;
-   std::ofstream(root / "text" / "markup.txt", std::ios::binary) << text;
+   fs::create_directories(root / "text" / "data");
+   std::ofstream(root / "text" / "data" / "markup.txt", std::ios::binary) << text;
 
    std::vector<double> engine;
    std::vector<double> engineEmpty;

@@ -67,13 +67,21 @@ PlainFont loadPlainFont(const char* name, int pixels)
    {
       benchFail("cannot open the font");
    }
-   FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels));
+   // The size names the whole cell, ascent plus descent, as the engine's fonts take it, so both
+   // sides draw the same glyphs.
+   FT_Size_RequestRec request = {};
+   request.type = FT_SIZE_REQUEST_TYPE_CELL;
+   request.height = FT_Long(pixels) * 64;
+   if (FT_Request_Size(face, &request) != 0)
+   {
+      benchFail("cannot size the font");
+   }
 
    constexpr int Sheet = 256;
    std::vector<unsigned char> texels(Sheet * Sheet * 2, 0);
    PlainFont font;
    font.ascent = int(face->size->metrics.ascender >> 6);
-   font.height = int(face->size->metrics.height >> 6);
+   font.height = int((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
    int x = 0;
    int y = 0;
    int rowHeight = 0;

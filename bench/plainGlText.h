@@ -26,8 +26,8 @@ struct PlainGlyph
    int width, height, left, top, advance;
 };
 
-// The printable ASCII glyphs of the face fontconfig gives for the name, at the size in pixels,
-// in one alpha texture.
+// The printable ASCII glyphs of the face fontconfig gives for the name, in one alpha texture, at
+// a size in pixels that names the cell (ascent plus descent) as the engine's font sizes do.
 struct PlainFont
 {
    GLuint texture = 0;
