@@ -10,8 +10,9 @@
 // Each side runs runs times (5 by default) with the text and without it (the window, fonts and
 // an empty view only), in turn; layout plus drawing is the difference of the medians, so
 // start-up and shutdown drop out. The game reads the markup from a file in its folder; the plain
-// program makes its text in memory. The table also gives the whole runs' medians. Build with
-// -DCMAKE_BUILD_TYPE=Release.
+// program makes its text in memory. The table gives the whole runs' medians, in wall time and in
+// processor time (the program's threads, user and system), which a loaded machine disturbs
+// less. Build with -DCMAKE_BUILD_TYPE=Release.
 //
 //    build/bench/bench_markup_text --plain pages
 //
@@ -60,26 +61,27 @@ namespace
       std::string text;
    };
 
-   std::string sentence(int seed, int words)
+   // Words picked by the seed, between before and after.
+   std::string sentence(int seed, int words, const char* before, const char* after)
    {
-      std::string text;
+      std::string text = before;
       for (int i = 0; i < words; ++i)
       {
          text += i == 0 ? "" : " ";
          text += Words[(seed * 7 + i * 13 + i * i) % WordCount];
       }
-      return text;
+      return text + after;
    }
 
    std::vector<Run> paragraph(int i)
    {
       const std::string number = std::to_string(i);
       return {{HeadingPixels, 0x60A0F0, -1, "Chapter " + number + "\n"},
-              {BodyPixels, BodyColor, -1, sentence(i, 40) + " "},
+              {BodyPixels, BodyColor, -1, sentence(i, 40, "", " ")},
               {BodyPixels, LinkColor, i, "see note " + number},
-              {BodyPixels, BodyColor, -1, " " + sentence(i + 1, 25) + " "},
-              {BodyPixels, 0xF08040, -1, sentence(i + 2, 12)},
-              {BodyPixels, BodyColor, -1, " " + sentence(i + 3, 30) + "\n"},
+              {BodyPixels, BodyColor, -1, sentence(i + 1, 25, " ", " ")},
+              {BodyPixels, 0xF08040, -1, sentence(i + 2, 12, "", "")},
+              {BodyPixels, BodyColor, -1, sentence(i + 3, 30, " ", "\n")},
               {BodyPixels, BodyColor, -1,
                "Item " + number + "\tWeight " + std::to_string(i * 13 % 97) + "\tCount " + std::to_string(i * 7 % 31) +
                   "\n"}};
@@ -386,27 +388,43 @@ int main(int argc, char** argv)
    fs::create_directories(root / "text" / "data");
    std::ofstream(root / "text" / "data" / "markup.txt", std::ios::binary) << text;
 
-   std::vector<double> engine;
-   std::vector<double> engineEmpty;
-   std::vector<double> plain;
-   std::vector<double> plainEmpty;
+   // Wall and processor seconds of each program.
+   struct Times
+   {
+      std::vector<double> wall;
+      std::vector<double> cpu;
+      void add(const ProcessRun& run)
+      {
+         wall.push_back(run.seconds);
+         cpu.push_back(run.cpuSeconds);
+      }
+   };
+   Times engine, engineEmpty, plain, plainEmpty;
    for (int i = 0; i < runs; ++i)
    {
-      engine.push_back(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "text").string()}, environment,
-                                  root / "engine-output.txt").seconds);
-      plain.push_back(runProcess({self, "--plain", std::to_string(pages)}, environment, root / "plain-output.txt").seconds);
-      engineEmpty.push_back(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "empty").string()}, environment,
-                                       root / "engine-output.txt").seconds);
-      plainEmpty.push_back(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+      engine.add(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "text").string()}, environment,
+                            root / "engine-output.txt"));
+      plain.add(runProcess({self, "--plain", std::to_string(pages)}, environment, root / "plain-output.txt"));
+      engineEmpty.add(runProcess({ORBRIX_EXECUTABLE, "-project", (root / "empty").string()}, environment,
+                                 root / "engine-output.txt"));
+      plainEmpty.add(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt"));
    }
-   const double engineWork = median(engine) - median(engineEmpty);
-   const double plainWork = median(plain) - median(plainEmpty);
    std::printf("%zu bytes of markup, %d px of text, %d pages, %d runs (medians)\n", text.size(), textHeight, pages,
                runs);
-   std::printf("%-8s %12s %12s %16s\n", "", "whole s", "empty s", "layout+draw s");
-   std::printf("%-8s %12.3f %12.3f %16.3f\n", "markup", median(engine), median(engineEmpty), engineWork);
-   std::printf("%-8s %12.3f %12.3f %16.3f\n", "plain", median(plain), median(plainEmpty), plainWork);
-   std::printf("layout plus drawing ratio markup/plain: %.2f (whole runs %.2f)\n", engineWork / plainWork,
-               median(engine) / median(plain));
+   std::printf("%-13s %10s %10s %16s\n", "", "whole s", "empty s", "layout+draw s");
+   auto row = [&](const char* name, std::vector<double> Times::*of)
+   {
+      const double engineWork = median(engine.*of) - median(engineEmpty.*of);
+      const double plainWork = median(plain.*of) - median(plainEmpty.*of);
+      std::printf("%-6s %-6s %10.3f %10.3f %16.3f\n", "markup", name, median(engine.*of), median(engineEmpty.*of),
+                  engineWork);
+      std::printf("%-6s %-6s %10.3f %10.3f %16.3f\n", "plain", name, median(plain.*of), median(plainEmpty.*of),
+                  plainWork);
+      return std::pair(engineWork / plainWork, median(engine.*of) / median(plain.*of));
+   };
+   const auto [wallWork, wallWhole] = row("wall", &Times::wall);
+   const auto [cpuWork, cpuWhole] = row("cpu", &Times::cpu);
+   std::printf("markup/plain: layout plus drawing %.2f (processor %.2f); whole runs %.2f (processor %.2f)\n",
+               wallWork, cpuWork, wallWhole, cpuWhole);
    return 0;
 }

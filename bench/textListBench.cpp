@@ -13,9 +13,11 @@
 // Each program runs runs times (5 by default), in turn: the game that only fills the list, the
 // game that sorts it, the game that scrolls frames frames (200 by default), and the plain
 // programs doing the same. The sorts' time is the median run that sorts less the median run that
-// only fills; a frame's time is the median run that scrolls less the median run that fills,
-// divided by frames: start-up, filling and shutdown drop out. The table also gives the whole
-// runs' medians. Build with -DCMAKE_BUILD_TYPE=Release.
+// only fills; a frame's time is the median run that scrolls less the median run without frames
+// (the game that fills; the plain program's window and font alone), divided by frames: start-up,
+// filling and shutdown drop out. The table gives the whole runs' medians, in wall time and in
+// processor time (the program's threads, user and system), which a loaded machine disturbs
+// less. Build with -DCMAKE_BUILD_TYPE=Release.
 //
 //    build/bench/bench_text_list --plain-sort fill|sort
 //    build/bench/bench_text_list --plain-frames frames
@@ -208,33 +210,51 @@ int main(int argc, char** argv)
    writeGame(root / "scroll", false, frames, page);
 
    auto engine = [&](const char* game)
-   { return runProcess({ORBRIX_EXECUTABLE, "-project", (root / game).string()}, environment, root / "engine-output.txt").seconds; };
+   { return runProcess({ORBRIX_EXECUTABLE, "-project", (root / game).string()}, environment, root / "engine-output.txt"); };
    auto plain = [&](const char* mode, const std::string& argument)
-   { return runProcess({self, mode, argument}, environment, root / "plain-output.txt").seconds; };
-   std::vector<double> engineFill, engineSort, engineScroll, plainFill, plainSort, plainNoFrames, plainFrames;
+   { return runProcess({self, mode, argument}, environment, root / "plain-output.txt"); };
+   // Wall and processor seconds of each program.
+   struct Times
+   {
+      std::vector<double> wall;
+      std::vector<double> cpu;
+      void add(const ProcessRun& run)
+      {
+         wall.push_back(run.seconds);
+         cpu.push_back(run.cpuSeconds);
+      }
+   };
+   Times engineFill, engineSort, engineScroll, plainFill, plainSort, plainNoFrames, plainFrames;
    for (int i = 0; i < runs; ++i)
    {
-      engineFill.push_back(engine("fill"));
-      plainFill.push_back(plain("--plain-sort", "fill"));
-      engineSort.push_back(engine("sort"));
-      plainSort.push_back(plain("--plain-sort", "sort"));
-      engineScroll.push_back(engine("scroll"));
-      plainNoFrames.push_back(plain("--plain-frames", "0"));
-      plainFrames.push_back(plain("--plain-frames", std::to_string(frames)));
+      engineFill.add(engine("fill"));
+      plainFill.add(plain("--plain-sort", "fill"));
+      engineSort.add(engine("sort"));
+      plainSort.add(plain("--plain-sort", "sort"));
+      engineScroll.add(engine("scroll"));
+      plainNoFrames.add(plain("--plain-frames", "0"));
+      plainFrames.add(plain("--plain-frames", std::to_string(frames)));
    }
-   const double engineSorts = median(engineSort) - median(engineFill);
-   const double plainSorts = median(plainSort) - median(plainFill);
-   const double engineFrame = (median(engineScroll) - median(engineFill)) / frames;
-   const double plainFrame = (median(plainFrames) - median(plainNoFrames)) / frames;
    std::printf("%d rows, %d frames, %d runs (medians)\n", Rows, frames, runs);
-   std::printf("%-8s %10s %10s %10s %10s %10s\n", "", "fill s", "sort s", "scroll s", "sorts ms", "frame ms");
-   std::printf("%-8s %10.3f %10.3f %10.3f %10.1f %10.3f\n", "list", median(engineFill), median(engineSort),
-               median(engineScroll), engineSorts * 1000, engineFrame * 1000);
-   std::printf("%-8s %10.3f %10.3f %10.3f %10.1f %10.3f\n", "plain", median(plainFill), median(plainSort),
-               median(plainFrames), plainSorts * 1000, plainFrame * 1000);
-   std::printf("(the plain fill column is the sort program's; its window without frames took %.3f s)\n",
-               median(plainNoFrames));
-   std::printf("sorts ratio list/plain: %.2f; frame time ratio list/plain: %.2f\n", engineSorts / plainSorts,
-               engineFrame / plainFrame);
+   std::printf("%-12s %8s %8s %8s %8s %10s %10s\n", "", "fill s", "sort s", "frames s", "none s", "sorts ms",
+               "frame ms");
+   auto row = [&](const char* name, std::vector<double> Times::*of)
+   {
+      const double engineSorts = median(engineSort.*of) - median(engineFill.*of);
+      const double plainSorts = median(plainSort.*of) - median(plainFill.*of);
+      const double engineFrame = (median(engineScroll.*of) - median(engineFill.*of)) / frames;
+      const double plainFrame = (median(plainFrames.*of) - median(plainNoFrames.*of)) / frames;
+      std::printf("%-5s %-6s %8.3f %8.3f %8.3f %8.3f %10.1f %10.3f\n", "list", name, median(engineFill.*of),
+                  median(engineSort.*of), median(engineScroll.*of), median(engineFill.*of), engineSorts * 1000,
+                  engineFrame * 1000);
+      std::printf("%-5s %-6s %8.3f %8.3f %8.3f %8.3f %10.1f %10.3f\n", "plain", name, median(plainFill.*of),
+                  median(plainSort.*of), median(plainFrames.*of), median(plainNoFrames.*of), plainSorts * 1000,
+                  plainFrame * 1000);
+      return std::pair(engineSorts / plainSorts, engineFrame / plainFrame);
+   };
+   const auto [wallSorts, wallFrame] = row("wall", &Times::wall);
+   const auto [cpuSorts, cpuFrame] = row("cpu", &Times::cpu);
+   std::printf("list/plain: sorts %.2f (processor %.2f), frame time %.2f (processor %.2f)\n", wallSorts, cpuSorts,
+               wallFrame, cpuFrame);
    return 0;
 }
