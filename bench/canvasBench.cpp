@@ -13,12 +13,7 @@
 // is the plain program itself. The game folder stays in canvas-bench/ beside the benchmark, for
 // profiling the engine's side alone.
 
-#include <GL/gl.h>
-#include <SDL.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
-
+#include "plainGlText.h"
 #include "wholeProcessRuns.h"
 
 #include <algorithm>
@@ -46,110 +41,6 @@ namespace
 
    // ---- The plain program ---------------------------------------------------------------------
 
-   struct Glyph
-   {
-      float u0, v0, u1, v1;
-      int width, height, left, top, advance;
-   };
-
-   struct TextVertex
-   {
-      float x, y, u, v;
-      unsigned char color[4];
-   };
-
-   // The printable ASCII glyphs of the face fontconfig gives for "Arial", in one alpha texture.
-   struct Font
-   {
-      GLuint texture = 0;
-      Glyph glyphs[128] = {};
-      int ascent = 0;
-      int height = 0;
-   };
-
-   Font loadFont()
-   {
-      FcInit();
-      FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Arial"));
-      FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-      FcDefaultSubstitute(pattern);
-      FcResult result;
-      FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-      FcChar8* file = nullptr;
-      if (match == nullptr || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch)
-      {
-         benchFail("no font for Arial");
-      }
-      FT_Library library;
-      FT_Face face;
-      if (FT_Init_FreeType(&library) != 0 ||
-          FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face) != 0)
-      {
-         benchFail("cannot open the font");
-      }
-      FT_Set_Pixel_Sizes(face, 0, FontPixels);
-
-      constexpr int Sheet = 256;
-      std::vector<unsigned char> pixels(Sheet * Sheet * 2, 0);
-      Font font;
-      font.ascent = int(face->size->metrics.ascender >> 6);
-      font.height = int(face->size->metrics.height >> 6);
-      int x = 0;
-      int y = 0;
-      int rowHeight = 0;
-      for (int code = 32; code < 127; ++code)
-      {
-         if (FT_Load_Char(face, FT_ULong(code), FT_LOAD_RENDER) != 0)
-         {
-            continue;
-         }
-         const FT_Bitmap& bitmap = face->glyph->bitmap;
-         if (x + int(bitmap.width) + 1 > Sheet)
-         {
-            x = 0;
-            y += rowHeight + 1;
-            rowHeight = 0;
-         }
-         for (unsigned row = 0; row < bitmap.rows; ++row)
-         {
-            for (unsigned column = 0; column < bitmap.width; ++column)
-            {
-               unsigned char* texel = &pixels[((y + int(row)) * Sheet + x + int(column)) * 2];
-               texel[0] = 255;
-               texel[1] = bitmap.buffer[row * unsigned(bitmap.pitch) + column];
-            }
-         }
-         Glyph& glyph = font.glyphs[code];
-         glyph = {float(x) / Sheet, float(y) / Sheet, float(x + int(bitmap.width)) / Sheet,
-                  float(y + int(bitmap.rows)) / Sheet, int(bitmap.width), int(bitmap.rows),
-                  face->glyph->bitmap_left, face->glyph->bitmap_top, int(face->glyph->advance.x >> 6)};
-         x += int(bitmap.width) + 1;
-         rowHeight = std::max(rowHeight, int(bitmap.rows));
-      }
-      FT_Done_Face(face);
-      FT_Done_FreeType(library);
-      FcPatternDestroy(match);
-      FcPatternDestroy(pattern);
-
-      glGenTextures(1, &font.texture);
-      glBindTexture(GL_TEXTURE_2D, font.texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, Sheet, Sheet, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                   pixels.data());
-      return font;
-   }
-
-   int textWidth(const Font& font, const std::string& text)
-   {
-      int width = 0;
-      for (char c : text)
-      {
-         width += font.glyphs[int(c)].advance;
-      }
-      return width;
-   }
-
    void blendedUntextured(unsigned char red, unsigned char green, unsigned char blue)
    {
       glEnable(GL_BLEND);
@@ -158,58 +49,10 @@ namespace
       glColor4ub(red, green, blue, 255);
    }
 
-   void drawText(const Font& font, const std::string& text, int x, int y, std::vector<TextVertex>& vertices)
-   {
-      vertices.clear();
-      float pen = float(x);
-      for (char c : text)
-      {
-         const Glyph& glyph = font.glyphs[int(c)];
-         const float left = pen + float(glyph.left);
-         const float top = float(y + font.ascent - glyph.top);
-         const float right = left + float(glyph.width);
-         const float bottom = top + float(glyph.height);
-         vertices.push_back({left, top, glyph.u0, glyph.v0, {255, 255, 255, 255}});
-         vertices.push_back({right, top, glyph.u1, glyph.v0, {255, 255, 255, 255}});
-         vertices.push_back({right, bottom, glyph.u1, glyph.v1, {255, 255, 255, 255}});
-         vertices.push_back({left, bottom, glyph.u0, glyph.v1, {255, 255, 255, 255}});
-         pen += float(glyph.advance);
-      }
-      glDisable(GL_LIGHTING);
-      glEnable(GL_TEXTURE_2D);
-      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glEnableClientState(GL_VERTEX_ARRAY);
-      glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &vertices[0].x);
-      glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TextVertex), &vertices[0].color);
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &vertices[0].u);
-      glBindTexture(GL_TEXTURE_2D, font.texture);
-      glDrawArrays(GL_QUADS, 0, GLsizei(vertices.size()));
-      glDisableClientState(GL_VERTEX_ARRAY);
-      glDisableClientState(GL_COLOR_ARRAY);
-      glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-      glDisable(GL_BLEND);
-      glDisable(GL_TEXTURE_2D);
-   }
-
    int runPlain(int frames)
    {
-      if (SDL_Init(SDL_INIT_VIDEO) != 0)
-      {
-         benchFail(SDL_GetError());
-      }
-      SDL_Window* window = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Width, Height,
-                                            SDL_WINDOW_OPENGL);
-      SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-      if (context == nullptr)
-      {
-         benchFail(SDL_GetError());
-      }
-      SDL_GL_SetSwapInterval(0);
-      const Font font = loadFont();
+      PlainWindow window = openPlainWindow(Width, Height);
+      PlainFont font = loadPlainFont("Arial", FontPixels);
       std::vector<std::string> captions;
       for (int i = 0; i < Rows * Columns; ++i)
       {
@@ -217,19 +60,11 @@ namespace
          caption += std::to_string(i);
          captions.push_back(caption);
       }
-      std::vector<TextVertex> vertices;
+      const unsigned char white[4] = {255, 255, 255, 255};
+      std::vector<PlainTextVertex> vertices;
       for (int frame = 0; frame < frames; ++frame)
       {
-         SDL_Event event;
-         while (SDL_PollEvent(&event))
-         {
-         }
-         glViewport(0, 0, Width, Height);
-         glMatrixMode(GL_PROJECTION);
-         glLoadIdentity();
-         glOrtho(0, Width, Height, 0, 0, 1);
-         glMatrixMode(GL_MODELVIEW);
-         glLoadIdentity();
+         beginPlainFrame(Width, Height);
          glClearColor(0, 0, 0, 0);
          glClear(GL_COLOR_BUFFER_BIT);
          blendedUntextured(20, 40, 60);
@@ -247,16 +82,17 @@ namespace
             glVertex2f(float(x + ButtonWidth - 1) + 0.5f, float(y + ButtonHeight - 1) + 0.5f);
             glVertex2f(float(x) + 0.5f, float(y + ButtonHeight - 1) + 0.5f);
             glEnd();
-            drawText(font, captions[size_t(i)], x + (ButtonWidth - textWidth(font, captions[size_t(i)])) / 2,
-                     y + (ButtonHeight - font.height) / 2, vertices);
+            const std::string& caption = captions[size_t(i)];
+            vertices.clear();
+            addPlainText(font, caption, x + (ButtonWidth - plainTextWidth(font, caption)) / 2,
+                         y + (ButtonHeight - font.height) / 2, white, vertices);
+            drawPlainText(font, vertices);
          }
-         SDL_GL_SwapWindow(window);
+         SDL_GL_SwapWindow(window.window);
          glFinish();
       }
-      glDeleteTextures(1, &font.texture);
-      SDL_GL_DeleteContext(context);
-      SDL_DestroyWindow(window);
-      SDL_Quit();
+      releasePlainFont(font);
+      closePlainWindow(window);
       return 0;
    }
 

@@ -2,8 +2,9 @@
 // 10 MB of 1,000-byte lines over 127.0.0.1, plain and chunked; the executable runs a game folder
 // whose HTTPObject fetches it and counts the lines in onLine, against a plain reader that sends
 // the same request, reads 1,500 bytes at a time and splits the lines itself. Both are timed from
-// the request to the last line (the game times itself with getRealTime, so its start-up does not
-// count).
+// the request to the last line: the game times itself with getRealTime from onConnected, which
+// runs just before its HTTPObject sends the request, so neither its start-up nor the connection
+// counts, as for the reader.
 //
 //    build/bench/bench_http_fetch [runs]
 //
@@ -69,8 +70,21 @@ namespace
    class DocumentServer
    {
    public:
-      DocumentServer() : mDocument(document())
+      // Both responses are made here, so that no request waits for its response to be built.
+      DocumentServer()
       {
+         const std::string text = document();
+         mPlain = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n" + text;
+         mChunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+         for (size_t at = 0; at < text.size(); at += ChunkSize)
+         {
+            const size_t length = std::min(ChunkSize, text.size() - at);
+            char size[32];
+            std::snprintf(size, sizeof(size), "%zx\r\n", length);
+            mChunked.append(size).append(text, at, length).append("\r\n");
+         }
+         mChunked += "0\r\n\r\n";
+
          mSocket = socket(AF_INET, SOCK_STREAM, 0);
          sockaddr_in name = {};
          name.sin_family = AF_INET;
@@ -116,28 +130,13 @@ namespace
                }
                request.append(buffer, size_t(count));
             }
-            if (request.rfind("GET /chunked ", 0) == 0)
-            {
-               std::string body = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
-               for (size_t at = 0; at < mDocument.size(); at += ChunkSize)
-               {
-                  const std::string chunk = mDocument.substr(at, ChunkSize);
-                  char size[32];
-                  std::snprintf(size, sizeof(size), "%zx\r\n", chunk.size());
-                  body += size + chunk + "\r\n";
-               }
-               sendAll(connection, body + "0\r\n\r\n");
-            }
-            else
-            {
-               sendAll(connection, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(mDocument.size()) +
-                                      "\r\n\r\n" + mDocument);
-            }
+            sendAll(connection, request.rfind("GET /chunked ", 0) == 0 ? mChunked : mPlain);
             close(connection);
          }
       }
 
-      const std::string mDocument;
+      std::string mPlain;
+      std::string mChunked;
       int mSocket = -1;
       int mPort = 0;
       std::atomic<bool> mStopping = false;
@@ -229,7 +228,7 @@ int main(int argc, char** argv)
             "$lines = 0;\n"
             "function Fetch::onLine(%this, %line) { $lines++; }\n"
             "function Fetch::onDisconnect(%this) { echo(\"result \" @ $lines SPC getRealTime() - $start); quit(); }\n"
-            "$start = getRealTime();\n"
+            "function Fetch::onConnected(%this) { $start = getRealTime(); }\n"
             "new HTTPObject(Fetch);\n"
             "Fetch.get(\"127.0.0.1:"
          << server.port() << "\", \"" << path << "\");\n";

@@ -1,5 +1,6 @@
 #include "host/hostInputWait.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <poll.h>
@@ -11,6 +12,9 @@ namespace
 {
    bool (*sWaitSource)(U32) = nullptr;
    std::vector<pollfd> sWaitSockets;
+   // True while the main thread waits: only then does a signal need the system. A signal that
+   // finds it false came before the wait, and the pass after the wait dispatches its input.
+   std::atomic<bool> sWaiting = false;
 
    // Written by signalInput, read empty by every wait. Made once for the life of the process,
    // since other threads may signal at any time.
@@ -33,6 +37,7 @@ bool Host::waitForInput(U32 milliseconds)
    {
       return sWaitSource(milliseconds);
    }
+   sWaiting = true;
    drainWakes();
    std::vector<pollfd> entries;
    entries.reserve(sWaitSockets.size() + 1);
@@ -46,11 +51,13 @@ bool Host::waitForInput(U32 milliseconds)
       const int status = poll(entries.data(), nfds_t(entries.size()), left > 0 ? int(left) : 0);
       if (status > 0)
       {
+         sWaiting = false;
          drainWakes();
          return true;
       }
       if (status == 0 || errno != EINTR)
       {
+         sWaiting = false;
          return false;
       }
    }
@@ -58,7 +65,10 @@ bool Host::waitForInput(U32 milliseconds)
 
 void Host::signalInput()
 {
-   eventfd_write(wakeDescriptor(), 1);
+   if (sWaiting)
+   {
+      eventfd_write(wakeDescriptor(), 1);
+   }
 }
 
 void Host::setWaitSockets(const SocketPoll* sockets, U32 count)

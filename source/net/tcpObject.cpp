@@ -7,6 +7,7 @@
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
 
+#include <cstring>
 #include <utility>
 
 ImplementConsoleClass(TCPObject);
@@ -137,10 +138,12 @@ U32 TCPObject::parseLine(const U8* buffer, U32 start, U32 size)
 {
    const U32 room = MaxLineLength - mPartialLine.size();
    const U32 end = size - start > room ? start + room : size;
-   U32 scan = start;
-   while (scan < end && buffer[scan] != '\n' && buffer[scan] != 0)
+   // The line ends at a newline or a NUL, whichever comes first.
+   const void* newline = std::memchr(buffer + start, '\n', end - start);
+   U32 scan = newline ? U32(static_cast<const U8*>(newline) - buffer) : end;
+   if (const void* nul = std::memchr(buffer + start, 0, scan - start))
    {
-      ++scan;
+      scan = U32(static_cast<const U8*>(nul) - buffer);
    }
    const U32 kept = mPartialLine.size();
    // Room grows by doubling, so a line that arrives in many records is not copied each time.

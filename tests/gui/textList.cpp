@@ -1,6 +1,7 @@
 // The text list: rows with ids added, inserted, replaced and removed from script, the selection
 // kept sound as rows change, text and numeric sorts by column, keys that move the selection
-// without "onSelect", cells sized by the font, and fields drawn at their column offsets.
+// without "onSelect", cells sized by the font, fields drawn at their column offsets, and a scrolled
+// list drawing only the rows it shows.
 #include "support/guiTestFixture.h"
 
 #include "gui/controls/guiScrollCtrl.h"
@@ -208,6 +209,29 @@ namespace
           " vScrollBar = \"alwaysOff\"; }; Content.add(Scroller);"
           "List.fitParentWidth = true; Scroller.add(List); List.addRow(1, \"a\");");
       EXPECT_EQ(mList->getCellSize().x, control<GuiScrollCtrl>("Scroller")->getContentExtent().x);
+   }
+
+   TEST_F(TextList, AScrolledListDrawsTheRowsThatMeetTheUpdateArea)
+   {
+      // Row i shows i % 7 + 1 letters, so the glyph counts tell the rows apart.
+      for (S32 i = 0; i < 100; i++)
+      {
+         mList->addEntry(i, std::string(std::size_t(i % 7 + 1), 'x').c_str());
+      }
+      const S32 rowHeight = mList->getCellSize().y;
+      ASSERT_GT(rowHeight, 0);
+      // Scrolled 5 pixels into row 40, with room for three rows: rows 40 to 43 show.
+      const S32 top = 40 * rowHeight + 5;
+      const std::size_t before = DrawingReader::shapes().size();
+      mList->onRender(Point2I(0, -top), RectI(0, 0, 200, 3 * rowHeight));
+      const std::vector<DrawnShape> all = DrawingReader::shapes();
+      const std::vector<DrawnShape> texts =
+         only(std::vector<DrawnShape>(all.begin() + std::ptrdiff_t(before), all.end()), DrawnShape::TextRun);
+      ASSERT_EQ(texts.size(), 4u);
+      for (std::size_t k = 0; k < texts.size(); k++)
+      {
+         EXPECT_EQ(texts[k].glyphCount(), (40 + k) % 7 + 1) << "row " << 40 + k;
+      }
    }
 
    TEST_F(TextList, FieldsAreDrawnAtTheirColumnsInTheRowsColours)

@@ -174,7 +174,9 @@ void GuiArrayCtrl::onRender(const Point2I& start, const RectI& updateRect)
       offset.x += mHeaderDim.x;
    }
 
-   for (S32 j = 0; j < mGridSize.y; j++)
+   // Rows above the update area are skipped without a walk over them.
+   const S32 firstRow = mCellSize.y > 0 ? std::max(0, (updateRect.point.y - offset.y) / mCellSize.y - 1) : 0;
+   for (S32 j = firstRow; j < mGridSize.y; j++)
    {
       const S32 y = offset.y + j * mCellSize.y;
       if (y + mCellSize.y < updateRect.point.y)

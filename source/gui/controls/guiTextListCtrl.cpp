@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 ImplementConsoleClass(GuiTextListCtrl);
 
@@ -38,6 +39,27 @@ namespace
    {
       const F32 value = strToFloat(sortKey(text, column));
       return std::isnan(value) ? 0.0f : value;
+   }
+
+   // Orders the rows by the keys makeKey gives them, compared with less. Each row's key is found
+   // once, and the sort moves small key records instead of rows.
+   template <typename Key, typename MakeKey, typename Less>
+   void sortByKeys(std::vector<GuiTextListCtrl::Entry>& list, MakeKey makeKey, Less less)
+   {
+      std::vector<std::pair<Key, U32>> keys;
+      keys.reserve(list.size());
+      for (std::size_t i = 0; i < list.size(); i++)
+      {
+         keys.emplace_back(makeKey(list[i]), U32(i));
+      }
+      std::sort(keys.begin(), keys.end(), [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+      std::vector<GuiTextListCtrl::Entry> sorted;
+      sorted.reserve(list.size());
+      for (const auto& key : keys)
+      {
+         sorted.push_back(std::move(list[key.second]));
+      }
+      list.swap(sorted);
    }
 
    // Field i of a tab-separated text: its start and length.
@@ -237,22 +259,22 @@ void GuiTextListCtrl::removeEntry(S32 index)
 
 void GuiTextListCtrl::sort(U32 column, bool increasing)
 {
-   std::sort(mList.begin(), mList.end(),
-             [column, increasing](const Entry& a, const Entry& b)
-             {
-                const S32 order = strCompareNoCase(sortKey(a.text, column), sortKey(b.text, column));
-                return increasing ? order < 0 : order > 0;
-             });
+   sortByKeys<const char*>(mList, [column](const Entry& entry) { return sortKey(entry.text, column); },
+                           [increasing](const char* a, const char* b)
+                           {
+                              const S32 order = strCompareNoCase(a, b);
+                              return increasing ? order < 0 : order > 0;
+                           });
 }
 
 void GuiTextListCtrl::sortNumerical(U32 column, bool increasing)
 {
-   std::sort(mList.begin(), mList.end(),
-             [column, increasing](const Entry& a, const Entry& b)
-             {
-                const F32 difference = numericKey(a.text, column) - numericKey(b.text, column);
-                return increasing ? difference < 0.0f : difference > 0.0f;
-             });
+   sortByKeys<F32>(mList, [column](const Entry& entry) { return numericKey(entry.text, column); },
+                   [increasing](F32 a, F32 b)
+                   {
+                      const F32 difference = a - b;
+                      return increasing ? difference < 0.0f : difference > 0.0f;
+                   });
 }
 
 S32 GuiTextListCtrl::findEntryById(S32 id) const
@@ -323,9 +345,10 @@ bool GuiTextListCtrl::isEntryActive(S32 id) const
 
 void GuiTextListCtrl::clear()
 {
-   while (!mList.empty())
+   if (!mList.empty())
    {
-      removeEntryById(mList[0].id);
+      mList.clear();
+      setGridSize(Point2I(1, 0));
    }
    mMouseOverCell = Point2I(-1, -1);
    selectCell(Point2I(-1, -1));
