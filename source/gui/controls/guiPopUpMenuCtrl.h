@@ -99,6 +99,8 @@ public:
    bool onWake() override;
    void onSleep() override;
    void onRender(const Point2I& offset, const RectI& updateRect) override;
+   // The bound variable holds the chosen entry's id, so the shown text is not read back from it.
+   void onPreRender() override {}
    void onMouseDown(const GuiEventInfo& event) override;
    void onMouseEnter(const GuiEventInfo& event) override;
    void onMouseLeave(const GuiEventInfo& event) override;
