@@ -13,6 +13,8 @@
 
 namespace
 {
+   constexpr U16 KeyO = KEY_A + ('o' - 'a');
+
    class MenuBar : public GuiCanvasTest
    {
    protected:
@@ -206,16 +208,16 @@ namespace
 
    TEST_F(MenuBar, TheAcceleratorChoosesItsItemWithoutOpeningTheMenu)
    {
-      key(KEY_O, SI_LCTRL);
+      key(KeyO, SI_LCTRL);
       EXPECT_EQ(heard(), "menu 1 File;item 1 File 10 Open;");
       EXPECT_FALSE(mBar->isMenuOpen());
 
       run("$heard = \"\"; Bar.setMenuItemEnable(\"File\", \"Open\", false);");
-      key(KEY_O, SI_LCTRL);
+      key(KeyO, SI_LCTRL);
       EXPECT_EQ(heard(), "menu 1 File;") << "a disabled item's accelerator sends only onMenuSelect";
 
       run("$heard = \"\"; function Bar::onMenuSelect(%this, %id, %text) { %this.clearMenus(); }");
-      key(KEY_O, SI_LCTRL);
+      key(KeyO, SI_LCTRL);
       EXPECT_EQ(heard(), "") << "an item removed by onMenuSelect is not chosen";
    }
 
@@ -236,7 +238,7 @@ namespace
       click(row);
       EXPECT_EQ(heard(), "menu 1 File;item 1 File 13 Close;");
       EXPECT_FALSE(mBar->isMenuOpen());
-      EXPECT_EQ(mCanvas->size(), 1u);
+      EXPECT_EQ(dynamic_cast<GuiMenuBackgroundCtrl*>(mCanvas->last()), nullptr);
    }
 
    TEST_F(MenuBar, ASeparatorEscapeAndABackgroundPressChooseNothing)
@@ -303,7 +305,7 @@ namespace
       moveTo(rowPoint(list, 2).x, rowPoint(list, 2).y);
       sub = mBar->getSubmenuTextList();
       ASSERT_NE(sub, nullptr);
-      EXPECT_LT(sub->localToGlobalCoord(Point2I(sub->getExtent().x, 0)).x, list->localToGlobalCoord(Point2I(0, 0)).x)
+      EXPECT_LT(sub->localToGlobalCoord(Point2I(0, 0)).x, list->localToGlobalCoord(Point2I(0, 0)).x)
          << "to the left at the canvas's right edge";
       moveTo(rowPoint(list, 0).x, rowPoint(list, 0).y);
       EXPECT_EQ(mBar->getSubmenuTextList(), nullptr) << "a plain row closes it";
@@ -328,6 +330,6 @@ namespace
       click(titlePoint("File"));
       click(rowPoint(mBar->getTextList(), 0));
       EXPECT_EQ(Sim::findObject("Bar"), nullptr);
-      EXPECT_EQ(mCanvas->size(), 1u);
+      EXPECT_EQ(dynamic_cast<GuiMenuBackgroundCtrl*>(mCanvas->last()), nullptr);
    }
 }

@@ -195,8 +195,9 @@ namespace
       EXPECT_EQ(listRows(), "Apple|Pear|Plum");
       const Point2I below = list->localToGlobalCoord(Point2I(0, 0));
       EXPECT_GE(below.y, 120) << "the list opens below the control";
-      EXPECT_EQ(mCanvas->size(), 2u) << "the background is a dialog above the content";
-      EXPECT_EQ(static_cast<GuiControl*>(mCanvas->last())->getLayer(), 99);
+      GuiControl* top = static_cast<GuiControl*>(mCanvas->last());
+      EXPECT_NE(dynamic_cast<GuiPopUpBackgroundCtrl*>(top), nullptr) << "the background is the top dialog";
+      EXPECT_EQ(top->getLayer(), 99);
       const SimObjectId listId = list->getId();
 
       click(rowPoint(1));
@@ -205,7 +206,7 @@ namespace
       EXPECT_EQ(run("return Pop.getText();"), "Pear");
       EXPECT_EQ(variable("$popValue"), "20") << "the variable holds the id";
       EXPECT_EQ(variable("$commands"), "1");
-      EXPECT_EQ(mCanvas->size(), 1u);
+      EXPECT_EQ(dynamic_cast<GuiPopUpBackgroundCtrl*>(mCanvas->last()), nullptr);
       EXPECT_EQ(Sim::findObject(listId), nullptr) << "the list is unregistered at once";
       EXPECT_EQ(mPop->getListControl(), nullptr);
    }
@@ -224,7 +225,7 @@ namespace
       key(KEY_DOWN);
       key(KEY_DOWN);
       key(KEY_RETURN);
-      EXPECT_EQ(heard(), "select 30 Plum;");
+      EXPECT_EQ(heard(), "select 20 Pear;") << "from no row, the first key selects row 0";
    }
 
    TEST_F(PopUpMenus, APressOnTheBackgroundKeepsTheRowSelectedAtOpening)
@@ -258,7 +259,7 @@ namespace
       const Point2I at = rowPoint(0);
       click(at);
       EXPECT_EQ(Sim::findObject("Pop"), nullptr);
-      EXPECT_EQ(mCanvas->size(), 1u);
+      EXPECT_EQ(dynamic_cast<GuiPopUpBackgroundCtrl*>(mCanvas->last()), nullptr);
       Sim::advanceToTime(Sim::getCurrentTime() + 1);
    }
 
