@@ -32,10 +32,13 @@ namespace
              "Bar.addMenuItem(\"File\", \"-\", 11);"
              "Bar.addMenuItem(\"File\", \"Quit\", 12);"
              "Bar.addMenuItem(\"Edit\", \"Copy\", 20);"
-             "function Bar::onMenuSelect(%this, %id, %text) { $heard = $heard @ \"menu \" @ %id @ \" \" @ %text @ \";\"; }"
+             "function Bar::onMenuSelect(%this, %id, %text) { $heard = $heard @ \"menu \" @ %id @ \" \" @ "
+             "%text @ \";\"; }"
              "function Bar::onMenuItemSelect(%this, %menuId, %menu, %itemId, %item)"
-             "{ $heard = $heard @ \"item \" @ %menuId @ \" \" @ %menu @ \" \" @ %itemId @ \" \" @ %item @ \";\"; }"
-             "function Bar::onSubmenuSelect(%this, %id, %text) { $heard = $heard @ \"sub \" @ %id @ \" \" @ %text @ \";\"; }"
+             "{ $heard = $heard @ \"item \" @ %menuId @ \" \" @ %menu @ \" \" @ %itemId @ \" \" @ %item @ "
+             "\";\"; }"
+             "function Bar::onSubmenuSelect(%this, %id, %text) { $heard = $heard @ \"sub \" @ %id @ \" \" @ "
+             "%text @ \";\"; }"
              "function Bar::onMouseInMenu(%this, %in) { $heard = $heard @ \"in \" @ %in @ \";\"; }"
              "$heard = \"\";"
              "Canvas.setContent(Content);");
@@ -97,7 +100,8 @@ namespace
          {"Bar.addMenuItem(\"Nope\", \"2nd\", 5);",
           "Cannot add menu item 2nd (id = 5).  First character of a menu item's text cannot be a digit."},
          {"Bar.addMenuItem(\"Nope\", \"Item\", 5);", "Cannot find menu Nope for addMenuItem."},
-         {"Bar.setMenuItemEnable(\"File\", \"Nope\", 1);", "Cannot find menu item Nope for setMenuItemEnable."},
+         {"Bar.setMenuItemEnable(\"File\", \"Nope\", 1);",
+          "Cannot find menu item Nope for setMenuItemEnable."},
          {"Bar.setMenuItemChecked(\"Nope\", \"Open\", 1);", "Cannot find menu Nope for setMenuItemChecked."},
          {"Bar.setMenuText(\"Nope\", \"9lives\");",
           "Cannot name menu Nope to 9lives.  First character of a menu's text cannot be a digit."},
@@ -106,14 +110,17 @@ namespace
          {"Bar.setMenuVisible(\"Nope\", 1);", "Cannot find menu Nope for setMenuVisible."},
          {"Bar.setMenuItemText(\"File\", \"Open\", \"3x\");",
           "Cannot name menu item Open to 3x.  First character of a menu item's text cannot be a digit."},
-         {"Bar.setMenuItemVisible(\"File\", \"Nope\", 1);", "Cannot find menu item Nope for setMenuItemVisible."},
+         {"Bar.setMenuItemVisible(\"File\", \"Nope\", 1);",
+          "Cannot find menu item Nope for setMenuItemVisible."},
          {"Bar.setMenuItemBitmap(\"Nope\", \"Open\", 1);", "Cannot find menu Nope for setMenuItemBitmap."},
          {"Bar.removeMenuItem(\"File\", \"Nope\");", "Cannot find menu item Nope for removeMenuItem."},
          {"Bar.setMenuItemSubmenuState(\"File\", \"Nope\", 1);",
           "Cannot find menuitem Nope for setMenuItemSubmenuState."},
          {"Bar.addSubmenuItem(\"File\", \"Open\", \"4ever\", 5);",
-          "Cannot add submenu item 4ever (id = 5).  First character of a menu item's text cannot be a digit."},
-         {"Bar.addSubmenuItem(\"File\", \"Nope\", \"Sub\", 5);", "Cannot find menuitem Nope for addSubmenuItem."},
+          "Cannot add submenu item 4ever (id = 5).  First character of a menu item's text cannot be a "
+          "digit."},
+         {"Bar.addSubmenuItem(\"File\", \"Nope\", \"Sub\", 5);",
+          "Cannot find menuitem Nope for addSubmenuItem."},
          {"Bar.addSubmenuItem(\"File\", \"Open\", \"Sub\", 5);",
           "GuiMenuBar::addSubmenuItem: Attempting to add menuitem 'Sub' to an invalid submenu"},
          {"Bar.clearSubmenuItems(\"File\", \"Open\");",
@@ -136,7 +143,8 @@ namespace
    {
       EXPECT_EQ(mBar->findMenu("FILE"), mBar->findMenu("1"));
       EXPECT_EQ(GuiMenuBar::findMenuItem(mBar->findMenu("file"), "10")->text, "Open");
-      EXPECT_EQ(GuiMenuBar::findMenuItem(mBar->findMenu("file"), "-")->enabled, false) << "a separator is disabled";
+      EXPECT_EQ(GuiMenuBar::findMenuItem(mBar->findMenu("file"), "-")->enabled, false)
+         << "a separator is disabled";
 
       run("Bar.setMenuItemSubmenuState(\"File\", 10, true);"
           "Bar.addSubmenuItem(\"File\", \"Open\", \"3\", 30);"
@@ -281,7 +289,8 @@ namespace
    TEST_F(MenuBar, SubmenusOpenBesideTheRowToEitherSide)
    {
       run("Bar.setMenuItemSubmenuState(\"File\", \"Quit\", true);"
-          "Bar.addSubmenuItem(\"File\", \"Quit\", \"Now\", 40); Bar.addSubmenuItem(\"File\", \"Quit\", \"Later\", 41);");
+          "Bar.addSubmenuItem(\"File\", \"Quit\", \"Now\", 40); Bar.addSubmenuItem(\"File\", \"Quit\", "
+          "\"Later\", 41);");
       click(titlePoint("File"));
       GuiMenuTextListCtrl* list = mBar->getTextList();
       const Point2I quit = rowPoint(list, 2);
@@ -289,7 +298,8 @@ namespace
       EXPECT_EQ(heard(), "menu 1 File;sub 12 Quit;");
       GuiMenuTextListCtrl* sub = mBar->getSubmenuTextList();
       ASSERT_NE(sub, nullptr);
-      EXPECT_GT(sub->localToGlobalCoord(Point2I(0, 0)).x, list->localToGlobalCoord(Point2I(list->getExtent().x, 0)).x)
+      EXPECT_GT(sub->localToGlobalCoord(Point2I(0, 0)).x,
+                list->localToGlobalCoord(Point2I(list->getExtent().x, 0)).x)
          << "to the right of the menu";
       moveTo(quit.x + 5, quit.y);
       EXPECT_EQ(mBar->getSubmenuTextList(), sub) << "the same row keeps it";

@@ -23,20 +23,19 @@ namespace
              " fontSize = 14; fontColor = \"1 1 1\"; fontColorHL = \"2 2 2\"; fontColorSEL = \"3 3 3\";"
              " fontColorNA = \"4 4 4\"; };"
              "new GuiControlProfile(ScreenProfile) { modal = true; };"
-             "new GuiControl(Content) { profile = ScreenProfile; extent = \"1024 768\"; }; Canvas.setContent(Content);"
+             "new GuiControl(Content) { profile = ScreenProfile; extent = \"1024 768\"; }; "
+             "Canvas.setContent(Content);"
              "new GuiPopUpMenuCtrl(Pop) { profile = PopProfile; position = \"100 100\"; extent = \"200 20\";"
              " variable = \"$popValue\"; };"
              "Content.add(Pop);"
-             "function Pop::onSelect(%this, %id, %text) { $heard = $heard @ \"select \" @ %id @ \" \" @ %text @ \";\"; }"
+             "function Pop::onSelect(%this, %id, %text) { $heard = $heard @ \"select \" @ %id @ \" \" @ "
+             "%text @ \";\"; }"
              "function Pop::onCancel(%this) { $heard = $heard @ \"cancel;\"; }"
              "$heard = \"\";");
          mPop = control<GuiPopUpMenuCtrl>("Pop");
       }
 
-      void fill()
-      {
-         run("Pop.add(\"Apple\", 10); Pop.add(\"Pear\", 20); Pop.add(\"Plum\", 30);");
-      }
+      void fill() { run("Pop.add(\"Apple\", 10); Pop.add(\"Pear\", 20); Pop.add(\"Plum\", 30);"); }
 
       // The canvas point in the middle of a row of the open list.
       Point2I rowPoint(S32 row) const
@@ -275,7 +274,8 @@ namespace
       const std::vector<DrawnShape> all = DrawingReader::shapes();
       ASSERT_GT(all.size(), before);
       EXPECT_EQ(all[before].kind, DrawnShape::RectFill);
-      EXPECT_EQ(all[before].color[0] + all[before].color[1] + all[before].color[2], 0u) << "the hovered row is drawn black";
+      EXPECT_EQ(all[before].color[0] + all[before].color[1] + all[before].color[2], 0u)
+         << "the hovered row is drawn black";
    }
 
    class ExtendedPopUp : public PopUpMenus
@@ -284,9 +284,11 @@ namespace
       void SetUp() override
       {
          PopUpMenus::SetUp();
-         run("new GuiPopUpMenuCtrlEx(PopEx) { profile = PopProfile; position = \"400 100\"; extent = \"200 20\"; };"
+         run("new GuiPopUpMenuCtrlEx(PopEx) { profile = PopProfile; position = \"400 100\"; extent = \"200 "
+             "20\"; };"
              "Content.add(PopEx);"
-             "function PopEx::onSelect(%this, %id, %text) { $heard = $heard @ \"select \" @ %id @ \" \" @ %text @ \";\"; }"
+             "function PopEx::onSelect(%this, %id, %text) { $heard = $heard @ \"select \" @ %id @ \" \" @ "
+             "%text @ \";\"; }"
              "function PopEx::onHotTrackItem(%this, %id) { $tracked = %id; }"
              "PopEx.addCategory(\"Fruit\"); PopEx.add(\"Apple\", 10); PopEx.add(\"Pear\", 20);");
          mPop = control<GuiPopUpMenuCtrlEx>("PopEx");

@@ -16,7 +16,7 @@ ImplementConsoleClass(GuiMenuBar);
 
 namespace
 {
-   template <class T>
+   template<class T>
    T* findByName(const std::vector<std::unique_ptr<T>>& list, const char* name)
    {
       if (charIsDigit(name[0]))
@@ -109,7 +109,8 @@ GuiMenuBar::MenuItem* GuiMenuBar::findMenuItem(const Menu* menu, const char* nam
    return findByName(menu->items, name);
 }
 
-GuiMenuBar::MenuItem* GuiMenuBar::findSubmenuItem(const Menu* menu, const char* itemName, const char* submenuItemName)
+GuiMenuBar::MenuItem* GuiMenuBar::findSubmenuItem(const Menu* menu, const char* itemName,
+                                                  const char* submenuItemName)
 {
    MenuItem* item = findByName(menu->items, itemName);
    if (!item || !item->isSubmenu)
@@ -149,7 +150,8 @@ void GuiMenuBar::addMenu(const char* text, S32 id)
 
 namespace
 {
-   std::unique_ptr<GuiMenuBar::MenuItem> makeItem(const char* text, S32 id, const char* accelerator, S32 checkGroup)
+   std::unique_ptr<GuiMenuBar::MenuItem> makeItem(const char* text, S32 id, const char* accelerator,
+                                                  S32 checkGroup)
    {
       std::unique_ptr<GuiMenuBar::MenuItem> item = std::make_unique<GuiMenuBar::MenuItem>();
       item->text = text;
@@ -238,7 +240,8 @@ void GuiMenuBar::removeMenuItem(Menu* menu, MenuItem* item)
 {
    forgetItem(item);
    menu->items.erase(std::find_if(menu->items.begin(), menu->items.end(),
-                                  [item](const std::unique_ptr<MenuItem>& held) { return held.get() == item; }));
+                                  [item](const std::unique_ptr<MenuItem>& held)
+                                  { return held.get() == item; }));
 }
 
 void GuiMenuBar::setItemChecked(ItemList& list, MenuItem* item, bool checked)
@@ -281,8 +284,8 @@ void GuiMenuBar::onPreRender()
       {
          continue;
       }
-      const bool bitmap = menu->bitmapIndex != -1 && rects && menu->bitmapIndex >= 0 &&
-                          U32(menu->bitmapIndex) < rects->size();
+      const bool bitmap =
+         menu->bitmapIndex != -1 && rects && menu->bitmapIndex >= 0 && U32(menu->bitmapIndex) < rects->size();
       const S32 bitmapWidth = bitmap ? (*rects)[U32(menu->bitmapIndex)].extent.x : 0;
       S32 width;
       S32 titleHeight;
@@ -340,13 +343,13 @@ void GuiMenuBar::renderTitle(const Menu& menu, const Point2I& offset)
    const bool hovered = &menu == mMouseOverMenu && !mSelectedMenu;
    if (menu.drawBorder && selected)
    {
-      renderFramedRect(RectI(r.point.x + 1, r.point.y + 1, r.extent.x - 2, r.extent.y - 2), mProfile->mBorderColorHL,
-                       mProfile->mFillColorHL);
+      renderFramedRect(RectI(r.point.x + 1, r.point.y + 1, r.extent.x - 2, r.extent.y - 2),
+                       mProfile->mBorderColorHL, mProfile->mFillColorHL);
    }
    else if (menu.drawBorder && hovered)
    {
-      renderFramedRect(RectI(r.point.x + 1, r.point.y + 1, r.extent.x - 2, r.extent.y - 2), mProfile->mBorderColor,
-                       mProfile->mFillColor);
+      renderFramedRect(RectI(r.point.x + 1, r.point.y + 1, r.extent.x - 2, r.extent.y - 2),
+                       mProfile->mBorderColor, mProfile->mFillColor);
    }
    GFont* font = mProfile->getFont();
    const S32 textLine = r.point.y + (r.extent.y - (font ? S32(font->getHeight()) : 0)) / 2;
@@ -360,9 +363,9 @@ void GuiMenuBar::renderTitle(const Menu& menu, const Point2I& offset)
       {
          const RectI& source = rects[U32(piece)];
          dgl::clearBitmapModulation();
-         dgl::drawBitmapRegion(mProfile->getTexture().getRecord(),
-                               Point2I(r.point.x + mHorizontalMargin, r.point.y + (r.extent.y - source.extent.y) / 2),
-                               source);
+         dgl::drawBitmapRegion(
+            mProfile->getTexture().getRecord(),
+            Point2I(r.point.x + mHorizontalMargin, r.point.y + (r.extent.y - source.extent.y) / 2), source);
       }
       if (menu.drawBitmapOnly)
       {
@@ -504,7 +507,8 @@ void GuiMenuBar::registerAccelerators()
          ActionMap::createEventDescriptor(item->accelerator.c_str(), &descriptor);
          if (canvas)
          {
-            canvas->addAcceleratorKey(this, U32(mNextAcceleratorIndex), descriptor.eventCode, descriptor.flags);
+            canvas->addAcceleratorKey(this, U32(mNextAcceleratorIndex), descriptor.eventCode,
+                                      descriptor.flags);
          }
          item->acceleratorIndex = mNextAcceleratorIndex++;
       }
@@ -514,7 +518,8 @@ void GuiMenuBar::registerAccelerators()
 void GuiMenuBar::acceleratorKeyPress(U32 index)
 {
    // The item is found again after "onMenuSelect", which may change or remove it.
-   auto find = [this, index](Menu*& menu) -> MenuItem* {
+   auto find = [this, index](Menu*& menu) -> MenuItem*
+   {
       for (const std::unique_ptr<Menu>& candidate : mMenus)
       {
          if (!candidate->visible)

@@ -156,7 +156,8 @@ public:
    void addMenu(const char* text, S32 id);
    void addMenuItem(Menu* menu, const char* text, S32 id, const char* accelerator, S32 checkGroup);
    // False when the item is not a submenu.
-   bool addSubmenuItem(Menu* menu, MenuItem* item, const char* text, S32 id, const char* accelerator, S32 checkGroup);
+   bool addSubmenuItem(Menu* menu, MenuItem* item, const char* text, S32 id, const char* accelerator,
+                       S32 checkGroup);
    bool clearSubmenuItems(MenuItem* item);
    void clearMenus();
    void clearMenuItems(Menu* menu);

@@ -22,11 +22,12 @@ namespace
 // ---- The list -------------------------------------------------------------------------------------
 
 GuiMenuTextListCtrl::GuiMenuTextListCtrl(GuiMenuBar* menuBar, bool isSubmenu)
-   : mMenuBar(menuBar), mIsSubmenu(isSubmenu)
+    : mMenuBar(menuBar), mIsSubmenu(isSubmenu)
 {
 }
 
-void GuiMenuTextListCtrl::addRow(S32 id, const std::string& text, const std::string& accelerator, const RowLook& look)
+void GuiMenuTextListCtrl::addRow(S32 id, const std::string& text, const std::string& accelerator,
+                                 const RowLook& look)
 {
    // The first field stays empty: its column is hidden, and the look is kept beside the row.
    addEntry(id, ("\t" + text + "\t" + accelerator).c_str());
@@ -112,10 +113,10 @@ void GuiMenuTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool select
       const S32 state = !active ? 2 : (selected || mouseOver) ? 1 : 0;
       const RectI& source = mProfile->getBitmapArrayRects()[U32(3 * look.bitmapIndex + state)];
       dgl::clearBitmapModulation();
-      dgl::drawBitmapRegion(mProfile->getTexture().getRecord(),
-                            Point2I(offset.x + (boxSize.x - source.extent.x) / 2,
-                                    offset.y + (boxSize.y - source.extent.y) / 2),
-                            source);
+      dgl::drawBitmapRegion(
+         mProfile->getTexture().getRecord(),
+         Point2I(offset.x + (boxSize.x - source.extent.x) / 2, offset.y + (boxSize.y - source.extent.y) / 2),
+         source);
    }
    if (look.submenuArrow)
    {
@@ -130,7 +131,7 @@ void GuiMenuTextListCtrl::onRenderCell(Point2I offset, Point2I cell, bool select
 // ---- The backgrounds ------------------------------------------------------------------------------
 
 GuiMenuBackgroundCtrl::GuiMenuBackgroundCtrl(GuiMenuBar* menuBar, GuiMenuTextListCtrl* textList)
-   : mMenuBar(menuBar), mTextList(textList)
+    : mMenuBar(menuBar), mTextList(textList)
 {
    mActive = true;
 }
@@ -168,7 +169,7 @@ void GuiMenuBackgroundCtrl::onMouseDragged(const GuiEventInfo& event)
 }
 
 GuiSubmenuBackgroundCtrl::GuiSubmenuBackgroundCtrl(GuiMenuBar* menuBar, GuiMenuTextListCtrl* textList)
-   : Parent(menuBar, textList)
+    : Parent(menuBar, textList)
 {
    // The canvas passes over a container where it takes no press itself, as this one never does.
    mIsContainer = true;
@@ -212,7 +213,8 @@ void GuiMenuBar::fillList(GuiMenuTextListCtrl* list, const ItemList& items, bool
       }
    }
    const S32 fontHeight = font ? S32(font->getHeight()) : 0;
-   list->setCellSize(Point2I(maxAccelWidth + 2 * mMaxBitmapSize.x + maxTextWidth + 6, fontHeight + cellHeightExtra));
+   list->setCellSize(
+      Point2I(maxAccelWidth + 2 * mMaxBitmapSize.x + maxTextWidth + 6, fontHeight + cellHeightExtra));
    list->setColumns(mMaxBitmapSize.x + 1, mMaxBitmapSize.x + maxTextWidth + 5);
    const Vector<RectI>& rects = mProfile->getBitmapArrayRects();
    S32 row = 0;
@@ -247,7 +249,8 @@ GuiControl* GuiMenuBar::makeContainer(GuiMenuTextListCtrl* list)
    return container;
 }
 
-void GuiMenuBar::pushOpenControls(GuiMenuBackgroundCtrl* background, GuiControl* container, GuiMenuTextListCtrl* list)
+void GuiMenuBar::pushOpenControls(GuiMenuBackgroundCtrl* background, GuiControl* container,
+                                  GuiMenuTextListCtrl* list)
 {
    list->registerObject();
    background->registerObject();
@@ -277,8 +280,8 @@ void GuiMenuBar::onAction()
       return;
    }
    GuiCanvas* canvas = getRootCanvas();
-   const bool anyVisible =
-      std::any_of(menu->items.begin(), menu->items.end(), [](const std::unique_ptr<MenuItem>& item) { return item->visible; });
+   const bool anyVisible = std::any_of(menu->items.begin(), menu->items.end(),
+                                       [](const std::unique_ptr<MenuItem>& item) { return item->visible; });
    if (!anyVisible || !canvas || !mProfile)
    {
       mSelectedMenu = nullptr;

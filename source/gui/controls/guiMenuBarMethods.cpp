@@ -18,8 +18,8 @@ namespace
       return menu;
    }
 
-   GuiMenuBar::MenuItem* itemFor(GuiMenuBar* bar, const char* menuName, const char* itemName, const char* method,
-                                 const char* itemWord = "menu item")
+   GuiMenuBar::MenuItem* itemFor(GuiMenuBar* bar, const char* menuName, const char* itemName,
+                                 const char* method, const char* itemWord = "menu item")
    {
       GuiMenuBar::Menu* menu = menuFor(bar, menuName, method);
       if (!menu)
@@ -40,7 +40,8 @@ ConsoleMethod(GuiMenuBar, clearMenus, void, 2, 2, "() Removes every menu.")
    object->clearMenus();
 }
 
-ConsoleMethod(GuiMenuBar, setMenuMargins, void, 5, 5, "(horizontalMargin, verticalMargin, bitmapToTextSpacing)")
+ConsoleMethod(GuiMenuBar, setMenuMargins, void, 5, 5,
+              "(horizontalMargin, verticalMargin, bitmapToTextSpacing)")
 {
    object->setMenuMargins(strToInt(argv[2]), strToInt(argv[3]), strToInt(argv[4]));
 }
@@ -49,23 +50,27 @@ ConsoleMethod(GuiMenuBar, addMenu, void, 4, 4, "(menuName, menuId) Adds a title 
 {
    if (charIsDigit(argv[2][0]))
    {
-      Con::error("Cannot add menu %s (id = %s).  First character of a menu's text cannot be a digit.", argv[2], argv[3]);
+      Con::error("Cannot add menu %s (id = %s).  First character of a menu's text cannot be a digit.",
+                 argv[2], argv[3]);
       return;
    }
    object->addMenu(argv[2], strToInt(argv[3]));
 }
 
-ConsoleMethod(GuiMenuBar, addMenuItem, void, 5, 7, "(menu, menuItemName, menuItemId, [accelerator], [checkGroup])")
+ConsoleMethod(GuiMenuBar, addMenuItem, void, 5, 7,
+              "(menu, menuItemName, menuItemId, [accelerator], [checkGroup])")
 {
    if (charIsDigit(argv[3][0]))
    {
-      Con::error("Cannot add menu item %s (id = %s).  First character of a menu item's text cannot be a digit.",
-                 argv[3], argv[4]);
+      Con::error(
+         "Cannot add menu item %s (id = %s).  First character of a menu item's text cannot be a digit.",
+         argv[3], argv[4]);
       return;
    }
    if (GuiMenuBar::Menu* menu = menuFor(object, argv[2], "addMenuItem"))
    {
-      object->addMenuItem(menu, argv[3], strToInt(argv[4]), argc > 5 ? argv[5] : "", argc > 6 ? strToInt(argv[6]) : -1);
+      object->addMenuItem(menu, argv[3], strToInt(argv[4]), argc > 5 ? argv[5] : "",
+                          argc > 6 ? strToInt(argv[6]) : -1);
    }
 }
 
@@ -77,7 +82,8 @@ ConsoleMethod(GuiMenuBar, setMenuItemEnable, void, 5, 5, "(menu, menuItem, enabl
    }
 }
 
-ConsoleMethod(GuiMenuBar, setCheckmarkBitmapIndex, void, 3, 3, "(bitmapindex) The bitmap a checked item shows.")
+ConsoleMethod(GuiMenuBar, setCheckmarkBitmapIndex, void, 3, 3,
+              "(bitmapindex) The bitmap a checked item shows.")
 {
    object->setCheckmarkBitmapIndex(strToInt(argv[2]));
 }
@@ -102,7 +108,8 @@ ConsoleMethod(GuiMenuBar, setMenuText, void, 4, 4, "(menu, newMenuText)")
 {
    if (charIsDigit(argv[3][0]))
    {
-      Con::error("Cannot name menu %s to %s.  First character of a menu's text cannot be a digit.", argv[2], argv[3]);
+      Con::error("Cannot name menu %s to %s.  First character of a menu's text cannot be a digit.", argv[2],
+                 argv[3]);
       return;
    }
    if (GuiMenuBar::Menu* menu = menuFor(object, argv[2], "setMenuText"))
@@ -137,8 +144,8 @@ ConsoleMethod(GuiMenuBar, setMenuItemText, void, 5, 5, "(menu, menuItem, newMenu
 {
    if (charIsDigit(argv[4][0]))
    {
-      Con::error("Cannot name menu item %s to %s.  First character of a menu item's text cannot be a digit.", argv[3],
-                 argv[4]);
+      Con::error("Cannot name menu item %s to %s.  First character of a menu item's text cannot be a digit.",
+                 argv[3], argv[4]);
       return;
    }
    if (GuiMenuBar::MenuItem* item = itemFor(object, argv[2], argv[3], "setMenuItemText"))
@@ -155,7 +162,8 @@ ConsoleMethod(GuiMenuBar, setMenuItemVisible, void, 5, 5, "(menu, menuItem, visi
    }
 }
 
-ConsoleMethod(GuiMenuBar, setMenuItemBitmap, void, 5, 5, "(menu, menuItem, bitmapIndex) -1 removes the bitmap.")
+ConsoleMethod(GuiMenuBar, setMenuItemBitmap, void, 5, 5,
+              "(menu, menuItem, bitmapIndex) -1 removes the bitmap.")
 {
    if (GuiMenuBar::MenuItem* item = itemFor(object, argv[2], argv[3], "setMenuItemBitmap"))
    {
@@ -209,8 +217,9 @@ ConsoleMethod(GuiMenuBar, addSubmenuItem, void, 6, 8,
 {
    if (charIsDigit(argv[4][0]))
    {
-      Con::error("Cannot add submenu item %s (id = %s).  First character of a menu item's text cannot be a digit.",
-                 argv[4], argv[5]);
+      Con::error(
+         "Cannot add submenu item %s (id = %s).  First character of a menu item's text cannot be a digit.",
+         argv[4], argv[5]);
       return;
    }
    GuiMenuBar::Menu* menu = menuFor(object, argv[2], "addMenuItem");
@@ -227,7 +236,8 @@ ConsoleMethod(GuiMenuBar, addSubmenuItem, void, 6, 8,
    if (!object->addSubmenuItem(menu, item, argv[4], strToInt(argv[5]), argc > 6 ? argv[6] : "",
                                argc > 7 ? strToInt(argv[7]) : -1))
    {
-      Con::error("GuiMenuBar::addSubmenuItem: Attempting to add menuitem '%s' to an invalid submenu", argv[4]);
+      Con::error("GuiMenuBar::addSubmenuItem: Attempting to add menuitem '%s' to an invalid submenu",
+                 argv[4]);
    }
 }
 

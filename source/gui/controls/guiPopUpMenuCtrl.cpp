@@ -359,7 +359,8 @@ void GuiPopUpMenuCtrl::appendEntry(const char* text, S32 id, S32 scheme)
    }
 }
 
-void GuiPopUpMenuCtrl::addScheme(S32 id, const ColorI& fontColor, const ColorI& fontColorHL, const ColorI& fontColorSEL)
+void GuiPopUpMenuCtrl::addScheme(S32 id, const ColorI& fontColor, const ColorI& fontColorHL,
+                                 const ColorI& fontColorSEL)
 {
    if (id == 0)
    {
@@ -379,7 +380,8 @@ void GuiPopUpMenuCtrl::clear()
 void GuiPopUpMenuCtrl::sortByText()
 {
    std::sort(mEntries.begin(), mEntries.end(),
-             [](const Entry& a, const Entry& b) { return strCompareNoCase(a.text.c_str(), b.text.c_str()) < 0; });
+             [](const Entry& a, const Entry& b)
+             { return strCompareNoCase(a.text.c_str(), b.text.c_str()) < 0; });
 }
 
 void GuiPopUpMenuCtrl::sortById()
@@ -640,7 +642,8 @@ void GuiPopUpMenuCtrl::onAction()
    SimObjectPtr<GuiPopUpMenuCtrl> self(this);
    SimObjectPtr<GuiPopUpBackgroundCtrl> background = createListControls();
    mBackgroundCtrl = background;
-   GuiControlProfile* listProfile = mProfile->getProfileForChildren() ? mProfile->getProfileForChildren() : mProfile;
+   GuiControlProfile* listProfile =
+      mProfile->getProfileForChildren() ? mProfile->getProfileForChildren() : mProfile;
    mListCtrl->setControlProfile(listProfile);
    mScrollCtrl->setControlProfile(listProfile);
    setClassField(mScrollCtrl, "hScrollBar", "AlwaysOff");
@@ -937,7 +940,8 @@ void GuiPopUpMenuCtrl::renderClosed(const Point2I& offset)
    if (mSelectedIndex >= 0 && mSelectedIndex < S32(mEntries.size()) &&
        getColoredBox(swatch, mEntries[U32(mSelectedIndex)].id))
    {
-      renderSwatchAt(RectI(offset.x + mProfile->mTextOffset.x, offset.y + (mBounds.extent.y - 10) / 2, 15, 10), swatch);
+      renderSwatchAt(
+         RectI(offset.x + mProfile->mTextOffset.x, offset.y + (mBounds.extent.y - 10) / 2, 15, 10), swatch);
       x += mProfile->mTextOffset.x + 15;
    }
 
@@ -958,7 +962,8 @@ void GuiPopUpMenuCtrl::renderClosed(const Point2I& offset)
    {
       const S32 px = offset.x + width - 12;
       const S32 py = offset.y + mBounds.extent.y / 2 - 4;
-      dgl::drawTriangleFill(Point2I(px, py), Point2I(px + 8, py), Point2I(px + 4, py + 8), mProfile->mFontColor);
+      dgl::drawTriangleFill(Point2I(px, py), Point2I(px + 8, py), Point2I(px + 4, py + 8),
+                            mProfile->mFontColor);
    }
 }
 
@@ -1010,7 +1015,8 @@ ConsoleMethod(GuiPopUpMenuCtrl, getSelected, S32, 2, 2, "() The selected entry's
    return object->getSelected();
 }
 
-ConsoleMethod(GuiPopUpMenuCtrl, setSelected, void, 3, 4, "(id, [scriptCallback]) Selects the entry with the id.")
+ConsoleMethod(GuiPopUpMenuCtrl, setSelected, void, 3, 4,
+              "(id, [scriptCallback]) Selects the entry with the id.")
 {
    object->setSelected(strToInt(argv[2]), argc > 3 ? strToBool(argv[3]) : true);
 }
@@ -1030,12 +1036,14 @@ ConsoleMethod(GuiPopUpMenuCtrl, getTextById, const char*, 3, 3, "(id) The first 
    return object->getTextById(strToInt(argv[2]));
 }
 
-ConsoleMethod(GuiPopUpMenuCtrl, setEnumContent, void, 4, 4, "(class, field) Adds the values of an enumerated field.")
+ConsoleMethod(GuiPopUpMenuCtrl, setEnumContent, void, 4, 4,
+              "(class, field) Adds the values of an enumerated field.")
 {
    object->setEnumContent(argv[2], argv[3]);
 }
 
-ConsoleMethod(GuiPopUpMenuCtrl, findText, S32, 3, 3, "(text) The id of the first entry with exactly the text, -1 when none.")
+ConsoleMethod(GuiPopUpMenuCtrl, findText, S32, 3, 3,
+              "(text) The id of the first entry with exactly the text, -1 when none.")
 {
    return object->findText(argv[2]);
 }

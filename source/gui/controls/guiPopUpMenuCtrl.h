@@ -194,5 +194,4 @@ private:
    Point2I mBitmapBounds = Point2I(16, 16);
    TextureRef mNormalTexture;
    TextureRef mDownTexture;
-
 };

@@ -19,7 +19,8 @@ void GuiPopupTextListCtrlEx::onMouseDown(const GuiEventInfo& event)
 void GuiPopupTextListCtrlEx::onMouseUp(const GuiEventInfo& event)
 {
    const Point2I cell = cellAt(globalToLocalCoord(event.mousePoint));
-   if (isInGrid(cell) && cell.y < S32(mList.size()) && mList[U32(cell.y)].id == GuiPopUpMenuCtrlEx::CategoryId)
+   if (isInGrid(cell) && cell.y < S32(mList.size()) &&
+       mList[U32(cell.y)].id == GuiPopUpMenuCtrlEx::CategoryId)
    {
       return;
    }
@@ -109,7 +110,8 @@ ConsoleMethod(GuiPopUpMenuCtrlEx, addCategory, void, 3, 3, "(text) Adds a catego
    object->appendEntry(argv[2], GuiPopUpMenuCtrlEx::CategoryId, 0);
 }
 
-ConsoleMethod(GuiPopUpMenuCtrlEx, setSelected, void, 3, 3, "(id) Selects the entry with the id, always telling the script.")
+ConsoleMethod(GuiPopUpMenuCtrlEx, setSelected, void, 3, 3,
+              "(id) Selects the entry with the id, always telling the script.")
 {
    object->setSelected(strToInt(argv[2]), true, true);
 }

@@ -12,4 +12,3 @@
 // are freed once the running event has been dispatched, so a handler of one of them may still
 // return through its own code. Null entries are skipped.
 void retireTemporaryControls(std::initializer_list<GuiControl*> controls);
-
