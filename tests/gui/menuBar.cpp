@@ -23,8 +23,10 @@ namespace
          GuiCanvasTest::SetUp();
          run("new GuiControlProfile(BarProfile) { modal = true; canKeyFocus = true; opaque = true;"
              " fontType = \"Arial\"; fontSize = 14; };"
+             // The content is no container (a plain GuiControl is one), so the canvas gives it the moves
+             // that leave the bar.
              "new GuiControlProfile(ScreenProfile) { modal = true; };"
-             "new GuiControl(Content) { profile = ScreenProfile; extent = \"1024 768\"; };"
+             "new GuiTickCtrl(Content) { profile = ScreenProfile; extent = \"1024 768\"; };"
              "new GuiMenuBar(Bar) { profile = BarProfile; position = \"0 0\"; extent = \"1024 24\"; };"
              "Content.add(Bar);"
              "Bar.addMenu(\"File\", 1); Bar.addMenu(\"Edit\", 2);"
@@ -185,10 +187,13 @@ namespace
       run("Bar.Padding = 4; Bar.setMenuText(\"Edit\", \"Editing\");");
       mCanvas->renderFrame(true, false);
       const RectI& file = mBar->findMenu("File")->bounds;
-      const RectI& edit = mBar->findMenu("Edit")->bounds;
-      EXPECT_EQ(file, RectI(4, 0, 4 * FakePlatformFont::GlyphWidth + 12, 22));
+      const RectI& edit = mBar->findMenu("2")->bounds;
+      GFont* font = mBar->getControlProfile()->getFont();
+      const auto width = [font](const char* text)
+      { return S32(font->getTextWidth(reinterpret_cast<const UTF8*>(text))); };
+      EXPECT_EQ(file, RectI(4, 0, width("File") + 12, 22)) << "text and margins, the height less the margins";
       EXPECT_EQ(edit.point.x, 4 + file.extent.x);
-      EXPECT_EQ(edit.extent.x, 7 * FakePlatformFont::GlyphWidth + 12);
+      EXPECT_EQ(edit.extent.x, width("Editing") + 12);
    }
 
    TEST_F(MenuBar, HoverSendsOnMouseInMenuOnThe31stTick)
@@ -308,7 +313,8 @@ namespace
       EXPECT_EQ(heard(), "menu 1 File;sub 12 Quit;item 1 File 41 Later;");
       EXPECT_FALSE(mBar->isMenuOpen());
 
-      run("$heard = \"\"; Bar.Padding = 960;");
+      // The padding counts at the next layout.
+      run("$heard = \"\"; Bar.Padding = 960; Bar.setMenuText(\"File\", \"File\");");
       mCanvas->renderFrame(true, false);
       click(titlePoint("File"));
       list = mBar->getTextList();

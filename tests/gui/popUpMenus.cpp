@@ -206,7 +206,7 @@ namespace
       EXPECT_EQ(variable("$popValue"), "20") << "the variable holds the id";
       EXPECT_EQ(variable("$commands"), "1");
       EXPECT_EQ(dynamic_cast<GuiPopUpBackgroundCtrl*>(mCanvas->last()), nullptr);
-      EXPECT_EQ(Sim::findObject(listId), nullptr) << "the list is unregistered at once";
+      EXPECT_EQ(Sim::findObjectById(listId), nullptr) << "the list is unregistered at once";
       EXPECT_EQ(mPop->getListControl(), nullptr);
    }
 
@@ -259,7 +259,7 @@ namespace
       click(at);
       EXPECT_EQ(Sim::findObject("Pop"), nullptr);
       EXPECT_EQ(dynamic_cast<GuiPopUpBackgroundCtrl*>(mCanvas->last()), nullptr);
-      Sim::advanceToTime(Sim::getCurrentTime() + 1);
+      Sim::advanceTime(1);
    }
 
    TEST_F(PopUpMenus, ClosedAndOpenControlsDrawTheirRows)
