@@ -3,7 +3,7 @@
 // with its entries reversed, an extended pop-up with a category row, a text list, a menu bar with a
 // separator, an accelerator and a submenu, and a second bar at the bottom-right corner whose menu
 // opens upwards and whose submenu opens to the left. Hovering the extended pop-up's Pear row and
-// opening the Edit menu each take a screen shot a moment later; the Stop button ends the game.
+// opening the Edit menu each take a screen shot once drawn; the Stop button ends the game.
 setLogMode(2);
 
 function onExit()
@@ -155,7 +155,7 @@ function Kinds::onHotTrackItem(%this, %id)
    if (%id == 20 && !$pearShot)
    {
       $pearShot = true;
-      schedule(400, 0, screenShot, "shots/pear.png", "PNG");
+      schedule(0, 0, screenShot, "shots/pear.png", "PNG");
    }
 }
 
@@ -192,7 +192,7 @@ function CornerBar::onMenuSelect(%this, %id, %text)
 function CornerBar::onSubmenuSelect(%this, %id, %text)
 {
    echo("corner submenu " @ %id @ " " @ %text);
-   schedule(300, 0, logSubmenuPlace);
+   schedule(0, 0, logSubmenuPlace);
 }
 
 function CornerBar::onMenuItemSelect(%this, %menuId, %menu, %itemId, %item)
