@@ -258,6 +258,16 @@ void dgl::drawRectFill(const RectI& rect, const ColorI& color)
                        color);
 }
 
+void dgl::drawTriangleFill(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& color)
+{
+   setBlendedUntextured(color);
+   glBegin(GL_TRIANGLES);
+   glVertex2i(a.x, a.y);
+   glVertex2i(b.x, b.y);
+   glVertex2i(c.x, c.y);
+   glEnd();
+}
+
 void dgl::drawRotatedSquare(const Point2F& centre, F32 size, F32 spin)
 {
    const MatrixF rotation = rotationAboutZ(spin);

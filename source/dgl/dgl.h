@@ -48,6 +48,8 @@ namespace dgl
    void drawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color);
    // Fills (x, y) to (x + width, y + height).
    void drawRectFill(const RectI& rect, const ColorI& color);
+   // The arrows of drop-down lists and submenus.
+   void drawTriangleFill(const Point2I& a, const Point2I& b, const Point2I& c, const ColorI& color);
    // The bound texture on a square turned by spin radians; no other state changes.
    void drawRotatedSquare(const Point2F& centre, F32 size, F32 spin);
 

@@ -4,7 +4,9 @@
 // button's fill, the text and the red cursor mark where the pointer was moved. controls_window: a
 // check box, a slider and a mouse-event control take real clicks and drags. tabs_window: a tab book
 // nested in a panel changes pages on real clicks on its tabs. text_edit_window: text edits take
-// typed keys, history, undo, the clipboard and their return and escape keys. Each game runs on an
+// typed keys, history, undo, the clipboard and their return and escape keys. drop_downs_window:
+// pop-ups, a text list and menu bars choose on real clicks and keys, and their open lists show in
+// the screen shots the game takes. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -330,5 +332,83 @@ namespace
                      "text [pw]\n"
                      "clipboard [123456789]\n"
                      "GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (nope)\n");
+   }
+
+   TEST_F(CanvasGame, PopUpsAndMenuBarsChooseOnRealClicksAndKeys)
+   {
+      const StartedProgram game = startOnDisplay("drop_downs_window", "Orbrix drop-downs window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      xdotool(at(700, 600) + "windowfocus --sync " + mWindow);
+      xdotool("type --delay 50 Ada");
+      xdotool("key --delay 50 Return ctrl+o");
+      // The pop-up's list opens below it; the second row is Green. Then Escape cancels.
+      xdotool(at(150, 112) + "click 1 " + at(150, 150) + "click 1");
+      xdotool(at(150, 112) + "click 1");
+      xdotool("key Escape");
+      // Near the bottom the list opens above, last entry first.
+      xdotool(at(150, 732) + "click 1 " + at(150, 678) + "click 1");
+      // The category row keeps the list open; hovering Pear takes a shot before Pear is clicked.
+      xdotool(at(450, 112) + "click 1 " + at(450, 133) + "click 1");
+      xdotool(at(450, 168) + "sleep 1 click 1");
+      xdotool(at(750, 305) + "click 1");
+      // File: the separator, then Escape, choose nothing; the third row is Close.
+      xdotool(at(15, 11) + "click 1 " + at(15, 50) + "click 1");
+      xdotool(at(15, 11) + "click 1");
+      xdotool("key Escape");
+      xdotool(at(15, 11) + "click 1 " + at(15, 68) + "click 1");
+      // Edit: a shot with the first row hovered, then the submenu of the second row.
+      xdotool(at(52, 11) + "click 1 " + at(52, 33) + "sleep 1");
+      xdotool(at(52, 50) + "sleep 0.3 " + at(100, 50) + "sleep 0.3 click 1");
+      // The corner bar's menu opens upwards, its submenu to the left.
+      xdotool(at(975, 755) + "click 1 " + at(975, 732) + "sleep 0.6");
+      xdotool("key Escape");
+      xdotool(at(830, 212) + "click 1");
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "name Ada\n"
+                                    "menu 1 File\n"
+                                    "item 1 File 10 Open\n"
+                                    "colour 2 Green, text Green\n"
+                                    "colour cancelled\n"
+                                    "low 3 Three\n"
+                                    "kind 20 Pear\n"
+                                    "thing 5 first\n"
+                                    "menu 1 File\n"
+                                    "menu 1 File\n"
+                                    "menu 1 File\n"
+                                    "item 1 File 12 Close\n"
+                                    "menu 2 Edit\n"
+                                    "submenu 21 More\n"
+                                    "item 2 Edit 30 Deeper\n"
+                                    "corner menu 3 Tools\n"
+                                    "corner submenu 41 Extra\n"
+                                    "menu ends at the bar 1, submenu left of it 1\n");
+
+      const auto count = [this](const char* shotName, S32 left, S32 top, S32 right, S32 bottom, const ColorI& color)
+      {
+         FileStream png;
+         EXPECT_TRUE(png.open((mGame / "shots" / shotName).c_str(), File::Read));
+         GBitmap shot;
+         EXPECT_TRUE(shot.readPNG(png));
+         U32 found = 0;
+         for (S32 y = top; y <= bottom; y++)
+         {
+            for (S32 x = left; x <= right; x++)
+            {
+               ColorI pixel;
+               found += shot.getColor(U32(x), U32(y), pixel) && pixel == color ? 1 : 0;
+            }
+         }
+         return found;
+      };
+      const ColorI black(0, 0, 0, 255);
+      const ColorI highlight(0, 160, 0, 255);
+      EXPECT_GT(count("pear.png", 470, 167, 590, 167, black), 100u) << "the hovered row is drawn black";
+      EXPECT_EQ(count("pear.png", 470, 150, 590, 150, black), 0u) << "the row above it is not";
+      EXPECT_GT(count("pear.png", 470, 133, 590, 133, highlight), 100u) << "the category row is filled";
+      EXPECT_GT(count("edit.png", 30, 0, 90, 22, ColorI(255, 255, 0, 255)), 20u) << "the open title is framed";
+      EXPECT_GT(count("edit.png", 30, 0, 90, 22, highlight), 20u) << "and filled";
+      EXPECT_GT(count("edit.png", 35, 33, 75, 33, highlight), 5u) << "the hovered row is highlighted";
    }
 }

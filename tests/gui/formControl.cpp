@@ -4,7 +4,7 @@
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/controls/guiMenuBar.h"
 #include "gui/controls/guiFormCtrl.h"
 
 #include <string>

@@ -2,10 +2,8 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleTypes.h"
 
 ImplementConsoleClass(GuiEditCtrl);
-ImplementConsoleClass(GuiMenuBar);
 
 bool sGuiEditorActive = false;
 GuiEditCtrl* sActiveGuiEditor = nullptr;
@@ -60,19 +58,7 @@ void GuiEditCtrl::setSelection(GuiControl* control)
    Con::callMethod(this, 2, "onAddSelected", selected->getIdString());
 }
 
-GuiMenuBar::GuiMenuBar()
-{
-   setProcessTicks(false);
-}
-
-void GuiMenuBar::initPersistFields()
-{
-   Parent::initPersistFields();
-   addField("Padding", TypeS32, Offset(mPadding, GuiMenuBar));
-}
-
 void registerGuiControlStandInClasses()
 {
    ConsoleDeclareClass(GuiEditCtrl);
-   ConsoleDeclareClass(GuiMenuBar);
 }

@@ -1,9 +1,8 @@
 #pragma once
 // The text, list and editor controls as the basic controls see them before those controls exist:
-// the GUI editor's mode, add set and selection; and an empty menu bar.
+// the GUI editor's mode, add set and selection.
 
-#include "gui/controls/guiTextCtrl.h"
-#include "gui/core/guiTickCtrl.h"
+#include "gui/core/guiControl.h"
 
 class GuiEditCtrl : public GuiControl
 {
@@ -37,21 +36,3 @@ private:
 extern bool sGuiEditorActive;
 extern GuiEditCtrl* sActiveGuiEditor;
 
-// The in-canvas menu bar: no menus and no open menu; its clock starts only when asked.
-class GuiMenuBar : public GuiTickCtrl
-{
-   typedef GuiTickCtrl Parent;
-
-public:
-   ConsoleClass(GuiMenuBar);
-   static void initPersistFields();
-
-   GuiMenuBar();
-
-private:
-   S32 mPadding = 0;
-   S32 mHorizontalMargin = 6;
-   S32 mVerticalMargin = 1;
-   S32 mBitmapToTextSpacing = 2;
-   S32 mHoverThreshold = 30;
-};

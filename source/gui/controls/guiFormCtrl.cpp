@@ -5,7 +5,7 @@
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "dgl/dgl.h"
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/controls/guiMenuBar.h"
 #include "gui/core/guiCanvas.h"
 #include "gui/core/guiDefaultControlRender.h"
 

@@ -95,6 +95,7 @@ public:
    bool isHBarEnabled() const { return mHBarEnabled; }
    bool isVBarEnabled() const { return mVBarEnabled; }
    S32 getScrollBarThickness() const { return mScrollBarThickness; }
+   const Point2I& getChildMargin() const { return mChildMargin; }
    const RectI& getVTrackRect() const { return mVTrackRect; }
    const RectI& getHTrackRect() const { return mHTrackRect; }
    S32 getVThumbPos() const { return mVThumbPos; }

@@ -4,6 +4,8 @@
 #include "gui/controls/guiConsole.h"
 #include "gui/controls/guiConsoleEditCtrl.h"
 #include "gui/controls/guiConsoleTextCtrl.h"
+#include "gui/controls/guiMenuBar.h"
+#include "gui/controls/guiPopUpMenuCtrlEx.h"
 #include "gui/controls/guiTextEditCtrl.h"
 #include "gui/controls/guiTextEditSliderCtrl.h"
 #include "gui/controls/guiTextListCtrl.h"
@@ -11,6 +13,9 @@
 #include "console/consoleRegistration.h"
 
 void registerDbgFileViewMethods();
+void registerGuiMenuBarMethods();
+void registerGuiPopUpMenuCtrlExMethods();
+void registerGuiPopUpMenuCtrlMethods();
 void registerGuiTextEditCtrlMethods();
 void registerGuiTextListCtrlMethods();
 
@@ -30,4 +35,11 @@ void registerGuiTextControlClasses()
 
    ConsoleDeclareClass(DbgFileView);
    registerDbgFileViewMethods();
+
+   ConsoleDeclareClass(GuiPopUpMenuCtrl);
+   registerGuiPopUpMenuCtrlMethods();
+   ConsoleDeclareClass(GuiPopUpMenuCtrlEx);
+   registerGuiPopUpMenuCtrlExMethods();
+   ConsoleDeclareClass(GuiMenuBar);
+   registerGuiMenuBarMethods();
 }
