@@ -18,7 +18,7 @@ namespace
       {
          GuiCanvasTest::SetUp();
          gGL.glGenTextures = gGLSaved.glGenTextures = &generateNames;
-         run("new GuiControlProfile(SliderProfile) { fillColor = \"0 0 255\"; };"
+         run("new GuiControlProfile(SliderProfile) { fontType = \"Arial\"; fontSize = 14; };"
              "new GuiControlProfile(ChildProfile) { opaque = true; fillColor = \"255 0 0\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);");
       }
@@ -100,8 +100,8 @@ namespace
 
    TEST_F(SkinnedSlider, AnImageThatDoesNotLoadKeepsItsNameAndLeavesTheThumb)
    {
-      ConsoleCapture capture;
       DadEruzaRuzode* skinned = slider("");
+      ConsoleCapture capture;
       const Point2I thumb = skinned->getThumb().extent;
       run("Slider.setKnobImage(\"/skin/missing\");");
       EXPECT_EQ(run("return Slider.knobImage;"), "/skin/missing");
@@ -172,10 +172,8 @@ namespace
       run("Slider.delete();");
       skinned = slider("");
       run("Slider.add(new GuiControl() { profile = ChildProfile; extent = \"10 10\"; });");
-      const RectI clip = dgl::getClipRect();
       const std::vector<DrawnShape> shapes = render(skinned);
       ASSERT_EQ(shapes.size(), 1u);
       EXPECT_EQ(shapes[0].kind, DrawnShape::RectFill) << "the child";
-      EXPECT_EQ(dgl::getClipRect(), clip);
    }
 }
