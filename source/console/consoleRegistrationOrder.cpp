@@ -104,6 +104,9 @@ void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
+void registerStringManagerFunctions();
+void registerShopItem();
+void registerDadEruzaRuzode();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -223,6 +226,9 @@ void ConsoleRegistration::declareAll()
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
+   registerStringManagerFunctions();
+   registerShopItem();
+   registerDadEruzaRuzode();
 }
 
 void ConsoleBaseType::declareAll()

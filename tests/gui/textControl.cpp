@@ -1,12 +1,17 @@
 // The text control: a label that keeps up to 1024 characters, shows a string-manager key's value
 // while scripts still read the key, sizes itself to its text, follows its bound variable, and
 // draws in its own font and colour or its profile's.
+#include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
+#include "support/scratchHome.h"
 
 #include "game/stringManager.h"
 #include "gui/controls/guiTextCtrl.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platformWindow.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -24,14 +29,33 @@ namespace
 
       void TearDown() override
       {
-         StringManager::getInstance().clear();
+         StringManager::getInstance().resetForTests();
+         if (!mTexts.mRoot.empty())
+         {
+            mTexts.leave();
+         }
          GuiCanvasTest::TearDown();
+      }
+
+      // Loads a string file of these lines, with a speech companion when speech lines are given.
+      void loadStrings(const std::string& lines, const std::string& speechLines = std::string())
+      {
+         ASSERT_TRUE(mTexts.enter("orbrix-text-strings"));
+         std::filesystem::create_directories(mTexts.path("texts"));
+         std::ofstream(mTexts.path("texts/level.txt"), std::ios::binary) << lines;
+         if (!speechLines.empty())
+         {
+            std::ofstream(mTexts.path("texts/levelSpeech.txt"), std::ios::binary) << speechLines;
+         }
+         run("StringManagerSetPath(\"texts/\");");
+         ASSERT_EQ(run("return StringManagerLoad(\"level.txt\", false);"), "1");
       }
 
       // Makes the text control, awake in the content.
       GuiTextCtrl* label(const std::string& fields, const char* profile = "Label")
       {
-         run("new GuiTextCtrl(Text) { profile = " + std::string(profile) + "; " + fields + " }; Content.add(Text);");
+         run("new GuiTextCtrl(Text) { profile = " + std::string(profile) + "; " + fields +
+             " }; Content.add(Text);");
          return control<GuiTextCtrl>("Text");
       }
 
@@ -50,6 +74,8 @@ namespace
          }
          return runs;
       }
+
+      ScratchHome mTexts;
    };
 
    TEST_F(TextControl, TextsKeepTheirFirst1024Characters)
@@ -65,7 +91,7 @@ namespace
 
    TEST_F(TextControl, AKnownKeyShowsItsValueWhileScriptsReadTheKey)
    {
-      StringManager::getInstance().setString("GREETING", "Hello there");
+      loadStrings("GREETING = Hello there\n");
       GuiTextCtrl* text = label("text = \"GREETING\";", "Sized");
       // Waking measures the key itself; setting the text measures the value.
       const S32 advance = FakePlatformFont::Advance;
@@ -79,12 +105,38 @@ namespace
       EXPECT_EQ(drawnText()[0].first, 10u) << "the value's glyphs, its space drawing none";
    }
 
+   TEST_F(TextControl, AKeysSpeechIsAskedForOnceOverManyFramesAndAgainOnceTheSpeechIsCleared)
+   {
+      loadStrings("GREETING = Hello there\n", "GREETING = vo_greeting\n");
+      label("text = \"GREETING\";");
+      ConsoleCapture capture;
+      const std::vector<std::string> failedSpeech = {"vo_greeting Could not find event",
+                                                     "vo_greeting: Faild To Play"};
+      const auto drawFrames = [this]
+      {
+         for (int frame = 0; frame < 8; frame++)
+         {
+            const auto runs = drawnText();
+            ASSERT_EQ(runs.size(), 1u);
+            EXPECT_EQ(runs[0].first, 10u) << "the value is shown whether its speech plays or not";
+         }
+      };
+      drawFrames();
+      EXPECT_EQ(capture.texts(), failedSpeech);
+
+      capture.clear();
+      run("StringManagerClearCurAudio(); StringManagerGet(\"GREETING\");");
+      drawFrames();
+      EXPECT_EQ(capture.texts(), failedSpeech);
+   }
+
    TEST_F(TextControl, TheFontFieldLoadsAnOwnFontReadsEmptyAndDrawsInTheOwnColour)
    {
       label("text = \"ab\";");
       EXPECT_EQ(drawnText(), (std::vector<std::pair<size_t, std::vector<unsigned>>>{{2, {0, 0, 255}}}));
       run("Text.setFont(\"Courier\", 20);");
-      EXPECT_EQ(drawnText()[0].second, (std::vector<unsigned>{0, 0, 255})) << "setFont keeps the profile's colour";
+      EXPECT_EQ(drawnText()[0].second, (std::vector<unsigned>{0, 0, 255}))
+         << "setFont keeps the profile's colour";
       run("Text.setFontColor(255, 0, 0, 255);");
       EXPECT_EQ(drawnText()[0].second, (std::vector<unsigned>{255, 0, 0}));
 
@@ -98,7 +150,8 @@ namespace
    TEST_F(TextControl, AlignmentWordsAreReadIgnoringCase)
    {
       label("text = \"ab\"; extent = \"100 20\";");
-      const auto firstX = [this] {
+      const auto firstX = [this]
+      {
          mCanvas->renderFrame(false, false);
          const std::vector<DrawnShape> runs = DrawingReader::shapesOf(DrawnShape::TextRun);
          float x = 1e9f;

@@ -115,6 +115,14 @@ void GuiSliderCtrl::placeThumb()
    }
 }
 
+void GuiSliderCtrl::setThumbSize(const Point2I& size)
+{
+   mThumbSize = size;
+   mTrackShrink = size.x;
+   mTrackInset = size.x / 2;
+   placeThumb();
+}
+
 void GuiSliderCtrl::setScriptValue(const char* value)
 {
    applyValue(value ? strToFloat(value) : 0.0f, false, false);

@@ -43,6 +43,14 @@ public:
    bool isDepressed() const { return mDepressed != 0; }
    bool isHighlighted() const { return mHighlighted != 0; }
 
+protected:
+   // How far the thumb's placement is shifted along the track.
+   S32 getTrackInset() const { return mTrackInset; }
+   const Point2I& getThumbSize() const { return mThumbSize; }
+   // A thumb of this size, on a track inset by half its width and shortened by its width, placed
+   // again at the value.
+   void setThumbSize(const Point2I& size);
+
 private:
    bool takesMouse() const { return mActive && mAwake && mVisible; }
    // The tick count as drawing and snapping use it: a negative count has no ticks.
