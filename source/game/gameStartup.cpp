@@ -16,6 +16,7 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mathInstall.h"
 #include "net/net.h"
+#include "net/netConnection.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -106,6 +107,7 @@ bool initLibraries()
    Con::init();
    Con::addVariable("Pref::backgroundSleepTime", TypeS32, &TimeManager::backgroundSleepTime);
    Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &TimeManager::processInterval);
+   NetConnection::consoleInit();
 
    Processor::init();
    Math::install(0);
