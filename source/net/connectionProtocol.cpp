@@ -60,7 +60,7 @@ void ConnectionProtocol::buildSendPacketHeader(BitStream* stream, S32 packetType
 
 void ConnectionProtocol::sendPingPacket()
 {
-   U8 buffer[16];
+   U8 buffer[16] = {};
    BitStream stream(buffer, sizeof(buffer));
    buildSendPacketHeader(&stream, PingPacket);
    if (smLogging)
@@ -72,7 +72,7 @@ void ConnectionProtocol::sendPingPacket()
 
 void ConnectionProtocol::sendAckPacket()
 {
-   U8 buffer[16];
+   U8 buffer[16] = {};
    BitStream stream(buffer, sizeof(buffer));
    buildSendPacketHeader(&stream, AckPacket);
    if (smLogging)

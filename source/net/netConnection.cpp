@@ -489,6 +489,7 @@ const char* NetConnection::connectLocal()
       deleteObject();
       return "Unknown Error";
    }
+   Sim::getRootGroup()->addObject(server);
 
    server->mConnectionFlags |= LocalClientConnection;
    setIsConnectionToServer();

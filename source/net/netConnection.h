@@ -186,6 +186,8 @@ protected:
    U32 mConnectionFlags = 0;
    U32 mNetClassGroup = 0;
    U32 mProtocolVersion = 0;
+   NetRate mCurRate;
+   NetRate mMaxRate;
 
 private:
    friend class NetDelayEvent;
@@ -219,9 +221,6 @@ private:
    F32 mPacketLoss = 0.0f;
    S32 mSimulatedPing = 0;
    F32 mSimulatedPacketLoss = 0.0f;
-
-   NetRate mCurRate;
-   NetRate mMaxRate;
 
    U32 mConnectHash[4] = {};
    SimObjectPtr<NetConnection> mRemoteConnection;

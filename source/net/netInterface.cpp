@@ -10,6 +10,7 @@
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/serviceTrace.h"
+#include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
 
 namespace
@@ -320,6 +321,7 @@ void NetInterface::handleConnectRequest(const NetAddress* address, BitStream* st
    {
       return;
    }
+   Sim::getRootGroup()->addObject(connection);
    connection->setNetAddress(address);
    connection->setNetworkConnection(true);
    connection->setConnectSequence(connectSequence);
