@@ -79,6 +79,7 @@ void registerConnectionProtocolFunctions();
 void registerNetInterfaceFunctions();
 void registerNetConnectionClass();
 void registerNetEventClasses();
+void registerServerQueryFunctions();
 void registerTCPObject();
 void registerHTTPObject();
 void registerActionMapClass();
@@ -203,6 +204,7 @@ void ConsoleRegistration::declareAll()
    registerNetInterfaceFunctions();
    registerNetConnectionClass();
    registerNetEventClasses();
+   registerServerQueryFunctions();
    registerTCPObject();
    registerHTTPObject();
    registerDispatcherFunctions();

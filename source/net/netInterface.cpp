@@ -44,13 +44,6 @@ namespace
    }
 }
 
-namespace
-{
-   NetInterface sNetInterface;
-}
-
-NetInterface* GNet = &sNetInterface;
-
 // ---- Routing --------------------------------------------------------------------------------------
 
 void NetInterface::processPacketReceiveEvent(const PacketReceiveEvent* event)
