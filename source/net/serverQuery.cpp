@@ -839,7 +839,8 @@ void ServerQuery::handleMasterListResponse(const NetAddress* address, U32 key, B
          {
             PacketStatus missing;
             missing.index = U8(i);
-            missing.key = 0;
+            // Packets of the first answer carry the request's key.
+            missing.key = gMasterPing.key;
             missing.time = now;
             missing.tryCount = PacketRetryCount;
             gPacketStatusList.push_back(missing);

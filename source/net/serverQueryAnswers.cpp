@@ -19,6 +19,7 @@ namespace
    // Senders of requests that earned answers, with the count in their current second.
    struct Requester
    {
+      bool used;
       U8 address[4];
       U32 secondStart;
       U32 count;
@@ -60,23 +61,23 @@ bool ServerQuery::allowAnswerTo(const NetAddress* address)
    Requester* oldest = &sRequesters[0];
    for (Requester& each : sRequesters)
    {
-      if (memCompare(each.address, address->address, 4) == 0 && each.secondStart != 0)
+      if (each.used && memCompare(each.address, address->address, 4) == 0)
       {
          if (now - each.secondStart >= 1000)
          {
-            each.secondStart = now | 1;
+            each.secondStart = now;
             each.count = 0;
          }
          return ++each.count <= AnswersPerSecond;
       }
-      if (each.secondStart == 0 || S32(each.secondStart - oldest->secondStart) < 0)
+      if (!each.used || (oldest->used && S32(each.secondStart - oldest->secondStart) < 0))
       {
          oldest = &each;
       }
    }
+   oldest->used = true;
    memCopy(oldest->address, address->address, 4);
-   // 0 marks a free slot.
-   oldest->secondStart = now | 1;
+   oldest->secondStart = now;
    oldest->count = 1;
    return true;
 }
@@ -230,11 +231,13 @@ void ServerQuery::handleInfoRequest(const NetAddress* address, U8 flags, U32 key
    {
       return;
    }
-   // Copies: evaluating the script below reuses the console's buffers.
+   // Copies: reading a variable may reuse the buffer a text came back in.
    char info[256];
    strCopyN(info, Con::getVariable("Pref::Server::Info"), sizeof(info) - 1);
    info[sizeof(info) - 1] = '\0';
-   const char* queryText = Con::evaluate("onServerInfoQuery();");
+   static char queryText[BitStream::MaxPacketSize];
+   strCopyN(queryText, Con::callFunction(1, "onServerInfoQuery"), sizeof(queryText) - 1);
+   queryText[sizeof(queryText) - 1] = '\0';
 
    BitStream* out = beginPacket(DemoNetInterface::GameInfoResponse, flags, key);
    writeString(out, Con::getVariable("Server::GameType"), flags);
