@@ -106,14 +106,23 @@ namespace
    TEST_F(LocalConnections, AClientSendsEveryUpdateDelayToTheServer)
    {
       connect();
+      const auto pass = [] {
+         Platform::advanceTime(16);
+         GNet->processServer();
+         GNet->processClient();
+      };
+      // A late connection catches up on at most a second of missed sends first.
+      for (U32 step = 0; step < 100; step++)
+      {
+         pass();
+      }
       const U32 start = mServer->getLastSeqRecvd();
       // The default rate to a server is 32 packets a second: one every 32 ms.
-      for (U32 step = 0; step < 10; step++)
+      for (U32 step = 0; step < 20; step++)
       {
-         Platform::advanceTime(16);
-         GNet->processClient();
+         pass();
       }
-      EXPECT_EQ(mServer->getLastSeqRecvd() - start, 5u);
+      EXPECT_EQ(mServer->getLastSeqRecvd() - start, 10u);
    }
 
    TEST_F(LocalConnections, ARateChangeLostWithItsPacketIsSentAgain)
