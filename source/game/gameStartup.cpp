@@ -17,6 +17,7 @@
 #include "math/mathInstall.h"
 #include "net/net.h"
 #include "net/netConnection.h"
+#include "net/serverQuery.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -172,6 +173,7 @@ void shutdownGame()
    {
       Canvas->deleteObject();
    }
+   ServerQuery::clearServerList();
    Sim::shutdown();
 }
 
