@@ -102,11 +102,6 @@ void NetConnection::consoleInit()
    Con::addVariable("Stats::netGhostUpdates", TypeS32, &NetStats::ghostUpdates);
 }
 
-bool NetConnection::onAdd()
-{
-   return Parent::onAdd();
-}
-
 void NetConnection::onRemove()
 {
    GNet->removePendingConnection(this);

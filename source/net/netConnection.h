@@ -50,7 +50,6 @@ public:
    // Binds the rate preferences and statistics as script variables.
    static void consoleInit();
 
-   bool onAdd() override;
    void onRemove() override;
 
    // ---- The handshake's fields (NetInterface) -------------------------------------------------
@@ -185,7 +184,6 @@ protected:
 
    U32 mConnectionFlags = 0;
    U32 mNetClassGroup = 0;
-   U32 mProtocolVersion = 0;
    NetRate mCurRate;
    NetRate mMaxRate;
 

@@ -136,6 +136,8 @@ NetConnection* NetInterface::findPendingConnection(const NetAddress* address, U3
 
 void NetInterface::startConnection(NetConnection* connection)
 {
+   // A connection asked to connect again starts over.
+   removePendingConnection(connection);
    addPendingConnection(connection);
    connection->setConnectSendCount(0);
    connection->setConnectSequence(Platform::getVirtualTime());
