@@ -25,6 +25,8 @@ packages=(
   lua5.4
   # and the 2D scene's tick with Box2D
   libbox2d-dev
+  # LAN query tests bring up a network namespace's loopback device
+  iproute2
   # optional fuzzing build
   clang libclang-rt-14-dev
 )

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/namespace.h"
+#include "core/crc.h"
 #include "core/pairKeyTable.h"
 #include "core/utility.h"
 #include "platform/platformAssert.h"
@@ -37,6 +38,7 @@ namespace
    Vector<AbstractClassRep*> gNetClassTable[AbstractClassRep::NetClassGroupsCount]
                                            [AbstractClassRep::NetClassTypesCount];
    U32 gNetClassBitSize[AbstractClassRep::NetClassGroupsCount][AbstractClassRep::NetClassTypesCount];
+   U32 gNetClassCRC[AbstractClassRep::NetClassGroupsCount];
 
    bool isNetTable(U32 group, U32 type)
    {
@@ -213,8 +215,9 @@ namespace
 // ---- Class records ---------------------------------------------------------------------------------
 
 AbstractClassRep::AbstractClassRep(RegistrationName className, U32 classGroupMask, S32 classType,
-                                   AbstractClassRep* parent, bool ownRegistration)
-    : mClassGroupMask(classGroupMask), mClassType(classType), mClassName(className.text),
+                                   AbstractClassRep* parent, bool ownRegistration, S32 netEventDirection)
+    : mClassGroupMask(classGroupMask), mClassType(classType), mNetEventDirection(netEventDirection),
+      mClassName(className.text),
       mClassNameLength(className.length), mClassNameHash(className.hash), mNextClass(nullptr),
       mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
       mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0)
@@ -274,6 +277,11 @@ U32 AbstractClassRep::getNetClassCount(U32 group, U32 type)
 U32 AbstractClassRep::getNetClassBitSize(U32 group, U32 type)
 {
    return isNetTable(group, type) ? gNetClassBitSize[group][type] : 0;
+}
+
+U32 AbstractClassRep::getClassCRC(U32 group)
+{
+   return group < NetClassGroupsCount ? gNetClassCRC[group] : 0;
 }
 
 S32 AbstractClassRep::getClassId(U32 group) const
@@ -453,6 +461,7 @@ void AbstractClassRep::initialize()
    // program gives a class the same id.
    for (U32 group = 0; group < NetClassGroupsCount; group++)
    {
+      U32 crc = CRC32InitialValue;
       for (U32 type = 0; type < NetClassTypesCount; type++)
       {
          Vector<AbstractClassRep*>& table = gNetClassTable[group][type];
@@ -468,9 +477,12 @@ void AbstractClassRep::initialize()
          for (U32 i = 0; i < table.size(); i++)
          {
             table[i]->mClassId[group] = S32(i);
+            // With its terminating zero byte.
+            crc = computeCRC32(table[i]->mClassName, table[i]->mClassNameLength + 1, crc);
          }
          gNetClassBitSize[group][type] = U32(floorLog2(nextPowerOfTwo(table.size() + 1)));
       }
+      gNetClassCRC[group] = ~crc;
    }
 
    smInitialized = true;

@@ -58,6 +58,14 @@ public:
       NetClassGroupsCount = 4,
    };
 
+   // Which way an event class may travel; a connection refuses one coming the other way.
+   enum NetEventDirection
+   {
+      NetEventDirAny = 0,
+      NetEventDirServerToClient = 1,
+      NetEventDirClientToServer = 2,
+   };
+
    // Field types below 0; every other field type is a console type id.
    enum FieldMarkerType
    {
@@ -128,7 +136,7 @@ public:
    // ownRegistration is false for a class that declares no initPersistFields of its own and so
    // runs its base class's.
    AbstractClassRep(RegistrationName className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
-                    bool ownRegistration);
+                    bool ownRegistration, S32 netEventDirection = NetEventDirAny);
    AbstractClassRep(const AbstractClassRep&) = delete;
    AbstractClassRep& operator=(const AbstractClassRep&) = delete;
 
@@ -152,6 +160,9 @@ public:
    // 0 for a group or type outside the tables.
    static U32 getNetClassCount(U32 group, U32 type);
    static U32 getNetClassBitSize(U32 group, U32 type);
+   // The CRC-32 of the group's network class names, by type and then class id, each followed by
+   // a zero byte; both ends of a connection must agree on it. 0 for a group outside the tables.
+   static U32 getClassCRC(U32 group);
 
    const char* getClassName() const { return mClassName; }
    Namespace* getNameSpace() const { return mNamespace; }
@@ -159,6 +170,7 @@ public:
    AbstractClassRep* getNextClass() const { return mNextClass; }
    U32 getClassGroupMask() const { return mClassGroupMask; }
    S32 getClassType() const { return mClassType; }
+   S32 getNetEventDirection() const { return mNetEventDirection; }
    // -1 for a group the class does not belong to, or one outside the tables.
    S32 getClassId(U32 group) const;
    // Both build the class's field records at the first call after start-up.
@@ -187,6 +199,7 @@ private:
 
    U32 mClassGroupMask;
    S32 mClassType;
+   S32 mNetEventDirection;
    S32 mClassId[NetClassGroupsCount];
    const char* mClassName;
    // The class name's length and string table hash, worked out while compiling.
@@ -229,8 +242,8 @@ class ConcreteClassRep : public AbstractClassRep
 {
 public:
    ConcreteClassRep(RegistrationName className, U32 classGroupMask, S32 classType, AbstractClassRep* parent,
-                    bool ownRegistration)
-       : AbstractClassRep(className, classGroupMask, classType, parent, ownRegistration)
+                    bool ownRegistration, S32 netEventDirection = NetEventDirAny)
+       : AbstractClassRep(className, classGroupMask, classType, parent, ownRegistration, netEventDirection)
    {
    }
 
@@ -299,6 +312,18 @@ public:
       static ConcreteClassRep<className> rep(                                                                \
          #className, classGroupMask, classType, className::Parent::getStaticClassRep(),                      \
          &className::initPersistFields != &className::Parent::initPersistFields);                            \
+      return &rep;                                                                                           \
+   }
+
+// An event class of the class groups in classGroupMask that may travel only in the given
+// AbstractClassRep::NetEventDirection.
+#define ImplementNetEventClass(className, classGroupMask, direction)                                        \
+   AbstractClassRep* className::getStaticClassRep()                                                          \
+   {                                                                                                         \
+      static ConcreteClassRep<className> rep(                                                                \
+         #className, classGroupMask, AbstractClassRep::NetClassTypeEvent,                                    \
+         className::Parent::getStaticClassRep(),                                                             \
+         &className::initPersistFields != &className::Parent::initPersistFields, direction);                 \
       return &rep;                                                                                           \
    }
 

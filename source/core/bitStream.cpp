@@ -1,5 +1,7 @@
 #include "core/bitStream.h"
 
+#include "console/consoleObject.h"
+
 #include "math/mMathFn.h"
 #include "math/mPoint.h"
 #include "platform/platformAssert.h"
@@ -311,6 +313,28 @@ void BitStream::writeInt(U32 value, S32 bitCount)
    U8 bytes[4];
    storeLittleEndianWord(value, bytes);
    writeBits(bitCount, bytes);
+}
+
+void BitStream::writeClassId(U32 classId, U32 classType, U32 classGroup)
+{
+   AssertFatal(classId < AbstractClassRep::getNetClassCount(classGroup, classType),
+               "BitStream::writeClassId - the class is not in the table.");
+   const S32 bits = S32(AbstractClassRep::getNetClassBitSize(classGroup, classType));
+   if (bits > 0)
+   {
+      writeInt(classId, bits);
+   }
+}
+
+S32 BitStream::readClassId(U32 classType, U32 classGroup)
+{
+   const S32 bits = S32(AbstractClassRep::getNetClassBitSize(classGroup, classType));
+   const U32 id = bits > 0 ? readInt(bits) : 0;
+   if (mError || id >= AbstractClassRep::getNetClassCount(classGroup, classType))
+   {
+      return -1;
+   }
+   return S32(id);
 }
 
 U32 BitStream::readInt(S32 bitCount)

@@ -34,6 +34,9 @@ public:
    // The bytes left to read after the current byte position.
    S32 getReadByteSize() const;
    bool hasError() const { return mError; }
+   // Past the stream's size: a packet writer stops adding records (the one it just wrote may
+   // still run on up to the write limit).
+   bool isFull() const { return mBitNum > mBufferSize * 8; }
    const U8* getBuffer() const { return mBuffer; }
    S32 getBitPosition() const { return mBitNum; }
 
@@ -57,6 +60,12 @@ public:
    // The low bitCount bits of value; bitCount is 1 to 32.
    void writeInt(U32 value, S32 bitCount);
    U32 readInt(S32 bitCount);
+
+   // A network class id of the class type and group (AbstractClassRep), in the bit width of
+   // their table.
+   void writeClassId(U32 classId, U32 classType, U32 classGroup);
+   // The id, or -1 for one outside the table (or a read past the end).
+   S32 readClassId(U32 classType, U32 classGroup);
 
    // A value from 0 to 1 in 6 bits.
    void writeFloat(F32 value);

@@ -7,6 +7,7 @@
 #include "core/resManager.h"
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
+#include "game/gameVersion.h"
 #include "gui/core/guiCanvas.h"
 #include "net/net.h"
 #include "platform/gameInterface.h"
@@ -111,7 +112,7 @@ ConsoleFunction(setCompanyAndProduct, void, 3, 3,
 
 ConsoleFunction(getVersionNumber, S32, 1, 1, "() The engine's version as a number.")
 {
-   return 1430;
+   return S32(GameVersionNumber);
 }
 
 ConsoleFunction(getVersionString, const char*, 1, 1, "() The engine's name and version.")

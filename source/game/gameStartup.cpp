@@ -16,6 +16,8 @@
 #include "gui/core/guiCanvas.h"
 #include "math/mathInstall.h"
 #include "net/net.h"
+#include "net/netConnection.h"
+#include "net/serverQuery.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
 #include "platform/platformAssert.h"
@@ -106,6 +108,7 @@ bool initLibraries()
    Con::init();
    Con::addVariable("Pref::backgroundSleepTime", TypeS32, &TimeManager::backgroundSleepTime);
    Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &TimeManager::processInterval);
+   NetConnection::consoleInit();
 
    Processor::init();
    Math::install(0);
@@ -170,6 +173,7 @@ void shutdownGame()
    {
       Canvas->deleteObject();
    }
+   ServerQuery::clearServerList();
    Sim::shutdown();
 }
 

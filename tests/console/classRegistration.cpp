@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/consoleTypes.h"
+#include "core/crc.h"
 #include "platform/platformString.h"
 
 #include <cctype>
@@ -699,8 +700,9 @@ TEST_F(ClassRegistrationTest, NetworkClassesGetIdsInNameOrderPerGroupAndType)
 {
    const U32 group0 = 0;
    const U32 events = AbstractClassRep::NetClassTypeEvent;
-   EXPECT_EQ(AbstractClassRep::getNetClassCount(group0, events), 3u);
-   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(group0, events), 2u);
+   // The engine's own connection message event sorts after the test's.
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(group0, events), 4u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(group0, events), 3u);
    EXPECT_EQ(ClassTestEventA::getStaticClassRep()->getClassId(0), 0);
    EXPECT_EQ(ClassTestEventB::getStaticClassRep()->getClassId(0), 1);
    EXPECT_EQ(ClassTestEventC::getStaticClassRep()->getClassId(0), 2);
@@ -733,7 +735,7 @@ TEST_F(ClassRegistrationTest, CreationByIdChecksGroupTypeAndId)
                 "ClassTestNetObject");
 
    // Ids can come from peers: anything outside the tables creates nothing.
-   EXPECT_EQ(AbstractClassRep::createById(0, events, 3), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(0, events, 4), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(0, events, 0xFFFFFFFFu), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(1, events, 0), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(AbstractClassRep::NetClassGroupsCount, events, 0), nullptr);
@@ -741,6 +743,25 @@ TEST_F(ClassRegistrationTest, CreationByIdChecksGroupTypeAndId)
    EXPECT_EQ(AbstractClassRep::createById(0, U32(-1), 0), nullptr);
    EXPECT_EQ(AbstractClassRep::getNetClassCount(AbstractClassRep::NetClassGroupsCount, events), 0u);
    EXPECT_EQ(AbstractClassRep::getNetClassBitSize(0, AbstractClassRep::NetClassTypesCount), 0u);
+}
+
+TEST_F(ClassRegistrationTest, AGroupsClassChecksumCoversItsClassNamesInIdOrder)
+{
+   for (U32 group = 0; group < AbstractClassRep::NetClassGroupsCount; group++)
+   {
+      std::string names;
+      for (U32 type = 0; type < AbstractClassRep::NetClassTypesCount; type++)
+      {
+         for (U32 id = 0; id < AbstractClassRep::getNetClassCount(group, type); id++)
+         {
+            names += classOf(take(AbstractClassRep::createById(group, type, id)));
+            names += '\0';
+         }
+      }
+      EXPECT_EQ(AbstractClassRep::getClassCRC(group), ~computeCRC32(names.data(), U32(names.size()))) << group;
+   }
+   EXPECT_NE(AbstractClassRep::getClassCRC(0), AbstractClassRep::getClassCRC(1));
+   EXPECT_EQ(AbstractClassRep::getClassCRC(AbstractClassRep::NetClassGroupsCount), 0u);
 }
 
 TEST_F(ClassRegistrationTest, EnumerationListsABaseClassAndItsDescendantsByTypeThenName)

@@ -1,0 +1,99 @@
+#include "net/connectHash.h"
+
+#include "net/net.h"
+
+namespace
+{
+   constexpr U32 Shifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                               5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                               4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                               6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+
+   // floor(abs(sin(i + 1)) * 2^32).
+   constexpr U32 Constants[64] = {
+      0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+      0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+      0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+      0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+      0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+      0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+      0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+      0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+
+   U32 rotateLeft(U32 value, U32 count)
+   {
+      return (value << count) | (value >> (32 - count));
+   }
+}
+
+void ConnectHash::compressBlock(const U32 block[16], U32 state[4])
+{
+   state[0] = 0x67452301;
+   state[1] = 0xefcdab89;
+   state[2] = 0x98badcfe;
+   state[3] = 0x10325476;
+   U32 a = state[0];
+   U32 b = state[1];
+   U32 c = state[2];
+   U32 d = state[3];
+   for (U32 i = 0; i < 64; i++)
+   {
+      U32 f;
+      U32 word;
+      if (i < 16)
+      {
+         f = (b & c) | (~b & d);
+         word = i;
+      }
+      else if (i < 32)
+      {
+         f = (d & b) | (~d & c);
+         word = (5 * i + 1) & 15;
+      }
+      else if (i < 48)
+      {
+         f = b ^ c ^ d;
+         word = (3 * i + 5) & 15;
+      }
+      else
+      {
+         f = c ^ (b | ~d);
+         word = (7 * i) & 15;
+      }
+      const U32 next = b + rotateLeft(a + f + Constants[i] + block[word], Shifts[i]);
+      a = d;
+      d = c;
+      c = b;
+      b = next;
+   }
+   state[0] += a;
+   state[1] += b;
+   state[2] += c;
+   state[3] += d;
+}
+
+void ConnectHash::compute(const NetAddress* address, U32 connectSequence, const U32 key[KeyWordCount],
+                          U32 hash[4])
+{
+   U32 block[16];
+   block[0] = address->kind;
+   block[1] = (U32(address->address[0]) << 24) | (U32(address->address[1]) << 16) |
+              (U32(address->address[2]) << 8) | U32(address->address[3]);
+   block[2] = address->port;
+   block[3] = connectSequence;
+   for (U32 i = 0; i < KeyWordCount; i++)
+   {
+      block[4 + i] = key[i];
+   }
+   compressBlock(block, hash);
+}
+
+bool ConnectHash::equal(const U32 a[4], const U32 b[4])
+{
+   U32 difference = 0;
+   for (U32 i = 0; i < 4; i++)
+   {
+      difference |= a[i] ^ b[i];
+   }
+   return difference == 0;
+}
