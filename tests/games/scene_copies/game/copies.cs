@@ -25,4 +25,3 @@ echo("unwritable: " @ Plain.saveCopy("./copy.bin/inside.bin"));
 
 new o2dSceneObject(Loose);
 echo("outside a scene: " @ Loose.saveCopy("./loose.bin") SPC Loose.loadCopy("./copy.bin") SPC Loose.clone());
-
