@@ -277,7 +277,7 @@ private:
    S32 mWorldLimitMode = WorldLimitOff;
    o2dVector mWorldLimitMin;
    o2dVector mWorldLimitMax;
-   // Made when the limit is first placed or tested: most objects never have one.
+   // Made, and placed, when the limit is first tested: most objects never have one.
    std::unique_ptr<WorldLimitEdges> mWorldLimitEdges;
 
    // Mounting and link points.

@@ -14,6 +14,7 @@
 #include "sim/behaviorTemplate.h"
 #include "sim/simManager.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -37,6 +38,19 @@ namespace
    bool sameText(const char* a, const char* b)
    {
       return strCompareNoCase(a, b) == 0;
+   }
+
+   // One in-memory stream, rewound, serves every clone and copy (nothing a save or load runs
+   // copies again); one that met an error is replaced, as its error stays.
+   InfiniteBitStream& copyStream()
+   {
+      static std::unique_ptr<InfiniteBitStream> stream;
+      if (!stream || stream->hasError())
+      {
+         stream = std::make_unique<InfiniteBitStream>();
+      }
+      stream->reset();
+      return *stream;
    }
 }
 
@@ -233,7 +247,7 @@ void o2dSceneObject::copyTo(SimObject* object)
 
 bool o2dSceneObject::copyThroughStream(o2dSceneObject& destination, const char* operation, const char* streamName)
 {
-   InfiniteBitStream stream;
+   InfiniteBitStream& stream = copyStream();
    forgetSaveKeys();
    if (!saveStream(stream, mSceneGraph->nextSaveKey(), CopySerialiseId) || stream.hasError())
    {
