@@ -7,10 +7,12 @@
 // The record keeps previous, current and render copies of the position and rotation, so a
 // frame drawn between two ticks shows the body where it would be at that moment.
 
+#include "O2D/o2dObjectStream.h"
 #include "O2D/o2dVector.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 
+class o2dSceneGraph;
 class o2dSceneObject;
 
 class o2dPhysics
@@ -149,6 +151,66 @@ public:
    void setWave(S32 mode, F32 frequency, F32 amplitude);
    void setLoop(const o2dVector& centre, F32 acceleration, F32 time, bool keepStartVelocity);
 
+   // ---- Stream ("2DPM") ------------------------------------------------------------------------
+   static constexpr U32 StreamHeaderId = o2dHeaderId("2DPM");
+   // A whole part as read, not yet applied.
+   struct StreamRecord
+   {
+      U32 version;
+      U32 vertexCount;
+      o2dVector polygon[MaxPolygonVertices];
+      o2dVector polygonScale;
+      F32 circleScale;
+      o2dVector constantForce;
+      F32 forceScale;
+      bool gravitic;
+      bool physicsSuppress;
+      o2dVector position;
+      o2dVector size;
+      F32 rotation;
+      F32 autoRotation;
+      bool positionTargetActive;
+      o2dVector positionTarget;
+      bool positionAutoStop;
+      bool positionCallback;
+      bool positionSnap;
+      F32 positionMargin;
+      bool rotationTargetActive;
+      F32 rotationTarget;
+      bool rotationAutoStop;
+      bool rotationCallback;
+      bool rotationSnap;
+      F32 rotationMargin;
+      bool immovable;
+      bool autoMassInertia;
+      F32 mass;
+      F32 inertialMoment;
+      F32 density;
+      F32 dynamicFriction;
+      F32 restitution;
+      o2dVector linearVelocity;
+      F32 angularVelocity;
+      F32 minLinearVelocity;
+      F32 minAngularVelocity;
+      F32 maxLinearVelocity;
+      F32 maxAngularVelocity;
+      U32 collisionMaxIterations;
+      U32 responseMode;
+      U32 detectionMode;
+      bool circleSuperscribed;
+      char name[256];
+   };
+   // Reads a whole part without applying it, so that an enclosing record applies nothing until
+   // all of it has been read. A polygon of more than MaxPolygonVertices points, with a point
+   // outside -1..+1 or that is not convex fails the read.
+   static bool readStream(Stream& stream, StreamRecord& record);
+   // Through the setters, in the order that their side effects need.
+   void applyStream(const StreamRecord& record);
+   // readStream, then applyStream.
+   bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy);
+   // Writes nothing, successfully, when saveKey is the key of the save that last wrote the body.
+   bool saveStream(Stream& stream, U32 saveKey, U32 serialiseId);
+
    // ---- Reads -------------------------------------------------------------------------------
    o2dSceneObject* getOwner() const { return mOwner; }
    StringTableEntry getName() const { return mName; }
@@ -220,6 +282,9 @@ private:
    void advanceLoop(F32 elapsed);
    void advanceWave(F32 elapsed);
    void sendOwnerCallback(const char* name) const;
+
+   // The readers and the writer of each stream version (o2dPhysicsStream.cpp).
+   struct StreamFormat;
 
    // Motion modifiers.
    S32 mWaveMode = WaveNone;
@@ -328,4 +393,7 @@ private:
    F32 mNetAngularVelocity = 0.0f;
    o2dVector mHalfSize;
    F32 mCircleRadius = 0.0f;
+
+   // The key of the save pass that last wrote the body.
+   U32 mSaveKey = 1;
 };

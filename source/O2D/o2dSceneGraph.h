@@ -83,6 +83,8 @@ public:
    F32 getContainerBinSize() const { return mContainerBinSize; }
    S32 getContainerBinCount() const { return mContainerBinCount; }
    const o2dDebugStats& getDebugStats() const { return mLastDebugStats; }
+   // The key of a new save pass: each object and body is written once per key.
+   U32 nextSaveKey() { return ++mSaveCounter; }
 
    // ITickable.
    void processTick() override;
@@ -125,6 +127,7 @@ private:
    o2dVector mConstantForce;
    S32 mDebugMask = 0;
    S32 mNextSerialId = 0;
+   U32 mSaveCounter = 2;
    F32 mContainerBinSize = 0.0f;
    S32 mContainerBinCount = 0;
    // Head of the ring: never registered, ticked or drawn.

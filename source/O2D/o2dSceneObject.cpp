@@ -226,6 +226,7 @@ o2dSceneObject::WorldLimitEdges& o2dSceneObject::worldLimitEdges()
          edge.setCollisionDetection(o2dPhysics::DetectPolygon);
          edge.setCollisionResponse(o2dPhysics::ResponseNone);
       }
+      placeWorldLimitEdges();
    }
    return *mWorldLimitEdges;
 }
@@ -237,7 +238,12 @@ const o2dPhysics& o2dSceneObject::getWorldLimitEdge(U32 edge)
 
 void o2dSceneObject::placeWorldLimitEdges()
 {
-   WorldLimitEdges& edges = worldLimitEdges();
+   // Edges not made yet are placed when they are.
+   if (!mWorldLimitEdges)
+   {
+      return;
+   }
+   WorldLimitEdges& edges = *mWorldLimitEdges;
    const F32 t = edges.edge[0].getHalfSize().x;
    const o2dVector centre = (mWorldLimitMin + mWorldLimitMax) * 0.5f;
    edges.edge[0].setPosition(o2dVector(mWorldLimitMin.x - t, centre.y));

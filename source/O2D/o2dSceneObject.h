@@ -5,8 +5,10 @@
 // ticks it through three virtual passes; scripts reach it through its fields.
 //
 // The object's own source files: o2dSceneObject.cpp (life, membership, placement, link points),
-// o2dSceneObjectTick.cpp (the tick passes) and o2dSceneObjectFields.cpp (the script fields and
-// the configuration datablock they apply).
+// o2dSceneObjectTick.cpp (the tick passes), o2dSceneObjectFields.cpp (the script fields and
+// the configuration datablock they apply), o2dSceneObjectStream.cpp (its "2DSO" stream part),
+// o2dSceneObjectCopy.cpp (copies, clones, copy files and saved scripts) and
+// o2dSceneObjectBlend.cpp (scale, fade and blending).
 
 #include "O2D/o2dPhysics.h"
 #include "O2D/o2dSceneGraph.h"
@@ -87,6 +89,45 @@ public:
    // The scale moves to target over seconds.
    void startScale(const Point2F& target, F32 seconds, bool callback);
    const Point2F& getScale() const { return mCurrentScale; }
+
+   // ---- Streams, copies and saved scripts -------------------------------------------------------
+   static constexpr U32 StreamHeaderId = o2dHeaderId("2DSO");
+   // Reads the serialise id and the "2DSO" part, then applies it; copy keeps the serial id the
+   // object has. A subclass reads its parent's part first.
+   virtual bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy);
+   // Writes the serialise id and the "2DSO" part; nothing, successfully, when saveKey is the key
+   // of the pass that last wrote the object.
+   virtual bool saveStream(Stream& stream, U32 saveKey, U32 serialiseId);
+   U32 getSerialiseId() const { return mSerialiseId; }
+   // After a scene load: mounts the object to the objects whose "mountID" matches its "mountToID".
+   virtual void postInit();
+   void copyTo(SimObject* object) override;
+   bool writeField(StringTableEntry fieldName, const char* value) override;
+   // A mounted object first stores what its mount restores: its rotation relative to the parent
+   // and the dynamic field "mountToID".
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+   // A new object of the same class in the same scene, registered; null when that fails.
+   o2dSceneObject* clone(bool copyFields);
+   // Overwrites this object with the state of source, an object of the same class in a scene.
+   bool copy(o2dSceneObject* source, bool copyFields);
+   bool loadCopy(const char* fileName);
+   bool saveCopy(const char* fileName);
+   // The mount id, or a negative value when the mount is refused.
+   S32 mount(o2dSceneObject* parent, const o2dVector& offset, F32 force, bool trackRotation, bool sendToMount,
+             bool owned, bool inheritAttributes);
+
+   // ---- Scale and blending --------------------------------------------------------------------
+   // The drawn scale, which is also the collision polygon's.
+   void setScale(const Point2F& scale);
+   void stopFade();
+   void setBlending(bool enabled, S32 srcFactor, S32 dstFactor);
+   void setBlendColor(const ColorF& color) { mBlendColor = color; }
+   bool getBlendingEnabled() const { return mBlendingEnabled; }
+   S32 getSrcBlendFactor() const { return mSrcBlendFactor; }
+   S32 getDstBlendFactor() const { return mDstBlendFactor; }
+   // The GL blend state an object draws with: its blend function and colour while blending is
+   // on, else no blending and white.
+   void setBlendOptions() const;
 
    // ---- Membership, layers and flags ------------------------------------------------------------
    o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
@@ -169,6 +210,12 @@ private:
 
    // The script fields' setters and getters (o2dSceneObjectFields.cpp).
    struct Fields;
+   // The "2DSO" record's readers, writer and applying (o2dSceneObjectStream.cpp).
+   struct StreamFormat;
+   // Saves into an in-memory stream and loads that into destination; false after reporting.
+   bool copyThroughStream(o2dSceneObject& destination, const char* operation, const char* streamName);
+   // Forgets which save pass last wrote the object and its body: a copy always writes them.
+   void forgetSaveKeys();
 
    // Render settings.
    S32 mLayer = 0;
@@ -230,7 +277,7 @@ private:
    S32 mWorldLimitMode = WorldLimitOff;
    o2dVector mWorldLimitMin;
    o2dVector mWorldLimitMax;
-   // Made when the limit is first placed or tested: most objects never have one.
+   // Made, and placed, when the limit is first tested: most objects never have one.
    std::unique_ptr<WorldLimitEdges> mWorldLimitEdges;
 
    // Mounting and link points.
@@ -241,7 +288,13 @@ private:
    o2dVector mMountOffset;
    S32 mMountNodeId = 0;
    F32 mMountForce = 0.0f;
+   F32 mMountRotationOffset = 0.0f;
    Vector<LinkPoint> mLinkPoints;
+
+   // Streams: the id the object carries in the stream last written or read, and the key of the
+   // save pass that last wrote it.
+   U32 mSerialiseId = 0;
+   U32 mSaveKey = 0;
 
    // Scene membership.
    o2dSceneObject* mSceneNext;

@@ -103,6 +103,8 @@ void registerO2DSceneGraphDatablock();
 void registerO2DSceneGraph();
 void registerO2DSceneObject();
 void registerO2DSceneObjectFields();
+void registerO2DSceneObjectCopies();
+void registerO2DSceneObjectBlending();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerSceneStandInClasses();
@@ -230,6 +232,8 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneGraph();
    registerO2DSceneObject();
    registerO2DSceneObjectFields();
+   registerO2DSceneObjectCopies();
+   registerO2DSceneObjectBlending();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
    registerSceneStandInClasses();

@@ -51,6 +51,24 @@ namespace
       strJoin(buffer, size, directory, separator, name, nullptr);
       return true;
    }
+
+   // Makes the folders of a full path, unless its own folder is there already: most writes go
+   // where files were written before, and each folder made costs a system call.
+   bool makeFolderOf(const char* fullPath)
+   {
+      char folder[Platform::MaxPathLength];
+      strCopy(folder, fullPath);
+      char* slash = strFindLastChar(folder, '/');
+      if (slash && slash != folder)
+      {
+         *slash = '\0';
+         if (Platform::isDirectory(folder))
+         {
+            return true;
+         }
+      }
+      return Platform::createPath(fullPath);
+   }
 }
 
 // ---- ResourceObject -------------------------------------------------------------------------------
@@ -675,7 +693,7 @@ bool ResourceManager::openFileForWrite(const char* fileName, FileStream& stream,
    }
    // The checked path is the one opened: the system would resolve ".." after following links.
    char fullPath[Platform::MaxPathLength];
-   if (!Platform::makeFullPath(fileName, fullPath, sizeof(fullPath)) || !Platform::createPath(fullPath) ||
+   if (!Platform::makeFullPath(fileName, fullPath, sizeof(fullPath)) || !makeFolderOf(fullPath) ||
        !stream.open(fullPath, accessMode))
    {
       return false;

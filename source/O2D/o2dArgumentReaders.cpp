@@ -1,0 +1,91 @@
+#include "O2D/o2dArgumentReaders.h"
+
+#include "core/utility.h"
+#include "platform/platformMemory.h"
+#include "platform/platformString.h"
+
+namespace
+{
+   bool isSeparator(char c)
+   {
+      return c == ' ' || c == '\t' || c == '\n';
+   }
+
+   const char* const MissingElement = " ";
+
+   F32 floatElement(const char* text, U32 index)
+   {
+      return strToFloat(getStringElement(text, index));
+   }
+
+   S32 intElement(const char* text, U32 index)
+   {
+      return strToInt(getStringElement(text, index));
+   }
+}
+
+const char* getStringElement(const char* text, U32 index)
+{
+   static char element[ElementBufferSize];
+   U32 count = 0;
+   while (*text != '\0')
+   {
+      if (isSeparator(*text))
+      {
+         text++;
+         continue;
+      }
+      const char* start = text;
+      while (*text != '\0' && !isSeparator(*text))
+      {
+         text++;
+      }
+      if (count == index)
+      {
+         U32 length = U32(text - start);
+         length = length < ElementBufferSize - 1 ? length : ElementBufferSize - 1;
+         memCopy(element, start, length);
+         element[length] = '\0';
+         return element;
+      }
+      count++;
+   }
+   return MissingElement;
+}
+
+o2dVector getStringElementVector(const char* text, U32 index)
+{
+   if (index + 1 < getStringElementCount(text))
+   {
+      const F32 x = floatElement(text, index);
+      return {x, floatElement(text, index + 1)};
+   }
+   return {};
+}
+
+Point3F getStringElementVector3D(const char* text)
+{
+   if (getStringElementCount(text) > 2)
+   {
+      return {floatElement(text, 0), floatElement(text, 1), floatElement(text, 2)};
+   }
+   return {};
+}
+
+RectI getStringElementRectI(const char* text)
+{
+   if (getStringElementCount(text) > 2)
+   {
+      return {intElement(text, 0), intElement(text, 1), intElement(text, 2), intElement(text, 3)};
+   }
+   return {};
+}
+
+RectF getStringElementRectF(const char* text)
+{
+   if (getStringElementCount(text) > 2)
+   {
+      return {floatElement(text, 0), floatElement(text, 1), floatElement(text, 2), floatElement(text, 3)};
+   }
+   return {};
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Readers of the 2D layer's script arguments. A vector, area, colour or list comes either as
+// separate arguments or packed into one, its elements separated by runs of blanks, tabs and
+// newlines. These pick elements out of a packed argument and build the layer's value types.
+
+#include "O2D/o2dVector.h"
+#include "math/mPoint.h"
+#include "math/mRect.h"
+
+// The element at index (from 0) in one shared buffer of ElementBufferSize bytes, which the next
+// call overwrites: callers copy or convert it before asking for another. " " when the text has
+// no such element. A longer element is cut to the buffer.
+const char* getStringElement(const char* text, U32 index);
+constexpr U32 ElementBufferSize = 4096;
+
+// Elements index and index + 1; (0, 0) unless the text has both.
+o2dVector getStringElementVector(const char* text, U32 index = 0);
+// Elements 0 to 2; all zero unless the text has at least three elements.
+Point3F getStringElementVector3D(const char* text);
+// Elements 0 to 3 (a missing fourth reads 0); all zero unless the text has at least three.
+RectI getStringElementRectI(const char* text);
+RectF getStringElementRectF(const char* text);
