@@ -100,6 +100,7 @@ void registerO2DSceneObject();
 void registerO2DSceneObjectFields();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
+void registerGuiListControlClasses();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -219,6 +220,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectFields();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
+   registerGuiListControlClasses();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
