@@ -92,8 +92,8 @@ void GuiTreeViewCtrl::freeItem(Item* item)
    mItemTable[std::size_t(item->id - 1)] = nullptr;
    mItemCount--;
    mFreeIds.push_back(item->id);
+   // The rows keep the item until the next build; they skip items no longer in the tree.
    mSelectedItems.erase(std::remove(mSelectedItems.begin(), mSelectedItems.end(), item), mSelectedItems.end());
-   mVisibleItems.erase(std::remove(mVisibleItems.begin(), mVisibleItems.end(), item), mVisibleItems.end());
    item->text.clear();
    item->value.clear();
    SimObject* object = item->object;

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class SimSet;
@@ -137,7 +138,8 @@ public:
    static S32 iconIndexForClassName(const char* className);
    // A missing set, or an object that is no set, opens the root group.
    void openObjectTree(SimSet* set, bool okToEdit);
-   Item* addInspectorDataItem(Item* parent, SimObject* object);
+   // Appended to the parent's children, after lastSibling when the caller knows the last one.
+   Item* addInspectorDataItem(Item* parent, SimObject* object, Item* lastSibling = nullptr);
    S32 getSelectedObject() const;
    S32 findItemByObjectId(S32 objectId) const;
    bool scrollVisibleByObjectId(S32 objectId);
@@ -185,7 +187,7 @@ private:
 
    // Objects.
    Item* findObjectItem(S32 objectId) const;
-   bool objectInSubtree(const Item* item, const SimObject* object) const;
+   void collectSubtreeObjects(const Item* item, std::unordered_set<const SimObject*>& objects) const;
    static SimSet* setOf(const Item* item);
    static SimSet* setAbove(const Item* item);
    static void removeFromSet(SimSet* set, SimObject* object);

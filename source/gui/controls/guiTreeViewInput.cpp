@@ -315,6 +315,11 @@ bool GuiTreeViewCtrl::hitTest(const Point2I& canvasPoint, Item*& item, U32& flag
       return false;
    }
    item = mVisibleItems[std::size_t(cell.y)];
+   if (!isLive(item))
+   {
+      item = nullptr;
+      return false;
+   }
    S32 left = item->tabLevel * mTabSize;
    if (local.x < left)
    {
@@ -449,7 +454,10 @@ void GuiTreeViewCtrl::onMouseDown(const GuiEventInfo& event)
          std::vector<S32> ids;
          for (S32 r = first; r <= last && r < S32(mVisibleItems.size()); r++)
          {
-            ids.push_back(mVisibleItems[std::size_t(r)]->id);
+            if (isLive(mVisibleItems[std::size_t(r)]))
+            {
+               ids.push_back(mVisibleItems[std::size_t(r)]->id);
+            }
          }
          for (S32 rowId : ids)
          {
@@ -764,7 +772,7 @@ void GuiTreeViewCtrl::onRenderCell(Point2I offset, Point2I cell, bool, bool)
       return;
    }
    Item* item = mVisibleItems[std::size_t(cell.y)];
-   if (item->isObjectItem() && !item->object)
+   if (!isLive(item) || (item->isObjectItem() && !item->object))
    {
       return;
    }

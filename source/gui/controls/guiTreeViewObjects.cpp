@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -132,7 +133,7 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::findObjectItem(S32 objectId) const
    return nullptr;
 }
 
-bool GuiTreeViewCtrl::objectInSubtree(const Item* item, const SimObject* object) const
+void GuiTreeViewCtrl::collectSubtreeObjects(const Item* item, std::unordered_set<const SimObject*>& objects) const
 {
    std::vector<const Item*> pending{item->firstChild};
    while (!pending.empty())
@@ -141,14 +142,13 @@ bool GuiTreeViewCtrl::objectInSubtree(const Item* item, const SimObject* object)
       pending.pop_back();
       for (; child; child = child->next)
       {
-         if (child->isObjectItem() && child->object == object)
+         if (child->isObjectItem() && child->object)
          {
-            return true;
+            objects.insert(child->object.getObject());
          }
          pending.push_back(child->firstChild);
       }
    }
-   return false;
 }
 
 void GuiTreeViewCtrl::openObjectTree(SimSet* set, bool okToEdit)
@@ -172,7 +172,7 @@ void GuiTreeViewCtrl::openObjectTree(SimSet* set, bool okToEdit)
    }
 }
 
-GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorDataItem(Item* parent, SimObject* object)
+GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorDataItem(Item* parent, SimObject* object, Item* lastSibling)
 {
    Item* item = allocItem(iconIndexForClassName(object->getClassName()));
    item->set(Item::InspectorData, true);
@@ -180,7 +180,14 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorDataItem(Item* parent, SimOb
    setItemObject(item, object);
    if (parent)
    {
-      appendChild(parent, item);
+      if (lastSibling)
+      {
+         insertAfter(lastSibling, item);
+      }
+      else
+      {
+         appendChild(parent, item);
+      }
       if (isExpanded(parent))
       {
          mTreeFlags |= RebuildVisible;
@@ -211,13 +218,16 @@ bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool force)
    {
       return true;
    }
-   // A copy: adding items runs no script, but members may come and go with any callback.
+   // Large sets are common (a level's root group): the objects already shown are gathered once.
+   std::unordered_set<const SimObject*> shown;
+   collectSubtreeObjects(item, shown);
    const std::vector<SimObject*> members(set->begin(), set->end());
+   Item* last = lastChild(item);
    for (SimObject* member : members)
    {
-      if (!objectInSubtree(item, member))
+      if (shown.insert(member).second)
       {
-         addInspectorDataItem(item, member);
+         last = addInspectorDataItem(item, member, last);
       }
    }
    return true;
