@@ -100,7 +100,7 @@ namespace
 
    TEST_F(DirectoryFileList, ADoubleClickOnTheSelectedRowIsReportedTwice)
    {
-      run("Files.setMultipleSelection(false); function Files::onDoubleClick(%this) { $doubles++; }");
+      run("$doubles = 0; Files.setMultipleSelection(false); function Files::onDoubleClick(%this) { $doubles++; }");
       GuiEventInfo event;
       event.mousePoint = Point2I(5, 5);
       event.mouseClickCount = 1;

@@ -142,7 +142,7 @@ namespace
 
    TEST_F(ListBox, SingleSelectionClicksSelectAndDoubleClicksRunAltCommand)
    {
-      run("Box.setMultipleSelection(false); Box.altCommand = \"$alt++;\";"
+      run("$doubles = 0; $alt = 0; Box.setMultipleSelection(false); Box.altCommand = \"$alt++;\";"
           "function Box::onDoubleClick(%this) { $doubles++; }");
       click(2);
       click(4);

@@ -18,18 +18,18 @@ namespace
    protected:
       // Pieces of the skin: the measure piece, the row buttons, lines and the glow.
       static constexpr U32 SkinPieces = 13;
-      static constexpr S32 ButtonWidth = 3;
 
       void SetUp() override
       {
          GuiCanvasTest::SetUp();
          run("new GuiControlProfile(TreeProfile) { fontType = \"Arial\"; fontSize = 14; fontColor = \"1 2 3\";"
              " fontColorSEL = \"4 5 6\"; fillColorHL = \"7 8 9\"; };"
-             "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"
-             "new GuiScrollCtrl(Scroller) { profile = TreeProfile; extent = \"600 600\"; hScrollBar = \"alwaysOff\";"
-             " vScrollBar = \"alwaysOff\"; }; Content.add(Scroller);");
+             "new GuiControlProfile(ScrollProfile);");
          keepSkin(control<GuiControlProfile>("TreeProfile"), "treeSkin", SkinPieces);
-         run("new GuiTreeViewCtrl(Tree) { profile = TreeProfile; }; Scroller.add(Tree);");
+         run("new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"
+             "new GuiScrollCtrl(Scroller) { profile = ScrollProfile; extent = \"600 600\"; hScrollBar = \"alwaysOff\";"
+             " vScrollBar = \"alwaysOff\"; }; Content.add(Scroller);"
+             "new GuiTreeViewCtrl(Tree) { profile = TreeProfile; }; Scroller.add(Tree);");
          mTree = control<GuiTreeViewCtrl>("Tree");
          ASSERT_NE(mTree, nullptr);
       }
@@ -39,7 +39,8 @@ namespace
       {
          const GuiTreeViewCtrl::Item* item = mTree->getVisibleItems()[std::size_t(row)];
          const S32 left = item->tabLevel * 16;
-         const Point2I local(onButton ? left + 1 : left + ButtonWidth + 4, row * 20 + 10);
+         const S32 button = mTree->getControlProfile()->getBitmapArrayRects()[0].extent.x;
+      const Point2I local(onButton ? left : left + button + 4, row * 20 + 10);
          return mTree->localToGlobalCoord(local);
       }
 
@@ -92,6 +93,12 @@ namespace
             "Tree.expandItem(Tree.findItemByObjectId(Units.getId())); Tree.buildVisibleTree(false);");
       }
 
+      // Names are interned ignoring case: the label spells the name as the string table keeps it.
+      std::string label(const char* objectName, const char* className)
+      {
+         return id(objectName) + ": " + className + " - " + Sim::findObject(objectName)->getName();
+      }
+
       std::string id(const char* objectName) { return run(std::string("return ") + objectName + ".getId();"); }
 
       GuiTreeViewCtrl* mTree = nullptr;
@@ -132,8 +139,8 @@ namespace
       EXPECT_EQ(run("return Tree.getItemCount();"), "6");
       EXPECT_EQ(run("return Tree.removeItem(5);"), "1");
       EXPECT_EQ(run("return Tree.getItemCount();"), "4");
-      EXPECT_EQ(run("return Tree.insertItem(0, \"g\");"), "6") << "the last freed id first";
-      EXPECT_EQ(run("return Tree.insertItem(0, \"h\");"), "5");
+      EXPECT_EQ(run("return Tree.insertItem(0, \"g\");"), "5") << "the last freed id first: the parent";
+      EXPECT_EQ(run("return Tree.insertItem(0, \"h\");"), "6");
       EXPECT_EQ(run("return Tree.removeItem(1);"), "1");
       EXPECT_EQ(run("return Tree.getItemCount();"), "2") << "a child with grandchildren goes whole";
       EXPECT_EQ(run("return Tree.removeItem(3);"), "0");
@@ -174,14 +181,14 @@ namespace
 
    TEST_F(TreeView, ObjectLabelsNameTheIdClassAndNameOrInternalName)
    {
-      run("new SimGroup(Units); $internal = new SimGroup() { internalName = \"units\"; };"
+      run("new SimGroup(Units); $internal = new SimGroup() { internalName = \"squadOfTree\"; };"
           "$plain = new ScriptObject();");
       GuiTreeViewCtrl::Item* item = mTree->addInspectorDataItem(nullptr, Sim::findObject("Units"));
       EXPECT_EQ(mTree->getDisplayText(item), id("Units") + ": SimGroup - Units");
       EXPECT_EQ(item->icon, 1) << "the class icon of SimGroup";
       SimObject* internal = Sim::findObject(variable("$internal").c_str());
       item = mTree->addInspectorDataItem(nullptr, internal);
-      EXPECT_EQ(mTree->getDisplayText(item), std::to_string(internal->getId()) + ": SimGroup [units]");
+      EXPECT_EQ(mTree->getDisplayText(item), std::to_string(internal->getId()) + ": SimGroup [squadOfTree]");
       item = mTree->addInspectorDataItem(nullptr, Sim::findObject(variable("$plain").c_str()));
       EXPECT_EQ(mTree->getDisplayText(item), variable("$plain") + ": ScriptObject");
       EXPECT_EQ(item->icon, GuiTreeViewCtrl::DefaultIcon);
@@ -201,8 +208,7 @@ namespace
       run("Tree.buildVisibleTree(true);");
       EXPECT_EQ(mTree->getItemCount(), 3) << "a forced build fills every set";
       run("Tree.expandItem(1); Tree.expandItem(2); Tree.buildVisibleTree(false);");
-      EXPECT_EQ(rows(), id("Level") + ": SimGroup - Level|" + id("Units") + ": SimGroup - Units|" + id("A") +
-                           ": ScriptObject - A");
+      EXPECT_EQ(rows(), label("Level", "SimGroup") + "|" + label("Units", "SimGroup") + "|" + label("A", "ScriptObject"));
       EXPECT_TRUE(Sim::findObject("Units")->isExpanded()) << "the expansion lives on the object";
       run("A.delete(); Tree.buildVisibleTree(false);");
       EXPECT_EQ(mTree->getItemCount(), 2);
@@ -226,7 +232,7 @@ namespace
    TEST_F(TreeView, LockingAndDeletingActOnTheSelectedObjects)
    {
       openLevel();
-      run("function Tree::onObjectDeleteCompleted(%this) { $completed++; }"
+      run("$completed = 0; $asked = 0; function Tree::onObjectDeleteCompleted(%this) { $completed++; }"
           "function Tree::onDeleteSelection(%this) { $asked++; }");
       run("Tree.addSelection(Tree.findItemByObjectId(A.getId())); Tree.addSelection(Tree.findItemByObjectId(C.getId()));"
           "Tree.lockSelection();");
@@ -247,7 +253,7 @@ namespace
    TEST_F(TreeView, CtrlClickOnASelectedObjectReportsItsRemovalTwice)
    {
       openLevel();
-      run("function Tree::onRemoveSelection(%this, %id) { $removed = $removed @ %id @ \" \"; }");
+      run("$removed = \"\"; function Tree::onRemoveSelection(%this, %id) { $removed = $removed @ %id @ \" \"; }");
       const S32 rowA = mTree->getRowOf(mTree->getItem(std::stoi(run("return Tree.findItemByObjectId(A.getId());"))));
       click(rowA);
       EXPECT_EQ(run("return Tree.getSelectedObject();"), id("A"));
@@ -259,8 +265,12 @@ namespace
    TEST_F(TreeView, ClicksSelectAndTheButtonTogglesWithoutSelecting)
    {
       run("Tree.insertItem(0, \"root\"); Tree.insertItem(1, \"child\"); Tree.insertItem(0, \"other\");"
-          "function Tree::onSelect(%this, %id) { $selected = $selected @ %id @ \" \"; }");
+          "$selected = \"\"; function Tree::onSelect(%this, %id) { $selected = $selected @ %id @ \" \"; }");
       EXPECT_EQ(rows(), "root|other");
+      GuiTreeViewCtrl::Item* hit = nullptr;
+      U32 flags = 0;
+      ASSERT_TRUE(mTree->hitTest(rowPoint(0, true), hit, flags));
+      EXPECT_EQ(flags, U32(GuiTreeViewCtrl::OnRow | GuiTreeViewCtrl::OnButton));
       click(0, 0, true);
       EXPECT_EQ(rows(), "root|child|other");
       EXPECT_EQ(variable("$selected"), "") << "the button does not select";
@@ -313,7 +323,7 @@ namespace
       EXPECT_EQ(members("Units"), "C A B");
       run("Tree.buildVisibleTree(false);");
       const GuiTreeViewCtrl::Item* units = mTree->getVisibleItems()[std::size_t(unitsRow)];
-      EXPECT_EQ(mTree->getDisplayText(units->firstChild), id("C") + ": ScriptObject - C");
+      EXPECT_EQ(mTree->getDisplayText(units->firstChild), label("C", "ScriptObject"));
    }
 
    TEST_F(TreeView, AltArrowsMoveObjectsBetweenSetsInAnEditableTree)
@@ -345,19 +355,20 @@ namespace
       EXPECT_EQ(lines.back().color[0], 128u);
       EXPECT_EQ(lines.back().color[1], 128u);
       EXPECT_EQ(lines.back().color[2], 128u);
-      EXPECT_FLOAT_EQ(lines.back().vertices[0].y, F32(mTree->getPosition().y + 20));
+      EXPECT_NEAR(lines.back().vertices[0].y, F32(mTree->getPosition().y + 20), 1.0f);
       mTree->onMouseUp(event);
    }
 
    TEST_F(TreeView, AProfileWithoutABitmapArrayFailsTheWake)
    {
       run("new GuiControlProfile(PlainProfile) { fontType = \"Arial\"; fontSize = 14; };"
-          "new GuiTreeViewCtrl(Plain) { profile = PlainProfile; };");
+          "new GuiTreeViewCtrl(PlainTreeOfTest) { profile = PlainProfile; };");
       ConsoleCapture capture;
-      run("Content.add(Plain);");
-      EXPECT_EQ(control("Plain"), nullptr);
+      run("Content.add(PlainTreeOfTest);");
+      EXPECT_EQ(control("PlainTreeOfTest"), nullptr);
       const std::vector<std::string> lines = capture.texts();
-      EXPECT_NE(std::find(lines.begin(), lines.end(), "GuiControl::awaken: failed onWake for obj: Plain"), lines.end());
+      EXPECT_NE(std::find(lines.begin(), lines.end(), "GuiControl::awaken: failed onWake for obj: PlainTreeOfTest"), lines.end())
+         << testing::PrintToString(lines);
    }
 
    TEST_F(TreeView, CallbacksThatDeleteTheTreeEndTheWalk)

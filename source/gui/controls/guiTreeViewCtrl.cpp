@@ -720,8 +720,14 @@ void GuiTreeViewCtrl::buildIconTable(const char* icons)
 
 bool GuiTreeViewCtrl::onWake()
 {
-   if (!Parent::onWake() || mProfile->createBitmapArray() <= 0)
+   if (!Parent::onWake())
    {
+      return false;
+   }
+   // Rows are drawn from the skin: without one the control stays asleep (and is deleted).
+   if (mProfile->createBitmapArray() <= 0)
+   {
+      Parent::onSleep();
       return false;
    }
    if (mDestroyTreeOnSleep)
