@@ -107,6 +107,7 @@ void registerO2DSceneObjectCopies();
 void registerO2DSceneObjectBlending();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
+void registerGuiListControlClasses();
 void registerSceneStandInClasses();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
@@ -236,6 +237,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectBlending();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
+   registerGuiListControlClasses();
    registerSceneStandInClasses();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();

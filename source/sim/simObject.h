@@ -36,6 +36,8 @@ public:
       // Registered: every test for a registered object reads this flag.
       Added = 0x08,
       Selected = 0x10,
+      // Shown expanded by the tree views that show the object: every tree agrees.
+      Expanded = 0x20,
       ModStaticFields = 0x40,
       ModDynamicFields = 0x80,
       // A forwarding component (DynamicConsoleMethodComponent), which may send a method called on
@@ -110,6 +112,8 @@ public:
    bool isRemoved() const { return (mFlags & Removed) != 0; }
    bool isSelected() const { return (mFlags & Selected) != 0; }
    void setSelected(bool selected);
+   bool isExpanded() const { return (mFlags & Expanded) != 0; }
+   void setExpanded(bool expanded) { mFlags = expanded ? (mFlags | Expanded) : (mFlags & ~U32(Expanded)); }
    void setModStaticFields(bool on);
    void setModDynamicFields(bool on);
    U32 getType() const { return mTypeMask; }

@@ -1,0 +1,5 @@
+#include "gui/controls/guiDirectoryTreeCtrl.h"
+
+#include "console/consoleRegistration.h"
+
+ImplementConsoleClass(GuiDirectoryTreeCtrl);

@@ -1,0 +1,110 @@
+#pragma once
+// A vertical list of text items with single or multiple selection, optional colour swatches and
+// optional background and highlight images. An item's text is a string-manager key: the list shows
+// and measures the key's text when the tables hold one, else the key itself. Unless told to keep
+// its own bounds it sizes itself to its items.
+
+#include "dgl/textureManager.h"
+#include "gui/core/guiTickCtrl.h"
+#include "math/color.h"
+
+#include <memory>
+#include <vector>
+
+class GuiListBoxCtrl : public GuiTickCtrl
+{
+   typedef GuiTickCtrl Parent;
+
+public:
+   ConsoleClass(GuiListBoxCtrl);
+   static void initPersistFields();
+
+   struct Item
+   {
+      StringTableEntry text = nullptr;
+      bool isSelected = false;
+      ColorF color;
+      bool hasColor = false;
+   };
+
+   GuiListBoxCtrl();
+
+   bool onWake() override;
+   void parentResized(const Point2I& oldParentExtent, const Point2I& newParentExtent) override;
+   void onRender(const Point2I& offset, const RectI& updateRect) override;
+   void onMouseDown(const GuiEventInfo& event) override;
+   void onMouseDragged(const GuiEventInfo& event) override;
+   virtual void onRenderItem(const RectI& itemRect, const Item& item);
+
+   // ---- Selection (indices are item positions) -----------------------------------------------------
+   // Sends "onSelect" with the index and the key; the callback may delete the control.
+   void addSelection(S32 index);
+   // Sends "onUnSelect" when the item was selected.
+   void removeSelection(S32 index);
+   // No callbacks.
+   void clearSelection();
+   // The first selected item in list order, -1 when none.
+   S32 getSelectedItem() const;
+   // Out of range warns; -1 clears the selection.
+   void setCurSel(S32 index);
+   // Both ends are held to the items; every index between them is added.
+   void setCurSelRange(S32 start, S32 stop);
+   U32 getItemCount() const { return U32(mItems.size()); }
+   U32 getSelCount() const { return U32(mSelectedItems.size()); }
+   bool isValidIndex(S32 index) const { return index >= 0 && index < S32(mItems.size()); }
+   const Item& getItem(U32 index) const { return *mItems[index]; }
+
+   // ---- Items --------------------------------------------------------------------------------------
+   // An index past the end or below 0 appends; -1 for a null text. The control resizes.
+   S32 insertItem(const char* text, S32 index);
+   S32 insertItemWithColor(const char* text, S32 index, const ColorF& color);
+   // The selection loses the item; no callback and no resize.
+   void deleteItem(S32 index);
+   void clearItems();
+   void setItemColor(S32 index, const ColorF& color);
+   void clearItemColor(S32 index);
+   void setItemText(S32 index, const char* text);
+   // Compares keys, not the shown texts; -1 when none matches.
+   S32 findItemText(const char* text, bool caseSensitive) const;
+   void setBGImage(const char* name);
+   void setHighlightImage(const char* name);
+
+   void setSelectColor(const ColorI& color);
+   void setTextOffset(const Point2I& offset);
+   void setUseInternalBounds(bool on) { mUseInternalBounds = on; }
+   void setMultipleSelection(bool on) { mMultipleSelections = on; }
+   void updateSize();
+
+protected:
+   // The key's string-manager text, or the key itself.
+   static const char* displayText(const Item& item, bool playSpeech);
+   GFont* listFont() const;
+   // The row under a point in the control's own coordinates; -1 above the text offset.
+   S32 rowAt(const Point2I& local) const;
+
+   std::vector<std::unique_ptr<Item>> mItems;
+   // Most recently added first.
+   std::vector<Item*> mSelectedItems;
+   bool mMultipleSelections = true;
+   S32 mItemWidth = 10;
+   S32 mItemHeight = 20;
+   bool mFitParentWidth = true;
+   Item* mLastClickItem = nullptr;
+   ColorI mSelectColor = ColorI(0, 0, 0, 255);
+   bool mUseSelectColor = false;
+   Point2I mTextOffset = Point2I(0, 0);
+   bool mUseInternalBounds = false;
+   Point2I mInternalBounds = Point2I(0, 0);
+   bool mSaveBounds = true;
+   StringTableEntry mBGImageName;
+   StringTableEntry mHighlightImageName;
+   TextureRef mBGTexture;
+   TextureRef mHighlightTexture;
+
+private:
+   static bool setProtectedBGImage(ConsoleObject* object, const char* data);
+   static bool setProtectedHighlightImage(ConsoleObject* object, const char* data);
+   // The image named as a script file name, loaded into texture; the name is kept as the field.
+   void loadImage(const char* name, TextureRef& texture, StringTableEntry& field);
+   S32 indexOf(const Item* item) const;
+};
