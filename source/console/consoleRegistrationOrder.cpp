@@ -88,6 +88,7 @@ void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
+void registerAudioFunctions();
 void registerShapeClasses();
 void registerSoundFunctions();
 void registerGuiCoreClasses();
@@ -207,6 +208,7 @@ void ConsoleRegistration::declareAll()
    registerLangTableFunctions();
    registerActionMapClass();
    registerAudioDatablockClasses();
+   registerAudioFunctions();
    registerShapeClasses();
    registerSoundFunctions();
    registerGuiCoreClasses();
