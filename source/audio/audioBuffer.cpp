@@ -171,31 +171,9 @@ bool AudioBuffer::loadWav(ResourceObject* object)
    {
       return false;
    }
-   // The file is outside input: the walker checks every chunk size against the file, and 24- and
-   // 32-bit samples are converted to 16 bits so that they play as sound rather than noise.
-   StreamWavSource source(*stream);
-   WavChunkWalker walker(source);
-   WavFormat format;
-   U8* data = nullptr;
-   U32 bytes = 0;
-   if (findWavData(walker, format) == WavError::None)
-   {
-      data = new (std::nothrow) U8[format.dataBytes];
-      if (data != nullptr && walker.read(data, format.dataBytes))
-      {
-         bytes = convertWavSamples(format, data, format.dataBytes, data);
-      }
-   }
+   const bool loaded = fillALBufferFromWav(*stream, mALBuffer);
    gResourceManager->closeStream(stream);
-   if (bytes == 0)
-   {
-      delete[] data;
-      return false;
-   }
-   gOpenAL.alBufferData(mALBuffer, alFormat(format.channels, format.getPlayedBits()), data, ALsizei(bytes),
-                        ALsizei(format.sampleRate));
-   delete[] data;
-   return gOpenAL.alGetError() == AL_NO_ERROR;
+   return loaded;
 }
 
 bool AudioBuffer::loadOgg(ResourceObject* object)
@@ -205,49 +183,76 @@ bool AudioBuffer::loadOgg(ResourceObject* object)
    {
       return false;
    }
+   const bool loaded = fillALBufferFromOgg(*stream, mALBuffer);
+   gResourceManager->closeStream(stream);
+   return loaded;
+}
+
+bool fillALBufferFromWav(Stream& stream, U32 alBuffer)
+{
+   // The file is outside input: the walker checks every chunk size against the file, and 24- and
+   // 32-bit samples are converted to 16 bits so that they play as sound rather than noise.
+   StreamWavSource source(stream);
+   WavChunkWalker walker(source);
+   WavFormat format;
+   if (findWavData(walker, format) != WavError::None)
+   {
+      return false;
+   }
+   U8* data = new (std::nothrow) U8[format.dataBytes];
+   const U32 bytes = data != nullptr && walker.read(data, format.dataBytes)
+                        ? convertWavSamples(format, data, format.dataBytes, data)
+                        : 0;
+   if (bytes > 0)
+   {
+      gOpenAL.alBufferData(alBuffer, alFormat(format.channels, format.getPlayedBits()), data, ALsizei(bytes),
+                           ALsizei(format.sampleRate));
+   }
+   delete[] data;
+   return bytes > 0 && gOpenAL.alGetError() == AL_NO_ERROR;
+}
+
+bool fillALBufferFromOgg(Stream& stream, U32 alBuffer)
+{
    VorbisSource source;
-   source.data = stream;
+   source.data = &stream;
    source.read = &audioStreamReadCallback;
-   if (stream->hasCapability(Stream::StreamPosition))
+   if (stream.hasCapability(Stream::StreamPosition))
    {
       source.seek = &audioStreamSeekCallback;
       source.tell = &audioStreamTellCallback;
    }
-   Vector<U8> data;
-   bool decoded = false;
+   VorbisDecoder decoder;
+   if (!decoder.open(source))
    {
-      VorbisDecoder decoder;
-      if (decoder.open(source))
+      return false;
+   }
+   // The length the file claims is outside input: the buffer grows with what decodes instead of
+   // trusting it, and stops at what OpenAL can take.
+   const U64 claimed = U64(decoder.getFrames()) * decoder.getChannels() * 2;
+   constexpr U64 MaxBytes = 0x7FFF0000;
+   constexpr U32 ReadBytes = 4096;
+   Vector<U8> data;
+   data.reserve(U32(claimed < (1U << 22) ? claimed : (1U << 22)));
+   while (data.size() < claimed && data.size() + ReadBytes <= MaxBytes)
+   {
+      const U32 at = data.size();
+      const U64 left = claimed - at;
+      data.setSize(at + ReadBytes);
+      const S32 got = decoder.read(data.address() + at, U32(left < ReadBytes ? left : ReadBytes));
+      data.setSize(at + (got > 0 ? U32(got) : 0));
+      if (got <= 0)
       {
-         const U32 frameBytes = decoder.getChannels() * 2;
-         // The length the file claims is outside input: the buffer grows with what decodes
-         // instead of trusting it, and stops at what OpenAL can take.
-         const U64 claimed = U64(decoder.getFrames()) * frameBytes;
-         constexpr U64 MaxBytes = 0x7FFF0000;
-         data.reserve(U32(claimed < (1U << 22) ? claimed : (1U << 22)));
-         constexpr U32 ReadBytes = 4096;
-         while (data.size() < claimed && data.size() + ReadBytes <= MaxBytes)
-         {
-            const U32 at = data.size();
-            data.setSize(at + ReadBytes);
-            const U64 left = claimed - at;
-            const S32 got = decoder.read(data.address() + at, U32(left < ReadBytes ? left : ReadBytes));
-            data.setSize(at + (got > 0 ? U32(got) : 0));
-            if (got <= 0)
-            {
-               break;
-            }
-         }
-         decoded = !data.empty();
-         if (decoded)
-         {
-            gOpenAL.alBufferData(mALBuffer, decoder.getChannels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                                 data.address(), ALsizei(data.size()), ALsizei(decoder.getRate()));
-         }
+         break;
       }
    }
-   gResourceManager->closeStream(stream);
-   return decoded && gOpenAL.alGetError() == AL_NO_ERROR;
+   if (data.empty())
+   {
+      return false;
+   }
+   gOpenAL.alBufferData(alBuffer, decoder.getChannels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                        data.address(), ALsizei(data.size()), ALsizei(decoder.getRate()));
+   return gOpenAL.alGetError() == AL_NO_ERROR;
 }
 
 // ---- Lookup -----------------------------------------------------------------------------------------

@@ -50,6 +50,11 @@ private:
    U32 mSize;
 };
 
+// Fill an OpenAL buffer from a WAV or Ogg Vorbis image on a stream; false when the image is not
+// sound that plays.
+bool fillALBufferFromWav(Stream& stream, U32 alBuffer);
+bool fillALBufferFromOgg(Stream& stream, U32 alBuffer);
+
 // vorbisfile's callbacks over an engine stream (the data pointer is the Stream).
 size_t audioStreamReadCallback(void* buffer, size_t size, size_t count, void* stream);
 int audioStreamSeekCallback(void* stream, S64 offset, int whence);

@@ -3,7 +3,8 @@
 // resource manager knows. The driver starts with each test and stops after it.
 
 #include "support/scratchHome.h"
-#include "support/scriptRunFixture.h"
+#include "support/consoleCapture.h"
+#include "support/scriptSimTest.h"
 #include "support/wavImages.h"
 
 #include "audio/audio.h"
@@ -20,21 +21,29 @@
 #include <iterator>
 #include <string>
 
-class AudioLayerTest : public ScriptRunTest
+class AudioLayerTest : public ScriptSimTest
 {
 protected:
    void SetUp() override
    {
-      ScriptRunTest::SetUp();
+      ScriptSimTest::SetUp();
       ASSERT_TRUE(mFolder.enter("orbrix-audio"));
    }
 
    void TearDown() override
    {
       stopAudioDriver();
+      ScriptSimTest::TearDown();
       mFolder.leave();
-      ScriptRunTest::TearDown();
    }
+
+   static std::string result(const std::string& script)
+   {
+      run(script);
+      return variable("$result");
+   }
+
+   std::vector<std::string> printed() const { return mCapture.texts(); }
 
    void writeFile(const std::string& relative, const std::string& contents)
    {
@@ -57,4 +66,5 @@ protected:
    }
 
    ScratchHome mFolder;
+   ConsoleCapture mCapture;
 };
