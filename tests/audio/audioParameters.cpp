@@ -1,5 +1,5 @@
 #include "audioLayerFixture.h"
-#include "loopbackOpenAL.h"
+#include "support/loopbackOpenAL.h"
 
 TEST(AudioLoudness, TheCurveMapsVolumeToGainAndBack)
 {
