@@ -93,6 +93,7 @@ void registerBehaviorComponentMethods();
 void registerUnitTestFunctions();
 void registerPersistenceFunctions();
 void registerAudioDatablockClasses();
+void registerAudioFunctions();
 void registerShapeClasses();
 void registerSoundFunctions();
 void registerGuiCoreClasses();
@@ -223,6 +224,7 @@ void ConsoleRegistration::declareAll()
    registerLangTableFunctions();
    registerActionMapClass();
    registerAudioDatablockClasses();
+   registerAudioFunctions();
    registerShapeClasses();
    registerSoundFunctions();
    registerGuiCoreClasses();

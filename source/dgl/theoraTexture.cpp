@@ -1,5 +1,6 @@
 #include "dgl/theoraTexture.h"
 
+#include "audio/openALTable.h"
 #include "console/console.h"
 #include "core/resManager.h"
 #include "core/stream.h"
@@ -368,13 +369,16 @@ bool TheoraTexture::createAudioSource()
       Con::error("Could not alxCreateSource for oggMixedStream.\n");
       return false;
    }
-   OggMixedStreamSource* source = alxFindAudioStreamSource(handle);
+   OggMixedStreamSource* source = dynamic_cast<OggMixedStreamSource*>(alxFindAudioStreamSource(handle));
    if (!source)
    {
       alxStopHandle(handle);
       Con::error("Could not find oggMixedStreamSource ptr.");
       return false;
    }
+   // Held until releaseAll: the audio layer may stop the sound (and let go of its source) at any
+   // time, while the play thread is between two calls on it.
+   source->holdForFeeder();
    mSourceMutex.lock();
    mAudioHandle = handle;
    mAudioSource = source;
@@ -443,8 +447,8 @@ bool TheoraTexture::fillAudioBuffers()
       const U32 count = std::min(U32(samples), AudioBufferBytes / (2 * channels));
       interleaveSamples(pcm, channels, count, mSampleBuffer);
       codec.decoder->vorbis.synthesisRead(&codec.vorbisDsp, int(count));
-      alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, mSampleBuffer,
-                   S32(count * channels * 2), S32(codec.vorbisInfo.rate));
+      source->bufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, mSampleBuffer,
+                         S32(count * channels * 2), S32(codec.vorbisInfo.rate));
       source->queueBuffer(buffer);
    }
 }
@@ -534,9 +538,14 @@ void TheoraTexture::releaseAll()
    stop();
    alxStopHandle(mAudioHandle);
    mSourceMutex.lock();
+   OggMixedStreamSource* source = mAudioSource;
    mAudioHandle = 0;
    mAudioSource = nullptr;
    mSourceMutex.unlock();
+   if (source)
+   {
+      source->letGoFeeder();
+   }
 
    TheoraCodecState& codec = *mCodec;
    clearVorbisSynthesis(codec);

@@ -9,7 +9,7 @@
 // changes: on a new file, on destruction, and before a device change kills the textures (the
 // kept frame bitmaps come back with the resurrection, and play goes on from where it was).
 
-#include "audio/audioStandIns.h"
+#include "audio/audioStreamSource.h"
 #include "dgl/textureManager.h"
 #include "platform/threads/mutex.h"
 #include "platform/types.h"

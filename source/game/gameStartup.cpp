@@ -1,5 +1,6 @@
 #include "game/gameStartup.h"
 
+#include "audio/audio.h"
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
@@ -175,6 +176,8 @@ void shutdownGame()
    }
    ServerQuery::clearServerList();
    Sim::shutdown();
+   // Scripts may leave the audio layer's driver running; its sounds and buffers go with it.
+   stopAudioDriver();
 }
 
 bool runEntryScript(S32 argc, const char** argv)

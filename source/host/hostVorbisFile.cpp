@@ -15,6 +15,8 @@ namespace
    X(ov_pcm_total)                                                                                           \
    X(ov_read)                                                                                                \
    X(ov_pcm_seek)                                                                                            \
+   X(ov_time_tell)                                                                                           \
+   X(ov_time_total)                                                                                          \
    X(ov_clear)
 
    struct Functions
@@ -92,7 +94,8 @@ bool VorbisDecoder::open(const VorbisSource& source, bool* libraryMissing)
       return false;
    }
    // ov_open_callbacks leaves nothing to clear when it fails.
-   if (functions->ov_open_callbacks(source.data, file, nullptr, 0, callbacks) != 0)
+   mOpenResult = functions->ov_open_callbacks(source.data, file, nullptr, 0, callbacks);
+   if (mOpenResult != 0)
    {
       delete file;
       return false;
@@ -129,6 +132,11 @@ S32 VorbisDecoder::read(void* buffer, U32 bytes)
       int section = 0;
       const long got = sFunctions.ov_read(mFile, static_cast<char*>(buffer) + done, int(wanted - done), 0, 2, 1,
                                           &section);
+      // A hole (pages missing from the stream) is read past.
+      if (got == OV_HOLE)
+      {
+         continue;
+      }
       if (got < 0)
       {
          return -1;
@@ -152,6 +160,10 @@ S32 VorbisDecoder::readMixedDown(S16* out, U32 frames)
       const U32 wanted = std::min<U32>(frames - written, 1024) * mChannels * 2;
       int section = 0;
       const long got = sFunctions.ov_read(mFile, reinterpret_cast<char*>(decoded), int(wanted), 0, 2, 1, &section);
+      if (got == OV_HOLE)
+      {
+         continue;
+      }
       if (got < 0)
       {
          return -1;
@@ -188,4 +200,14 @@ S32 VorbisDecoder::readMixedDown(S16* out, U32 frames)
 bool VorbisDecoder::rewind()
 {
    return mChannels != 0 && sFunctions.ov_pcm_seek(mFile, 0) == 0;
+}
+
+F64 VorbisDecoder::getPositionSeconds() const
+{
+   return mChannels != 0 ? sFunctions.ov_time_tell(mFile) : 0.0;
+}
+
+F64 VorbisDecoder::getTotalSeconds() const
+{
+   return mChannels != 0 ? sFunctions.ov_time_total(mFile, -1) : 0.0;
 }

@@ -43,6 +43,11 @@ public:
    S32 read(void* buffer, U32 bytes);
    // Back to the first sample; false when the source cannot seek.
    bool rewind();
+   // Where decoding stands and the whole length, in seconds.
+   F64 getPositionSeconds() const;
+   F64 getTotalSeconds() const;
+   // What vorbisfile answered to the last open: 0, or its (negative) reason for refusing.
+   S32 getOpenResult() const { return mOpenResult; }
 
 private:
    S32 readMixedDown(S16* out, U32 frames);
@@ -51,4 +56,5 @@ private:
    U32 mChannels = 0;
    U32 mRate = 0;
    S64 mFrames = 0;
+   S32 mOpenResult = 0;
 };

@@ -5,7 +5,8 @@
 
 #include "support/steppedVideoClock.h"
 
-#include "audio/audioStandIns.h"
+#include "audio/audioSourceLayer.h"
+#include "audio/openALTable.h"
 #include "dgl/theoraColor.h"
 #include "dgl/theoraTexture.h"
 #include "host/hostLibrary.h"
@@ -68,39 +69,17 @@ namespace
       return S32(std::lround(color.red / 23.28));
    }
 
-   // An audio layer's streaming source as the video sees it: a few free buffers, then none; it
-   // counts what is queued and plays when told to.
-   class CountingStreamSource : public OggMixedStreamSource
+   // The OpenAL source the audio layer gave the video's sound, or 0.
+   U32 videoSoundSource()
    {
-   public:
-      U32 getAvailableBuffer() override { return mOffered < mFree ? ++mOffered : 0; }
-      void queueBuffer(U32 buffer) override { mQueued.push_back(buffer); }
-      bool isPlaying() override { return mPlaying.load(); }
-      F32 getElapsedTime() override { return 1.25f; }
-
-      std::atomic<U32> mFree{4};
-      std::atomic<U32> mOffered{0};
-      std::atomic<bool> mPlaying{false};
-      std::vector<U32> mQueued;
-   };
-
-   struct BufferData
-   {
-      U32 buffer;
-      S32 format;
-      S32 size;
-      S32 frequency;
-   };
-
-   std::vector<BufferData>& bufferData()
-   {
-      static std::vector<BufferData> data;
-      return data;
-   }
-
-   void recordBufferData(U32 buffer, S32 format, const void*, S32 size, S32 frequency)
-   {
-      bufferData().push_back({buffer, format, size, frequency});
+      for (const SourceSlot& slot : gAudioLayer.slots)
+      {
+         if ((slot.handle & AudioStreamingBit) != 0)
+         {
+            return slot.source;
+         }
+      }
+      return 0;
    }
 
    // The pixel the tables give for one sample of each plane.
@@ -158,9 +137,7 @@ namespace
 
       void TearDown() override
       {
-         AudioStandIns::setStreamSource(nullptr);
-         AudioStandIns::setBufferDataSink(nullptr);
-         bufferData().clear();
+         stopAudioDriver();
          TextureFolder::TearDown();
       }
 
@@ -545,32 +522,38 @@ TEST_F(TheoraVideo, ADeviceChangeStopsThePlayThreadAndPlayGoesOnFromWhereItWas)
    clock.runFree();
 }
 
-TEST_F(TheoraVideo, SoundIsFedToTheStreamSourceInBuffersOfAtMost16384BytesAndItsPositionIsTheClock)
+TEST_F(TheoraVideo, SoundReachesOpenALAndItsPositionIsTheClock)
 {
    mount();
-   CountingStreamSource source;
-   AudioStandIns::setStreamSource(&source);
-   AudioStandIns::setBufferDataSink(&recordBufferData);
+   ASSERT_TRUE(startAudioDriver());
+   mCapture.clear();
    SteppedVideoClock clock(true);
    TheoraTexture texture;
    ASSERT_TRUE(texture.setFile(full("stereo.ogv").c_str()));
    EXPECT_TRUE(mCapture.texts()[3].ends_with(" is Vorbis 2 channel 22050 Hz audio.")) << mCapture.texts()[3];
-   // Filled once before the thread starts.
-   EXPECT_EQ(source.mQueued, (std::vector<U32>{1, 2, 3, 4}));
-   ASSERT_EQ(bufferData().size(), 4u);
-   for (const BufferData& data : bufferData())
-   {
-      EXPECT_EQ(data.format, AL_FORMAT_STEREO16);
-      EXPECT_EQ(data.frequency, 22050);
-      EXPECT_LE(data.size, S32(TheoraTexture::AudioBufferBytes));
-      EXPECT_EQ(data.size % 4, 0);
-      EXPECT_GT(data.size, 0);
-   }
+   const U32 source = videoSoundSource();
+   ASSERT_NE(source, 0u);
+   // Filled before the thread starts, and playing.
+   ALint queued = 0;
+   gOpenAL.alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+   EXPECT_GT(queued, 0);
+   ALint state = 0;
+   gOpenAL.alGetSourcei(source, AL_SOURCE_STATE, &state);
+   ASSERT_EQ(state, AL_PLAYING);
 
+   // The clock is the sound's position, read between two readings of OpenAL's own.
+   ALfloat before = 0.0f;
+   ALfloat after = 0.0f;
+   gOpenAL.alGetSourcef(source, AL_SEC_OFFSET, &before);
+   const F32 now = texture.getCurrentTime();
+   gOpenAL.alGetSourcef(source, AL_SEC_OFFSET, &after);
+   EXPECT_GE(now, before);
+   EXPECT_LE(now, after);
+
+   // The layer stopping every sound while the video plays leaves the video on its own clock.
+   alxStopAll();
+   EXPECT_EQ(videoSoundSource(), 0u);
    EXPECT_NEAR(texture.getCurrentTime(), 0.0, 0.001);
-   source.mPlaying = true;
-   EXPECT_FLOAT_EQ(texture.getCurrentTime(), 1.25f);
-   source.mPlaying = false;
    clock.runFree();
 }
 
@@ -584,8 +567,7 @@ TEST_F(TheoraVideo, SoundThatCannotBePlayedLeavesTheVideoSilent)
       EXPECT_EQ(mCapture.texts().back(), "Could not alxCreateSource for oggMixedStream.\n");
    }
 
-   CountingStreamSource source;
-   AudioStandIns::setStreamSource(&source);
+   ASSERT_TRUE(startAudioDriver());
    mCapture.clear();
    TheoraTexture texture;
    ASSERT_TRUE(texture.setFile(full("surround.ogv").c_str()));
@@ -593,7 +575,7 @@ TEST_F(TheoraVideo, SoundThatCannotBePlayedLeavesTheVideoSilent)
    EXPECT_EQ(mCapture.texts()[4],
              "TheoraTexture::setFile - 6 channel audio is not supported; the video plays without sound.");
    texture.stop();
-   EXPECT_TRUE(source.mQueued.empty());
+   EXPECT_EQ(videoSoundSource(), 0u);
 }
 
 TEST_F(TheoraVideo, AnOddPictureSizeConvertsWithinItsBitmap)

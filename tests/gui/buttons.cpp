@@ -2,6 +2,11 @@
 // them, radio buttons clear their group, toggles follow a bound variable, script callbacks may
 // delete them, and a push button draws a bordered box or a nine-piece skin.
 #include "support/guiTestFixture.h"
+#include "support/loopbackOpenAL.h"
+#include "support/scratchHome.h"
+#include "support/wavImages.h"
+
+#include "audio/audio.h"
 
 #include "gui/controls/guiButtonCtrl.h"
 #include "gui/core/guiCanvas.h"
@@ -9,6 +14,9 @@
 #include "platform/keyCodes.h"
 #include "platform/platformTime.h"
 #include "platform/platformWindow.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -313,4 +321,28 @@ namespace
       EXPECT_EQ(red(DrawnShape::TextRun), 7u);
       EXPECT_EQ(red(DrawnShape::RectFill), 1u);
    }
+}
+
+TEST_F(Buttons, APressIsHeardThroughTheProfilesButtonDownSound)
+{
+   ScratchHome folder;
+   ASSERT_TRUE(folder.enter("orbrix-click"));
+   WavTone tone;
+   tone.rate = 44100;
+   tone.frames = 4410;
+   std::ofstream(folder.path("click.wav"), std::ios::binary) << toneWav(tone);
+   gResourceManager->addPath(folder.mRoot.c_str(), true);
+   LoopbackOpenAL openAL;
+   ASSERT_TRUE(startAudioDriver());
+   run("new AudioDescription(ClickDescription) { volume = 1; };"
+       "new AudioProfile(Click) { filename = \"" + folder.path("click.wav") + "\"; description = ClickDescription; };"
+       "ButtonProfile.soundButtonDown = Click;");
+   button();
+   moveTo(110, 110);
+   EXPECT_LT(LoopbackOpenAL::peak(LoopbackOpenAL::render(50)), 10);
+   mouse(KEY_BUTTON0, SI_MAKE);
+   EXPECT_GT(LoopbackOpenAL::peak(LoopbackOpenAL::render(50)), 5000) << "the click is heard";
+   mouse(KEY_BUTTON0, SI_BREAK);
+   stopAudioDriver();
+   folder.leave();
 }

@@ -153,7 +153,7 @@ namespace
    {
       run("datablock AudioProfile(ClickSound) { fileName = \"click.wav\"; }; new ScriptObject(Noise);"
           "new GuiControlProfile(Loud) { soundButtonDown = ClickSound; };");
-      EXPECT_EQ(run("return Loud.soundButtonDown;"), "ClickSound");
+      EXPECT_EQ(run("return Loud.soundButtonDown;"), run("return ClickSound.getId();")) << "read as its id";
       mCapture.clear();
       run("Loud.soundButtonOver = Noise;");
       EXPECT_EQ(printed(),

@@ -1,6 +1,6 @@
 #include "gui/controls/guiMLTextCtrl.h"
 
-#include "audio/audioStandIns.h"
+#include "audio/audio.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"

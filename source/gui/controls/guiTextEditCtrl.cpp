@@ -1,6 +1,7 @@
 #include "gui/controls/guiTextEditCtrl.h"
 
-#include "audio/audioStandIns.h"
+#include "audio/audio.h"
+#include "audio/audioDataBlocks.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"

@@ -3,7 +3,7 @@
 // software cursor, the event record the canvas hands to controls, and the console type by which a
 // field names a profile.
 
-#include "audio/audioStandIns.h"
+#include "audio/audioDataBlocks.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "dgl/gFont.h"
