@@ -101,6 +101,7 @@ void registerO2DSceneObjectFields();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerSceneStandInClasses();
+void registerSceneWindowClass();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
@@ -220,6 +221,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
    registerSceneStandInClasses();
+   registerSceneWindowClass();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
