@@ -2,11 +2,14 @@
 
 #include "O2D/o2dSceneGraphDatablock.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 #include "sim/simManager.h"
+
+#include <cmath>
 
 ImplementConsoleClass(o2dSceneGraph);
 
@@ -102,8 +105,18 @@ void o2dSceneGraph::onRemove()
    clearScene(true);
    unlinkNamespaces();
    processDeleteRequests(true);
+   detachAllSceneWindows();
    delete mObjectRing;
    mObjectRing = nullptr;
+}
+
+namespace
+{
+   bool isValidBinLayout(F32 binSize, S32 binCount)
+   {
+      return std::isfinite(binSize) && binSize > 0.0f && binCount >= 1 &&
+             binCount <= S32(o2dSceneContainer::MaxBinCount);
+   }
 }
 
 void o2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting)
@@ -112,11 +125,45 @@ void o2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, 
    {
       clearScene(true);
    }
+   if (!isValidBinLayout(binSize, binCount))
+   {
+      Con::warn("o2dSceneGraph::initialise() - Invalid bin size '%g' or bin count '%d'! (Using %g and %d)",
+                binSize, binCount, DefaultBinSize, DefaultBinCount);
+      binSize = DefaultBinSize;
+      binCount = DefaultBinCount;
+   }
    mContainerBinSize = binSize;
    mContainerBinCount = binCount;
+   mContainer.setup(binSize, U32(binCount), &mDebugStats);
    mUseLayerSorting = useLayerSorting;
    mLastInFrontSorting = lastInFrontSorting;
    mInitialised = true;
+}
+
+void o2dSceneGraph::resizeContainerBins(F32 binSize, S32 binCount)
+{
+   if (!isValidBinLayout(binSize, binCount))
+   {
+      Con::warn("o2dSceneGraph::resizeContainerBins() - Invalid bin size '%g' or bin count '%d'!", binSize,
+                binCount);
+      return;
+   }
+   for (o2dSceneObject* object = mObjectRing ? mObjectRing->mSceneNext : nullptr; object && object != mObjectRing;
+        object = object->mSceneNext)
+   {
+      if (object->mContainerReference)
+      {
+         mContainer.removeSceneObject(object);
+      }
+   }
+   mContainerBinSize = binSize;
+   mContainerBinCount = binCount;
+   mContainer.setup(binSize, U32(binCount), &mDebugStats);
+   for (o2dSceneObject* object = mObjectRing ? mObjectRing->mSceneNext : nullptr; object && object != mObjectRing;
+        object = object->mSceneNext)
+   {
+      mContainer.relocateSceneObject(object);
+   }
 }
 
 void o2dSceneGraph::setConstantForce(const o2dVector& force, bool gravitic)
@@ -124,6 +171,52 @@ void o2dSceneGraph::setConstantForce(const o2dVector& force, bool gravitic)
    mConstantForce = o2dVector(force.x, force.y);
    mConstantForceGravitic = gravitic;
    mConstantForceActive = force.lenSquared() >= O2D_EPSILON;
+}
+
+// ---- Scene windows ------------------------------------------------------------------------------
+
+void o2dSceneGraph::attachSceneWindow(o2dSceneWindow* window)
+{
+   if (!isSceneWindowAttached(window))
+   {
+      mSceneWindows.push_back(window);
+   }
+}
+
+void o2dSceneGraph::detachSceneWindow(o2dSceneWindow* window)
+{
+   for (U32 index = 0; index < mSceneWindows.size(); index++)
+   {
+      if (mSceneWindows[index] == window)
+      {
+         mSceneWindows.erase(index);
+         return;
+      }
+   }
+}
+
+bool o2dSceneGraph::isSceneWindowAttached(const o2dSceneWindow* window) const
+{
+   for (const o2dSceneWindow* attached : mSceneWindows)
+   {
+      if (attached == window)
+      {
+         return true;
+      }
+   }
+   return false;
+}
+
+void o2dSceneGraph::detachAllSceneWindows()
+{
+   while (!mSceneWindows.empty())
+   {
+      o2dSceneWindow* window = mSceneWindows.last();
+      window->resetSceneGraph();
+      // A window that no longer names this graph has left the list itself; this keeps the loop
+      // finite whatever it did.
+      detachSceneWindow(window);
+   }
 }
 
 // ---- Membership ---------------------------------------------------------------------------------
@@ -180,11 +273,16 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
                 object->getIdString());
       return;
    }
+   object->dismountCameraWindow();
    if (object->isInRing())
    {
       onLeaveRing(object);
       object->unlinkProcess();
       mObjectCount--;
+   }
+   if (object->mContainerReference)
+   {
+      mContainer.removeSceneObject(object);
    }
    object->mSceneGraph = nullptr;
    if (isMember(object))

@@ -7,12 +7,14 @@
 // Callbacks run inside a pass may delete any object, or the graph: a pass walks the live ring
 // through a cursor that the removal of an object moves on, and stops when the graph is gone.
 
+#include "O2D/o2dSceneContainer.h"
 #include "O2D/o2dVector.h"
 #include "core/iTickable.h"
 #include "sim/simObjectPtr.h"
 #include "sim/simSet.h"
 
 class o2dSceneObject;
+class o2dSceneWindow;
 class o2dBaseDatablock;
 
 // What one tick or frame of a scene counted; the scene window's banner shows the last tick's.
@@ -61,8 +63,13 @@ public:
    void removeFromScene(o2dSceneObject* object);
    // Removes every object, the latest first; deletes them when asked.
    void clearScene(bool deleteObjects);
-   // Sets up the spatial bins, deleting every object of an initialised scene first.
+   // Sets up the spatial bins, deleting every object of an initialised scene first. A bin size
+   // that is not a finite number above 0, or a count outside 1 to 4,096, is refused with a
+   // warning, and the defaults are used.
    void initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting);
+   // Sets up the bins anew, keeping the objects; a bad size or count changes nothing.
+   void resizeContainerBins(F32 binSize, S32 binCount);
+   o2dSceneContainer& getContainer() { return mContainer; }
    // force is scaled by each object's mass when gravitic.
    void setConstantForce(const o2dVector& force, bool gravitic);
    // Queues a safe delete, once per object.
@@ -85,6 +92,38 @@ public:
    const o2dDebugStats& getDebugStats() const { return mLastDebugStats; }
    // The key of a new save pass: each object and body is written once per key.
    U32 nextSaveKey() { return ++mSaveCounter; }
+   // What the frame being drawn counts into.
+   o2dDebugStats& getCurrentDebugStats() { return mDebugStats; }
+   U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
+   U32 getMaxBinCollisionSearches() const { return mMaxBinCollisionSearches; }
+   S32 getDebugMask() const { return mDebugMask; }
+
+   // ---- Scene windows --------------------------------------------------------------------------
+   void attachSceneWindow(o2dSceneWindow* window);
+   void detachSceneWindow(o2dSceneWindow* window);
+   bool isSceneWindowAttached(const o2dSceneWindow* window) const;
+   // Each attached window resets its scene graph.
+   void detachAllSceneWindows();
+   // The window drawing this scene now, or null.
+   o2dSceneWindow* getCurrentRenderWindow() const { return mCurrentRenderWindow; }
+   void setCurrentRenderWindow(o2dSceneWindow* window) { mCurrentRenderWindow = window; }
+
+   // ---- Drawing and draw order (o2dSceneGraphRender.cpp) ---------------------------------------
+   enum DrawOrderCommand : S32
+   {
+      DrawOrderFront = 0,
+      DrawOrderBack,
+      DrawOrderForward,
+      DrawOrderBackward,
+      DrawOrderInvalid,
+   };
+   static DrawOrderCommand getDrawOrderCommand(const char* name);
+   // Draws the objects of the selected layers and groups in view, layers 31 to 0.
+   void renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stats, const RectF& viewArea);
+   // Moves the object inside its layer; true when anything changed.
+   bool setLayerDrawOrder(o2dSceneObject* object, DrawOrderCommand command);
+   // The same across layers.
+   bool setSceneDrawOrder(o2dSceneObject* object, DrawOrderCommand command);
 
    // ITickable.
    void processTick() override;
@@ -143,4 +182,8 @@ private:
    o2dBaseDatablock* mConfigDatablock = nullptr;
    Vector<DeleteRequest> mDeleteRequests;
    S32 mLayerSortMode[LayerCount];
+   o2dSceneContainer mContainer;
+   Vector<o2dSceneWindow*> mSceneWindows;
+   o2dSceneWindow* mCurrentRenderWindow = nullptr;
+   Vector<o2dSceneObject*> mRenderLayerLists[LayerCount];
 };

@@ -4,6 +4,7 @@
 #include "O2D/o2dSceneObjectDatablock.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
+#include "gui/core/guiCanvas.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
@@ -94,7 +95,18 @@ void o2dSceneObject::setArea(const o2dVector& corner1, const o2dVector& corner2)
 
 void o2dSceneObject::setPosition(const o2dVector& position)
 {
-   mPhysics.setPosition(position);
+   if (mCanvasPositioning && Canvas)
+   {
+      // Canvas pixels, from the canvas's top-left corner, to world units around the centre.
+      const Point2I& canvas = Canvas->getExtent();
+      const o2dVector& size = mPhysics.getSize();
+      mPhysics.setPosition({position.x + size.x * 0.5f - F32(canvas.x / 2) + mOrigin.x,
+                            position.y + size.y * 0.5f - F32(canvas.y / 2) + mOrigin.y});
+   }
+   else
+   {
+      mPhysics.setPosition(position);
+   }
    mPhysics.snapRenderPosition();
    calculateMountNodes(mPhysics.getPosition());
 }
@@ -153,20 +165,6 @@ void o2dSceneObject::safeDelete()
    {
       deleteObject();
    }
-}
-
-void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
-{
-   PROFILE_START(O2D_o2dSceneObject_updateSpatialConfig);
-   if (recalculateLinkPoints)
-   {
-      calculateMountNodes(mPhysics.getPosition());
-   }
-   if (mPhysics.getSpatialsDirty() && isEnabled() && mSceneGraph)
-   {
-      mPhysics.setSpatialsDirty(false);
-   }
-   PROFILE_END();
 }
 
 // ---- Layers, lifetime and world limit -----------------------------------------------------------

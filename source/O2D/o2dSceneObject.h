@@ -15,10 +15,14 @@
 #include "O2D/o2dSceneObjectDatablock.h"
 #include "math/color.h"
 #include "math/mPoint.h"
+#include "math/mRect.h"
 #include "sim/behaviorComponent.h"
 #include "sim/simObjectPtr.h"
 
 #include <memory>
+
+class o2dSceneWindow;
+struct o2dSceneBinReference;
 
 class o2dSceneObject : public BehaviorComponent
 {
@@ -188,6 +192,36 @@ public:
    void setConfigDatablock(const char* name);
    o2dSceneObjectDatablock* getConfigDatablock() const { return mConfigDatablock; }
 
+   // ---- Spatial state and drawing (o2dSceneObjectSpatial.cpp) --------------------------------------
+   // Places the world corners and the clip box around them at position.
+   void updateWorldClip(const o2dVector& position);
+   // Draws the object into the view; viewIntersection is the part of the view it covers.
+   virtual void renderObject(const RectF& viewArea, const RectF& viewIntersection);
+   const o2dVector* getLocalCorners() const { return mLocalCorners; }
+   const o2dVector* getWorldCorners() const { return mWorldCorners; }
+   const RectF& getLocalBounds() const { return mLocalBounds; }
+   const RectF& getWorldClip() const { return mWorldClip; }
+   // The box the scene's bins sort the object by: the world clip, widened around a collision circle.
+   const RectF& getCollisionClip() const { return mCollisionClip; }
+   const o2dVector& getOrigin() const { return mOrigin; }
+   const o2dVector& getSortPoint() const { return mSortPoint; }
+   S32 getZLevel() const { return mZLevel; }
+   bool getAlwaysInScope() const { return mAlwaysInScope; }
+   void setAlwaysInScope(bool always);
+   bool getQueryable() const { return mQueryable; }
+   void setQueryable(bool queryable) { mQueryable = queryable; }
+   F32 getLineHitTime() const { return mLineHitTime; }
+   const o2dVector& getLineHitNormal() const { return mLineHitNormal; }
+   // Positions given to setPosition are canvas pixels from then on.
+   void setCanvasPositioning(bool on) { mCanvasPositioning = on; }
+   bool getCanvasPositioning() const { return mCanvasPositioning; }
+   bool isStatic() const { return mPhysics.isStatic(); }
+   // The scene window whose camera follows this object, set and cleared by that window.
+   void attachCameraWindow(o2dSceneWindow* window) { mCameraWindow = window; }
+   void detachCameraWindow() { mCameraWindow = nullptr; }
+   // Lets the window whose camera follows this object dismount it.
+   void dismountCameraWindow();
+
    o2dPhysics& getPhysics() { return mPhysics; }
    const o2dPhysics& getPhysics() const { return mPhysics; }
    const ColorF& getBlendColor() const { return mBlendColor; }
@@ -198,6 +232,7 @@ public:
 
 private:
    friend class o2dSceneGraph;
+   friend class o2dSceneContainer;
 
    struct WorldLimitEdges;
 
@@ -301,6 +336,28 @@ private:
    o2dSceneObject* mScenePrev;
    SimObjectPtr<o2dSceneGraph> mSceneGraph;
    SimObjectPtr<o2dSceneObjectDatablock> mConfigDatablock;
+
+   // Spatial state, rebuilt by updateSpatialConfig.
+   o2dVector mOrigin;
+   o2dVector mLocalCorners[4];
+   o2dVector mWorldCorners[4];
+   RectF mLocalBounds;
+   RectF mWorldClip;
+   F32 mWorldClipLeft = 0.0f;
+   F32 mWorldClipRight = 0.0f;
+   F32 mWorldClipTop = 0.0f;
+   F32 mWorldClipBottom = 0.0f;
+   RectF mCollisionClip;
+   bool mCanvasPositioning = false;
+   bool mAlwaysInScope = false;
+   bool mQueryable = true;
+   // The scene container's hold on the object.
+   o2dSceneBinReference* mContainerReference = nullptr;
+   U64 mContainerSearchKey = 0;
+   U32 mContainerBinRange[4] = {};
+   F32 mLineHitTime = 0.0f;
+   o2dVector mLineHitNormal;
+   o2dSceneWindow* mCameraWindow = nullptr;
 
    o2dPhysics mPhysics;
 };

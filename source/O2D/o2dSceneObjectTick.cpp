@@ -2,6 +2,7 @@
 // rotation, its tick position for interpolation, its lifetime, and the drawn state between ticks.
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
@@ -93,6 +94,10 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
       updateLifetime(elapsed);
    }
    updateSpatialConfig(true);
+   if (mCameraWindow)
+   {
+      mCameraWindow->updateCameraMount(elapsed);
+   }
 }
 
 void o2dSceneObject::updateLocalPhysics(F32 elapsed, o2dDebugStats&)
@@ -153,7 +158,12 @@ void o2dSceneObject::interpolateTick(F32 delta)
 {
    mPhysics.interpolatePosition(delta);
    mPhysics.interpolateRotation(delta);
+   updateWorldClip(mPhysics.getRenderPosition());
    mFadeStepReady = true;
+   if (mCameraWindow)
+   {
+      mCameraWindow->interpolateCameraMount(delta);
+   }
 }
 
 void o2dSceneObject::startFade(F32 targetAlpha, F32 seconds, bool callback)

@@ -110,6 +110,7 @@ void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
 void registerSceneStandInClasses();
+void registerSceneWindowClass();
 void registerImageMapStandInClasses();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
@@ -241,6 +242,7 @@ void ConsoleRegistration::declareAll()
    registerGuiTextControlClasses();
    registerGuiListControlClasses();
    registerSceneStandInClasses();
+   registerSceneWindowClass();
    registerImageMapStandInClasses();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();

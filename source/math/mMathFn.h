@@ -56,6 +56,11 @@ inline F32 mMinF(F32 a, F32 b)
    return b < a ? b : a;
 }
 
+inline F32 mMaxF(F32 a, F32 b)
+{
+   return b > a ? b : a;
+}
+
 // max(low, min(value, high)): low wins when low > high, and for a NaN value.
 inline F32 mClampF(F32 value, F32 low, F32 high)
 {

@@ -31,6 +31,11 @@ void* memAllocZeroed(dsize_t size)
    return block;
 }
 
+void* memAllocZeroedSparse(dsize_t size)
+{
+   return std::calloc(1, size);
+}
+
 void* memAllocLargeBlock()
 {
    void* block = std::aligned_alloc(LargeBlockSize, LargeBlockSize);

@@ -8,6 +8,9 @@ void* memRealloc(void* block, dsize_t size);
 // A block of size bytes that all read as zero, for a table about to be filled all through: a
 // large one comes from the system already cleared, its pages mapped at once.
 void* memAllocZeroed(dsize_t size);
+// A block of size bytes that all read as zero, for a large table of which only some entries are
+// ever written: its pages are left to the system until first touched.
+void* memAllocZeroedSparse(dsize_t size);
 // A block of LargeBlockSize bytes on a boundary of that size, for a store that grows by many:
 // where the system offers large pages, each block is mapped in one fault rather than one per page.
 constexpr dsize_t LargeBlockSize = 2 * 1024 * 1024;

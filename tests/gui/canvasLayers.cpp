@@ -3,7 +3,7 @@
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneWindow.h"
 #include "core/stringTable.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platformWindow.h"

@@ -2,7 +2,7 @@
 // with $ThisControl, the bound variable and sibling messages.
 #include "support/guiTestFixture.h"
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneWindow.h"
 #include "console/consoleObject.h"
 #include "console/consoleRegistration.h"
 #include "gui/controls/guiScrollCtrl.h"

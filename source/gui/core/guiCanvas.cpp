@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneWindow.h"
 #include "dgl/dgl.h"
 #include "platform/platformInput.h"
 #include "platform/event.h"

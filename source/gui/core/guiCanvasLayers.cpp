@@ -4,7 +4,7 @@
 
 #include "gui/core/guiCanvas.h"
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "game/gameStandIns.h"
 #include "console/consoleRegistration.h"

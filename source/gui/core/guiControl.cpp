@@ -3,7 +3,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneWindow.h"
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathTypes.h"

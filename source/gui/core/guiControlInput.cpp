@@ -1,11 +1,13 @@
 #include "gui/core/guiControl.h"
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platformInput.h"
 #include "windows/winCursorManager.h"
 #include "sim/actionMap.h"
+#include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
 
 #include <cstring>
@@ -540,6 +542,33 @@ void GuiControl::addO2DObjectByName(const char* objectName)
    if (mOwnSceneWindow.isNull())
    {
       makeOwnSceneWindow(getName());
+   }
+   auto* object = dynamic_cast<o2dSceneObject*>(Sim::findObject(objectName));
+   if (object == nullptr)
+   {
+      return;
+   }
+   const o2dVector position = object->getPhysics().getPosition();
+   if (std::strcmp(object->getClassName(), "o2dTextObject") == 0)
+   {
+      object->setCanvasPositioning(true);
+      object->setPosition(position);
+   }
+   else
+   {
+      // The position is read as canvas pixels of the object's top-left corner.
+      const Point2I& canvas = Canvas->getExtent();
+      const o2dVector& size = object->getPhysics().getSize();
+      const o2dVector& origin = object->getOrigin();
+      object->setPosition({position.x + size.x * 0.5f - F32(canvas.x / 2) + origin.x,
+                           position.y + size.y * 0.5f - F32(canvas.y / 2) + origin.y});
+   }
+   if (o2dSceneWindow* window = mOwnSceneWindow)
+   {
+      if (o2dSceneGraph* graph = window->getSceneGraph())
+      {
+         graph->addToScene(object, true);
+      }
    }
 }
 

@@ -1,6 +1,6 @@
 #include "gui/core/guiControl.h"
 
-#include "O2D/sceneStandIns.h"
+#include "O2D/o2dSceneObject.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "platform/platformString.h"

@@ -1,0 +1,113 @@
+// What follows from an object's place: its corners, the world clip box around them, the box the
+// scene's bins sort it by, and its bins.
+#include "O2D/o2dSceneContainer.h"
+#include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneWindow.h"
+#include "platform/profiler.h"
+
+#include <utility>
+
+void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
+{
+   PROFILE_START(O2D_o2dSceneObject_updateSpatialConfig);
+   if (recalculateLinkPoints)
+   {
+      calculateMountNodes(mPhysics.getPosition());
+   }
+   if (mPhysics.getSpatialsDirty() && isEnabled() && mSceneGraph)
+   {
+      const o2dVector& half = mPhysics.getHalfSize();
+      const o2dVector& size = mPhysics.getSize();
+      mLocalCorners[0] = {-half.x, -half.y};
+      mLocalCorners[1] = {-half.x + size.x, -half.y};
+      mLocalCorners[2] = {-half.x + size.x, -half.y + size.y};
+      mLocalCorners[3] = {-half.x, -half.y + size.y};
+      if (mFlipX)
+      {
+         std::swap(mLocalCorners[0], mLocalCorners[1]);
+         std::swap(mLocalCorners[2], mLocalCorners[3]);
+      }
+      if (mFlipY)
+      {
+         std::swap(mLocalCorners[0], mLocalCorners[3]);
+         std::swap(mLocalCorners[1], mLocalCorners[2]);
+      }
+      mLocalBounds = RectF(mLocalCorners[0].x, mLocalCorners[0].y, mLocalCorners[2].x - mLocalCorners[0].x,
+                           mLocalCorners[2].y - mLocalCorners[0].y);
+      updateWorldClip(mPhysics.getPosition());
+
+      mCollisionClip = mWorldClip;
+      const U32 detection = mPhysics.getCollisionDetectionMode();
+      if (detection == o2dPhysics::DetectFull || detection == o2dPhysics::DetectCircle)
+      {
+         const F32 diameter = mPhysics.getCollisionCircleRadius() * 2.0f;
+         if (diameter > mCollisionClip.extent.x)
+         {
+            mCollisionClip.point.x -= (diameter - mCollisionClip.extent.x) * 0.5f;
+            mCollisionClip.extent.x = diameter;
+         }
+         if (diameter > mCollisionClip.extent.y)
+         {
+            mCollisionClip.point.y -= (diameter - mCollisionClip.extent.y) * 0.5f;
+            mCollisionClip.extent.y = diameter;
+         }
+      }
+      mSceneGraph->getContainer().relocateSceneObject(this);
+      mPhysics.setSpatialsDirty(false);
+   }
+   PROFILE_END();
+}
+
+void o2dSceneObject::updateWorldClip(const o2dVector& position)
+{
+   PROFILE_START(O2D_o2dSceneObject_updateWorldClip);
+   const F32* r = mPhysics.getRotationMatrix().m;
+   const Point2F& scale = getScale();
+   const o2dMatrix matrix = {{r[0] * scale.x, r[1] * scale.y, r[2] * scale.x, r[3] * scale.y}};
+   for (U32 index = 0; index < 4; index++)
+   {
+      mWorldCorners[index] = matrix.mul(mLocalCorners[index] - mOrigin) + position;
+   }
+   mWorldClipLeft = mWorldClipRight = mWorldCorners[0].x;
+   mWorldClipTop = mWorldClipBottom = mWorldCorners[0].y;
+   for (U32 index = 1; index < 4; index++)
+   {
+      mWorldClipLeft = mMinF(mWorldClipLeft, mWorldCorners[index].x);
+      mWorldClipRight = mMaxF(mWorldClipRight, mWorldCorners[index].x);
+      mWorldClipTop = mMinF(mWorldClipTop, mWorldCorners[index].y);
+      mWorldClipBottom = mMaxF(mWorldClipBottom, mWorldCorners[index].y);
+   }
+   mWorldClip = RectF(mWorldClipLeft, mWorldClipTop, mWorldClipRight - mWorldClipLeft,
+                      mWorldClipBottom - mWorldClipTop);
+   PROFILE_END();
+}
+
+void o2dSceneObject::renderObject(const RectF&, const RectF&)
+{
+}
+
+void o2dSceneObject::setAlwaysInScope(bool always)
+{
+   if (always == mAlwaysInScope)
+   {
+      return;
+   }
+   o2dSceneContainer* container = mSceneGraph && mContainerReference ? &mSceneGraph->getContainer() : nullptr;
+   if (container)
+   {
+      container->removeSceneObject(this);
+   }
+   mAlwaysInScope = always;
+   if (container)
+   {
+      container->relocateSceneObject(this);
+   }
+}
+
+void o2dSceneObject::dismountCameraWindow()
+{
+   if (mCameraWindow)
+   {
+      mCameraWindow->dismountMe(this);
+   }
+}
