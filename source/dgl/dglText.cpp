@@ -217,6 +217,9 @@ namespace
          {
             return;
          }
+         // Glyphs met since the sheet was fetched may have been packed into it: it is uploaded
+         // again, when it gained any, before the run that shows them is drawn.
+         mBatchTexture = mFont->getSheetTexture(mBatchSheet);
          glBindTexture(GL_TEXTURE_2D, mBatchTexture->texGLName);
          glDrawArrays(GL_QUADS, 0, GLsizei(mCount * 4));
          mCount = 0;

@@ -9,6 +9,7 @@
 #include "platform/platformString.h"
 
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <strings.h>
 #include <string>
@@ -713,7 +714,17 @@ TEST_F(ClassRegistrationTest, NetworkClassesGetIdsInNameOrderPerGroupAndType)
    AbstractClassRep* dataBlock = ClassTestDataBlock::getStaticClassRep();
    EXPECT_EQ(AbstractClassRep::getNetClassCount(1, dataBlocks), 1u);
    EXPECT_EQ(AbstractClassRep::getNetClassBitSize(1, dataBlocks), 1u);
-   EXPECT_EQ(dataBlock->getClassId(0), 0);
+   // In group 0 the engine's own datablocks whose names sort before the test's come first.
+   S32 sortedBefore = 0;
+   for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep != nullptr; rep = rep->getNextClass())
+   {
+      if (rep->getClassType() == S32(dataBlocks) && (rep->getClassGroupMask() & 1) != 0 &&
+          std::strcmp(rep->getClassName(), dataBlock->getClassName()) < 0)
+      {
+         sortedBefore++;
+      }
+   }
+   EXPECT_EQ(dataBlock->getClassId(0), sortedBefore);
    EXPECT_EQ(dataBlock->getClassId(1), 0);
    EXPECT_EQ(dataBlock->getClassId(2), -1);
    EXPECT_EQ(dataBlock->getClassId(AbstractClassRep::NetClassGroupsCount), -1);

@@ -173,6 +173,25 @@ namespace
       EXPECT_EQ(runs[0].texture, runs[2].texture);
    }
 
+   TEST_F(TextDrawing, GlyphsMadeWhileALineIsDrawnAreOnTheSheetItDrawsWith)
+   {
+      // The first line makes its glyph and uploads the sheet; the next line's two new glyphs are
+      // packed into that sheet while the line is laid out.
+      const std::u16string first = {char16_t(0x100)};
+      dgl::drawTextUTF16(font.getPointer(), Point2I(0, 0), units(first), U32(first.size()), nullptr, 9);
+      std::vector<std::string>& calls = RecordingGL::current()->calls;
+      calls.clear();
+      const std::u16string next = {char16_t(0x100), char16_t(0x101), char16_t(0x102)};
+      dgl::drawTextUTF16(font.getPointer(), Point2I(0, 0), units(next), U32(next.size()), nullptr, 9);
+      const auto draw = std::find_if(calls.begin(), calls.end(),
+                                     [](const std::string& call) { return call.starts_with("glDrawArrays"); });
+      ASSERT_NE(draw, calls.end());
+      const bool uploaded = std::any_of(calls.begin(), draw, [](const std::string& call) {
+         return call.starts_with("glTexImage2D") || call.starts_with("glTexSubImage2D");
+      });
+      EXPECT_TRUE(uploaded) << "the sheet is uploaded with its new glyphs before the line is drawn";
+   }
+
    TEST_F(TextDrawing, GlobalAlphaFadesTextAndLongTextsDrawInBatches)
    {
       dgl::setGlobalAlpha(0.5f);

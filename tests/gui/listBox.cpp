@@ -3,9 +3,13 @@
 // string-manager texts of the keys, swatches, and the warnings of bad indices and colours.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
+#include "support/scratchHome.h"
 
 #include "game/stringManager.h"
 #include "gui/controls/guiListBoxCtrl.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -32,7 +36,11 @@ namespace
 
       void TearDown() override
       {
-         StringManager::getInstance().clear();
+         StringManager::getInstance().resetForTests();
+         if (!mTexts.mRoot.empty())
+         {
+            mTexts.leave();
+         }
          GuiCanvasTest::TearDown();
       }
 
@@ -47,6 +55,18 @@ namespace
       }
 
       static S32 rowHeight() { return S32(FakePlatformFont::Height) + 2; }
+
+      // Loads a string file of these lines as the level's texts.
+      void loadStrings(const std::string& lines)
+      {
+         ASSERT_TRUE(mTexts.enter("orbrix-list-strings"));
+         std::filesystem::create_directories(mTexts.path("texts"));
+         std::ofstream(mTexts.path("texts/level.txt"), std::ios::binary) << lines;
+         run("StringManagerSetPath(\"texts/\");");
+         ASSERT_EQ(run("return StringManagerLoad(\"level.txt\", false);"), "1");
+      }
+
+      ScratchHome mTexts;
 
       std::string log()
       {
@@ -176,7 +196,7 @@ namespace
 
    TEST_F(ListBox, KeysShowAndSizeByTheirStringManagerText)
    {
-      StringManager::getInstance().setString("four", "a much longer text");
+      loadStrings("four = a much longer text\n");
       run("Box.setUseInternalBounds(false);");
       mBox->updateSize();
       const S32 width = 6 + 15 * FakePlatformFont::Advance + 3 * FakePlatformFont::SpaceAdvance;

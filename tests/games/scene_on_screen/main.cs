@@ -38,8 +38,6 @@ echo("the foreground graph is gone: " @ !isObject(ForegroundSceneGraph));
 BackgroundSceneGraph.DebugRendering = 1;
 Canvas.createSubWindow("Mini", "HUD", 600, 500, 200, 100);
 MiniSceneGraph.DebugRendering = 1;
-// The banner's glyphs are made while the first frame draws it; the second shows them all.
-screenShot("shots/banner.png", "PNG");
 screenShot("shots/banner.png", "PNG");
 
 BackgroundSceneGraph.DebugRendering = 0;
