@@ -104,43 +104,15 @@ AudioStreamSource* createStreamSource(const char* fileName)
    return nullptr;
 }
 
-// ---- VorbisStreamSource -----------------------------------------------------------------------------
+// ---- FileStreamSource -------------------------------------------------------------------------------
 
-VorbisStreamSource::~VorbisStreamSource()
-{
-   // Also after a failed open, which may have kept the file or buffers.
-   releaseStream();
-}
-
-bool VorbisStreamSource::openStream()
+bool FileStreamSource::openStream()
 {
    releaseStream();
    mEndOfData = false;
    clearSource(mSource);
    mStream = gResourceManager->openStream(mFileName);
-   if (mStream == nullptr)
-   {
-      return false;
-   }
-   VorbisSource source;
-   source.data = mStream;
-   source.read = &audioStreamReadCallback;
-   if (mStream->hasCapability(Stream::StreamPosition))
-   {
-      source.seek = &audioStreamSeekCallback;
-      source.tell = &audioStreamTellCallback;
-   }
-   mDecoder = new VorbisDecoder();
-   if (!mDecoder->open(source))
-   {
-      Con::error("Could not open '%s' for streaming%s", mFileName, vorbisOpenReason(mDecoder->getOpenResult()));
-      return false;
-   }
-   mFrequency = mDecoder->getRate();
-   mFormat = mDecoder->getChannels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-   mTotal = U64(mDecoder->getFrames()) * mDecoder->getChannels() * 2;
-   mRemaining = mTotal;
-   if (!makeBuffers(mBuffers, StreamBufferCount))
+   if (mStream == nullptr || !openFormat() || !makeBuffers(mBuffers, StreamBufferCount))
    {
       return false;
    }
@@ -149,15 +121,13 @@ bool VorbisStreamSource::openStream()
    U32 filled = 0;
    while (filled < StreamBufferCount && !mEndOfData)
    {
-      mEndOfData = mRemaining <= StreamChunkBytes;
-      const S32 got = decodeChunk(chunk);
-      if (got <= 0)
+      const U32 bytes = readChunk(chunk);
+      if (bytes == 0)
       {
          mEndOfData = true;
          break;
       }
-      mRemaining -= U64(got) < mRemaining ? U64(got) : mRemaining;
-      gOpenAL.alBufferData(mBuffers[filled], mFormat, chunk, got, ALsizei(mFrequency));
+      gOpenAL.alBufferData(mBuffers[filled], mFormat, chunk, ALsizei(bytes), ALsizei(mFrequency));
       if (gOpenAL.alGetError() != AL_NO_ERROR)
       {
          return false;
@@ -175,20 +145,7 @@ bool VorbisStreamSource::openStream()
    return true;
 }
 
-S32 VorbisStreamSource::decodeChunk(U8* chunk)
-{
-   const S32 got = mDecoder->read(chunk, StreamChunkBytes);
-   return got > 0 ? got : 0;
-}
-
-void VorbisStreamSource::rewind()
-{
-   mDecoder->rewind();
-   mRemaining = mTotal;
-   mEndOfData = false;
-}
-
-bool VorbisStreamSource::refill()
+bool FileStreamSource::refill()
 {
    if (!mReady)
    {
@@ -199,12 +156,15 @@ bool VorbisStreamSource::refill()
       rewind();
    }
    gOpenAL.alGetError();
-   ALint state = 0;
-   gOpenAL.alGetSourcei(mSource, AL_SOURCE_STATE, &state);
-   if (state == AL_STOPPED)
+   if (restartsWhenStopped())
    {
-      gOpenAL.alSourcePlay(mSource);
-      return true;
+      ALint state = 0;
+      gOpenAL.alGetSourcei(mSource, AL_SOURCE_STATE, &state);
+      if (state == AL_STOPPED)
+      {
+         gOpenAL.alSourcePlay(mSource);
+         return true;
+      }
    }
    ALint processed = 0;
    gOpenAL.alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
@@ -219,12 +179,10 @@ bool VorbisStreamSource::refill()
       }
       if (!mEndOfData)
       {
-         mEndOfData = mRemaining <= StreamChunkBytes;
-         const S32 got = decodeChunk(chunk);
-         if (got > 0)
+         const U32 bytes = readChunk(chunk);
+         if (bytes > 0)
          {
-            mRemaining -= U64(got) < mRemaining ? U64(got) : mRemaining;
-            gOpenAL.alBufferData(buffer, mFormat, chunk, got, ALsizei(mFrequency));
+            gOpenAL.alBufferData(buffer, mFormat, chunk, ALsizei(bytes), ALsizei(mFrequency));
             gOpenAL.alSourceQueueBuffers(mSource, 1, &buffer);
             if (gOpenAL.alGetError() != AL_NO_ERROR)
             {
@@ -244,7 +202,7 @@ bool VorbisStreamSource::refill()
    return true;
 }
 
-void VorbisStreamSource::releaseStream()
+void FileStreamSource::releaseStream()
 {
    if (mStream != nullptr)
    {
@@ -257,9 +215,64 @@ void VorbisStreamSource::releaseStream()
       deleteBuffers(mBuffers, StreamBufferCount);
       mBuffersMade = false;
    }
+   mReady = false;
+}
+
+// ---- VorbisStreamSource -----------------------------------------------------------------------------
+
+VorbisStreamSource::~VorbisStreamSource()
+{
+   // Also after a failed open, which may have kept the file or buffers.
+   releaseStream();
+}
+
+bool VorbisStreamSource::openFormat()
+{
+   VorbisSource source;
+   source.data = mStream;
+   source.read = &audioStreamReadCallback;
+   if (mStream->hasCapability(Stream::StreamPosition))
+   {
+      source.seek = &audioStreamSeekCallback;
+      source.tell = &audioStreamTellCallback;
+   }
+   mDecoder = new VorbisDecoder();
+   if (!mDecoder->open(source))
+   {
+      Con::error("Could not open '%s' for streaming%s", mFileName, vorbisOpenReason(mDecoder->getOpenResult()));
+      return false;
+   }
+   mFrequency = mDecoder->getRate();
+   mFormat = mDecoder->getChannels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+   mTotal = U64(mDecoder->getFrames()) * mDecoder->getChannels() * 2;
+   mRemaining = mTotal;
+   return true;
+}
+
+U32 VorbisStreamSource::readChunk(U8* chunk)
+{
+   mEndOfData = mRemaining <= StreamChunkBytes;
+   const S32 got = mDecoder->read(chunk, StreamChunkBytes);
+   if (got <= 0)
+   {
+      return 0;
+   }
+   mRemaining -= U64(got) < mRemaining ? U64(got) : mRemaining;
+   return U32(got);
+}
+
+void VorbisStreamSource::rewind()
+{
+   mDecoder->rewind();
+   mRemaining = mTotal;
+   mEndOfData = false;
+}
+
+void VorbisStreamSource::releaseStream()
+{
+   FileStreamSource::releaseStream();
    delete mDecoder;
    mDecoder = nullptr;
-   mReady = false;
 }
 
 F32 VorbisStreamSource::getElapsedTime()
@@ -279,16 +292,8 @@ WavStreamSource::~WavStreamSource()
    releaseStream();
 }
 
-bool WavStreamSource::openStream()
+bool WavStreamSource::openFormat()
 {
-   releaseStream();
-   mEndOfData = false;
-   clearSource(mSource);
-   mStream = gResourceManager->openStream(mFileName);
-   if (mStream == nullptr)
-   {
-      return false;
-   }
    // The chunks are walked rather than a 44-byte header trusted: LIST or fact chunks before the
    // samples would otherwise play as noise. Only PCM plays.
    StreamWavSource source(*mStream);
@@ -298,38 +303,9 @@ bool WavStreamSource::openStream()
       return false;
    }
    mFormat = alFormat(mWavFormat.channels, mWavFormat.getPlayedBits());
+   mFrequency = mWavFormat.sampleRate;
    mRemaining = mWavFormat.dataBytes;
    mDataStart = mStream->getPosition();
-   if (!makeBuffers(mBuffers, StreamBufferCount))
-   {
-      return false;
-   }
-   mBuffersMade = true;
-   U8 chunk[StreamChunkBytes];
-   U32 filled = 0;
-   while (filled < StreamBufferCount && !mEndOfData)
-   {
-      const U32 bytes = readChunk(chunk);
-      if (bytes == 0)
-      {
-         mEndOfData = true;
-         break;
-      }
-      gOpenAL.alBufferData(mBuffers[filled], mFormat, chunk, ALsizei(bytes), ALsizei(mWavFormat.sampleRate));
-      if (gOpenAL.alGetError() != AL_NO_ERROR)
-      {
-         return false;
-      }
-      ++filled;
-   }
-   gOpenAL.alSourceQueueBuffers(mSource, ALsizei(filled), mBuffers);
-   if (gOpenAL.alGetError() != AL_NO_ERROR)
-   {
-      return false;
-   }
-   mBuffersLeft = filled;
-   gOpenAL.alSourcei(mSource, AL_LOOPING, AL_FALSE);
-   mReady = true;
    return true;
 }
 
@@ -354,69 +330,6 @@ void WavStreamSource::rewind()
    mStream->setPosition(mDataStart);
    mRemaining = mWavFormat.dataBytes;
    mEndOfData = false;
-}
-
-bool WavStreamSource::refill()
-{
-   if (!mReady)
-   {
-      return false;
-   }
-   if (mEndOfData && mDescription.isLooping)
-   {
-      rewind();
-   }
-   gOpenAL.alGetError();
-   ALint processed = 0;
-   gOpenAL.alGetSourcei(mSource, AL_BUFFERS_PROCESSED, &processed);
-   U8 chunk[StreamChunkBytes];
-   for (ALint i = 0; i < processed; ++i)
-   {
-      ALuint buffer = 0;
-      gOpenAL.alSourceUnqueueBuffers(mSource, 1, &buffer);
-      if (gOpenAL.alGetError() != AL_NO_ERROR)
-      {
-         return false;
-      }
-      if (!mEndOfData)
-      {
-         const U32 bytes = readChunk(chunk);
-         if (bytes > 0)
-         {
-            gOpenAL.alBufferData(buffer, mFormat, chunk, ALsizei(bytes), ALsizei(mWavFormat.sampleRate));
-            gOpenAL.alSourceQueueBuffers(mSource, 1, &buffer);
-            if (gOpenAL.alGetError() != AL_NO_ERROR)
-            {
-               return false;
-            }
-         }
-         if (mEndOfData && mDescription.isLooping)
-         {
-            rewind();
-         }
-      }
-      else if (mBuffersLeft > 0 && --mBuffersLeft == 0)
-      {
-         return false;
-      }
-   }
-   return true;
-}
-
-void WavStreamSource::releaseStream()
-{
-   if (mStream != nullptr)
-   {
-      gResourceManager->closeStream(mStream);
-      mStream = nullptr;
-   }
-   if (mBuffersMade)
-   {
-      clearSource(mSource);
-      deleteBuffers(mBuffers, StreamBufferCount);
-      mBuffersMade = false;
-   }
-   mReady = false;
 }
 
 F32 WavStreamSource::getElapsedTime()

@@ -55,60 +55,77 @@ AudioStreamSource* createStreamSource(const char* fileName);
 constexpr U32 StreamChunkBytes = 32768;
 constexpr U32 StreamBufferCount = 16;
 
-class VorbisStreamSource : public AudioStreamSource
+// A file streamed through a ring of buffers, refilled as the source plays them. The kinds differ
+// in how they read the file's format and its next chunk of samples.
+class FileStreamSource : public AudioStreamSource
 {
 public:
-   explicit VorbisStreamSource(const char* fileName) : AudioStreamSource(fileName) {}
-   ~VorbisStreamSource() override;
+   using AudioStreamSource::AudioStreamSource;
 
    bool openStream() override;
    bool refill() override;
    void releaseStream() override;
-   F32 getElapsedTime() override;
-   F32 getTotalTime() override;
 
-private:
-   S32 decodeChunk(U8* chunk);
-   void rewind();
+protected:
+   // Reads the format from mStream, setting mFormat and mFrequency; false when it cannot play.
+   virtual bool openFormat() = 0;
+   // The next chunk of samples in their played form and its length, 0 for none; sets mEndOfData
+   // with the last one.
+   virtual U32 readChunk(U8* chunk) = 0;
+   // Back to the first sample.
+   virtual void rewind() = 0;
+   // Whether a source that ran dry before its next buffer came is started again.
+   virtual bool restartsWhenStopped() const { return false; }
 
-   U32 mBuffers[StreamBufferCount] = {};
    Stream* mStream = nullptr;
-   VorbisDecoder* mDecoder = nullptr;
    bool mEndOfData = false;
-   bool mBuffersMade = false;
    S32 mFormat = 0;
    U32 mFrequency = 0;
-   U64 mTotal = 0;
-   U64 mRemaining = 0;
+
+private:
+   U32 mBuffers[StreamBufferCount] = {};
+   bool mBuffersMade = false;
    U32 mBuffersLeft = 0;
 };
 
-class WavStreamSource : public AudioStreamSource
+class VorbisStreamSource : public FileStreamSource
 {
 public:
-   explicit WavStreamSource(const char* fileName) : AudioStreamSource(fileName) {}
-   ~WavStreamSource() override;
+   using FileStreamSource::FileStreamSource;
+   ~VorbisStreamSource() override;
 
-   bool openStream() override;
-   bool refill() override;
    void releaseStream() override;
    F32 getElapsedTime() override;
    F32 getTotalTime() override;
 
 private:
-   // Reads the next chunk of samples in their played form; its length, 0 on a read failure.
-   U32 readChunk(U8* chunk);
-   void rewind();
+   bool openFormat() override;
+   U32 readChunk(U8* chunk) override;
+   void rewind() override;
+   bool restartsWhenStopped() const override { return true; }
 
-   U32 mBuffers[StreamBufferCount] = {};
-   Stream* mStream = nullptr;
+   VorbisDecoder* mDecoder = nullptr;
+   U64 mTotal = 0;
+   U64 mRemaining = 0;
+};
+
+class WavStreamSource : public FileStreamSource
+{
+public:
+   using FileStreamSource::FileStreamSource;
+   ~WavStreamSource() override;
+
+   F32 getElapsedTime() override;
+   F32 getTotalTime() override;
+
+private:
+   bool openFormat() override;
+   U32 readChunk(U8* chunk) override;
+   void rewind() override;
+
    WavFormat mWavFormat;
-   bool mEndOfData = false;
-   bool mBuffersMade = false;
-   S32 mFormat = 0;
    U32 mRemaining = 0;
    U32 mDataStart = 0;
-   U32 mBuffersLeft = 0;
 };
 
 // Fed from outside: the video texture's play thread takes a free buffer, fills it and queues it
