@@ -90,6 +90,12 @@ namespace
       const char* tree;
    };
 
+   // Names the case by its text, so that test listings show no pointer bytes.
+   void PrintTo(const ErrorCase& errorCase, std::ostream* out)
+   {
+      *out << '"' << errorCase.text << '"';
+   }
+
    class XmlErrors : public testing::TestWithParam<ErrorCase>
    {
    };
