@@ -151,11 +151,11 @@ namespace
 
       const std::string enabled = run("return Thing.cloneWithBehaviors();");
       ASSERT_NE(enabled, "0");
-      EXPECT_EQ(run("%c = " + enabled + "; return %c.isEnabled() SPC %c.getFriction() SPC %c.note SPC "
-                    "%c.Position;"),
-                "1 0.750000 kept 10 5");
-      EXPECT_EQ(run("%c = " + enabled + "; return %c.getBehaviorCount() SPC %c.getBehaviorByIndex(0).speed SPC "
-                    "(%c.getBehaviorByIndex(0) != $behaviour) SPC (%c.scenegraph.getId() == QueryScene.getId());"),
+      EXPECT_EQ(run("$c = " + enabled + "; return $c.isEnabled() SPC $c.getFriction() SPC $c.note SPC "
+                    "$c.Position;"),
+                "1 0.750000 kept 10.000 5.000");
+      EXPECT_EQ(run("$c = " + enabled + "; return $c.getBehaviorCount() SPC $c.getBehaviorByIndex(0).speed SPC "
+                    "($c.getBehaviorByIndex(0) != $behaviour) SPC ($c.scenegraph.getId() == QueryScene.getId());"),
                 "1 5 1 1");
 
       const std::string kept = run("return Thing.cloneWithBehaviors(true);");
