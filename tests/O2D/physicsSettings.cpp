@@ -97,6 +97,11 @@ namespace
                 (std::vector<std::string>{"o2dSceneObject::setConstantForce() - Invalid number of parameters!",
                                           "o2dSceneObject::setConstantForce() - Invalid number of parameters!"}));
       EXPECT_EQ(run("return Thing.getConstantForce();"), "0.005000 0.000000");
+      // The largest forces print in full.
+      mObject->getPhysics().setConstantForce(o2dVector(-3.4e38f, 3.4e38f), false);
+      const std::string largest = run("return Thing.getConstantForce();");
+      EXPECT_EQ(largest.size(), 47U + 1U + 46U) << largest;
+      EXPECT_EQ(largest.substr(largest.size() - 7), ".000000");
       run("Thing.stopConstantForce();");
       EXPECT_EQ(run("return Thing.getConstantForce() SPC Thing.getGraviticConstantForce();"),
                 "0.000000 0.000000 0");
