@@ -1,5 +1,6 @@
 #include "O2D/o2dArgumentReaders.h"
 
+#include "console/console.h"
 #include "core/utility.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -88,4 +89,19 @@ RectF getStringElementRectF(const char* text)
       return {floatElement(text, 0), floatElement(text, 1), floatElement(text, 2), floatElement(text, 3)};
    }
    return {};
+}
+
+const char* formatScriptFloats(U32 count, const F32* values)
+{
+   // "%f" of the largest F32 takes 47 characters, a separator or the terminator one more.
+   constexpr U32 NumberTextSize = 48;
+   const U32 size = NumberTextSize * (count > 0 ? count : 1);
+   char* text = Con::allocReturnBuffer(size);
+   text[0] = '\0';
+   U32 used = 0;
+   for (U32 index = 0; index < count; index++)
+   {
+      used += U32(strFormat(text + used, size - used, index == 0 ? "%f" : " %f", values[index]));
+   }
+   return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Readers of the 2D layer's script arguments. A vector, area, colour or list comes either as
 // separate arguments or packed into one, its elements separated by runs of blanks, tabs and
-// newlines. These pick elements out of a packed argument and build the layer's value types.
+// newlines. These pick elements out of a packed argument and build the layer's value types; one
+// writer gives the numbers the layer's methods return.
 
 #include "O2D/o2dVector.h"
 #include "math/mPoint.h"
@@ -20,3 +21,7 @@ Point3F getStringElementVector3D(const char* text);
 // Elements 0 to 3 (a missing fourth reads 0); all zero unless the text has at least three.
 RectI getStringElementRectI(const char* text);
 RectF getStringElementRectF(const char* text);
+
+// The numbers with "%f", one blank between them, in a script return buffer with room for the
+// longest value an F32 prints.
+const char* formatScriptFloats(U32 count, const F32* values);

@@ -369,7 +369,8 @@ bool o2dSceneGraph::runPass(Pass pass)
       mPassCursor = object->mSceneNext;
       if (takesPart(object))
       {
-         const F32 elapsed = TickSeconds * object->getTimeMod();
+         // A negative time modifier stops the object rather than running its time backwards.
+         const F32 elapsed = mMaxF(0.0f, TickSeconds * object->getTimeMod());
          switch (pass)
          {
             case Pass::Pre:

@@ -8,7 +8,9 @@
 // o2dSceneObjectTick.cpp (the tick passes), o2dSceneObjectFields.cpp (the script fields and
 // the configuration datablock they apply), o2dSceneObjectStream.cpp (its "2DSO" stream part),
 // o2dSceneObjectCopy.cpp (copies, clones, copy files and saved scripts) and
-// o2dSceneObjectBlend.cpp (scale, fade and blending).
+// o2dSceneObjectBlend.cpp (scale, fade and blending), o2dSceneObjectCollisionSettings.cpp and
+// o2dSceneObjectPhysicsSettings.cpp (how it collides and its material), o2dSceneObjectWorldLimit.cpp
+// (world limit and lifetime) and o2dSceneObjectQueries.cpp (points, safe delete, clones).
 
 #include "O2D/o2dPhysics.h"
 #include "O2D/o2dSceneGraph.h"
@@ -175,6 +177,61 @@ public:
    // The body standing for one side of the world limit: 0 left, 1 right, 2 top, 3 bottom.
    const o2dPhysics& getWorldLimitEdge(U32 edge);
 
+   // ---- Collision settings (o2dSceneObjectCollisionSettings.cpp) ----------------------------------
+   // A side that the class forbids is stored off, with a message naming the object.
+   void setCollisionActive(bool send, bool receive);
+   void setCollisionActiveSend(bool send);
+   void setCollisionActiveReceive(bool receive);
+   // The effective flags: off while collisions are suppressed.
+   bool getCollisionActiveSend() const { return mCollisionActiveSend && !mCollisionSuppress; }
+   bool getCollisionActiveReceive() const { return mCollisionActiveReceive && !mCollisionSuppress; }
+   void setCollisionPhysics(bool send, bool receive);
+   // The effective flags: off while physics is suppressed.
+   bool getCollisionPhysicsSend() const { return mCollisionPhysicsSend && !mPhysics.getPhysicsSuppress(); }
+   bool getCollisionPhysicsReceive() const
+   {
+      return mCollisionPhysicsReceive && !mPhysics.getPhysicsSuppress();
+   }
+   void setCollisionMasks(U32 groups, U32 layers);
+   U32 getCollisionGroupMask() const { return mCollisionGroups; }
+   U32 getCollisionLayerMask() const { return mCollisionLayers; }
+   void setCollisionCallback(bool callback) { mCollisionCallback = callback; }
+   bool getCollisionCallback() const { return mCollisionCallback; }
+   void setCollisionSuppress(bool suppress) { mCollisionSuppress = suppress; }
+   bool getCollisionSuppress() const { return mCollisionSuppress; }
+   // Refuses a component that is not above 0 or is above 1, with a message.
+   void setCollisionPolyScale(const o2dVector& scale);
+   // Refuses a scale of 0 or below, with a message.
+   void setCollisionCircleScale(F32 scale);
+   // Refuses a count outside 1 to 64, with a message.
+   void setCollisionPolyPrimitive(S32 count);
+
+   // ---- Physics settings (o2dSceneObjectPhysicsSettings.cpp) ----------------------------------------
+   // Each refuses a value out of its range with a message and keeps the old one.
+   void setDynamicFriction(F32 friction);
+   void setRestitution(F32 restitution);
+   void setDensity(F32 density);
+   void setDamping(F32 damping);
+   // Copies an o2dCollisionMaterialDatablock's values through the setters; an empty name does nothing.
+   void setCollisionMaterial(const char* name);
+   // A gravitic impulse is scaled by the mass first.
+   void applyImpulse(const o2dVector& impulse, bool gravitic);
+
+   // ---- Queries (o2dSceneObjectQueries.cpp) ---------------------------------------------------------
+   // Local space is centred on the object, unrotated and divided by its half size.
+   o2dVector getLocalPoint(const o2dVector& world) const;
+   o2dVector getWorldPoint(const o2dVector& local) const;
+   // Whether the world point lies within the collision bounds.
+   virtual bool getIsPointInObject(const o2dVector& world) const;
+   // A registered copy of this object with its fields and behaviours; null after reporting.
+   o2dSceneObject* cloneWithBehaviors();
+   // Two whole numbers stored for scripts only.
+   void setRealPosition(S32 x, S32 y) { mRealPosition = Point2I(x, y); }
+   const Point2I& getRealPosition() const { return mRealPosition; }
+   // The path that carries the object, set and cleared by that path.
+   void setAttachedPath(o2dSceneObject* path) { mAttachedPath = path; }
+   o2dSceneObject* getAttachedPath() const { return mAttachedPath; }
+
    // ---- Link points -------------------------------------------------------------------------------
    // Reuses a link point at the same local position; returns its id.
    U32 addMountNode(const o2dVector& localPosition);
@@ -229,6 +286,12 @@ public:
    // The ring of a scene graph's objects, in the order they joined.
    o2dSceneObject* getSceneNext() const { return mSceneNext; }
    bool isInRing() const { return mSceneNext != this; }
+
+protected:
+   // Whether the class lets its objects send and receive collisions; a class that forbids a side
+   // clears its flag in its constructor.
+   bool mCanSendCollision = true;
+   bool mCanReceiveCollision = true;
 
 private:
    friend class o2dSceneGraph;
@@ -358,6 +421,10 @@ private:
    F32 mLineHitTime = 0.0f;
    o2dVector mLineHitNormal;
    o2dSceneWindow* mCameraWindow = nullptr;
+
+   // Queries.
+   Point2I mRealPosition{0, 0};
+   SimObjectPtr<o2dSceneObject> mAttachedPath;
 
    o2dPhysics mPhysics;
 };

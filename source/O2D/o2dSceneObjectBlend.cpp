@@ -14,33 +14,6 @@ namespace
 {
    constexpr S32 DefaultSrcBlendFactor = 0x302; // SRC_ALPHA
    constexpr S32 DefaultDstBlendFactor = 0x303; // ONE_MINUS_SRC_ALPHA
-   // Room for the longest "%f" of an F32 with a separator, per number.
-   constexpr U32 NumberTextSize = 64;
-
-   const char* factorName(const EnumTable& table, S32 value)
-   {
-      for (S32 index = 0; index < table.size; index++)
-      {
-         if (table.table[index].value == value)
-         {
-            return table.table[index].name;
-         }
-      }
-      return "";
-   }
-
-   const char* formatNumbers(U32 count, const F32* values)
-   {
-      const U32 size = NumberTextSize * count;
-      char* text = Con::allocReturnBuffer(size);
-      text[0] = '\0';
-      for (U32 index = 0; index < count; index++)
-      {
-         const U32 used = U32(strLength(text));
-         strFormat(text + used, size - used, index == 0 ? "%f" : " %f", values[index]);
-      }
-      return text;
-   }
 }
 
 void o2dSceneObject::setScale(const Point2F& scale)
@@ -117,7 +90,7 @@ ConsoleMethod(o2dSceneObject, setScaleY, void, 3, 3, "(y) The y scale.")
 ConsoleMethod(o2dSceneObject, getScale, const char*, 2, 2, "() The x and y scale.")
 {
    const F32 values[] = {object->getScale().x, object->getScale().y};
-   return formatNumbers(2, values);
+   return formatScriptFloats(2, values);
 }
 
 ConsoleMethod(o2dSceneObject, getUniformScale, F32, 2, 2, "() The mean of the x and y scale.")
@@ -194,12 +167,12 @@ ConsoleMethod(o2dSceneObject, setDstBlendFactor, void, 3, 3, "(factor) The desti
 
 ConsoleMethod(o2dSceneObject, getSrcBlendFactor, const char*, 2, 2, "() The source factor's name.")
 {
-   return factorName(o2dSrcBlendTable, object->getSrcBlendFactor());
+   return o2dEnumName(o2dSrcBlendTable, object->getSrcBlendFactor());
 }
 
 ConsoleMethod(o2dSceneObject, getDstBlendFactor, const char*, 2, 2, "() The destination factor's name.")
 {
-   return factorName(o2dDstBlendTable, object->getDstBlendFactor());
+   return o2dEnumName(o2dDstBlendTable, object->getDstBlendFactor());
 }
 
 ConsoleMethod(o2dSceneObject, setBlending, void, 3, 5,
@@ -231,8 +204,8 @@ ConsoleMethod(o2dSceneObject, setBlending, void, 3, 5,
 
 ConsoleMethod(o2dSceneObject, getBlending, const char*, 2, 2, "() Enabled, source factor and destination factor.")
 {
-   const char* src = factorName(o2dSrcBlendTable, object->getSrcBlendFactor());
-   const char* dst = factorName(o2dDstBlendTable, object->getDstBlendFactor());
+   const char* src = o2dEnumName(o2dSrcBlendTable, object->getSrcBlendFactor());
+   const char* dst = o2dEnumName(o2dDstBlendTable, object->getDstBlendFactor());
    const U32 size = U32(strLength(src) + strLength(dst)) + 8;
    char* text = Con::allocReturnBuffer(size);
    strFormat(text, size, "%d %s %s", object->getBlendingEnabled() ? 1 : 0, src, dst);
@@ -277,7 +250,7 @@ namespace
    {
       const ColorF& color = object->getBlendColor();
       const F32 values[] = {color.red, color.green, color.blue, color.alpha};
-      return formatNumbers(4, values);
+      return formatScriptFloats(4, values);
    }
 }
 

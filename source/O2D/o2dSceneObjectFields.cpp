@@ -184,12 +184,12 @@ struct o2dSceneObject::Fields
    }
    static bool setCollisionActiveSend(ConsoleObject* object, const char* data)
    {
-      of(object).mCollisionActiveSend = strToBool(data);
+      of(object).setCollisionActiveSend(strToBool(data));
       return false;
    }
    static bool setCollisionActiveReceive(ConsoleObject* object, const char* data)
    {
-      of(object).mCollisionActiveReceive = strToBool(data);
+      of(object).setCollisionActiveReceive(strToBool(data));
       return false;
    }
    static bool setCollisionPhysicsSend(ConsoleObject* object, const char* data)
@@ -219,12 +219,12 @@ struct o2dSceneObject::Fields
    }
    static bool setCollisionPolyScale(ConsoleObject* object, const char* data)
    {
-      physics(object).setCollisionPolyScale(readPoint(data));
+      of(object).setCollisionPolyScale(readPoint(data));
       return false;
    }
    static bool setCollisionCircleScale(ConsoleObject* object, const char* data)
    {
-      physics(object).setCollisionCircleScale(strToFloat(data));
+      of(object).setCollisionCircleScale(strToFloat(data));
       return false;
    }
    static bool setCollisionMaxIterations(ConsoleObject* object, const char* data)
@@ -335,22 +335,22 @@ struct o2dSceneObject::Fields
    }
    static bool setDensity(ConsoleObject* object, const char* data)
    {
-      physics(object).setDensity(strToFloat(data));
+      of(object).setDensity(strToFloat(data));
       return false;
    }
    static bool setFriction(ConsoleObject* object, const char* data)
    {
-      physics(object).setDynamicFriction(strToFloat(data));
+      of(object).setDynamicFriction(strToFloat(data));
       return false;
    }
    static bool setRestitution(ConsoleObject* object, const char* data)
    {
-      physics(object).setRestitution(strToFloat(data));
+      of(object).setRestitution(strToFloat(data));
       return false;
    }
    static bool setDamping(ConsoleObject* object, const char* data)
    {
-      physics(object).setDamping(strToFloat(data));
+      of(object).setDamping(strToFloat(data));
       return false;
    }
    static bool setLinearVelocity(ConsoleObject* object, const char* data)
