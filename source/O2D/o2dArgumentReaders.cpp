@@ -1,5 +1,6 @@
 #include "O2D/o2dArgumentReaders.h"
 
+#include "console/console.h"
 #include "core/utility.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -88,4 +89,38 @@ RectF getStringElementRectF(const char* text)
       return {floatElement(text, 0), floatElement(text, 1), floatElement(text, 2), floatElement(text, 3)};
    }
    return {};
+}
+
+const char* formatFloatList(U32 count, const F32* values)
+{
+   constexpr U32 NumberTextSize = 64;
+   const U32 size = NumberTextSize * (count == 0 ? 1 : count);
+   char* text = Con::allocReturnBuffer(size);
+   text[0] = '\0';
+   U32 used = 0;
+   for (U32 index = 0; index < count; index++)
+   {
+      used += U32(strFormat(text + used, size - used, index == 0 ? "%f" : " %f", values[index]));
+   }
+   return text;
+}
+
+bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector)
+{
+   if (argc <= first)
+   {
+      return false;
+   }
+   const U32 elements = getStringElementCount(argv[first]);
+   if (elements == 2 && argc == first + 1)
+   {
+      vector = getStringElementVector(argv[first]);
+      return true;
+   }
+   if (elements == 1 && argc == first + 2)
+   {
+      vector = o2dVector(strToFloat(argv[first]), strToFloat(argv[first + 1]));
+      return true;
+   }
+   return false;
 }

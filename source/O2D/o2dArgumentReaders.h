@@ -20,3 +20,11 @@ Point3F getStringElementVector3D(const char* text);
 // Elements 0 to 3 (a missing fourth reads 0); all zero unless the text has at least three.
 RectI getStringElementRectI(const char* text);
 RectF getStringElementRectF(const char* text);
+
+// The values as "%f" texts joined by one blank, in a return buffer sized for the longest "%f"
+// of an F32 (some 47 characters) per value.
+const char* formatFloatList(U32 count, const F32* values);
+
+// A vector given from argv[first] to the last argument: one argument of two elements, or two
+// arguments (x, y) whose first has one element. False for any other shape.
+bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector);

@@ -273,9 +273,11 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
                 object->getIdString());
       return;
    }
+   object->releaseMountedChildren();
    object->dismountCameraWindow();
    if (object->isInRing())
    {
+      object->dismount();
       onLeaveRing(object);
       object->unlinkProcess();
       mObjectCount--;
@@ -369,7 +371,9 @@ bool o2dSceneGraph::runPass(Pass pass)
       mPassCursor = object->mSceneNext;
       if (takesPart(object))
       {
-         const F32 elapsed = TickSeconds * object->getTimeMod();
+         // A negative time modifier would run the object backwards through checks that
+         // refuse that: it stops the object instead.
+         const F32 elapsed = mMaxF(0.0f, TickSeconds * object->getTimeMod());
          switch (pass)
          {
             case Pass::Pre:

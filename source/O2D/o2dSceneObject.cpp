@@ -72,6 +72,14 @@ void o2dSceneObject::linkProcessBefore(o2dSceneObject* object)
    object->mScenePrev = this;
 }
 
+void o2dSceneObject::linkProcessAfter(o2dSceneObject* object)
+{
+   mScenePrev = object;
+   mSceneNext = object->mSceneNext;
+   mSceneNext->mScenePrev = this;
+   object->mSceneNext = this;
+}
+
 void o2dSceneObject::unlinkProcess()
 {
    mScenePrev->mSceneNext = mSceneNext;
@@ -109,6 +117,7 @@ void o2dSceneObject::setPosition(const o2dVector& position)
    }
    mPhysics.snapRenderPosition();
    calculateMountNodes(mPhysics.getPosition());
+   updateMountedChildren();
 }
 
 void o2dSceneObject::setRotation(F32 degrees)
@@ -132,6 +141,7 @@ void o2dSceneObject::setFlip(bool flipX, bool flipY)
 void o2dSceneObject::setSize(const o2dVector& size)
 {
    mPhysics.setSize(size);
+   updatePixelScale();
 }
 
 void o2dSceneObject::setCollisionPolyCustom(U32 count, const o2dVector* points)

@@ -14,8 +14,6 @@ namespace
 {
    constexpr S32 DefaultSrcBlendFactor = 0x302; // SRC_ALPHA
    constexpr S32 DefaultDstBlendFactor = 0x303; // ONE_MINUS_SRC_ALPHA
-   // Room for the longest "%f" of an F32 with a separator, per number.
-   constexpr U32 NumberTextSize = 64;
 
    const char* factorName(const EnumTable& table, S32 value)
    {
@@ -27,19 +25,6 @@ namespace
          }
       }
       return "";
-   }
-
-   const char* formatNumbers(U32 count, const F32* values)
-   {
-      const U32 size = NumberTextSize * count;
-      char* text = Con::allocReturnBuffer(size);
-      text[0] = '\0';
-      for (U32 index = 0; index < count; index++)
-      {
-         const U32 used = U32(strLength(text));
-         strFormat(text + used, size - used, index == 0 ? "%f" : " %f", values[index]);
-      }
-      return text;
    }
 }
 
@@ -82,15 +67,10 @@ void o2dSceneObject::setBlendOptions() const
 
 ConsoleMethod(o2dSceneObject, setScale, void, 3, 4, "(x y) or (x, y) The drawn and collision scale.")
 {
-   const U32 count = getStringElementCount(argv[2]);
-   if (count == 2 && argc == 3)
+   o2dVector scale;
+   if (getVectorArguments(argc, argv, 2, scale))
    {
-      const o2dVector scale = getStringElementVector(argv[2]);
       object->setScale(Point2F(scale.x, scale.y));
-   }
-   else if (count == 1 && argc == 4)
-   {
-      object->setScale(Point2F(strToFloat(argv[2]), strToFloat(argv[3])));
    }
    else
    {
@@ -117,7 +97,7 @@ ConsoleMethod(o2dSceneObject, setScaleY, void, 3, 3, "(y) The y scale.")
 ConsoleMethod(o2dSceneObject, getScale, const char*, 2, 2, "() The x and y scale.")
 {
    const F32 values[] = {object->getScale().x, object->getScale().y};
-   return formatNumbers(2, values);
+   return formatFloatList(2, values);
 }
 
 ConsoleMethod(o2dSceneObject, getUniformScale, F32, 2, 2, "() The mean of the x and y scale.")
@@ -277,7 +257,7 @@ namespace
    {
       const ColorF& color = object->getBlendColor();
       const F32 values[] = {color.red, color.green, color.blue, color.alpha};
-      return formatNumbers(4, values);
+      return formatFloatList(4, values);
    }
 }
 
