@@ -50,10 +50,9 @@ ConsoleMethod(o2dSceneObject, setLinearVelocityY, void, 3, 3, "(y) The y of the 
 ConsoleMethod(o2dSceneObject, setLinearVelocityPolar, void, 4, 4,
               "(angle, speed) The linear velocity along the angle: 0 faces up, 90 right.")
 {
-   // In double precision, so that the axes come out without a stray sign on the zero.
-   const double angle = std::fmod(double(strToFloat(argv[2])), 360.0) * M_PI / 180.0;
-   const double speed = strToFloat(argv[3]);
-   object->getPhysics().setGrossLinearVelocity(o2dVector(F32(std::sin(angle) * speed), F32(-std::cos(angle) * speed)));
+   const F32 angle = std::fmod(strToFloat(argv[2]), 360.0f) * M_PI_F / 180.0f;
+   const F32 speed = strToFloat(argv[3]);
+   object->getPhysics().setGrossLinearVelocity(o2dVector(mSinF(angle) * speed, -mCosF(angle) * speed));
 }
 
 ConsoleMethod(o2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The linear velocity.")
@@ -77,7 +76,7 @@ ConsoleMethod(o2dSceneObject, getLinearVelocityPolar, const char*, 2, 2,
               "() The linear velocity's angle (-180 to 180) and speed.")
 {
    const o2dVector& velocity = object->getPhysics().getGrossLinearVelocity();
-   const F32 values[] = {F32(std::atan2(velocity.x, -velocity.y) * 180.0 / M_PI), velocity.len()};
+   const F32 values[] = {mAtan2F(velocity.x, -velocity.y) * 180.0f / M_PI_F, velocity.len()};
    return formatFloatList(2, values);
 }
 
