@@ -8,6 +8,8 @@
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
+#include <vector>
+
 ImplementConsoleClass(o2dSceneObject);
 
 namespace
@@ -301,7 +303,8 @@ void o2dSceneObject::worldPointOfLinkPoint(LinkPoint& point) const
 
 U32 o2dSceneObject::addMountNode(const o2dVector& localPosition)
 {
-   U32 largest = 0;
+   // n link points leave at least one of the ids 1 to n + 1 free.
+   std::vector<bool> used(mLinkPoints.size() + 2, false);
    for (LinkPoint& point : mLinkPoints)
    {
       if (mAbsF(point.localPosition.x - localPosition.x) < O2D_EPSILON &&
@@ -310,10 +313,13 @@ U32 o2dSceneObject::addMountNode(const o2dVector& localPosition)
          point.useCount++;
          return point.id;
       }
-      largest = point.id > largest ? point.id : largest;
+      if (point.id < used.size())
+      {
+         used[point.id] = true;
+      }
    }
    U32 id = 1;
-   while (id <= largest && findMountNode(S32(id)))
+   while (used[id])
    {
       id++;
    }

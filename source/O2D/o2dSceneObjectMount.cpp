@@ -182,7 +182,11 @@ bool o2dSceneObject::dismount()
    {
       return false;
    }
-   mMountParent->removeMountNode(mMountNodeId);
+   // The parent's scripts may have removed the link point already.
+   if (mMountParent->findMountNode(mMountNodeId))
+   {
+      mMountParent->removeMountNode(mMountNodeId);
+   }
    mMountParent->removeMountedChild(this);
    mMountParent = nullptr;
    return true;

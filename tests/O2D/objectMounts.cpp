@@ -47,6 +47,18 @@ namespace
       EXPECT_EQ(run("return Parent.getAllLinkpointIDs();"), "");
    }
 
+   TEST_F(ObjectMounts, TheIdListStopsBeforeItsBufferIsFull)
+   {
+      // "1 " to "999 " take 3,888 bytes; "1000 " to "1040 " fill it to 4,093 with the terminator.
+      run("for ($i = 0; $i < 1100; $i++) Parent.addLinkPoint($i / 1100, 0);");
+      const std::vector<std::string> printed = messages("$ids = Parent.getAllLinkpointIDs();");
+      EXPECT_EQ(printed,
+                std::vector<std::string>{"o2dSceneObject::getAllLinkpointIDs() - Too many linkpoint IDs to return to scripts!"});
+      const std::string ids = variable("ids");
+      EXPECT_EQ(ids.size(), 4093U);
+      EXPECT_EQ(ids.substr(ids.size() - 5), "1040 ");
+   }
+
    TEST_F(ObjectMounts, ARigidChildStaysOnItsLinkPointThroughMovesTurnsAndFlips)
    {
       run("Child.setRotation(20);");
@@ -186,7 +198,11 @@ namespace
    {
       run("Child.mount(Parent, 1, 0); Parent.removeAllLinkPoints();");
       EXPECT_TRUE(mChild->getIsMounted());
-      tick();
+      {
+         ConsoleCapture capture;
+         tick();
+         EXPECT_EQ(capture.texts(), std::vector<std::string>{});
+      }
       EXPECT_FALSE(mChild->getIsMounted());
       EXPECT_EQ(run("return Parent.getAllMountedChildren();"), "");
    }
