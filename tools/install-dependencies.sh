@@ -21,8 +21,8 @@ packages=(
   xdotool
   # archives made by tests
   zip unzip python3
-  # benchmarks compare the interpreter with Lua
-  lua5.4
+  # benchmarks compare the interpreter with Lua, and script calls with Lua calling C
+  lua5.4 liblua5.4-dev
   # and the 2D scene's tick with Box2D
   libbox2d-dev
   # LAN query tests bring up a network namespace's loopback device

@@ -105,3 +105,23 @@ const char* formatScriptFloats(U32 count, const F32* values)
    }
    return text;
 }
+
+bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector)
+{
+   if (argc <= first)
+   {
+      return false;
+   }
+   const U32 elements = getStringElementCount(argv[first]);
+   if (elements == 2 && argc == first + 1)
+   {
+      vector = getStringElementVector(argv[first]);
+      return true;
+   }
+   if (elements == 1 && argc == first + 2)
+   {
+      vector = o2dVector(strToFloat(argv[first]), strToFloat(argv[first + 1]));
+      return true;
+   }
+   return false;
+}

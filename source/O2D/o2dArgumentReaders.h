@@ -25,3 +25,7 @@ RectF getStringElementRectF(const char* text);
 // The numbers with "%f", one blank between them, in a script return buffer with room for the
 // longest value an F32 prints.
 const char* formatScriptFloats(U32 count, const F32* values);
+
+// A vector given from argv[first] to the last argument: one argument of two elements, or two
+// arguments (x, y) whose first has one element. False for any other shape.
+bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector);

@@ -143,13 +143,18 @@ public:
    F32 getPositionTargetTime(F32 elapsed) const;
    void startRotateOverTime(F32 angle, F32 speed);
    void stopRotateOverTime();
-   // Up to two phases: from time on, the turn accelerates by acceleration.
-   void addRotateAcceleration(U32 phase, F32 time, F32 acceleration);
+   // Up to two phases, a third is ignored: from delay seconds on, the turn accelerates by
+   // acceleration. The first also stands for the second until that is added.
+   void addRotateAcceleration(F32 acceleration, F32 delay);
    void setRotateCallback(bool callback) { mRotateCallback = callback; }
    void startSway(F32 arc, F32 time, F32 minimumSpeed, bool clockwise);
    void stopSway();
    void setWave(S32 mode, F32 frequency, F32 amplitude);
+   // A loop started while another runs goes on from its velocity.
    void setLoop(const o2dVector& centre, F32 acceleration, F32 time, bool keepStartVelocity);
+   bool isLoopMoving() const { return mLoopTimeLeft > 0.0f; }
+   // The linear step runs only while this is set; the velocity setter sets it from the speed.
+   void setGrossLinearActive(bool active) { mGrossLinearActive = active; }
 
    // ---- Stream ("2DPM") ------------------------------------------------------------------------
    static constexpr U32 StreamHeaderId = o2dHeaderId("2DPM");
@@ -304,6 +309,7 @@ private:
    F32 mRotatePhaseAcceleration[2] = {0.0f, 0.0f};
    F32 mRotateAcceleration = 0.0f;
    U32 mRotatePhase = 0;
+   U32 mRotatePhaseCount = 0;
    F32 mRotateSpeed = 0.0f;
    F32 mRotateEndAngle = 0.0f;
    F32 mRotateAngleLeft = 0.0f;

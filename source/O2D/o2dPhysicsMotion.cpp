@@ -477,18 +477,25 @@ void o2dPhysics::stopRotateOverTime()
    mRotateElapsed = 0.0f;
    mRotateAcceleration = 0.0f;
    mRotatePhase = 0;
+   mRotatePhaseCount = 0;
    mRotateSpeed = 0.0f;
    mRotateEndAngle = 0.0f;
    mRotateAngleLeft = 0.0f;
    mRotateCallback = false;
 }
 
-void o2dPhysics::addRotateAcceleration(U32 phase, F32 time, F32 acceleration)
+void o2dPhysics::addRotateAcceleration(F32 acceleration, F32 delay)
 {
-   if (phase < 2)
+   if (mRotatePhaseCount >= 2)
    {
-      mRotatePhaseTime[phase] = time;
-      mRotatePhaseAcceleration[phase] = acceleration;
+      return;
+   }
+   mRotatePhaseTime[mRotatePhaseCount] = delay;
+   mRotatePhaseAcceleration[mRotatePhaseCount] = acceleration;
+   mRotatePhaseCount++;
+   if (mRotatePhaseCount == 1)
+   {
+      mRotatePhaseAcceleration[1] = acceleration;
    }
 }
 
@@ -522,5 +529,4 @@ void o2dPhysics::setLoop(const o2dVector& centre, F32 acceleration, F32 time, bo
    mLoopAcceleration = acceleration;
    mLoopTimeLeft = time;
    mLoopKeepsStartVelocity = keepStartVelocity;
-   mLoopVelocity = o2dVector();
 }

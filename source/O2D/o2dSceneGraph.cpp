@@ -273,9 +273,11 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
                 object->getIdString());
       return;
    }
+   object->releaseMountedChildren();
    object->dismountCameraWindow();
    if (object->isInRing())
    {
+      object->dismount();
       onLeaveRing(object);
       object->unlinkProcess();
       mObjectCount--;

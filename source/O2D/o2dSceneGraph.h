@@ -97,6 +97,8 @@ public:
    U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
    U32 getMaxBinCollisionSearches() const { return mMaxBinCollisionSearches; }
    S32 getDebugMask() const { return mDebugMask; }
+   // The objects that get every mouse event of the scene's windows wherever the mouse is.
+   SimSet& getMouseLockedObjects() { return mMouseLockedObjects; }
 
    // ---- Scene windows --------------------------------------------------------------------------
    void attachSceneWindow(o2dSceneWindow* window);
@@ -186,4 +188,5 @@ private:
    Vector<o2dSceneWindow*> mSceneWindows;
    o2dSceneWindow* mCurrentRenderWindow = nullptr;
    Vector<o2dSceneObject*> mRenderLayerLists[LayerCount];
+   SimSet mMouseLockedObjects;
 };

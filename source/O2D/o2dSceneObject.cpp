@@ -8,6 +8,8 @@
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
+#include <vector>
+
 ImplementConsoleClass(o2dSceneObject);
 
 namespace
@@ -72,6 +74,14 @@ void o2dSceneObject::linkProcessBefore(o2dSceneObject* object)
    object->mScenePrev = this;
 }
 
+void o2dSceneObject::linkProcessAfter(o2dSceneObject* object)
+{
+   mScenePrev = object;
+   mSceneNext = object->mSceneNext;
+   mSceneNext->mScenePrev = this;
+   object->mSceneNext = this;
+}
+
 void o2dSceneObject::unlinkProcess()
 {
    mScenePrev->mSceneNext = mSceneNext;
@@ -109,6 +119,7 @@ void o2dSceneObject::setPosition(const o2dVector& position)
    }
    mPhysics.snapRenderPosition();
    calculateMountNodes(mPhysics.getPosition());
+   updateMountedChildren();
 }
 
 void o2dSceneObject::setRotation(F32 degrees)
@@ -132,6 +143,7 @@ void o2dSceneObject::setFlip(bool flipX, bool flipY)
 void o2dSceneObject::setSize(const o2dVector& size)
 {
    mPhysics.setSize(size);
+   updatePixelScale();
 }
 
 void o2dSceneObject::setCollisionPolyCustom(U32 count, const o2dVector* points)
@@ -291,7 +303,8 @@ void o2dSceneObject::worldPointOfLinkPoint(LinkPoint& point) const
 
 U32 o2dSceneObject::addMountNode(const o2dVector& localPosition)
 {
-   U32 largest = 0;
+   // n link points leave at least one of the ids 1 to n + 1 free.
+   std::vector<bool> used(mLinkPoints.size() + 2, false);
    for (LinkPoint& point : mLinkPoints)
    {
       if (mAbsF(point.localPosition.x - localPosition.x) < O2D_EPSILON &&
@@ -300,10 +313,13 @@ U32 o2dSceneObject::addMountNode(const o2dVector& localPosition)
          point.useCount++;
          return point.id;
       }
-      largest = point.id > largest ? point.id : largest;
+      if (point.id < used.size())
+      {
+         used[point.id] = true;
+      }
    }
    U32 id = 1;
-   while (id <= largest && findMountNode(S32(id)))
+   while (used[id])
    {
       id++;
    }

@@ -8,9 +8,13 @@
 // o2dSceneObjectTick.cpp (the tick passes), o2dSceneObjectFields.cpp (the script fields and
 // the configuration datablock they apply), o2dSceneObjectStream.cpp (its "2DSO" stream part),
 // o2dSceneObjectCopy.cpp (copies, clones, copy files and saved scripts) and
-// o2dSceneObjectBlend.cpp (scale, fade and blending), o2dSceneObjectCollisionSettings.cpp and
-// o2dSceneObjectPhysicsSettings.cpp (how it collides and its material), o2dSceneObjectWorldLimit.cpp
-// (world limit and lifetime) and o2dSceneObjectQueries.cpp (points, safe delete, clones).
+// o2dSceneObjectBlend.cpp (scale, fade and blending), o2dSceneObjectPlacement.cpp (the script
+// methods that place it, its origin and pixel picking), o2dSceneObjectMembership.cpp (joining
+// scenes, state flags, layers), o2dSceneObjectMount.cpp (mounts), o2dSceneObjectTargets.cpp
+// (movement targets and turning over time), o2dSceneObjectVelocity.cpp (velocities),
+// o2dSceneObjectCollisionSettings.cpp and o2dSceneObjectPhysicsSettings.cpp (how it collides and
+// its material), o2dSceneObjectWorldLimit.cpp (world limit and lifetime) and
+// o2dSceneObjectQueries.cpp (points, safe delete, clones).
 
 #include "O2D/o2dPhysics.h"
 #include "O2D/o2dSceneGraph.h"
@@ -72,6 +76,11 @@ public:
    virtual void setFlipX(bool flipX) { setFlip(flipX, mFlipY); }
    virtual void setFlipY(bool flipY) { setFlip(mFlipX, flipY); }
    virtual void setSize(const o2dVector& size);
+   // Keeps the object's place: its canvas position when it is placed by canvas, else its world
+   // position.
+   void setOrigin(const o2dVector& origin);
+   void setSortPoint(const o2dVector& point) { mSortPoint = o2dVector(point.x, point.y); }
+   void setZLevel(S32 zLevel) { mZLevel = zLevel; }
    // Refuses a coordinate outside -1..+1, else gives the body that polygon.
    virtual void setCollisionPolyCustom(U32 count, const o2dVector* points);
    // Queues the delete in a scene graph; deletes at once outside one.
@@ -118,9 +127,6 @@ public:
    bool copy(o2dSceneObject* source, bool copyFields);
    bool loadCopy(const char* fileName);
    bool saveCopy(const char* fileName);
-   // The mount id, or a negative value when the mount is refused.
-   S32 mount(o2dSceneObject* parent, const o2dVector& offset, F32 force, bool trackRotation, bool sendToMount,
-             bool owned, bool inheritAttributes);
 
    // ---- Scale and blending --------------------------------------------------------------------
    // The drawn scale, which is also the collision polygon's.
@@ -244,6 +250,59 @@ public:
    void calculateMountNodes(const o2dVector& position);
    const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
 
+   // ---- Mounts (o2dSceneObjectMount.cpp) -----------------------------------------------------------
+   // Mounts this object at a link point of parent made or reused at offset; the link point's id,
+   // or -1 when the mount is refused.
+   S32 mount(o2dSceneObject* parent, const o2dVector& offset, F32 force, bool trackRotation, bool sendToMount,
+             bool owned, bool inheritAttributes);
+   // Mounts this object at parent's link point linkPointId; that id, or -1 when refused.
+   S32 mount(o2dSceneObject* parent, S32 linkPointId, F32 force, bool trackRotation, bool sendToMount, bool owned,
+             bool inheritAttributes);
+   bool dismount();
+   // Moves a mounted object toward its link point: rigidly, or closing force x elapsed of the way.
+   void updateMount(F32 elapsed, bool sendToMount);
+   // Pulls every rigidly mounted child onto its link point at once.
+   void updateMountedChildren();
+   // Tells every mounted child that this object leaves its scene.
+   void releaseMountedChildren();
+   // When departing is the mount parent: an owned mount safe-deletes the child, then it dismounts.
+   virtual void onMountParentRemoved(o2dSceneObject* departing);
+   F32 getMountForce() const { return mMountForce; }
+   S32 getMountNodeId() const { return mMountNodeId; }
+   bool getMountTrackRotation() const { return mMountTrackRotation; }
+   bool getMountInheritAttributes() const { return mMountInheritAttributes; }
+   void setMountForce(F32 force) { mMountForce = force; }
+   void setMountTrackRotation(bool track) { mMountTrackRotation = track; }
+   void setMountOwned(bool owned) { mMountOwned = owned; }
+   void setMountInheritAttributes(bool inherit) { mMountInheritAttributes = inherit; }
+   // The mounted children in the order they were mounted.
+   const Vector<o2dSceneObject*>& getMountedChildren() const { return mMountChildren; }
+   F32 getMountRotation() const { return mMountRotation; }
+   void setMountRotation(F32 degrees);
+   F32 getAutoMountRotation() const { return mAutoMountRotation; }
+   void setAutoMountRotation(F32 degreesPerSecond);
+
+   // ---- Pixel picking (o2dSceneObjectPlacement.cpp) ---------------------------------------------
+   // Objects constructed from now on start pixel-perfect or not.
+   static void setDefaultPixelPerfect(bool pixelPerfect);
+   static bool getDefaultPixelPerfect();
+   virtual void setPixelPerfect(bool pixelPerfect) { mPixelPerfect = pixelPerfect; }
+   bool getPixelPerfect() const { return mPixelPerfect; }
+   // The opacity of the object's image at the world point; an object without an image is opaque.
+   virtual U8 getPixelAlphaAt(F32 x, F32 y);
+   // The world point in pixels of a frame of the given size, from the image's top-left corner.
+   virtual void worldToLocalPixel(F32 x, F32 y, F32 frameWidth, F32 frameHeight, F32& outX, F32& outY) const;
+   // Pixels per world unit of the object's current image.
+   virtual void updatePixelScale() { mPixelScale.set(1.0f, 1.0f); }
+   const Point2F& getPixelScale() const { return mPixelScale; }
+
+   // ---- Mouse lock and loop moves ---------------------------------------------------------------
+   // Outside a scene graph reports an error and changes nothing.
+   void setMouseLocked(bool locked);
+   bool getMouseLocked() const { return mMouseLocked; }
+   S32 getLoopMoveCount() const { return mLoopMoveCount; }
+   void countLoopMove() { mLoopMoveCount++; }
+
    // ---- Configuration ---------------------------------------------------------------------------
    // Applies the named o2dSceneObjectDatablock's settings; an empty name clears the configuration.
    void setConfigDatablock(const char* name);
@@ -300,7 +359,11 @@ private:
    struct WorldLimitEdges;
 
    void linkProcessBefore(o2dSceneObject* object);
+   void linkProcessAfter(o2dSceneObject* object);
+   // Takes the object out of its ring, leaving it linked to itself, and clears its mount parent.
    void unlinkProcess();
+   void addMountedChild(o2dSceneObject* child);
+   void removeMountedChild(o2dSceneObject* child);
    WorldLimitEdges& worldLimitEdges();
    void placeWorldLimitEdges();
    void setConstantForceKeepingGravitic(const o2dVector& force);
@@ -388,6 +451,14 @@ private:
    F32 mMountForce = 0.0f;
    F32 mMountRotationOffset = 0.0f;
    Vector<LinkPoint> mLinkPoints;
+   // Exactly the objects mounted to this one: a dismount takes its child out at once.
+   Vector<o2dSceneObject*> mMountChildren;
+
+   // Pixel picking, the mouse lock and the loop moves counted.
+   Point2F mPixelScale{1.0f, 1.0f};
+   bool mPixelPerfect = getDefaultPixelPerfect();
+   bool mMouseLocked = false;
+   S32 mLoopMoveCount = 0;
 
    // Streams: the id the object carries in the stream last written or read, and the key of the
    // save pass that last wrote it.

@@ -55,15 +55,10 @@ void o2dSceneObject::setBlendOptions() const
 
 ConsoleMethod(o2dSceneObject, setScale, void, 3, 4, "(x y) or (x, y) The drawn and collision scale.")
 {
-   const U32 count = getStringElementCount(argv[2]);
-   if (count == 2 && argc == 3)
+   o2dVector scale;
+   if (getVectorArguments(argc, argv, 2, scale))
    {
-      const o2dVector scale = getStringElementVector(argv[2]);
       object->setScale(Point2F(scale.x, scale.y));
-   }
-   else if (count == 1 && argc == 4)
-   {
-      object->setScale(Point2F(strToFloat(argv[2]), strToFloat(argv[3])));
    }
    else
    {

@@ -12,7 +12,6 @@
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
-#include <cmath>
 #include <string>
 
 namespace
@@ -107,7 +106,7 @@ struct o2dSceneObject::Fields
    }
    static bool setZLevel(ConsoleObject* object, const char* data)
    {
-      of(object).mZLevel = strToInt(data);
+      of(object).setZLevel(strToInt(data));
       return false;
    }
    static bool setRotation(ConsoleObject* object, const char* data)
@@ -135,7 +134,7 @@ struct o2dSceneObject::Fields
    }
    static bool setSortPoint(ConsoleObject* object, const char* data)
    {
-      of(object).mSortPoint = readPoint(data);
+      of(object).setSortPoint(readPoint(data));
       return false;
    }
    static bool setLayer(ConsoleObject* object, const char* data)
@@ -150,14 +149,12 @@ struct o2dSceneObject::Fields
    }
    static bool setMountRotation(ConsoleObject* object, const char* data)
    {
-      of(object).mMountRotation = std::fmod(strToFloat(data), 360.0f);
+      of(object).setMountRotation(strToFloat(data));
       return false;
    }
    static bool setAutoMountRotation(ConsoleObject* object, const char* data)
    {
-      const F32 speed = strToFloat(data);
-      of(object).mAutoMountRotation = speed;
-      of(object).mAutoMountRotationActive = mAbsF(speed) >= O2D_EPSILON;
+      of(object).setAutoMountRotation(strToFloat(data));
       return false;
    }
    static bool setWorldLimitMode(ConsoleObject* object, const char* data)

@@ -50,10 +50,14 @@ o2dVector o2dSceneObject::getWorldPoint(const o2dVector& local) const
 
 bool o2dSceneObject::getIsPointInObject(const o2dVector& world) const
 {
-   // The point in the body's own frame: turned back by the rotation and moved by the scaled
-   // origin, as the drawn image places it.
-   o2dVector point = mPhysics.getInverseRotationMatrix().mul(world - mPhysics.getPosition()) +
-                     o2dVector(mOrigin.x * mCurrentScale.x, mOrigin.y * mCurrentScale.y);
+   // The point in the body's own frame: the pixel of a frame as large as the object, measured
+   // from the frame's centre and scaled back.
+   const o2dVector& size = mPhysics.getSize();
+   F32 px = 0.0f;
+   F32 py = 0.0f;
+   worldToLocalPixel(world.x, world.y, size.x, size.y, px, py);
+   const Point2F& scale = getScale();
+   o2dVector point((px - size.x * 0.5f) * scale.x, (py - size.y * 0.5f) * scale.y);
    point.localFrame = true;
    o2dVector normal;
    F32 time = 0.0f;

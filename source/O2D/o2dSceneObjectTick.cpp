@@ -1,5 +1,5 @@
 // The three passes of an object's tick: its physics step, fades and scales over time, auto mount
-// rotation, its tick position for interpolation, its lifetime, and the drawn state between ticks.
+// rotation, its mount or its tick position for interpolation, its lifetime, and the drawn state between ticks.
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "O2D/o2dSceneWindow.h"
@@ -86,8 +86,15 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    {
       mMountRotation = std::fmod(mMountRotation + mAutoMountRotation * elapsed, 360.0f);
    }
-   mPhysics.storeTickPosition();
-   mPhysics.storeTickRotation();
+   if (mMountParent)
+   {
+      updateMount(elapsed, false);
+   }
+   else
+   {
+      mPhysics.storeTickPosition();
+      mPhysics.storeTickRotation();
+   }
    mTickedOnce = true;
    if (mLifetimeActive)
    {

@@ -1,0 +1,224 @@
+// Mounts from script: link point ids, rigid and elastic children, tracked rotation, the checks of
+// mounting, children when a parent leaves its scene, and mounts made during a tick.
+#include "support/sceneScriptTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+   class ObjectMounts : public SceneScriptTest
+   {
+   protected:
+      void SetUp() override
+      {
+         SceneScriptTest::SetUp();
+         mParent = addObject("Parent");
+         mChild = addObject("Child");
+         run("Parent.setSize(4, 2); Parent.setPosition(10, 5);");
+      }
+
+      o2dSceneObject* mParent = nullptr;
+      o2dSceneObject* mChild = nullptr;
+   };
+
+   TEST_F(ObjectMounts, LinkPointsTakeTheSmallestFreeIdAndAreSharedAtOneOffset)
+   {
+      EXPECT_EQ(run("return Parent.addLinkPoint(-1, -1);"), "1");
+      EXPECT_EQ(run("return Parent.addLinkPoint(\"1 -1\");"), "2");
+      EXPECT_EQ(run("return Parent.addLinkPoint(1, 1);"), "3");
+      run("Parent.removeLinkPoint(2);");
+      EXPECT_EQ(run("return Parent.addLinkPoint(0.5, 0);"), "2");
+      EXPECT_EQ(run("return Parent.getAllLinkpointIDs();"), "1 3 2 ");
+      EXPECT_EQ(run("return Parent.addLinkPoint(1, 1);"), "3");
+      EXPECT_EQ(run("return Parent.getLinkCount();"), "3");
+      // (1, 1) is the corner at +x, +y of the 4 by 2 object at (10, 5).
+      EXPECT_EQ(run("return Parent.getLinkPoint(3);"), "12.000000 6.000000");
+      EXPECT_EQ(run("return Parent.getLinkPoint(9);"), "0.000000 0.000000");
+
+      EXPECT_EQ(messages("$id = Parent.addLinkPoint(\"1 2\", 3);"),
+                std::vector<std::string>{"o2dSceneObject::addLinkPoint() - Invalid number of parameters!"});
+      EXPECT_EQ(variable("id"), "-1");
+      EXPECT_EQ(messages("Parent.removeLinkPoint(9);"),
+                std::vector<std::string>{"o2dSceneObject::removeMountNode() - Couldn't find mount-ID (9)"});
+      EXPECT_EQ(messages("Parent.setLinkPoint(9, 0, 0);"), std::vector<std::string>{});
+      run("Parent.removeAllLinkPoints();");
+      EXPECT_EQ(run("return Parent.getAllLinkpointIDs();"), "");
+   }
+
+   TEST_F(ObjectMounts, TheIdListStopsBeforeItsBufferIsFull)
+   {
+      // "1 " to "999 " take 3,888 bytes; "1000 " to "1040 " fill it to 4,093 with the terminator.
+      run("for ($i = 0; $i < 1100; $i++) Parent.addLinkPoint($i / 1100, 0);");
+      const std::vector<std::string> printed = messages("$ids = Parent.getAllLinkpointIDs();");
+      EXPECT_EQ(printed,
+                std::vector<std::string>{"o2dSceneObject::getAllLinkpointIDs() - Too many linkpoint IDs to return to scripts!"});
+      const std::string ids = variable("ids");
+      EXPECT_EQ(ids.size(), 4093U);
+      EXPECT_EQ(ids.substr(ids.size() - 5), "1040 ");
+   }
+
+   TEST_F(ObjectMounts, ARigidChildStaysOnItsLinkPointThroughMovesTurnsAndFlips)
+   {
+      run("Child.setRotation(20);");
+      EXPECT_EQ(run("return Child.mount(Parent, 1, 0);"), "1");
+      EXPECT_EQ(run("return Child.getPosition();"), "12.000000 5.000000");
+      EXPECT_EQ(run("return Child.getIsMounted();"), "1");
+      EXPECT_EQ(run("return Child.getMountedParent() == Parent.getId();"), "1");
+
+      run("Parent.setPosition(-3, 4);");
+      EXPECT_EQ(run("return Child.getPosition();"), "-1.000000 4.000000");
+
+      run("Parent.setRotation(90); Parent.setMountRotation(90);");
+      tick();
+      // Turned by 180 in all, the link point lies left of the parent.
+      EXPECT_NEAR(mChild->getPhysics().getPosition().x, -5.0f, 0.0001f);
+      EXPECT_NEAR(mChild->getPhysics().getPosition().y, 4.0f, 0.0001f);
+      EXPECT_NEAR(mChild->getPhysics().getRotation(), 200.0f, 0.0001f);
+
+      run("Parent.setMountRotation(0); Parent.setRotation(0); Parent.setFlipX(true);");
+      tick();
+      EXPECT_NEAR(mChild->getPhysics().getPosition().x, -5.0f, 0.0001f);
+      EXPECT_TRUE(mChild->getFlipX());
+   }
+
+   TEST_F(ObjectMounts, AnElasticChildClosesForceTimesTickOfTheDistanceEachTick)
+   {
+      run("Parent.setPosition(0, 0); Child.setPosition(100, 0);");
+      EXPECT_EQ(run("return Child.mount(Parent, \"0 0\", 5, true, false);"), "1");
+      EXPECT_EQ(run("return Child.getMountForce();"), "5");
+      tick();
+      EXPECT_NEAR(mChild->getPhysics().getPosition().x, 84.0f, 0.001f);
+      tick();
+      EXPECT_NEAR(mChild->getPhysics().getPosition().x, 70.56f, 0.001f);
+      // At force x tick = 1 it lands.
+      run("Child.setMountForce(40);");
+      tick();
+      EXPECT_EQ(run("return Child.getPosition();"), "0.000000 0.000000");
+   }
+
+   TEST_F(ObjectMounts, MountingChecksItsObjectsAndRefusesCycles)
+   {
+      addObject("Third");
+      make<o2dSceneGraph>("OtherScene");
+      run("$stranger = new o2dSceneObject(Stranger); Stranger.addToScene(OtherScene);");
+      struct Case
+      {
+         const char* script;
+         const char* message;
+      };
+      const Case cases[] = {
+         {"$r = Child.mount(Nobody);", "o2dSceneObject::mount() - Couldn't find/Invalid object 'Nobody'."},
+         {"$r = Child.mount(Child);", "o2dSceneObject::mount() - Cannot mount to myself! ('%s')"},
+         {"$r = Child.mount(Stranger);", "o2dSceneObject::mount() - Object '%p' is not in the same SceneGraph!"},
+         {"$r = Child.mount(Parent, \"1 1\", 0, 1, 1, 1, 1, 1);", "o2dSceneObject::mount() - Invalid number of parameters!"},
+         {"$r = Child.mount(Parent, 1);", "o2dSceneObject::mount() - Invalid number of parameters!"},
+         {"$r = Child.mountToLinkpoint(Parent, 7);",
+          "o2dSceneObject::mountToLinkpoint() - Couldn't find linkpointID 7 on object Parent"},
+      };
+      const std::string childId = mChild->getIdString();
+      const std::string strangerId = variable("stranger");
+      for (const Case& entry : cases)
+      {
+         SCOPED_TRACE(entry.script);
+         std::string expected = entry.message;
+         if (const size_t at = expected.find("%s"); at != std::string::npos)
+         {
+            expected.replace(at, 2, childId);
+         }
+         if (const size_t at = expected.find("%p"); at != std::string::npos)
+         {
+            expected.replace(at, 2, strangerId);
+         }
+         EXPECT_EQ(messages(entry.script), std::vector<std::string>{expected});
+         EXPECT_EQ(variable("r"), "-1");
+         EXPECT_FALSE(mChild->getIsMounted());
+      }
+      // A link point made by a refused mount does not stay.
+      EXPECT_EQ(run("return Parent.getLinkCount() SPC Child.getLinkCount();"), "0 0");
+
+      // Child -> Parent -> Third; mounting Parent on Child would close a circle.
+      run("Child.mount(Parent); Parent.mount(Third);");
+      EXPECT_EQ(messages("$r = Parent.mount(Child);"),
+                std::vector<std::string>{"o2dSceneObject::mount() - Cannot mount to object that's mounted to me! ('" +
+                                         std::string(mParent->getIdString()) + "')"});
+      EXPECT_EQ(variable("r"), "-1");
+      EXPECT_FALSE(mParent->getIsMounted());
+      EXPECT_EQ(run("return Third.getAllMountedChildren();"), "");
+
+      // Out of any scene.
+      run("Child.removeFromScene();");
+      EXPECT_EQ(messages("$r = Child.dismount();"),
+                std::vector<std::string>{"o2dSceneObject::dismount - Object '" + childId +
+                                         "' is not in a SceneGraph!."});
+      EXPECT_EQ(variable("r"), "0");
+   }
+
+   TEST_F(ObjectMounts, LinkPointsCountTheirMountsAndChildrenAreListedByLinkPoint)
+   {
+      addObject("Second");
+      EXPECT_EQ(run("return Child.mount(Parent, 1, 1);"), "1");
+      EXPECT_EQ(run("return Second.mount(Parent, \"1 1\");"), "1");
+      EXPECT_EQ(run("return Parent.getLinkPoint(1);"), "12.000000 6.000000");
+      const std::string children = std::string(mChild->getIdString()) + " " + run("return Second.getId();") + " ";
+      EXPECT_EQ(run("return Parent.getAllMountedChildren();"), children);
+      EXPECT_EQ(run("return Parent.getChildrenOfLinkpoint(1);"), children);
+      EXPECT_EQ(run("return Parent.getChildrenOfLinkpoint(2);"), "");
+
+      EXPECT_EQ(messages("$r = Child.mountToLinkpoint(Parent, 1);"),
+                std::vector<std::string>{"o2dSceneObject::mountToLinkpoint() - Already mounted to Parent at linkpoint 1"});
+      EXPECT_EQ(variable("r"), "1");
+
+      EXPECT_EQ(run("return Child.dismount() @ Second.dismount() @ Second.dismount();"), "110");
+      EXPECT_EQ(run("return Parent.getAllMountedChildren();"), "");
+      EXPECT_EQ(run("return Parent.getAllLinkpointIDs();"), "1 ");
+      EXPECT_EQ(run("return Child.getMountForce() SPC Child.getMountOwned() SPC Child.getMountTrackRotation();"),
+                "0 0 0");
+      EXPECT_EQ(run("return Child.mountToLinkpoint(Parent, 1, 0, false, true, false, false);"), "1");
+      EXPECT_EQ(run("return Child.getMountOwned() SPC Child.getMountTrackRotation() SPC "
+                    "Child.getMountInheritAttributes();"),
+                "0 0 0");
+   }
+
+   TEST_F(ObjectMounts, ALeavingParentDeletesOwnedChildrenAndOnlyDismountsTheOthers)
+   {
+      o2dSceneObject* unowned = addObject("Unowned");
+      run("Child.mount(Parent); Unowned.mount(Parent, 0, 0, 0, true, true, false);");
+      run("Parent.removeFromScene();");
+      EXPECT_FALSE(mChild->getIsMounted());
+      EXPECT_TRUE(mChild->isDeletePending());
+      EXPECT_FALSE(unowned->getIsMounted());
+      EXPECT_FALSE(unowned->isDeletePending());
+      tick();
+      EXPECT_EQ(run("return isObject(Child) SPC isObject(Unowned);"), "0 1");
+   }
+
+   TEST_F(ObjectMounts, AChildWhoseLinkPointWasRemovedDismountsAtItsNextUpdate)
+   {
+      run("Child.mount(Parent, 1, 0); Parent.removeAllLinkPoints();");
+      EXPECT_TRUE(mChild->getIsMounted());
+      {
+         ConsoleCapture capture;
+         tick();
+         EXPECT_EQ(capture.texts(), std::vector<std::string>{});
+      }
+      EXPECT_FALSE(mChild->getIsMounted());
+      EXPECT_EQ(run("return Parent.getAllMountedChildren();"), "");
+   }
+
+   TEST_F(ObjectMounts, AMountMadeByACallbackDuringATickKeepsThePassWhole)
+   {
+      o2dSceneObject* last = addObject("Last");
+      run("function Parent::onUpdate(%this) { Child.mount(Last); }"
+          "function Child::onUpdate(%this) { $childTicks++; }"
+          "function Last::onUpdate(%this) { $lastTicks++; }");
+      mParent->setUpdateCallback(true);
+      mChild->setUpdateCallback(true);
+      last->setUpdateCallback(true);
+      tick();
+      EXPECT_EQ(variable("childTicks"), "1");
+      EXPECT_EQ(variable("lastTicks"), "1");
+      EXPECT_EQ(run("return Child.getMountedParent() == Last.getId();"), "1");
+   }
+}
