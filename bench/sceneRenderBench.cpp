@@ -13,8 +13,9 @@
 //    build-release/bench/bench_scene_render [runs] [frames]
 //
 // Each program runs runs times (5 by default) drawing frames frames (200 by default) and again
-// drawing none, in turn; a frame's time is the difference of the medians divided by frames, so
-// start-up, making the objects and shutdown drop out of it. The game folders stay in
+// drawing none, in turn; a frame's time, wall and processor (the driver's threads included), is
+// the difference of the medians divided by frames, so start-up, making the objects and shutdown
+// drop out of it. The game folders stay in
 // scene-render-bench/ beside the benchmark, for profiling the engine's side alone.
 
 #include "plainGlText.h"
@@ -141,6 +142,7 @@ namespace
          glAlphaFunc(GL_GREATER, 0.0f);
          for (const Quad& q : quads)
          {
+            glDisable(GL_TEXTURE_2D);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glColor4f(q.red, q.green, q.blue, q.alpha);
@@ -184,9 +186,10 @@ int main(int argc, char** argv)
    const std::vector<std::string> environment = gameEnvironment(root);
    const std::string self = fs::absolute(argv[0]).string();
 
-   std::printf("%d frames, %d runs (medians); frame ms = (whole - without frames) / frames\n", frames, runs);
-   std::printf("%8s %10s %10s %10s %10s %10s %10s\n", "objects", "engine s", "plain s", "engine ms", "plain ms",
-               "ratio", "default ms");
+   std::printf("%d frames, %d runs (medians); a frame = (whole run - run without frames) / frames\n", frames, runs);
+   std::printf("%8s | %-29s | %-29s | %s\n", "", "wall ms a frame", "processor ms a frame", "wall ms");
+   std::printf("%8s | %9s %9s %9s | %9s %9s %9s | %s\n", "objects", "engine", "plain", "ratio", "engine", "plain",
+               "ratio", "plain, default heap");
    for (const int count : Counts)
    {
       const fs::path drawn = root / ("frames" + std::to_string(count));
@@ -199,9 +202,10 @@ int main(int argc, char** argv)
       {
          std::vector<std::string> drawn;
          std::vector<std::string> undrawn;
-         std::vector<double> whole;
-         std::vector<double> empty;
-         double drawingSeconds() const { return median(whole) - median(empty); }
+         std::vector<double> whole[2];
+         std::vector<double> empty[2];
+         // Wall (0) or processor (1) seconds of the frames.
+         double drawing(int kind) const { return median(whole[kind]) - median(empty[kind]); }
       };
       Side sides[] = {
          {{self, "--engine", drawn.string()}, {self, "--engine", undrawn.string()}, {}, {}},
@@ -212,16 +216,19 @@ int main(int argc, char** argv)
       {
          for (Side& side : sides)
          {
-            side.whole.push_back(runProcess(side.drawn, environment, root / "output.txt").seconds);
-            side.empty.push_back(runProcess(side.undrawn, environment, root / "output.txt").seconds);
+            const ProcessRun whole = runProcess(side.drawn, environment, root / "output.txt");
+            const ProcessRun empty = runProcess(side.undrawn, environment, root / "output.txt");
+            side.whole[0].push_back(whole.seconds);
+            side.whole[1].push_back(whole.cpuSeconds);
+            side.empty[0].push_back(empty.seconds);
+            side.empty[1].push_back(empty.cpuSeconds);
          }
       }
-      const double engineFrame = sides[0].drawingSeconds() / frames;
-      const double plainFrame = sides[1].drawingSeconds() / frames;
-      const double defaultFrame = sides[2].drawingSeconds() / frames;
-      std::printf("%8d %10.3f %10.3f %10.3f %10.3f %10.2f %10.3f\n", count, median(sides[0].whole),
-                  median(sides[1].whole), engineFrame * 1000, plainFrame * 1000, engineFrame / plainFrame,
-                  defaultFrame * 1000);
+      const double perFrame = 1000.0 / frames;
+      std::printf("%8d | %9.3f %9.3f %9.2f | %9.3f %9.3f %9.2f | %.3f\n", count, sides[0].drawing(0) * perFrame,
+                  sides[1].drawing(0) * perFrame, sides[0].drawing(0) / sides[1].drawing(0),
+                  sides[0].drawing(1) * perFrame, sides[1].drawing(1) * perFrame,
+                  sides[0].drawing(1) / sides[1].drawing(1), sides[2].drawing(0) * perFrame);
       std::fflush(stdout);
    }
    return 0;

@@ -5,7 +5,8 @@
 #include "platform/platform.h"
 #include "windows/glFunctions.h"
 
-// One quad over the object's corners in its blend colour, with the object's own blending.
+// One untextured quad over the object's corners in its blend colour, with the object's own
+// blending.
 class BenchQuadObject : public o2dSceneObject
 {
    typedef o2dSceneObject Parent;
@@ -15,6 +16,7 @@ public:
 
    void renderObject(const RectF&, const RectF&) override
    {
+      glDisable(GL_TEXTURE_2D);
       setBlendOptions();
       const o2dVector* corners = getWorldCorners();
       glBegin(GL_QUADS);
