@@ -53,6 +53,9 @@ int main(int argc, char** argv)
 
    auto* graph = new o2dSceneGraph();
    graph->registerObject();
+   // The graph's own tile map sits in the container too; hidden, no query finds it, so both sides
+   // look at the same 10,000 boxes.
+   graph->getGlobalTileMap()->setVisible(false);
    std::vector<Box> boxes;
    unsigned seed = 7;
    for (int index = 0; index < ObjectCount; index++)

@@ -120,7 +120,13 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
          if (mUseLayerSorting && list.size() > 1)
          {
             PROFILE_START(O2D_o2dSceneGraph_layerSorting);
-            std::sort(list.begin(), list.end(), renderCompare(mLayerSortMode[layer]));
+            // A layer the container hands over in order already (every object at one z level,
+            // as by default) is drawn as found: ties have no defined order.
+            const Less compare = renderCompare(mLayerSortMode[layer]);
+            if (!std::is_sorted(list.begin(), list.end(), compare))
+            {
+               std::sort(list.begin(), list.end(), compare);
+            }
             stats.sortedObjects += list.size();
             PROFILE_END();
          }

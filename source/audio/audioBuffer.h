@@ -17,6 +17,8 @@ public:
    // The OpenAL buffer holding the file's sound, made on the first call; 0 without a driver or
    // when the file cannot be read.
    U32 ensureALBuffer();
+   // The name the buffer was found by.
+   StringTableEntry getFileName() const { return mFileName; }
 
 private:
    bool loadWav(ResourceObject* object);

@@ -353,122 +353,143 @@ void deleteStreamSource(AudioStreamSource* stream)
 
 // ---- Creation ---------------------------------------------------------------------------------------
 
+namespace
+{
+   // The buffer a sound plays: the one its profile preloaded while that is still the profile's
+   // file, else found by name. A one-shot of a preloaded profile (every control's sound) then
+   // costs no name lookup.
+   Resource<AudioBuffer> soundBuffer(const char* fileName, const Resource<AudioBuffer>* preloaded)
+   {
+      if (preloaded != nullptr && !preloaded->isNull() && (*preloaded)->getFileName() == fileName)
+      {
+         return *preloaded;
+      }
+      return findAudioBuffer(fileName);
+   }
+
+   AudioHandle createSource(const AudioDescriptionData* description, const char* fileName, const MatrixF* transform,
+                            AudioSampleEnvironment* sampleEnvironment, const Resource<AudioBuffer>* preloaded)
+   {
+      AudioLayer& layer = gAudioLayer;
+      if (layer.context == nullptr || description == nullptr || fileName == nullptr || fileName[0] == '\0')
+      {
+         return 0;
+      }
+      const AudioDescriptionData& d = *description;
+      Point3F position;
+      if (transform != nullptr)
+      {
+         position.set((*transform)[3], (*transform)[7], (*transform)[11]);
+      }
+      F32 gain = d.volume;
+      if (transform != nullptr && d.is3D)
+      {
+         gain *= distanceGain(position, d);
+      }
+      if (d.type < 0 || d.type >= AudioChannelCount)
+      {
+         return 0;
+      }
+      if (isOneShot(d) && layer.channelVolume[d.type] == 0.0f)
+      {
+         return 0;
+      }
+      gain *= layer.channelVolume[d.type];
+      if (isOneShot(d) && gain <= 0.05f)
+      {
+         return 0;
+      }
+
+      U32 index = AudioMaxSources;
+      if (gain > 0.05f)
+      {
+         index = takeFreeSlot();
+         if (index == AudioMaxSources)
+         {
+            rescoreSources(true);
+            index = stealLowestScoredSlot(gain);
+         }
+      }
+
+      if (index == AudioMaxSources)
+      {
+         if (!d.isLooping || d.isStreaming)
+         {
+            return 0;
+         }
+         Resource<AudioBuffer> buffer = soundBuffer(fileName, preloaded);
+         if (buffer.isNull())
+         {
+            return 0;
+         }
+         LoopRecord* record = allocLoopRecord();
+         const AudioHandle handle = nextAudioHandle() | AudioLoopingBit | AudioPendingBit;
+         fillLoopRecord(record, handle, buffer, d, sampleEnvironment, gain, transform);
+         layer.loopList.push_back(record);
+         layer.pendingLoops.push_back(record);
+         return handle & 0xCFFFFFFF;
+      }
+
+      SourceSlot& slot = layer.slots[index];
+      gOpenAL.alGetError();
+      Resource<AudioBuffer> buffer;
+      if (!d.isStreaming)
+      {
+         buffer = soundBuffer(fileName, preloaded);
+         if (buffer.isNull())
+         {
+            return 0;
+         }
+      }
+      slot.handle = nextAudioHandle() | AudioPendingBit;
+      slot.channel = d.type;
+      slot.buffer = buffer;
+      slot.score = gain;
+      slot.environment = sampleEnvironment;
+      slot.volume = d.volume;
+      if (!d.isStreaming)
+      {
+         setupBufferSource(slot.source, buffer.getPointer(), d.is3D && transform ? &position : nullptr, d);
+      }
+
+      if (d.isLooping && !d.isStreaming)
+      {
+         slot.handle |= AudioLoopingBit;
+         LoopRecord* record = allocLoopRecord();
+         fillLoopRecord(record, slot.handle, buffer, d, sampleEnvironment, gain, transform);
+         layer.loopList.push_back(record);
+      }
+
+      if (d.isStreaming)
+      {
+         slot.handle |= AudioStreamingBit | AudioStreamSlotBit;
+         AudioStreamSource* stream = createStreamSource(fileName);
+         if (stream == nullptr)
+         {
+            clearSlot(slot);
+            return 0;
+         }
+         stream->mHandle = slot.handle;
+         stream->mSource = slot.source;
+         stream->mDescription = d;
+         stream->mScore = gain;
+         stream->mEnvironment = sampleEnvironment;
+         if (transform != nullptr)
+         {
+            stream->mPosition = position;
+            stream->mDirection.set((*transform)[1], (*transform)[5], (*transform)[9]);
+         }
+         setupStreamSource(stream);
+         layer.streamList.push_back(stream);
+      }
+      return slot.handle & 0xCFFFFFFF;
+   }
+}
+
 AudioHandle alxCreateSourceFromDescription(const AudioDescriptionData* description, const char* fileName,
                                            const MatrixF* transform, AudioSampleEnvironment* sampleEnvironment)
 {
-   AudioLayer& layer = gAudioLayer;
-   if (layer.context == nullptr || description == nullptr || fileName == nullptr || fileName[0] == '\0')
-   {
-      return 0;
-   }
-   const AudioDescriptionData& d = *description;
-   Point3F position;
-   if (transform != nullptr)
-   {
-      position.set((*transform)[3], (*transform)[7], (*transform)[11]);
-   }
-   F32 gain = d.volume;
-   if (transform != nullptr && d.is3D)
-   {
-      gain *= distanceGain(position, d);
-   }
-   if (d.type < 0 || d.type >= AudioChannelCount)
-   {
-      return 0;
-   }
-   if (isOneShot(d) && layer.channelVolume[d.type] == 0.0f)
-   {
-      return 0;
-   }
-   gain *= layer.channelVolume[d.type];
-   if (isOneShot(d) && gain <= 0.05f)
-   {
-      return 0;
-   }
-
-   U32 index = AudioMaxSources;
-   if (gain > 0.05f)
-   {
-      index = takeFreeSlot();
-      if (index == AudioMaxSources)
-      {
-         rescoreSources(true);
-         index = stealLowestScoredSlot(gain);
-      }
-   }
-
-   if (index == AudioMaxSources)
-   {
-      if (!d.isLooping || d.isStreaming)
-      {
-         return 0;
-      }
-      Resource<AudioBuffer> buffer = findAudioBuffer(fileName);
-      if (buffer.isNull())
-      {
-         return 0;
-      }
-      LoopRecord* record = allocLoopRecord();
-      const AudioHandle handle = nextAudioHandle() | AudioLoopingBit | AudioPendingBit;
-      fillLoopRecord(record, handle, buffer, d, sampleEnvironment, gain, transform);
-      layer.loopList.push_back(record);
-      layer.pendingLoops.push_back(record);
-      return handle & 0xCFFFFFFF;
-   }
-
-   SourceSlot& slot = layer.slots[index];
-   gOpenAL.alGetError();
-   Resource<AudioBuffer> buffer;
-   if (!d.isStreaming)
-   {
-      buffer = findAudioBuffer(fileName);
-      if (buffer.isNull())
-      {
-         return 0;
-      }
-   }
-   slot.handle = nextAudioHandle() | AudioPendingBit;
-   slot.channel = d.type;
-   slot.buffer = buffer;
-   slot.score = gain;
-   slot.environment = sampleEnvironment;
-   slot.volume = d.volume;
-   if (!d.isStreaming)
-   {
-      setupBufferSource(slot.source, buffer.getPointer(), d.is3D && transform ? &position : nullptr, d);
-   }
-
-   if (d.isLooping && !d.isStreaming)
-   {
-      slot.handle |= AudioLoopingBit;
-      LoopRecord* record = allocLoopRecord();
-      fillLoopRecord(record, slot.handle, buffer, d, sampleEnvironment, gain, transform);
-      layer.loopList.push_back(record);
-   }
-
-   if (d.isStreaming)
-   {
-      slot.handle |= AudioStreamingBit | AudioStreamSlotBit;
-      AudioStreamSource* stream = createStreamSource(fileName);
-      if (stream == nullptr)
-      {
-         clearSlot(slot);
-         return 0;
-      }
-      stream->mHandle = slot.handle;
-      stream->mSource = slot.source;
-      stream->mDescription = d;
-      stream->mScore = gain;
-      stream->mEnvironment = sampleEnvironment;
-      if (transform != nullptr)
-      {
-         stream->mPosition = position;
-         stream->mDirection.set((*transform)[1], (*transform)[5], (*transform)[9]);
-      }
-      setupStreamSource(stream);
-      layer.streamList.push_back(stream);
-   }
-   return slot.handle & 0xCFFFFFFF;
+   return createSource(description, fileName, transform, sampleEnvironment, nullptr);
 }
 
 AudioHandle alxCreateSourceFromDatablock(const AudioDescription* description, const MatrixF* transform,
@@ -487,8 +508,8 @@ AudioHandle alxCreateSourceFromProfile(const AudioProfile* profile, const Matrix
    {
       return 0;
    }
-   return alxCreateSourceFromDescription(profile->mDescriptionObject->getDescription(), profile->mFilename,
-                                         transform, profile->mSampleEnvironment);
+   return createSource(profile->mDescriptionObject->getDescription(), profile->mFilename, transform,
+                       profile->mSampleEnvironment, &profile->mBuffer);
 }
 
 // ---- Play and stop ----------------------------------------------------------------------------------

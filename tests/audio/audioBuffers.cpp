@@ -1,6 +1,9 @@
 #include "audioLayerFixture.h"
 #include "support/loopbackOpenAL.h"
 
+#include "audio/audioDataBlocks.h"
+#include "sim/simManager.h"
+
 namespace
 {
    using AudioBuffers = AudioLayerTest;
@@ -138,4 +141,33 @@ TEST_F(AudioBuffers, AProfileAtHalfVolumeIsHeardAtTheCurvesGainForHalf)
    const int half = LoopbackOpenAL::peak(LoopbackOpenAL::render(80));
    ASSERT_GT(full, 1000);
    EXPECT_NEAR(double(half) / full, 0.123, 0.01);
+}
+
+TEST_F(AudioBuffers, AOneShotOfAPreloadedProfilePlaysTheProfilesCurrentFile)
+{
+   WavTone tone;
+   tone.rate = 44100;
+   tone.frames = 4410;
+   writeFile("short.wav", toneWav(tone));
+   tone.frames = 8820;
+   writeFile("long.wav", toneWav(tone));
+   start();
+   run(("new AudioDescription(Once) { volume = 1; };"
+        "new AudioProfile(Shot) { filename = \"" + mFolder.path("short.wav") + "\"; description = Once; preload = true; };")
+          .c_str());
+   const auto* profile = dynamic_cast<AudioProfile*>(Sim::findObject("Shot"));
+   ASSERT_NE(profile, nullptr);
+   // Measured while it plays: a stopped one-shot lets go of a buffer no profile holds.
+   auto playedLength = [&] {
+      const AudioHandle handle = alxPlayHandle(alxCreateSourceFromProfile(profile, nullptr));
+      ALint buffer = 0;
+      gOpenAL.alGetSourcei(U32(alSourceOfHandle(handle)), AL_BUFFER, &buffer);
+      const S32 length = handle == 0 ? -1 : alxGetWaveLen(U32(buffer));
+      alxStopAll();
+      return length;
+   };
+   EXPECT_EQ(playedLength(), 100);
+   EXPECT_EQ(playedLength(), 100) << "the preloaded buffer stays with the profile";
+   run(("Shot.filename = \"" + mFolder.path("long.wav") + "\";").c_str());
+   EXPECT_EQ(playedLength(), 200);
 }
