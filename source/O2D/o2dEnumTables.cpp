@@ -47,3 +47,15 @@ S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound)
    }
    return notFound;
 }
+
+const char* o2dEnumName(const EnumTable& table, S32 value)
+{
+   for (S32 index = 0; index < table.size; index++)
+   {
+      if (table.table[index].value == value)
+      {
+         return table.table[index].name;
+      }
+   }
+   return "";
+}

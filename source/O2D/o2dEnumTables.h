@@ -13,3 +13,5 @@ extern const EnumTable o2dDstBlendTable;
 
 // The value of the first entry of that name, ignoring case, or notFound.
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);
+// The name of the first entry with that value, or "".
+const char* o2dEnumName(const EnumTable& table, S32 value);

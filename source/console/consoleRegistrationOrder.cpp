@@ -106,6 +106,7 @@ void registerO2DSceneObject();
 void registerO2DSceneObjectFields();
 void registerO2DSceneObjectCopies();
 void registerO2DSceneObjectBlending();
+void registerO2DSceneObjectCollision();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
@@ -238,6 +239,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectFields();
    registerO2DSceneObjectCopies();
    registerO2DSceneObjectBlending();
+   registerO2DSceneObjectCollision();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
    registerGuiListControlClasses();
