@@ -18,6 +18,13 @@ namespace
       return v;
    }
 
+   // A unit normal whose zero parts are positive zeros, so that its text never reads "-0.000000".
+   o2dVector unitNormal(const o2dVector& v)
+   {
+      const o2dVector n = normalised(v);
+      return {n.x + 0.0f, n.y + 0.0f};
+   }
+
    o2dVector scaledTo(o2dVector v, F32 length)
    {
       v.normaliseSafeTo(length);
@@ -155,7 +162,7 @@ bool o2dPhysics::calculateCircleCollision(o2dCollisionStatus& status, F32 elapse
       {
          status.sourceContacts[0] = source.mPosition + scaledTo(d, source.mCircleRadius);
          status.destinationContacts[0] = destination.mPosition - scaledTo(d, destination.mCircleRadius);
-         status.normal = normalised(d * -1.0f);
+         status.normal = unitNormal(d * -1.0f);
          status.timeFraction = 0.0f;
          status.time = -separation;
       }
@@ -167,7 +174,7 @@ bool o2dPhysics::calculateCircleCollision(o2dCollisionStatus& status, F32 elapse
             source.mGrossLinearActive ? scaledTo(source.mGrossLinearVelocity * -1.0f, half) : o2dVector(0.0f, -half);
          status.sourceContacts[0] = source.mPosition - away;
          status.destinationContacts[0] = destination.mPosition + away;
-         status.normal = normalised(away);
+         status.normal = unitNormal(away);
       }
       status.contactCount = 1;
       status.collided = true;
@@ -202,7 +209,7 @@ bool o2dPhysics::calculateCircleCollision(o2dCollisionStatus& status, F32 elapse
    const o2dVector s = destinationCentre - sourceCentre;
    status.sourceContacts[0] = sourceCentre + scaledTo(s, source.mCircleRadius);
    status.destinationContacts[0] = destinationCentre - scaledTo(s, destination.mCircleRadius);
-   status.normal = normalised(s * -1.0f);
+   status.normal = unitNormal(s * -1.0f);
    status.contactCount = 1;
    status.collided = true;
    status.overlapped = false;
@@ -239,7 +246,7 @@ bool o2dPhysics::calculatePolyCircleCollision(o2dCollisionStatus& status, F32 el
    if (hit)
    {
       // The tests speak of the circle as the source: turn the result round.
-      status.normal = status.normal * -1.0f;
+      status.normal = unitNormal(status.normal * -1.0f);
       const o2dVector swap = status.sourceContacts[0];
       status.sourceContacts[0] = status.destinationContacts[0];
       status.destinationContacts[0] = swap;
@@ -318,7 +325,7 @@ bool o2dPhysics::overlapCirclePolygon(o2dCollisionStatus& status, const Vector<o
    status.destinationContacts[0] = polygonContact;
    status.contactCount = 1;
    status.timeFraction = 0.0f;
-   status.normal = normalised(polygonContact - circleContact);
+   status.normal = unitNormal(polygonContact - circleContact);
    status.time = -(polygonContact - circleContact).len();
    status.collided = true;
    status.overlapped = true;
@@ -377,7 +384,7 @@ bool o2dPhysics::sweepCirclePolygon(o2dCollisionStatus& status, const Vector<o2d
    }
    status.sourceContacts[0] = status.destinationContacts[0] = polygonCentre + contact;
    status.contactCount = 1;
-   status.normal = normalised(normal);
+   status.normal = unitNormal(normal);
    status.timeFraction = best;
    status.time = best * elapsed;
    status.collided = true;
@@ -543,7 +550,7 @@ bool o2dPhysics::findContactPoints(o2dCollisionStatus& status, F32 elapsed)
    {
       normal = normal * -1.0f;
    }
-   status.normal = normal;
+   status.normal = unitNormal(normal);
    return buildContactPairs(status);
 }
 

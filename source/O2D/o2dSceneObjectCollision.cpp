@@ -159,10 +159,12 @@ void o2dSceneObject::processAllCollisionStatus(Vector<o2dCollisionStatus>& statu
    {
       mCollisionStatusIds.push_back(status.destinationObject->getId());
    }
+   // The list belongs to this object, which a callback may delete: each status is worked on in
+   // a copy, and the loop ends with the object.
    const SimObjectPtr<o2dSceneObject> self(this);
    for (U32 index = 0; index < statuses.size(); index++)
    {
-      o2dCollisionStatus& status = statuses[index];
+      o2dCollisionStatus status = statuses[index];
       if (Sim::findObjectById(mCollisionStatusIds[index]) != status.destinationObject)
       {
          continue;
