@@ -217,6 +217,22 @@ namespace
       EXPECT_FALSE(target->isDeletePending());
    }
 
+   TEST_F(SceneCollisions, ABoxRestingOnAFloorUnderGravityStaysAtRest)
+   {
+      o2dSceneObject* box = sending("Box", 0.0f, 0.0f);
+      field(body("Floor", 0.0f, 12.0f), "Immovable", "1");
+      mGraph->setConstantForce(o2dVector(0.0f, 100.0f), true);
+      tick(30);
+      const F32 resting = box->getPhysics().getPosition().y;
+      EXPECT_NEAR(resting, 1.998f, 1e-3f);
+      for (U32 index = 0; index < 5; index++)
+      {
+         tick();
+         EXPECT_EQ(box->getPhysics().getGrossLinearVelocity().y, 0.0f);
+         EXPECT_EQ(box->getPhysics().getPosition().y, resting);
+      }
+   }
+
    TEST_F(SceneCollisions, WithoutPhysicsSendEveryReceiverIsHeardInTimeOrder)
    {
       run("function Sender::onCollision(%this, %other, %a, %b, %time) { $log = $log @ %other.getName() @ \" \"; }");
