@@ -242,7 +242,8 @@ bool o2dPhysics::calculatePolyCircleCollision(o2dCollisionStatus& status, F32 el
    const bool hit =
       overlapCirclePolygon(status, vertices, polygon.mPosition, centre, radiusSquared) ||
       sweepCirclePolygon(status, vertices, polygon.mPosition, centre,
-                         (circle.mGrossLinearVelocity - polygon.mGrossLinearVelocity) * elapsed, radiusSquared, elapsed);
+                         (circle.mGrossLinearVelocity - polygon.mGrossLinearVelocity) * elapsed, radiusSquared,
+                         elapsed);
    if (hit)
    {
       // The tests speak of the circle as the source: turn the result round.

@@ -188,7 +188,8 @@ namespace
       ConsoleCapture capture;
       EXPECT_FALSE(collide(-1.0f));
       ASSERT_EQ(capture.texts().size(), 1U);
-      EXPECT_EQ(capture.texts()[0], "o2dPhysics::calculateCollision() - Cannot process negative elapsed time! (-1.000000)");
+      EXPECT_EQ(capture.texts()[0],
+                "o2dPhysics::calculateCollision() - Cannot process negative elapsed time! (-1.000000)");
       // FULL against FULL ends with the polygon test and its two contacts.
       ASSERT_TRUE(collide());
       EXPECT_EQ(mStatus.contactCount, 2U);
