@@ -406,6 +406,8 @@ private:
    // Collision scratch, emptied and reused from tick to tick.
    Vector<o2dSceneObject*> mPotentialColliders;
    Vector<o2dCollisionStatus> mCollisionStatuses;
-   Vector<SimObjectId> mCollisionStatusIds;
+   // The collisions that processAllCollisionStatus is working through, with their destinations' ids.
+   Vector<o2dCollisionStatus> mProcessingStatuses;
+   Vector<SimObjectId> mProcessingIds;
    Vector<o2dPhysics*> mCollisionPhysicsList;
 };

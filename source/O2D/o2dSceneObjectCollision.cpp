@@ -41,9 +41,10 @@ void o2dSceneObject::gatherCollisions(F32 elapsed, o2dCollisionStatus& working)
 {
    mPotentialColliders.clear();
    mCollisionStatuses.clear();
+   // A callback earlier in the sweep may have taken the object out of its scene.
    o2dSceneGraph* graph = mSceneGraph;
    RectF area;
-   if (graph->getContainer().findPotentialCollisions(this, elapsed, mPotentialColliders, area) == 0)
+   if (!graph || graph->getContainer().findPotentialCollisions(this, elapsed, mPotentialColliders, area) == 0)
    {
       return;
    }
@@ -153,19 +154,21 @@ void o2dSceneObject::processAllCollisionStatus(Vector<o2dCollisionStatus>& statu
 {
    PROFILE_START(O2D_o2dSceneObject_processAllCollisionStatus);
    std::sort(statuses.begin(), statuses.end(), earlier);
-   // Each destination by id, so that one deleted by an earlier callback is skipped.
-   mCollisionStatusIds.clear();
+   // The callbacks may cast again from this object, refilling its lists, or delete any object: the
+   // statuses are worked through from a list of their own, each destination looked up again by id,
+   // and the loop ends with this object.
+   mProcessingStatuses.clear();
+   mProcessingIds.clear();
    for (const o2dCollisionStatus& status : statuses)
    {
-      mCollisionStatusIds.push_back(status.destinationObject->getId());
+      mProcessingStatuses.push_back(status);
+      mProcessingIds.push_back(status.destinationObject->getId());
    }
-   // The list belongs to this object, which a callback may delete: each status is worked on in
-   // a copy, and the loop ends with the object.
    const SimObjectPtr<o2dSceneObject> self(this);
-   for (U32 index = 0; index < statuses.size(); index++)
+   for (U32 index = 0; index < mProcessingStatuses.size(); index++)
    {
-      o2dCollisionStatus status = statuses[index];
-      if (Sim::findObjectById(mCollisionStatusIds[index]) != status.destinationObject)
+      o2dCollisionStatus status = mProcessingStatuses[index];
+      if (Sim::findObjectById(mProcessingIds[index]) != status.destinationObject)
       {
          continue;
       }

@@ -108,6 +108,23 @@ namespace
       EXPECT_TRUE(sender->getCollisionStatuses().empty());
    }
 
+   TEST_F(SceneCollisions, CastCollisionListStopsAtWhatAScriptResultHolds)
+   {
+      o2dSceneObject* sender = sending("Sender", 0.0f, 0.0f);
+      for (U32 index = 0; index < 900; index++)
+      {
+         body(nullptr, 10.0f + F32(index) * 0.1f, 0.0f, 0.05f);
+      }
+      moveAt(sender, 100.0f, 0.0f);
+      ConsoleCapture capture;
+      const std::string ids = run("return Sender.castCollisionList(1);");
+      ASSERT_EQ(capture.texts().size(), 1U);
+      EXPECT_EQ(capture.texts()[0], "o2dSceneObject::castCollisionList() - Too many collisions to return to scripts!");
+      EXPECT_LT(ids.size(), 4096U);
+      EXPECT_GT(ids.size(), 4000U);
+      EXPECT_EQ(ids.back(), ' ');
+   }
+
    TEST_F(SceneCollisions, CastsReportOverlapsAndRefuseNegativeTime)
    {
       o2dSceneObject* sender = sending("Sender", 0.0f, 0.0f);
@@ -251,7 +268,7 @@ namespace
       EXPECT_NEAR(sender->getPhysics().getPosition().x, 3.2f, 1e-4f);
    }
 
-   TEST_F(SceneCollisions, HandlersThatDeleteEitherSideLeaveTheTickSound)
+   TEST_F(SceneCollisions, HandlersThatDeleteOrCastLeaveTheTickSound)
    {
       const char* const handlers[] = {
          "function Sender::onCollision(%this) { %this.delete(); }",
@@ -259,6 +276,8 @@ namespace
          "function Receiver::onCollision(%this) { %this.delete(); }",
          "function Receiver::onCollision(%this, %other) { %other.delete(); }",
          "function Sender::onCollision(%this, %other) { %other.delete(); %this.delete(); }",
+         // Casting again refills the sender's lists while its collisions are worked through.
+         "function Sender::onCollision(%this) { %this.castCollisionList(1); Bystander.delete(); }",
       };
       for (const char* handler : handlers)
       {
