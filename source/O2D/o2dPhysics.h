@@ -14,6 +14,7 @@
 
 class o2dSceneGraph;
 class o2dSceneObject;
+struct o2dCollisionStatus;
 
 class o2dPhysics
 {
@@ -105,6 +106,25 @@ public:
    // True when the segment meets the collision bounds; time is the fraction along it. A start
    // marked as in the body's own frame is taken as it is.
    bool castLine(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
+
+   // ---- Collision detection (o2dPhysicsCollision.cpp) ----------------------------------------------
+   // Whether the status's source, moving over elapsed seconds, meets its destination; fills the
+   // time, normal and contacts. The caller sets the objects, the physics and the solve flags.
+   static bool calculateCollision(o2dCollisionStatus& status, F32 elapsed);
+
+   // ---- Collision response (o2dPhysicsResponse.cpp) ------------------------------------------------
+   // Moves the source to the contact or out of the overlap, then applies the response modes.
+   static void resolveCollision(o2dCollisionStatus& status);
+   // Moves the source to just short of the contact, whether or not it takes part.
+   static void advanceToCollision(o2dCollisionStatus& status);
+   // Pushes a source that takes part out of the overlap; marks the status handled.
+   static void resolveOverlap(o2dCollisionStatus& status);
+   // Merges the contacts and runs the response mode of each side that takes part.
+   static void resolveForwardCollision(o2dCollisionStatus& status);
+
+   // Contact history: until bodies keep one, none records.
+   bool recordsContactHistory() const { return false; }
+   void recordContactHistory(const o2dCollisionStatus&) {}
 
    // ---- Interpolation -----------------------------------------------------------------------
    void snapRenderPosition();
@@ -274,6 +294,38 @@ public:
 private:
    // The object's script fields read the body's values in place.
    friend class o2dSceneObject;
+
+   // The tests behind calculateCollision; each stores elapsed and clears collided first.
+   static bool calculateCircleCollision(o2dCollisionStatus& status, F32 elapsed);
+   static bool calculateCirclePolyCollision(o2dCollisionStatus& status, F32 elapsed);
+   static bool calculatePolyCircleCollision(o2dCollisionStatus& status, F32 elapsed);
+   static bool findContactPoints(o2dCollisionStatus& status, F32 elapsed);
+   // vertices are turned and relative to polygonCentre, centre is the circle's relative to it.
+   static bool isPointInPolygon(const Vector<o2dVector>& vertices, const o2dVector& point);
+   static bool overlapCirclePolygon(o2dCollisionStatus& status, const Vector<o2dVector>& vertices,
+                                    const o2dVector& polygonCentre, const o2dVector& centre, F32 radiusSquared);
+   static bool sweepCirclePolygon(o2dCollisionStatus& status, const Vector<o2dVector>& vertices,
+                                  const o2dVector& polygonCentre, const o2dVector& centre, const o2dVector& move,
+                                  F32 radiusSquared, F32 elapsed);
+   // The smallest root of a t^2 + b t + k in [0, limit].
+   static bool solveQuadraticTime(F32 a, F32 b, F32 k, F32 limit, F32& time);
+   static o2dVector getVertexContactNormal(const Vector<o2dVector>& vertices, const o2dVector& centre, U32 index);
+   static bool testAxisSweep(const Vector<o2dVector>& polygonA, const Vector<o2dVector>& polygonB, const o2dMatrix& r,
+                             const o2dVector& offset, const o2dVector& velocity, F32 elapsed, const o2dVector& axis,
+                             F32& value);
+   static bool buildContactPairs(o2dCollisionStatus& status);
+   o2dVector polygonCentroid() const;
+   o2dVector vertexAtTime(const o2dVector& vertex, F32 time) const;
+   // Up to two world points of the polygon furthest against direction, outermost on its tangent.
+   U32 gatherSupportVertices(const o2dVector& direction, F32 time, o2dVector* points) const;
+   static bool contactHistorySolvedOnly();
+   static void resolveByMode(U32 mode, o2dCollisionStatus& status, U32 pair, bool source, bool destination);
+   static void resolveRigid(o2dCollisionStatus& status, U32 pair, bool source, bool destination);
+   static void resolveBounce(o2dCollisionStatus& status, bool source, bool destination);
+   static void resolveClamp(o2dCollisionStatus& status, bool source, bool destination);
+   static void resolveSticky(o2dCollisionStatus& status, bool source, bool destination);
+   static void resolveKill(o2dCollisionStatus& status, bool source, bool destination);
+   static void resolveCustom(o2dCollisionStatus& status, bool source, bool destination);
 
    void rebuildRotationMatrices(F32 degrees);
    bool circleCast(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;

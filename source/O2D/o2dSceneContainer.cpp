@@ -13,6 +13,21 @@ namespace
 {
    // The bin range of an object whose container box is not finite: it lives in the overflow bin.
    constexpr U32 OverflowRange = ~0U;
+
+   // RectF::intersect's answer without building the intersection: the collision search asks it of
+   // every candidate of every sweep.
+   inline bool boxesOverlap(const RectF& a, const RectF& b)
+   {
+      const F32 farAX = a.point.x + a.extent.x;
+      const F32 farBX = b.point.x + b.extent.x;
+      const F32 farAY = a.point.y + a.extent.y;
+      const F32 farBY = b.point.y + b.extent.y;
+      const F32 farX = farAX < farBX ? farAX : farBX;
+      const F32 farY = farAY < farBY ? farAY : farBY;
+      const F32 nearX = a.point.x > b.point.x ? a.point.x : b.point.x;
+      const F32 nearY = a.point.y > b.point.y ? a.point.y : b.point.y;
+      return farX - nearX > 0.0f && farY - nearY > 0.0f;
+   }
 }
 
 o2dSceneContainer::~o2dSceneContainer()
@@ -107,7 +122,8 @@ o2dSceneBinReference* o2dSceneContainer::allocateReference()
       auto* block = static_cast<o2dSceneBinReference*>(memAlloc(ReferencesPerBlock * sizeof(o2dSceneBinReference)));
       for (U32 index = 0; index < ReferencesPerBlock; index++)
       {
-         block[index] = {nullptr, nullptr, nullptr, index + 1 < ReferencesPerBlock ? &block[index + 1] : nullptr};
+         o2dSceneBinReference* next = index + 1 < ReferencesPerBlock ? &block[index + 1] : nullptr;
+         block[index] = {nullptr, nullptr, nullptr, next, RectF()};
       }
       mReferenceBlocks.push_back(block);
       mFreeReferences = block;
@@ -121,7 +137,7 @@ o2dSceneBinReference* o2dSceneContainer::allocateReference()
 
 void o2dSceneContainer::freeReference(o2dSceneBinReference* reference)
 {
-   *reference = {nullptr, nullptr, nullptr, mFreeReferences};
+   *reference = {nullptr, nullptr, nullptr, mFreeReferences, RectF()};
    mFreeReferences = reference;
 }
 
@@ -171,6 +187,7 @@ void o2dSceneContainer::addSceneObject(o2dSceneObject* object)
    {
       o2dSceneBinReference* reference = allocateReference();
       reference->object = object;
+      reference->box = box;
       linkIntoBin(mOverflowBin, reference);
       object->mContainerReference = reference;
       return;
@@ -182,6 +199,7 @@ void o2dSceneContainer::addSceneObject(o2dSceneObject* object)
       {
          o2dSceneBinReference* reference = allocateReference();
          reference->object = object;
+         reference->box = box;
          linkIntoBin(binAt(column, row), reference);
          *chainEnd = reference;
          chainEnd = &reference->nextForObject;
@@ -252,6 +270,14 @@ void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
       removeSceneObject(object);
       addSceneObject(object);
       mStats->binRelocations++;
+   }
+   else
+   {
+      for (o2dSceneBinReference* reference = object->mContainerReference; reference;
+           reference = reference->nextForObject)
+      {
+         reference->box = box;
+      }
    }
    PROFILE_END();
 }
@@ -426,26 +452,21 @@ U32 o2dSceneContainer::searchBinForCollisions(o2dSceneBinReference* head, o2dSce
                                               const RectF& sweptBox, Vector<o2dSceneObject*>& found)
 {
    U32 added = 0;
+   // The reference's copy of the box and then the masks reject most objects of a bin; each
+   // answers the same in every bin, so only an object taken is marked as met.
    for (o2dSceneBinReference* reference = head; reference; reference = reference->nextInBin)
    {
       o2dSceneObject* object = reference->object;
-      if (object == mover || !object->isEnabled() || object->mDeletePending ||
+      if (object == mover || !boxesOverlap(sweptBox, reference->box) ||
+          (mover->mCollisionGroups & object->mGraphGroupMask) == 0 ||
+          (mover->mCollisionLayers & object->mLayerMask) == 0 || !object->isEnabled() || object->mDeletePending ||
           object->mContainerSearchKey == mSearchKey)
       {
          continue;
       }
       object->mContainerSearchKey = mSearchKey;
-      if ((mover->mCollisionGroups & object->mGraphGroupMask) == 0 ||
-          (mover->mCollisionLayers & object->mLayerMask) == 0)
-      {
-         continue;
-      }
-      RectF overlap = sweptBox;
-      if (overlap.intersect(object->mCollisionClip))
-      {
-         found.push_back(object);
-         added++;
-      }
+      found.push_back(object);
+      added++;
    }
    return added;
 }

@@ -25,6 +25,9 @@ struct o2dSceneBinReference
    o2dSceneBinReference** previousLink;
    // The object's next reference; in the free list, the next free one.
    o2dSceneBinReference* nextForObject;
+   // The object's container box when it was last placed, so that the collision search rejects
+   // most of a bin without reading the objects.
+   RectF box;
 };
 
 class o2dSceneContainer

@@ -1,5 +1,6 @@
 #include "O2D/o2dSceneObject.h"
 
+#include "O2D/o2dEnumTables.h"
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObjectDatablock.h"
 #include "console/console.h"
@@ -17,16 +18,19 @@ namespace
    constexpr F32 WorldLimitEdgeSize = 10000.0f;
 }
 
-// The four bodies standing just outside the sides of the world limit: left, right, top, bottom.
+// The four bodies standing just outside the sides of the world limit (left, right, top, bottom)
+// and the object's prepared collision against each.
 struct o2dSceneObject::WorldLimitEdges
 {
    o2dPhysics edge[4];
+   o2dCollisionStatus status[4];
 };
 
 o2dSceneObject::o2dSceneObject() : mSceneNext(this), mScenePrev(this)
 {
    mMountRotationMatrix.setRotation(mMountRotation);
    mPhysics.initialise(this, nullptr);
+   mCollisionPhysicsList.push_back(&mPhysics);
 }
 
 o2dSceneObject::~o2dSceneObject()
@@ -226,8 +230,14 @@ o2dSceneObject::WorldLimitEdges& o2dSceneObject::worldLimitEdges()
    if (!mWorldLimitEdges)
    {
       mWorldLimitEdges = std::make_unique<WorldLimitEdges>();
-      for (o2dPhysics& edge : mWorldLimitEdges->edge)
+      for (U32 side = 0; side < 4; side++)
       {
+         o2dPhysics& edge = mWorldLimitEdges->edge[side];
+         o2dCollisionStatus& status = mWorldLimitEdges->status[side];
+         status.sourceObject = this;
+         status.sourcePhysics = &mPhysics;
+         status.destinationPhysics = &edge;
+         status.sourceSolve = true;
          edge.initialise(this, nullptr);
          edge.setDensity(0.0f);
          edge.setDynamicFriction(0.0f);
@@ -260,6 +270,80 @@ void o2dSceneObject::placeWorldLimitEdges()
    edges.edge[1].setPosition(o2dVector(mWorldLimitMax.x + t, centre.y));
    edges.edge[2].setPosition(o2dVector(centre.x, mWorldLimitMin.y - t));
    edges.edge[3].setPosition(o2dVector(centre.x, mWorldLimitMax.y + t));
+}
+
+void o2dSceneObject::updateWorldLimit(F32 elapsed)
+{
+   PROFILE_START(O2D_o2dSceneObject_updateWorldLimit);
+   WorldLimitEdges& edges = worldLimitEdges();
+   const bool outside[4] = {mWorldClipLeft < mWorldLimitMin.x, mWorldClipRight > mWorldLimitMax.x,
+                            mWorldClipTop < mWorldLimitMin.y, mWorldClipBottom > mWorldLimitMax.y};
+   static const char* const names[4] = {"left", "right", "top", "bottom"};
+   // "onWorldLimit" may delete the object.
+   const SimObjectPtr<o2dSceneObject> self(this);
+   bool handled = false;
+   for (U32 side = 0; side < 4; side++)
+   {
+      o2dCollisionStatus& status = edges.status[side];
+      if (outside[side] && o2dPhysics::calculateCollision(status, elapsed))
+      {
+         handleWorldLimit(names[side], status);
+         if (self.isNull())
+         {
+            PROFILE_END();
+            return;
+         }
+         handled = true;
+      }
+   }
+   if (handled)
+   {
+      updateSpatialConfig(false);
+   }
+   PROFILE_END();
+}
+
+void o2dSceneObject::handleWorldLimit(const char* edgeName, o2dCollisionStatus& status)
+{
+   if (!status.overlapped && mWorldLimitMode != WorldLimitRigid)
+   {
+      return;
+   }
+   if (mWorldLimitCallback)
+   {
+      const SimObjectPtr<o2dSceneObject> self(this);
+      Con::callMethod(this, 3, "onWorldLimit", o2dEnumName(o2dWorldLimitTable, mWorldLimitMode), edgeName);
+      if (self.isNull())
+      {
+         return;
+      }
+   }
+   status.mergeContacts();
+   switch (mWorldLimitMode)
+   {
+   case WorldLimitRigid:
+   case WorldLimitBounce:
+   case WorldLimitClamp:
+   {
+      static constexpr U32 responses[3] = {o2dPhysics::ResponseRigid, o2dPhysics::ResponseBounce,
+                                           o2dPhysics::ResponseClamp};
+      const U32 previous = mPhysics.getCollisionResponseMode();
+      mPhysics.setCollisionResponse(responses[mWorldLimitMode - WorldLimitRigid]);
+      o2dPhysics::resolveOverlap(status);
+      o2dPhysics::resolveForwardCollision(status);
+      mPhysics.setCollisionResponse(previous);
+      break;
+   }
+   case WorldLimitSticky:
+      o2dPhysics::resolveOverlap(status);
+      mPhysics.setAtRest();
+      break;
+   case WorldLimitKill:
+      safeDelete();
+      break;
+   default:
+      break;
+   }
 }
 
 void o2dSceneObject::setWorldLimit(S32 mode, const o2dVector& minimum, const o2dVector& maximum,

@@ -16,6 +16,7 @@
 // its material), o2dSceneObjectWorldLimit.cpp (world limit and lifetime) and
 // o2dSceneObjectQueries.cpp (points, safe delete, clones).
 
+#include "O2D/o2dCollisionStatus.h"
 #include "O2D/o2dPhysics.h"
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObjectDatablock.h"
@@ -104,6 +105,36 @@ public:
    // The scale moves to target over seconds.
    void startScale(const Point2F& target, F32 seconds, bool callback);
    const Point2F& getScale() const { return mCurrentScale; }
+
+   // ---- Collisions (o2dSceneObjectCollision.cpp) ----------------------------------------------
+   // Finds what the object meets over elapsed seconds and answers it: with physics sending, only
+   // the earliest collision, which stops the sweep (true); else every collision, in time order,
+   // without stopping the object (false). status receives the collision answered.
+   virtual bool checkCollisionSend(F32 elapsed, o2dCollisionStatus& status, o2dDebugStats& stats);
+   // The response and the notifications of one collision.
+   virtual void processCollisionStatus(o2dCollisionStatus& status, o2dDebugStats& stats);
+   // Every collision of the list, earliest first; none stops the object.
+   virtual void processAllCollisionStatus(Vector<o2dCollisionStatus>& statuses, o2dDebugStats& stats);
+   // The detection of a body whose mode is CUSTOM; the base meets nothing.
+   virtual bool onCustomCollisionDetection(F32 elapsed, o2dCollisionStatus& status);
+   // The response of a side whose mode is CUSTOM; the base only marks the status handled.
+   virtual void onCustomCollisionResponse(o2dCollisionStatus& status);
+   // The script callback "onCollision".
+   virtual void onScriptCollision(const o2dCollisionStatus& status);
+   // Every processed collision, either side, for the object's own code.
+   virtual void onCollision(const o2dCollisionStatus&) {}
+   // The shapes that a sender over area meets in this object.
+   virtual const Vector<o2dPhysics*>& getCollisionAreaPhysics(const RectF& area);
+   // The earliest collision over elapsed seconds, without any response (the last of equal times).
+   bool castCollision(F32 elapsed, o2dCollisionStatus& status);
+   // Every collision over elapsed seconds, earliest first, left in getCollisionStatuses().
+   bool castCollisionList(F32 elapsed);
+   Vector<o2dCollisionStatus>& getCollisionStatuses() { return mCollisionStatuses; }
+   // Tests the four edges of the world limit and answers those the object meets.
+   void updateWorldLimit(F32 elapsed);
+   void handleWorldLimit(const char* edgeName, o2dCollisionStatus& status);
+   bool getNoCollisionResponse() const { return mNoCollisionResponse; }
+   void setNoCollisionResponse(bool off) { mNoCollisionResponse = off; }
 
    // ---- Streams, copies and saved scripts -------------------------------------------------------
    static constexpr U32 StreamHeaderId = o2dHeaderId("2DSO");
@@ -378,6 +409,14 @@ private:
    // Forgets which save pass last wrote the object and its body: a copy always writes them.
    void forgetSaveKeys();
 
+   // The finding of collisions (o2dSceneObjectCollision.cpp): fills mCollisionStatuses.
+   void gatherCollisions(F32 elapsed, o2dCollisionStatus& working);
+   // Source and destination solve: the side wants a physics response.
+   bool takesPhysicsResponse(bool physicsFlag) const;
+   // "onCollision" with the texts of the other side read before any callback could delete it.
+   void sendCollisionCallback(const o2dCollisionStatus& status, SimObjectId otherId, StringTableEntry ownName,
+                              StringTableEntry otherName);
+
    // Render settings.
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
@@ -424,6 +463,7 @@ private:
    bool mCollisionPhysicsReceive = true;
    bool mCollisionCallback = false;
    bool mCollisionSuppress = false;
+   bool mNoCollisionResponse = false;
    bool mLifetimeActive = false;
    bool mWorldLimitCallback = false;
    bool mAutoMountRotationActive = false;
@@ -498,4 +538,12 @@ private:
    SimObjectPtr<o2dSceneObject> mAttachedPath;
 
    o2dPhysics mPhysics;
+
+   // Collision scratch, emptied and reused from tick to tick.
+   Vector<o2dSceneObject*> mPotentialColliders;
+   Vector<o2dCollisionStatus> mCollisionStatuses;
+   // The collisions that processAllCollisionStatus is working through, with their destinations' ids.
+   Vector<o2dCollisionStatus> mProcessingStatuses;
+   Vector<SimObjectId> mProcessingIds;
+   Vector<o2dPhysics*> mCollisionPhysicsList;
 };

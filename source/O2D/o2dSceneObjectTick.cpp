@@ -31,6 +31,10 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    if (mTickedOnce)
    {
       updateLocalPhysics(elapsed, stats);
+      if (self.isNull())
+      {
+         return;
+      }
    }
    if (mFadeTime > 0.0f && mFadeStepReady)
    {
@@ -86,6 +90,14 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    {
       mMountRotation = std::fmod(mMountRotation + mAutoMountRotation * elapsed, 360.0f);
    }
+   if (mWorldLimitMode != WorldLimitOff)
+   {
+      updateWorldLimit(elapsed);
+      if (self.isNull())
+      {
+         return;
+      }
+   }
    if (mMountParent)
    {
       updateMount(elapsed, false);
@@ -107,19 +119,71 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    }
 }
 
-void o2dSceneObject::updateLocalPhysics(F32 elapsed, o2dDebugStats&)
+void o2dSceneObject::updateLocalPhysics(F32 elapsed, o2dDebugStats& stats)
 {
    PROFILE_START(O2D_o2dSceneObject_updateLocalPhysics);
-   applyForces(elapsed);
+   const bool sends = mCollisionActiveSend && !mCollisionSuppress;
+   if (!sends)
+   {
+      applyForces(elapsed);
+   }
+   else
+   {
+      // Forces do not push an object into a contact it is about to make.
+      const o2dVector netLinear = mPhysics.getNetLinearVelocity();
+      const F32 netAngular = mPhysics.getNetAngularVelocity();
+      const o2dVector grossLinear = mPhysics.getGrossLinearVelocity();
+      const F32 grossAngular = mPhysics.getGrossAngularVelocity();
+      applyForces(elapsed);
+      o2dCollisionStatus ahead;
+      if (castCollision(elapsed, ahead))
+      {
+         mPhysics.setNetLinearVelocity(netLinear);
+         mPhysics.setNetAngularVelocity(netAngular);
+         mPhysics.setGrossLinearVelocity(grossLinear);
+         mPhysics.setGrossAngularVelocity(grossAngular);
+      }
+   }
    mPhysics.updateGrossVelocity(elapsed);
    F32 remaining = elapsed;
-   if (mCollisionActiveSend && !mCollisionSuppress)
+   if (sends)
    {
-      // Until objects collide the first sweep meets nothing: the step goes to the position
-      // target, or whole.
-      updateSpatialConfig(false);
-      mPhysics.updateSpatials(mPhysics.getPositionTargetTime(remaining), false);
-      remaining = 0.0f;
+      U32 iterations = mPhysics.getCollisionMaxIterations();
+      if (mPhysics.getCollisionResponseMode() == o2dPhysics::ResponseRigid && iterations < 3)
+      {
+         iterations = 3;
+      }
+      const SimObjectPtr<o2dSceneObject> self(this);
+      o2dCollisionStatus status;
+      U32 count = 0;
+      do
+      {
+         updateSpatialConfig(false);
+         const F32 step = mPhysics.getPositionTargetTime(remaining);
+         const bool collided = checkCollisionSend(step, status, stats);
+         if (self.isNull())
+         {
+            PROFILE_END();
+            return;
+         }
+         if (!collided || !status.handled || mPhysics.isStatic())
+         {
+            mPhysics.updateSpatials(step, false);
+            remaining = 0.0f;
+            break;
+         }
+         if (!status.overlapped)
+         {
+            // The response has already moved the body to the contact: only its turn is left.
+            mPhysics.updateSpatials(status.time, true);
+            remaining -= status.time;
+         }
+         else if (iterations == 1)
+         {
+            iterations = 2;
+         }
+         count++;
+      } while (count != iterations && remaining > 0.0f);
    }
    mPhysics.updateSpatials(remaining, false);
    updateSpatialConfig(false);

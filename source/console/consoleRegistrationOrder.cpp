@@ -115,6 +115,7 @@ void registerO2DSceneObjectMembership();
 void registerO2DSceneObjectMounts();
 void registerO2DSceneObjectTargets();
 void registerO2DSceneObjectVelocity();
+void registerO2DSceneObjectCollision();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
@@ -256,6 +257,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectMounts();
    registerO2DSceneObjectTargets();
    registerO2DSceneObjectVelocity();
+   registerO2DSceneObjectCollision();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
    registerGuiListControlClasses();
