@@ -11,6 +11,12 @@ namespace
    }
 }
 
+o2dQuadBatch& o2dQuadBatch::staticInstance()
+{
+   static o2dQuadBatch batch;
+   return batch;
+}
+
 void o2dQuadBatch::flush()
 {
    if (mQueuedQuads != 0)

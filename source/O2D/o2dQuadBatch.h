@@ -8,6 +8,9 @@ class o2dQuadBatch
 public:
    virtual ~o2dQuadBatch() = default;
 
+   // The one batch of the scene's own drawing classes.
+   static o2dQuadBatch& staticInstance();
+
    // Draws the queued quads, if any, and empties the batch.
    void flush();
 

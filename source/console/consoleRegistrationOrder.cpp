@@ -111,7 +111,8 @@ void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
 void registerSceneStandInClasses();
 void registerSceneWindowClass();
-void registerImageMapStandInClasses();
+void registerO2DImageMapDatablock();
+void registerO2DStaticSprite();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -123,6 +124,7 @@ void registerConsoleTypes();
 void registerMathConsoleTypes();
 void registerGuiProfileType();
 void registerO2DBaseDatablockType();
+void registerO2DImageMapDatablockType();
 void registerPoint2FVectorType();
 
 void ConsoleRegistration::declareAll()
@@ -243,7 +245,8 @@ void ConsoleRegistration::declareAll()
    registerGuiListControlClasses();
    registerSceneStandInClasses();
    registerSceneWindowClass();
-   registerImageMapStandInClasses();
+   registerO2DImageMapDatablock();
+   registerO2DStaticSprite();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
@@ -265,5 +268,6 @@ void ConsoleBaseType::declareAll()
    registerGuiProfileType();
    registerMathConsoleTypes();
    registerO2DBaseDatablockType();
+   registerO2DImageMapDatablockType();
    registerPoint2FVectorType();
 }

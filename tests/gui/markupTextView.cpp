@@ -4,6 +4,7 @@
 // them; drags selecting characters; and the script methods with their warnings.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
+#include "support/imageMapFiles.h"
 
 #include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
@@ -49,21 +50,16 @@ namespace
          mouseButton(KEY_BUTTON0, SI_BREAK);
       }
 
-      // A valid image map named Frames over one page, nine frames of 10 x 5 texels.
+      // A valid image map named Frames, nine frames of 10 x 5 texels.
       o2dImageMapDatablock* nineFrames()
       {
-         keepRowsBitmap("framePage", std::vector<std::string>(5, std::string(90, '.')));
-         o2dImageMapDatablock* map = new o2dImageMapDatablock();
-         map->addPage("framePage");
-         for (S32 i = 0; i < 9; ++i)
-         {
-            map->addFrame(0, RectI(i * 10, 0, 10, 5));
-         }
-         map->setIsValid(true);
-         EXPECT_TRUE(map->registerObjectNamed("Frames"));
-         Sim::getRootGroup()->addObject(map);
+         o2dImageMapDatablock* map = makeImageMap("Frames", mImages.writeFilledImage("framePage", 90, 5),
+                                                  "imageMode = CELL; cellWidth = 10; cellHeight = 5;");
+         EXPECT_TRUE(o2dBaseDatablock::isValid(map));
          return map;
       }
+
+      ImageMapFolder mImages;
 
       GuiMLTextCtrl* mView = nullptr;
    };
