@@ -113,6 +113,8 @@ void registerSceneStandInClasses();
 void registerSceneWindowClass();
 void registerO2DImageMapDatablock();
 void registerO2DStaticSprite();
+void registerO2DAnimationDatablock();
+void registerO2DAnimatedSprite();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -247,6 +249,8 @@ void ConsoleRegistration::declareAll()
    registerSceneWindowClass();
    registerO2DImageMapDatablock();
    registerO2DStaticSprite();
+   registerO2DAnimationDatablock();
+   registerO2DAnimatedSprite();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
