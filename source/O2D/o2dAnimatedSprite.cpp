@@ -27,7 +27,8 @@ struct o2dAnimatedSprite::Fields
 
    static const char* getAnimationName(ConsoleObject* object, const char*)
    {
-      const StringTableEntry name = static_cast<o2dAnimatedSprite*>(object)->mController.getCurrentAnimation();
+      const StringTableEntry name =
+         static_cast<o2dAnimatedSprite*>(object)->mController.getCurrentAnimation();
       return name ? name : "";
    }
 };
@@ -234,7 +235,8 @@ ConsoleMethod(o2dAnimatedSprite, pauseAnim, void, 3, 3, "(paused) Holds or resum
    object->setPausedAnimation(strToBool(argv[2]));
 }
 
-ConsoleMethod(o2dAnimatedSprite, setFrameMountObject, void, 3, 3, "(object) Kept at each frame's mount point.")
+ConsoleMethod(o2dAnimatedSprite, setFrameMountObject, void, 3, 3,
+              "(object) Kept at each frame's mount point.")
 {
    object->setFrameMountObject(dynamic_cast<o2dSceneObject*>(Sim::findObject(argv[2])));
 }

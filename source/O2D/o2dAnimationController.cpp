@@ -45,26 +45,26 @@ namespace
 
    bool writeVersion1(o2dAnimationController& controller, Stream& stream, U32)
    {
-   if (!stream.writeBool(controller.isFinished()))
-   {
-      return false;
+      if (!stream.writeBool(controller.isFinished()))
+      {
+         return false;
+      }
+      if (controller.isFinished())
+      {
+         return true;
+      }
+      const bool autoRestore = controller.getAutoRestore();
+      if (!stream.writeBool(autoRestore))
+      {
+         return false;
+      }
+      if (autoRestore)
+      {
+         stream.writeString(controller.getPreviousAnimation() ? controller.getPreviousAnimation() : "");
+      }
+      stream.writeString(controller.getCurrentAnimation() ? controller.getCurrentAnimation() : "");
+      return stream.getStatus() == Stream::Ok;
    }
-   if (controller.isFinished())
-   {
-      return true;
-   }
-   const bool autoRestore = controller.getAutoRestore();
-   if (!stream.writeBool(autoRestore))
-   {
-      return false;
-   }
-   if (autoRestore)
-   {
-      stream.writeString(controller.getPreviousAnimation() ? controller.getPreviousAnimation() : "");
-   }
-   stream.writeString(controller.getCurrentAnimation() ? controller.getCurrentAnimation() : "");
-   return stream.getStatus() == Stream::Ok;
-}
 
    typedef o2dStreamVersion<StreamRecord, o2dAnimationController> Version;
    constexpr Version Versions[] = {{1, false, &readVersion1, &writeVersion1}};
@@ -72,23 +72,27 @@ namespace
 
 o2dAnimationDatablock* o2dAnimationController::findPlayable(const char* name)
 {
-   auto* animation = o2dBaseDatablock::getIfValid(dynamic_cast<o2dAnimationDatablock*>(Sim::findObject(name)));
+   auto* animation =
+      o2dBaseDatablock::getIfValid(dynamic_cast<o2dAnimationDatablock*>(Sim::findObject(name)));
    if (!animation)
    {
-      Con::warn("o2dAnimationController::playAnimation() - Invalid o2dAnimationDatablock datablock (%s)", name);
+      Con::warn("o2dAnimationController::playAnimation() - Invalid o2dAnimationDatablock datablock (%s)",
+                name);
       return nullptr;
    }
    if (animation->getValidatedFrames().empty())
    {
-      Con::warn("o2dAnimationController::playAnimation() - Cannot play o2dAnimationDatablock datablock (%s) - "
-                "Animation has no frames!",
-                name);
+      Con::warn(
+         "o2dAnimationController::playAnimation() - Cannot play o2dAnimationDatablock datablock (%s) - "
+         "Animation has no frames!",
+         name);
       return nullptr;
    }
    if (!o2dBaseDatablock::isValid(animation->getImageMap()))
    {
-      Con::warn("o2dAnimationController::playAnimation() - Animation doesn't have a valid imageMap datablock! (%s)",
-                name);
+      Con::warn(
+         "o2dAnimationController::playAnimation() - Animation doesn't have a valid imageMap datablock! (%s)",
+         name);
       return nullptr;
    }
    return animation;
@@ -134,8 +138,9 @@ bool o2dAnimationController::playAnimation(const char* name, bool autoRestore, S
    {
       if (startFrame < 0 || U32(startFrame) > mMaxFrameIndex)
       {
-         Con::warn("o2dAnimationController::playAnimation() - Specified Start-Frame Invalid! (frame#%d of %d in %s)",
-                   startFrame, S32(mMaxFrameIndex), mCurrentAnimation);
+         Con::warn(
+            "o2dAnimationController::playAnimation() - Specified Start-Frame Invalid! (frame#%d of %d in %s)",
+            startFrame, S32(mMaxFrameIndex), mCurrentAnimation);
          startFrame = 0;
       }
       time = F32(startFrame) * mFrameTime;
@@ -149,9 +154,10 @@ bool o2dAnimationController::playAnimation(const char* name, bool autoRestore, S
       S32 frame = animation->getStartFrame();
       if (frame < 0 || U32(frame) > mMaxFrameIndex)
       {
-         Con::warn("o2dAnimationController::playAnimation() - Animation Start-Frame Invalid; Starting at frame#0! "
-                   "(frame#%d of %d in %s)",
-                   frame, S32(mMaxFrameIndex), mCurrentAnimation);
+         Con::warn(
+            "o2dAnimationController::playAnimation() - Animation Start-Frame Invalid; Starting at frame#0! "
+            "(frame#%d of %d in %s)",
+            frame, S32(mMaxFrameIndex), mCurrentAnimation);
          animation->setStartFrame(0);
          frame = 0;
       }
@@ -234,8 +240,9 @@ bool o2dAnimationController::updateAnimation(F32 elapsed)
       {
          if (index != mLastBadFrame)
          {
-            Con::warn("o2dAnimationController::updateAnimation() - Invalid Frame#%d Selected for Animation (%s)", index,
-                      mCurrentAnimation);
+            Con::warn(
+               "o2dAnimationController::updateAnimation() - Invalid Frame#%d Selected for Animation (%s)",
+               index, mCurrentAnimation);
             mLastBadFrame = index;
          }
          return false;
@@ -280,13 +287,15 @@ void o2dAnimationController::setAnimationFrame(U32 frameIndex)
 {
    if (mFinished || !mAnimation || !mImageMap.getObject())
    {
-      Con::warn("o2dAnimationController::setAnimationFrame() - Cannot set frame; animation is finished or is invalid!");
+      Con::warn("o2dAnimationController::setAnimationFrame() - Cannot set frame; animation is finished or is "
+                "invalid!");
       return;
    }
    if (frameIndex > mMaxFrameIndex)
    {
-      Con::warn("o2dAnimationController::setAnimationFrame() - Animation Frame-Index Invalid (frame#%d of %d in %s)",
-                S32(frameIndex), S32(mMaxFrameIndex), mCurrentAnimation);
+      Con::warn(
+         "o2dAnimationController::setAnimationFrame() - Animation Frame-Index Invalid (frame#%d of %d in %s)",
+         S32(frameIndex), S32(mMaxFrameIndex), mCurrentAnimation);
       return;
    }
    mCurrentTime = mFrameTime * F32(frameIndex);

@@ -39,8 +39,9 @@ bool o2dAnimationDatablock::onAdd()
    mImageMapDatablock = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject(name));
    if (!o2dBaseDatablock::isValid(mImageMapDatablock))
    {
-      Con::warn("o2dAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (%s)",
-                name[0] != '\0' ? name : "UNKNOWN!");
+      Con::warn(
+         "o2dAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! (%s)",
+         name[0] != '\0' ? name : "UNKNOWN!");
       mImageMapDatablock = nullptr;
       return false;
    }
@@ -63,8 +64,9 @@ void o2dAnimationDatablock::calculateAnimation()
    // Every frame's time is divided out of the animation time: none, or an endless one, is refused.
    if (!(mAnimationTime > 0.0f) || !std::isfinite(mAnimationTime))
    {
-      Con::warn("o2dAnimationDatablock::calculateAnimation() - Animation time must be greater than zero! (%s)",
-                getName() ? getName() : "");
+      Con::warn(
+         "o2dAnimationDatablock::calculateAnimation() - Animation time must be greater than zero! (%s)",
+         getName() ? getName() : "");
       setIsValid(false);
       return;
    }
@@ -80,7 +82,8 @@ void o2dAnimationDatablock::calculateAnimation()
             mValidatedFrames.push_back(frame);
             continue;
          }
-         Con::print("o2dAnimationDatablock::calculateAnimation() - Skipping invalid frame #%d for animation (%s) using "
+         Con::print("o2dAnimationDatablock::calculateAnimation() - Skipping invalid frame #%d for animation "
+                    "(%s) using "
                     "imageMap (%s) which only has frame(s) #0 to #%d!",
                     frame, getName() ? getName() : "", map->getName() ? map->getName() : "",
                     S32(map->getFrameCount()) - 1);

@@ -218,7 +218,8 @@ void o2dImageMapDatablock::onTextureEvent(U32 event, void* userData)
    }
    if (!map->loadTextures())
    {
-      Con::warn("There was a problem loading the texture for %s during texture resurrection!", map->getName());
+      Con::warn("There was a problem loading the texture for %s during texture resurrection!",
+                map->getName());
    }
 }
 
@@ -254,8 +255,8 @@ bool o2dImageMapDatablock::compile()
    callHook("onImageMapError", 4, name, Con::getIntArg(S32(code)), getErrorText(code));
    if (Con::getBoolVariable("$pref::O2D::imageMapEchoErrors", true))
    {
-      Con::error("ImageMap(%s)SrcBitmap(%s) Error: '%s' (%d)", name, imageName ? imageName : "", getErrorText(code),
-                 S32(code));
+      Con::error("ImageMap(%s)SrcBitmap(%s) Error: '%s' (%d)", name, imageName ? imageName : "",
+                 getErrorText(code), S32(code));
    }
    return false;
 }
@@ -378,15 +379,15 @@ bool o2dImageMapDatablock::calculateImageMap(PackState& state)
    bool acquired = false;
    switch (mImageMode)
    {
-   case FullMode:
-      acquired = calculateFullImageMap(state);
-      break;
-   case KeyMode:
-      acquired = calculateKeyImageMap(state);
-      break;
-   default:
-      acquired = calculateCellImageMap(state);
-      break;
+      case FullMode:
+         acquired = calculateFullImageMap(state);
+         break;
+      case KeyMode:
+         acquired = calculateKeyImageMap(state);
+         break;
+      default:
+         acquired = calculateCellImageMap(state);
+         break;
    }
    if (mTextureUsers == 0)
    {
@@ -525,8 +526,8 @@ bool o2dImageMapDatablock::calculateCellImageMap(PackState& state)
    const S64 endY = S64(strideY < 0 ? countY - 1 : countY) * strideY + mCellOffsetY;
    if (endX < 0 || endX > width)
    {
-      Con::warn("%sInvalid Cell OffsetX(%d)/Width(%d)/CountX(%d); off bitmap %s.", prefix, mCellOffsetX, mCellWidth,
-                countX, endX < 0 ? "left-hand-side" : "right-hand-side");
+      Con::warn("%sInvalid Cell OffsetX(%d)/Width(%d)/CountX(%d); off bitmap %s.", prefix, mCellOffsetX,
+                mCellWidth, countX, endX < 0 ? "left-hand-side" : "right-hand-side");
       state.errorCode = InvalidCellCapture;
       return false;
    }
@@ -538,7 +539,10 @@ bool o2dImageMapDatablock::calculateCellImageMap(PackState& state)
       return false;
    }
    const auto addCell = [&](S32 column, S32 row)
-   { addFrameInput(state, mCellOffsetX + column * strideX, mCellOffsetY + row * strideY, mCellWidth, mCellHeight); };
+   {
+      addFrameInput(state, mCellOffsetX + column * strideX, mCellOffsetY + row * strideY, mCellWidth,
+                    mCellHeight);
+   };
    if (mCellRowOrder)
    {
       for (S32 row = 0; row < countY; ++row)
@@ -587,7 +591,8 @@ bool o2dImageMapDatablock::calculateLinkImageMap(PackState& state)
          state.errorCode = InvalidLinkMap;
          return false;
       }
-      std::erase_if(mLinkedMaps, [](const SimObjectPtr<o2dImageMapDatablock>& linked) { return linked.isNull(); });
+      std::erase_if(mLinkedMaps,
+                    [](const SimObjectPtr<o2dImageMapDatablock>& linked) { return linked.isNull(); });
       bool duplicate = false;
       for (const SimObjectPtr<o2dImageMapDatablock>& linked : mLinkedMaps)
       {
@@ -595,9 +600,10 @@ bool o2dImageMapDatablock::calculateLinkImageMap(PackState& state)
       }
       if (duplicate)
       {
-         Con::warn("o2dImageMapDatablock::calculateLinkImageMap() - Duplicate Linked ImageMap '%s' (index %d) in "
-                   "imageMap '%s'.",
-                   element, i, getName() ? getName() : "");
+         Con::warn(
+            "o2dImageMapDatablock::calculateLinkImageMap() - Duplicate Linked ImageMap '%s' (index %d) in "
+            "imageMap '%s'.",
+            element, i, getName() ? getName() : "");
          continue;
       }
       mLinkedMaps.push_back(member);
@@ -634,9 +640,10 @@ bool o2dImageMapDatablock::calculateLinkImageMap(PackState& state)
    mFrameCount = U32(mFrames.size());
    if (mFrameCountField != -1 && U32(mFrameCountField) != mFrameCount)
    {
-      Con::warn("o2dImageMapDatablock::calculateLinkImageMap() - Failed to find the specified number of imageMap "
-                "frames in LINK mode imageMap! (Expected:%d / Found:%d / ImageMaps:%d",
-                mFrameCountField, S32(mFrameCount), S32(mLinkedMaps.size()));
+      Con::warn(
+         "o2dImageMapDatablock::calculateLinkImageMap() - Failed to find the specified number of imageMap "
+         "frames in LINK mode imageMap! (Expected:%d / Found:%d / ImageMaps:%d",
+         mFrameCountField, S32(mFrameCount), S32(mLinkedMaps.size()));
       state.errorCode = FrameCountDiffers;
       return false;
    }
@@ -652,9 +659,10 @@ bool o2dImageMapDatablock::validateFrames(PackState& state)
    }
    if (mFrameCountField != -1 && U32(mFrameCountField) != state.inputs.size())
    {
-      Con::warn("o2dImageMapDatablock::validateFrames() - Failed to find the specified number of imageMap frames! "
-                "(Expected:%d / Found:%d)",
-                mFrameCountField, S32(state.inputs.size()));
+      Con::warn(
+         "o2dImageMapDatablock::validateFrames() - Failed to find the specified number of imageMap frames! "
+         "(Expected:%d / Found:%d)",
+         mFrameCountField, S32(state.inputs.size()));
       state.errorCode = FrameCountDiffers;
       return false;
    }
@@ -934,9 +942,10 @@ ConsoleMethod(o2dImageMapDatablock, getFrameCount, S32, 2, 2, "() The number of 
 
 ConsoleMethod(o2dImageMapDatablock, getFrameSize, const char*, 3, 3, "(frame) The frame's size in texels.")
 {
-   const S32 frame = checkedIndex(argv[2], object->getFrameCount(),
-                                  "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 "
-                                  "to %d");
+   const S32 frame =
+      checkedIndex(argv[2], object->getFrameCount(),
+                   "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 "
+                   "to %d");
    if (frame < 0)
    {
       return "";
@@ -949,9 +958,10 @@ ConsoleMethod(o2dImageMapDatablock, getFrameSize, const char*, 3, 3, "(frame) Th
 
 ConsoleMethod(o2dImageMapDatablock, getFrameTexturePage, S32, 3, 3, "(frame) The page the frame is on.")
 {
-   const S32 frame = checkedIndex(argv[2], object->getFrameCount(),
-                                  "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 "
-                                  "to %d");
+   const S32 frame =
+      checkedIndex(argv[2], object->getFrameCount(),
+                   "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 "
+                   "to %d");
    return frame < 0 ? 0 : S32(object->getFrame(U32(frame)).page);
 }
 
@@ -960,11 +970,13 @@ ConsoleMethod(o2dImageMapDatablock, getTexturePageCount, S32, 2, 2, "() The numb
    return S32(object->getTexturePageCount());
 }
 
-ConsoleMethod(o2dImageMapDatablock, getTexturePageSize, const char*, 3, 3, "(page) The page's size in texels.")
+ConsoleMethod(o2dImageMapDatablock, getTexturePageSize, const char*, 3, 3,
+              "(page) The page's size in texels.")
 {
-   const S32 page = checkedIndex(argv[2], object->getTexturePageCount(),
-                                 "o2dImageMapDatablock::getImageMapTextureSize() - Invalid Texture Page; Allowed "
-                                 "range is 0 to %d");
+   const S32 page =
+      checkedIndex(argv[2], object->getTexturePageCount(),
+                   "o2dImageMapDatablock::getImageMapTextureSize() - Invalid Texture Page; Allowed "
+                   "range is 0 to %d");
    if (page < 0)
    {
       return "";
@@ -977,9 +989,10 @@ ConsoleMethod(o2dImageMapDatablock, getTexturePageSize, const char*, 3, 3, "(pag
 
 ConsoleMethod(o2dImageMapDatablock, getTexturePageFrameCount, S32, 3, 3, "(page) The frames on the page.")
 {
-   const S32 page = checkedIndex(argv[2], object->getTexturePageCount(),
-                                 "o2dImageMapDatablock::getTexturePageFrameCount() - Invalid Texture Page; Allowed "
-                                 "range is 0 to %d");
+   const S32 page =
+      checkedIndex(argv[2], object->getTexturePageCount(),
+                   "o2dImageMapDatablock::getTexturePageFrameCount() - Invalid Texture Page; Allowed "
+                   "range is 0 to %d");
    return page < 0 ? 0 : S32(object->getTexturePage(U32(page)).frameCount);
 }
 

@@ -147,7 +147,8 @@ void o2dImageMapDatablock::calculateTexturePages(PackState& state)
    }
 }
 
-void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U32& bestHeight, U32& bestFrames)
+void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U32& bestHeight,
+                                             U32& bestFrames)
 {
    std::vector<FrameInput>& inputs = state.inputs;
    std::sort(inputs.begin(), inputs.end(),
@@ -292,8 +293,9 @@ void o2dImageMapDatablock::reportPacking() const
    {
       Con::print("Frame Output: %.4d is %.4d(w) x %.4d(h) - Relocated Src:(%.4d,%.4d) to Dst:(%.4d,%.4d) on "
                  "Page %.4d)",
-                 S32(frame.sourceIndex), frame.pageArea.extent.x, frame.pageArea.extent.y, frame.sourceArea.point.x,
-                 frame.sourceArea.point.y, frame.pageArea.point.x, frame.pageArea.point.y, S32(frame.page));
+                 S32(frame.sourceIndex), frame.pageArea.extent.x, frame.pageArea.extent.y,
+                 frame.sourceArea.point.x, frame.sourceArea.point.y, frame.pageArea.point.x,
+                 frame.pageArea.point.y, S32(frame.page));
    }
    for (const TexturePage& page : mPages)
    {
@@ -305,7 +307,8 @@ void o2dImageMapDatablock::reportPacking() const
    Con::print("Fit Percentage is therefore %0.2f%%",
               100.0 - 100.0 * F64(mUnusedTexels) / F64(std::max<U32>(mTotalTexels, 1)));
    Con::print("Percentage change from original is %0.2f%%",
-              100.0 * F64(mTotalTexels) / (F64(nextPowerOfTwo(mSourceWidth)) * F64(nextPowerOfTwo(mSourceHeight))));
+              100.0 * F64(mTotalTexels) /
+                 (F64(nextPowerOfTwo(mSourceWidth)) * F64(nextPowerOfTwo(mSourceHeight))));
    Con::print("Total Time Taken: %0.3f sec(s)\n", F64(mSecondsTaken));
 }
 

@@ -102,8 +102,8 @@ bool o2dStaticSprite::setImageMap(const char* name, S32 frame)
    }
    if (U32(frame) >= map->getFrameCount())
    {
-      Con::warn("o2dStaticSprite::setImageMap() - Invalid Frame #%d for o2dImageMapDatablock Datablock! (%s)", frame,
-                name);
+      Con::warn("o2dStaticSprite::setImageMap() - Invalid Frame #%d for o2dImageMapDatablock Datablock! (%s)",
+                frame, name);
       return false;
    }
    mImageMap = StringTable::insert(name);
@@ -118,13 +118,14 @@ bool o2dStaticSprite::setFrame(S32 frame)
    const o2dImageMapDatablock* map = getValidImageMap();
    if (!map)
    {
-      Con::warn("o2dStaticSprite::setFrame() - Cannot set Frame without existing o2dImageMapDatablock Datablock!");
+      Con::warn(
+         "o2dStaticSprite::setFrame() - Cannot set Frame without existing o2dImageMapDatablock Datablock!");
       return false;
    }
    if (U32(frame) >= map->getFrameCount())
    {
-      Con::warn("o2dStaticSprite::setFrame() - Invalid Frame #%d for o2dImageMapDatablock Datablock! (%s)", frame,
-                map->getName());
+      Con::warn("o2dStaticSprite::setFrame() - Invalid Frame #%d for o2dImageMapDatablock Datablock! (%s)",
+                frame, map->getName());
       return false;
    }
    mFrame = frame;
@@ -353,7 +354,8 @@ ConsoleMethod(o2dStaticSprite, getFrame, S32, 2, 2, "() The frame shown.")
    return object->getFrame();
 }
 
-ConsoleMethod(o2dStaticSprite, setSpriteSourceRect, void, 3, 3, "(x y width height) Shows that part of the source.")
+ConsoleMethod(o2dStaticSprite, setSpriteSourceRect, void, 3, 3,
+              "(x y width height) Shows that part of the source.")
 {
    F32 x = 0.0f;
    F32 y = 0.0f;
@@ -371,7 +373,8 @@ ConsoleMethod(o2dStaticSprite, getUseSourceRect, const char*, 2, 2, "() YES or N
    return object->getUseSourceRect() ? "YES" : "NO";
 }
 
-ConsoleMethod(o2dStaticSprite, setUseSourceRect, void, 3, 3, "(YES or NO) Whether the source rectangle is shown.")
+ConsoleMethod(o2dStaticSprite, setUseSourceRect, void, 3, 3,
+              "(YES or NO) Whether the source rectangle is shown.")
 {
    object->setUseSourceRect(strCompare(argv[2], "YES") == 0);
 }

@@ -33,7 +33,10 @@ public:
    void nullImageMap();
    // The map's name while it is valid, else null.
    const char* getImageMapName() const;
-   o2dImageMapDatablock* getValidImageMap() const { return o2dBaseDatablock::getIfValid(mImageMapPtr.getObject()); }
+   o2dImageMapDatablock* getValidImageMap() const
+   {
+      return o2dBaseDatablock::getIfValid(mImageMapPtr.getObject());
+   }
    S32 getFrame() const { return mFrame; }
    bool getUseSourceRect() const { return mUseSourceRect; }
    const RectI& getSourceRect() const { return mSourceRect; }

@@ -56,21 +56,24 @@ namespace
       const Vector<S32>& frames = sparse->getValidatedFrames();
       EXPECT_EQ(std::vector<S32>(frames.begin(), frames.end()), (std::vector<S32>{0, 2}));
       EXPECT_FLOAT_EQ(sparse->getFrameTime(), 0.5f);
-      EXPECT_EQ(console.texts().at(0), "o2dAnimationDatablock::calculateAnimation() - Skipping invalid frame #9 for "
-                                       "animation (Sparse) using imageMap (Strip) which only has frame(s) #0 to #3!");
+      EXPECT_EQ(console.texts().at(0),
+                "o2dAnimationDatablock::calculateAnimation() - Skipping invalid frame #9 for "
+                "animation (Sparse) using imageMap (Strip) which only has frame(s) #0 to #3!");
       console.clear();
       animation("Timeless", "animationTime = 0;");
       animation("NoMap", "imageMap = Nothing;");
       EXPECT_EQ(console.texts(),
                 (std::vector<std::string>{
-                   "o2dAnimationDatablock::calculateAnimation() - Animation time must be greater than zero! (Timeless)",
+                   "o2dAnimationDatablock::calculateAnimation() - Animation time must be greater than zero! "
+                   "(Timeless)",
                    "<input> (0): Register object failed for object Timeless of class o2dAnimationDatablock.",
                    "o2dAnimationDatablock::onAdd() - ImageMap Datablock is invalid, cannot create animation! "
                    "(Nothing)",
                    "<input> (0): Register object failed for object NoMap of class o2dAnimationDatablock."}));
       EXPECT_EQ(Sim::findObject("Timeless"), nullptr);
       animation("All", "");
-      EXPECT_EQ(dynamic_cast<o2dAnimationDatablock*>(Sim::findObject("All"))->getValidatedFrames().size(), 4u);
+      EXPECT_EQ(dynamic_cast<o2dAnimationDatablock*>(Sim::findObject("All"))->getValidatedFrames().size(),
+                4u);
    }
 
    TEST_F(Animations, TimePicksTheFrameWhenCyclingEndingReversedAndPingPong)
@@ -91,8 +94,9 @@ namespace
       EXPECT_FLOAT_EQ(controller.getCurrentTime(), 0.875f) << "the middle of the last frame";
       ConsoleCapture console;
       controller.setAnimationFrame(0);
-      EXPECT_EQ(console.texts(), std::vector<std::string>{"o2dAnimationController::setAnimationFrame() - Cannot set "
-                                                          "frame; animation is finished or is invalid!"});
+      EXPECT_EQ(console.texts(),
+                std::vector<std::string>{"o2dAnimationController::setAnimationFrame() - Cannot set "
+                                         "frame; animation is finished or is invalid!"});
 
       ASSERT_TRUE(controller.playAnimation("Backwards", false, -1, false));
       EXPECT_FLOAT_EQ(controller.getCurrentTime(), 1.0f) << "a reversed animation starts at its end";
@@ -124,10 +128,12 @@ namespace
       EXPECT_FALSE(controller.playAnimation("Nothing", false, -1, false));
       EXPECT_FALSE(controller.playAnimation("", false, -1, false));
       EXPECT_TRUE(controller.playAnimation("Walk", false, 7, false));
-      EXPECT_EQ(console.texts(),
-                (std::vector<std::string>{
-                   "o2dAnimationController::playAnimation() - Invalid o2dAnimationDatablock datablock (Nothing)",
-                   "o2dAnimationController::playAnimation() - Specified Start-Frame Invalid! (frame#7 of 3 in Walk)"}));
+      EXPECT_EQ(
+         console.texts(),
+         (std::vector<std::string>{
+            "o2dAnimationController::playAnimation() - Invalid o2dAnimationDatablock datablock (Nothing)",
+            "o2dAnimationController::playAnimation() - Specified Start-Frame Invalid! (frame#7 of 3 in "
+            "Walk)"}));
       EXPECT_EQ(controller.getCurrentFrameIndex(), 0u);
    }
 

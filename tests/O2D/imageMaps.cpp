@@ -74,7 +74,8 @@ namespace
       rows[29][0] = 'b';
       rows[29][29] = 'y';
       Con::setVariable("$pref::O2D::imageMapDumpTextures", "1");
-      o2dImageMapDatablock* map = makeImageMap("Padded", mImages.writeImage("padded", rows), "imageMode = FULL;");
+      o2dImageMapDatablock* map =
+         makeImageMap("Padded", mImages.writeImage("padded", rows), "imageMode = FULL;");
       EXPECT_EQ(text("Padded.getTexturePageSize(0)"), "32 32");
       EXPECT_EQ(map->getFrameArea(0), RectI(1, 1, 30, 30));
       EXPECT_EQ(map->getUnusedTexels(), 0u);
@@ -112,12 +113,15 @@ namespace
                               [&start](const std::string& line) { return line.rfind(start, 0) == 0; });
       };
       EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                              [](const std::string& line)
-                              { return line.find("********* Packing ImageMap: 'Tall' *********") != std::string::npos; }),
+                              [](const std::string& line) {
+                                 return line.find("********* Packing ImageMap: 'Tall' *********") !=
+                                        std::string::npos;
+                              }),
                 1);
       EXPECT_EQ(count("Frame Input: 000"), 4);
       EXPECT_TRUE(has("Frame Input: 0001 is 0064(w) x 0064(h)"));
-      EXPECT_EQ(count("Frame Output: 0002 is 0064(w) x 0064(h) - Relocated Src:(0128,0000) to Dst:(0000,"), 1);
+      EXPECT_EQ(count("Frame Output: 0002 is 0064(w) x 0064(h) - Relocated Src:(0128,0000) to Dst:(0000,"),
+                1);
       EXPECT_TRUE(has("Texture Page: 0000 is 0064(w) x 0256(h) and contains 0004 frames"));
       EXPECT_TRUE(has("Fitted in 0001 texture(s) in 0007 iteration(s) occupying 16384 texel(s) with 0 unused "
                       "texel(s)."));
@@ -166,26 +170,22 @@ namespace
       EXPECT_EQ(map->getFrame(0).sourceArea.point.x, 96);
       EXPECT_EQ(map->getFrame(3).sourceArea.point.x, 0);
 
-      o2dImageMapDatablock* columns =
-         makeImageMap("Columns", mImages.writeFilledImage("grid", 16, 16),
-                      "cellWidth = 8; cellHeight = 8; cellRowOrder = false;");
+      o2dImageMapDatablock* columns = makeImageMap("Columns", mImages.writeFilledImage("grid", 16, 16),
+                                                   "cellWidth = 8; cellHeight = 8; cellRowOrder = false;");
       ASSERT_EQ(columns->getFrameCount(), 4u);
       EXPECT_EQ(columns->getFrame(1).sourceArea.point, Point2I(0, 8)) << "down the first column first";
    }
 
    TEST_F(ImageMaps, KeyFramesTakeTheirHeightFromTheirFirstColumn)
    {
-      o2dImageMapDatablock* map = makeImageMap("Keyed",
-                                               mImages.writeImage("keyed", {"#######",
-                                                                            "..#...#",
-                                                                            "..#.r.#",
-                                                                            "###.r##",
-                                                                            "#######",
-                                                                            "b.#####"}),
-                                               "imageMode = KEY; filterPad = false;");
+      o2dImageMapDatablock* map = makeImageMap(
+         "Keyed",
+         mImages.writeImage("keyed", {"#######", "..#...#", "..#.r.#", "###.r##", "#######", "b.#####"}),
+         "imageMode = KEY; filterPad = false;");
       ASSERT_EQ(map->getFrameCount(), 3u);
       EXPECT_EQ(map->getFrame(0).sourceArea, RectI(0, 1, 2, 2));
-      EXPECT_EQ(map->getFrame(1).sourceArea, RectI(3, 1, 3, 3)) << "texels right of the first column add nothing";
+      EXPECT_EQ(map->getFrame(1).sourceArea, RectI(3, 1, 3, 3))
+         << "texels right of the first column add nothing";
       EXPECT_EQ(map->getFrame(2).sourceArea, RectI(0, 5, 2, 1));
 
       makeImageMap("NoStrips", mImages.writeImage("nostrips", {"#..", "#..", "#.."}), "imageMode = KEY;");
@@ -215,10 +215,12 @@ namespace
          {"cellWidth = 8; cellHeight = 8; cellCountX = 0;", 16,
           "o2dImageMapDatablock::calculateCellImageMap() - Invalid Cell CountX/Y of (0,8)."},
          {"cellWidth = 8; cellHeight = 8; cellCountX = 9;", 17,
-          "o2dImageMapDatablock::calculateCellImageMap() - Invalid Cell OffsetX(0)/Width(8)/CountX(9); off bitmap "
+          "o2dImageMapDatablock::calculateCellImageMap() - Invalid Cell OffsetX(0)/Width(8)/CountX(9); off "
+          "bitmap "
           "right-hand-side."},
          {"cellWidth = 8; cellHeight = 8; cellStrideY = -8; cellCountY = 2;", 17,
-          "o2dImageMapDatablock::calculateCellImageMap() - Invalid Cell OffsetY(0)/Height(8)/CountY(2); off bitmap "
+          "o2dImageMapDatablock::calculateCellImageMap() - Invalid Cell OffsetY(0)/Height(8)/CountY(2); off "
+          "bitmap "
           "top-side."},
          {"imageMode = FULL; frameCount = 2;", 20,
           "o2dImageMapDatablock::validateFrames() - Failed to find the specified number of imageMap frames! "
@@ -249,13 +251,15 @@ namespace
           "function onImageMapPackStart(%name) { $started = %name; }"
           "function onImageMapPackEnd(%name) { $ended = %name; }");
       ConsoleCapture console;
-      makeImageMap("Five", mImages.writeFilledImage("six", 48, 8), "cellWidth = 8; cellHeight = 8; frameCount = 5;");
+      makeImageMap("Five", mImages.writeFilledImage("six", 48, 8),
+                   "cellWidth = 8; cellHeight = 8; frameCount = 5;");
       EXPECT_EQ(variable("$heard"), "Five/20/Number of frames acquired differs from that specified!");
       EXPECT_EQ(variable("$started"), "Five");
       EXPECT_EQ(variable("$ended"), "Five");
       ASSERT_FALSE(console.lines().empty());
-      EXPECT_EQ(console.lines().back().text, "ImageMap(Five)SrcBitmap(" + mImages.path("six") +
-                                                ") Error: 'Number of frames acquired differs from that specified!' (20)");
+      EXPECT_EQ(console.lines().back().text,
+                "ImageMap(Five)SrcBitmap(" + mImages.path("six") +
+                   ") Error: 'Number of frames acquired differs from that specified!' (20)");
       EXPECT_EQ(console.lines().back().level, S32(ConsoleLogEntry::Error));
       EXPECT_EQ(std::string(o2dImageMapDatablock::getErrorText(24)),
                 "Undefined ImageMap Error; please report this problem!");
@@ -263,18 +267,21 @@ namespace
 
    TEST_F(ImageMaps, AHookThatDeletesItsMapStopsTheCompile)
    {
-      o2dImageMapDatablock* map = makeImageMap("Doomed", mImages.writeFilledImage("doomed", 16, 16), "imageMode = FULL;");
+      o2dImageMapDatablock* map =
+         makeImageMap("Doomed", mImages.writeFilledImage("doomed", 16, 16), "imageMode = FULL;");
       ASSERT_TRUE(map->getIsValid());
       run("function onImageMapPackStart(%name) { %name.delete(); }");
       EXPECT_EQ(text("Doomed.compile()"), "0");
       EXPECT_EQ(Sim::findObject("Doomed"), nullptr);
       run("function onImageMapPackStart(%name) {}");
-      o2dImageMapDatablock* inner = makeImageMap("Inner", mImages.writeFilledImage("inner", 8, 8), "imageMode = FULL;");
+      o2dImageMapDatablock* inner =
+         makeImageMap("Inner", mImages.writeFilledImage("inner", 8, 8), "imageMode = FULL;");
       run("function onImageMapPackEnd(%name) { if (%name $= \"Outer\") Inner.compile(); }");
       o2dImageMapDatablock* outer =
          makeImageMap("Outer", mImages.writeFilledImage("outer", 16, 8), "cellWidth = 8; cellHeight = 8;");
       EXPECT_TRUE(o2dBaseDatablock::isValid(inner));
-      ASSERT_TRUE(o2dBaseDatablock::isValid(outer)) << "a map compiled by a hook leaves the outer compile whole";
+      ASSERT_TRUE(o2dBaseDatablock::isValid(outer))
+         << "a map compiled by a hook leaves the outer compile whole";
       EXPECT_EQ(outer->getFrameCount(), 2u);
    }
 
@@ -282,8 +289,9 @@ namespace
    {
       Con::setVariable("$pref::O2D::imageMapDumpTextures", "1");
       // The third cell starts at 60 and is 50 wide: ten of its columns lie past the bitmap.
-      o2dImageMapDatablock* map = makeImageMap("Overhang", mImages.writeFilledImage("overhang", 100, 4, 'r'),
-                                               "cellWidth = 50; cellHeight = 4; cellStrideX = 30; filterPad = false;");
+      o2dImageMapDatablock* map =
+         makeImageMap("Overhang", mImages.writeFilledImage("overhang", 100, 4, 'r'),
+                      "cellWidth = 50; cellHeight = 4; cellStrideX = 30; filterPad = false;");
       ASSERT_TRUE(map->getIsValid());
       ASSERT_EQ(map->getFrameCount(), 3u);
       GBitmap page;
@@ -304,16 +312,19 @@ namespace
       EXPECT_EQ(text("Two.getTexturePageFrameCount(1)"), "0");
       run("Two.setFilterMode(NONE); Two.setFilterMode(blurry);");
       EXPECT_EQ(text("Two.getFilterMode()"), "SMOOTH");
-      EXPECT_EQ(console.texts(),
-                (std::vector<std::string>{
-                   "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 to 1",
-                   "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 to 1",
-                   "o2dImageMapDatablock::getImageMapTextureSize() - Invalid Texture Page; Allowed range is 0 to 0",
-                   "o2dImageMapDatablock::getTexturePageFrameCount() - Invalid Texture Page; Allowed range is 0 to 0",
-                   "o2dImageMapDatablock::setFilterMode() - Invalid Filter Mode Specified! (blurry)"}));
+      EXPECT_EQ(
+         console.texts(),
+         (std::vector<std::string>{
+            "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 to 1",
+            "o2dImageMapDatablock::getImageMapFrameSize() - Invalid Frame; Allowed range is 0 to 1",
+            "o2dImageMapDatablock::getImageMapTextureSize() - Invalid Texture Page; Allowed range is 0 to 0",
+            "o2dImageMapDatablock::getTexturePageFrameCount() - Invalid Texture Page; Allowed range is 0 to "
+            "0",
+            "o2dImageMapDatablock::setFilterMode() - Invalid Filter Mode Specified! (blurry)"}));
       const o2dImageMapDatablock* map = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject("Two"));
       EXPECT_TRUE(map->getFrameTexture(0)->filterNearest);
-      EXPECT_EQ(o2dImageMapDatablock().getFrameArea(0), RectI()) << "a map without frames has no area to give";
+      EXPECT_EQ(o2dImageMapDatablock().getFrameArea(0), RectI())
+         << "a map without frames has no area to give";
    }
 
    TEST_F(ImageMaps, PagesLoadWithTheFirstUserAndGoWithTheLast)
@@ -341,21 +352,24 @@ namespace
       map->deleteObject();
       EXPECT_EQ(slot.getObject(), nullptr);
 
-      o2dImageMapDatablock* kept = makeImageMap("Kept", mImages.writeFilledImage("kept", 8, 8), "imageMode = FULL;");
+      o2dImageMapDatablock* kept =
+         makeImageMap("Kept", mImages.writeFilledImage("kept", 8, 8), "imageMode = FULL;");
       EXPECT_TRUE(kept->getFrameTexture(0)) << "a preloaded map keeps its pages";
    }
 
    TEST_F(ImageMaps, ALinkMapJoinsItsMembersFramesAndDrawsThroughThem)
    {
-      o2dImageMapDatablock* first =
-         makeImageMap("First", mImages.writeFilledImage("first", 16, 8), "cellWidth = 8; cellHeight = 8; preload = 0;");
+      o2dImageMapDatablock* first = makeImageMap("First", mImages.writeFilledImage("first", 16, 8),
+                                                 "cellWidth = 8; cellHeight = 8; preload = 0;");
       o2dImageMapDatablock* second =
          makeImageMap("Second", mImages.writeFilledImage("second", 8, 8), "imageMode = FULL; preload = 0;");
       ConsoleCapture console;
-      o2dImageMapDatablock* link = makeImageMap("Joined", "", "imageMode = LINK; linkImageMaps = \"First Second First\";");
+      o2dImageMapDatablock* link =
+         makeImageMap("Joined", "", "imageMode = LINK; linkImageMaps = \"First Second First\";");
       ASSERT_TRUE(link->getIsValid());
-      EXPECT_EQ(console.texts().at(0), "o2dImageMapDatablock::calculateLinkImageMap() - Duplicate Linked ImageMap "
-                                       "'First' (index 2) in imageMap 'Joined'.");
+      EXPECT_EQ(console.texts().at(0),
+                "o2dImageMapDatablock::calculateLinkImageMap() - Duplicate Linked ImageMap "
+                "'First' (index 2) in imageMap 'Joined'.");
       EXPECT_EQ(link->getFrameCount(), 3u);
       EXPECT_EQ(link->getTexturePageCount(), 2u);
       EXPECT_EQ(link->getFrame(2).page, 1u);
@@ -372,7 +386,8 @@ namespace
          {"First", 22}, {"First First", 22}, {"First Nothing", 23}, {"BadLink First", 23}};
       for (const auto& [names, code] : cases)
       {
-         o2dImageMapDatablock* bad = makeImageMap("BadLink", "", "imageMode = LINK; linkImageMaps = \"" + names + "\";");
+         o2dImageMapDatablock* bad =
+            makeImageMap("BadLink", "", "imageMode = LINK; linkImageMaps = \"" + names + "\";");
          EXPECT_EQ(bad->getErrorCode(), code) << names;
          bad->deleteObject();
       }
@@ -385,7 +400,8 @@ namespace
       mGL.numbers[GL_MAX_TEXTURE_SIZE] = 32;
       const std::string image = mImages.writeFilledImage("limit", 48, 8);
       Con::evaluate(("$pref::O2D::imageMapFixedMaxTextureSize = 64; datablock o2dImageMapDatablock(TooBig) { "
-                     "imageName = \"" + image + "\"; imageMode = FULL; };")
+                     "imageName = \"" +
+                     image + "\"; imageMode = FULL; };")
                        .c_str());
       auto* map = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject("TooBig"));
       EXPECT_EQ(map->getErrorCode(), 12u);

@@ -49,18 +49,21 @@ namespace
       EXPECT_EQ(text("Sprite.setImageMap(\"\")"), "0");
       EXPECT_EQ(text("Sprite.getImageMapFrameCount()"), "-1");
       EXPECT_EQ(text("Sprite.getImageMap()"), "");
-      EXPECT_EQ(console.texts(),
-                (std::vector<std::string>{
-                   "o2dStaticSprite::setFrame() - Cannot set Frame without existing o2dImageMapDatablock Datablock!",
-                   "o2dStaticSprite::setImageMap() - Invalid Frame #-1 for o2dImageMapDatablock Datablock! (Sheet)",
-                   "o2dStaticSprite::setImageMap() - o2dImageMapDatablock Datablock is invalid! (Nothing)"}));
+      EXPECT_EQ(
+         console.texts(),
+         (std::vector<std::string>{
+            "o2dStaticSprite::setFrame() - Cannot set Frame without existing o2dImageMapDatablock Datablock!",
+            "o2dStaticSprite::setImageMap() - Invalid Frame #-1 for o2dImageMapDatablock Datablock! (Sheet)",
+            "o2dStaticSprite::setImageMap() - o2dImageMapDatablock Datablock is invalid! (Nothing)"}));
       EXPECT_TRUE(texCoordsDrawn().empty()) << "nothing drawn without a map";
 
       EXPECT_EQ(text("Sprite.setImageMap(Sheet, 2)"), "1");
-      EXPECT_EQ(text("Sprite.getImageMap() SPC Sprite.getFrame() SPC Sprite.getImageMapFrameCount()"), "Sheet 2 16");
+      EXPECT_EQ(text("Sprite.getImageMap() SPC Sprite.getFrame() SPC Sprite.getImageMapFrameCount()"),
+                "Sheet 2 16");
       EXPECT_EQ(text("Sprite.setFrame(16)"), "0");
-      EXPECT_EQ(console.texts().back(),
-                "o2dStaticSprite::setFrame() - Invalid Frame #16 for o2dImageMapDatablock Datablock! (Sheet)");
+      EXPECT_EQ(
+         console.texts().back(),
+         "o2dStaticSprite::setFrame() - Invalid Frame #16 for o2dImageMapDatablock Datablock! (Sheet)");
       run("Sprite.frame = 5;");
       EXPECT_EQ(text("Sprite.frame"), "5");
       const o2dImageMapDatablock* map = mSprite->getValidImageMap();
@@ -73,7 +76,8 @@ namespace
       glTexCoord2f(coords.right, coords.top);
       glTexCoord2f(coords.right, coords.bottom);
       glTexCoord2f(coords.left, coords.bottom);
-      EXPECT_EQ(mGL.callsTo("glTexCoord2f"), drawn) << "the frame's own coordinates, clockwise from the top left";
+      EXPECT_EQ(mGL.callsTo("glTexCoord2f"), drawn)
+         << "the frame's own coordinates, clockwise from the top left";
 
       run("Sprite.nullImageMap();");
       EXPECT_EQ(text("Sprite.imageMap"), "");
@@ -95,14 +99,16 @@ namespace
       EXPECT_EQ(drawn, (std::vector<std::string>{"glTexCoord2f(0, 0)", "glTexCoord2f(0.5, 0)",
                                                  "glTexCoord2f(0.5, 0.25)", "glTexCoord2f(0, 0.25)"}));
       run("Sprite.setSpriteSourceRect(\"1 2\");");
-      EXPECT_EQ(text("Sprite.getSpriteSourceRect()"), "0 0 32 16") << "fewer than four numbers change nothing";
+      EXPECT_EQ(text("Sprite.getSpriteSourceRect()"), "0 0 32 16")
+         << "fewer than four numbers change nothing";
 
       ConsoleCapture console;
       run("Sprite.sourceRect = \"0 0 0 4\";");
       EXPECT_EQ(text("Sprite.getUseSourceRect()"), "NO") << "no area";
       run("Sprite.useSourceRect = 1;");
-      EXPECT_EQ(console.texts(), std::vector<std::string>{
-                                    "o2dStaticSprite :: Invalid Source Rect (Sheet) Ignoring (no rendering will happen!)"});
+      EXPECT_EQ(console.texts(),
+                std::vector<std::string>{
+                   "o2dStaticSprite :: Invalid Source Rect (Sheet) Ignoring (no rendering will happen!)"});
       EXPECT_EQ(texCoordsDrawn(), (std::vector<std::string>(4, "glTexCoord2f(0, 0)")));
    }
 
@@ -149,8 +155,9 @@ namespace
       EXPECT_EQ(text(clone + ".getImageMap() SPC " + clone + ".getFrame()"), "Sheet 3");
       EXPECT_EQ(text(clone + ".getUseSourceRect()"), "NO");
       const std::string copy = text("Sprite.clone(true)");
-      EXPECT_EQ(text(copy + ".getImageMap() SPC " + copy + ".getFrame() SPC " + copy + ".getSpriteSourceRect()"),
-                "Sheet 3 0 0 8 8")
+      EXPECT_EQ(
+         text(copy + ".getImageMap() SPC " + copy + ".getFrame() SPC " + copy + ".getSpriteSourceRect()"),
+         "Sheet 3 0 0 8 8")
          << "a clone with its fields takes the rectangle's fields";
 
       std::string truncated = bytes.substr(0, bytes.size() - 2);

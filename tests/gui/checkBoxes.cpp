@@ -25,8 +25,9 @@ namespace
 
       GuiCheckBoxCtrl* box(const std::string& fields = "", const char* className = "GuiCheckBoxCtrl")
       {
-         run(std::string("new ") + className + "(Box) { profile = CheckProfile; position = \"100 100\"; text = \"Sound\"; " +
-             fields + " }; Content.add(Box);");
+         run(std::string("new ") + className +
+             "(Box) { profile = CheckProfile; position = \"100 100\"; text = \"Sound\"; " + fields +
+             " }; Content.add(Box);");
          return control<GuiCheckBoxCtrl>("Box");
       }
 
@@ -41,9 +42,9 @@ namespace
       // A map named CheckFrames with count frames of 2 x 2 texels, cut from one row of an image.
       o2dImageMapDatablock* frames(U32 count)
       {
-         o2dImageMapDatablock* map =
-            makeImageMap("CheckFrames", mImages.writeFilledImage("frames", count * 2, 2),
-                         "imageMode = CELL; cellWidth = 2; cellHeight = 2; filterPad = false; preload = false;");
+         o2dImageMapDatablock* map = makeImageMap(
+            "CheckFrames", mImages.writeFilledImage("frames", count * 2, 2),
+            "imageMode = CELL; cellWidth = 2; cellHeight = 2; filterPad = false; preload = false;");
          EXPECT_TRUE(o2dBaseDatablock::isValid(map));
          return map;
       }
@@ -127,7 +128,8 @@ namespace
    {
       run("$ThisControl = \"\"; function Box::onAction(%this) { $heard = $heard @ \"action \"; }"
           "function Box::onClick(%this) { $heard = $heard @ \"click \"; }");
-      box("useInactiveState = true; variable = \"$sound\"; command = \"$heard = $heard @ \\\"[\\\" @ $ThisControl @ \\\"] \\\";\";");
+      box("useInactiveState = true; variable = \"$sound\"; command = \"$heard = $heard @ \\\"[\\\" @ "
+          "$ThisControl @ \\\"] \\\";\";");
       std::vector<std::string> values{run("return Box.getValue();")};
       for (int i = 0; i < 3; ++i)
       {
@@ -173,8 +175,9 @@ namespace
    {
       GuiCheckBoxCtrl* check = box();
       // The mouse leaves the box for a sibling.
-      run("new GuiButtonCtrl(Beside) { profile = CheckProfile; position = \"300 300\"; }; Content.add(Beside);"
-          "Box.setStateOn(true); Content.remove(Box); Content.add(Box);");
+      run(
+         "new GuiButtonCtrl(Beside) { profile = CheckProfile; position = \"300 300\"; }; Content.add(Beside);"
+         "Box.setStateOn(true); Content.remove(Box); Content.add(Box);");
       EXPECT_EQ(run("return Box.getStateOn();"), "1");
       moveTo(110, 110);
       EXPECT_EQ(check->getCheckState(), GuiCheckBoxCtrl::OnHovered);
@@ -213,9 +216,10 @@ namespace
       GuiCheckBoxCtrl* check = box("imageMap = \"CheckFrames\";");
       ConsoleCapture console;
       run("Box.imageMap = \"Nothing\"; Box.imageMap = \"CheckProfile\";");
-      EXPECT_EQ(console.texts(), (std::vector<std::string>{
-                                     "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)",
-                                     "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (CheckProfile)"}));
+      EXPECT_EQ(console.texts(),
+                (std::vector<std::string>{
+                   "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)",
+                   "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (CheckProfile)"}));
       EXPECT_EQ(run("return Box.imageMap;"), "CheckFrames");
       EXPECT_TRUE(check->isExtendedMode());
       // The box holds the map's pages until it goes, awake or not.

@@ -23,14 +23,22 @@ inline std::string imageMapTexel(char c)
 {
    switch (c)
    {
-   case '.': return std::string("\xFF\xFF\xFF\xFF", 4);
-   case '#': return std::string("\x00\x00\x00\xFF", 4);
-   case 'r': return std::string("\xFF\x00\x00\xFF", 4);
-   case 'g': return std::string("\x00\xFF\x00\xFF", 4);
-   case 'b': return std::string("\x00\x00\xFF\xFF", 4);
-   case 'y': return std::string("\xFF\xFF\x00\xFF", 4);
-   case ' ': return std::string(4, '\0');
-   default: return std::string("\x80\x80\x80\xFF", 4);
+      case '.':
+         return std::string("\xFF\xFF\xFF\xFF", 4);
+      case '#':
+         return std::string("\x00\x00\x00\xFF", 4);
+      case 'r':
+         return std::string("\xFF\x00\x00\xFF", 4);
+      case 'g':
+         return std::string("\x00\xFF\x00\xFF", 4);
+      case 'b':
+         return std::string("\x00\x00\xFF\xFF", 4);
+      case 'y':
+         return std::string("\xFF\xFF\x00\xFF", 4);
+      case ' ':
+         return std::string(4, '\0');
+      default:
+         return std::string("\x80\x80\x80\xFF", 4);
    }
 }
 
@@ -70,8 +78,8 @@ inline o2dImageMapDatablock* makeImageMap(const std::string& name, const std::st
                                           const std::string& fields)
 {
    Con::setVariable("$pref::O2D::imageMapFixedMaxTextureSize", "1024");
-   Con::evaluate(("datablock o2dImageMapDatablock(" + name + ") { imageName = \"" + imageName + "\"; " + fields +
-                  " };")
-                    .c_str());
+   Con::evaluate(
+      ("datablock o2dImageMapDatablock(" + name + ") { imageName = \"" + imageName + "\"; " + fields + " };")
+         .c_str());
    return dynamic_cast<o2dImageMapDatablock*>(Sim::findObject(name.c_str()));
 }
