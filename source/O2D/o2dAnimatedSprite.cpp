@@ -1,12 +1,12 @@
 #include "O2D/o2dAnimatedSprite.h"
 
+#include "O2D/o2dSpriteQuad.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
-#include "windows/glFunctions.h"
 
 ImplementConsoleClass(o2dAnimatedSprite);
 
@@ -156,23 +156,7 @@ void o2dAnimatedSprite::renderObject(const RectF& viewArea, const RectF& viewInt
       return;
    }
    const TextureRef& texture = mController.getCurrentTexture();
-   const o2dImageMapDatablock::TexCoords& coords = mController.getTexCoords();
-   glEnable(GL_TEXTURE_2D);
-   glBindTexture(GL_TEXTURE_2D, texture ? texture.getGLName() : 0);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   setBlendOptions();
-   const o2dVector* corners = getWorldCorners();
-   glBegin(GL_QUADS);
-   glTexCoord2f(coords.left, coords.top);
-   glVertex2f(corners[0].x, corners[0].y);
-   glTexCoord2f(coords.right, coords.top);
-   glVertex2f(corners[1].x, corners[1].y);
-   glTexCoord2f(coords.right, coords.bottom);
-   glVertex2f(corners[2].x, corners[2].y);
-   glTexCoord2f(coords.left, coords.bottom);
-   glVertex2f(corners[3].x, corners[3].y);
-   glEnd();
-   glDisable(GL_TEXTURE_2D);
+   drawSpriteQuad(*this, texture ? texture.getGLName() : 0, mController.getTexCoords());
    Parent::renderObject(viewArea, viewIntersection);
 }
 

@@ -110,6 +110,8 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
    }
    if (mContainer.findObjects(viewArea, layerMask, groupMask, false, false, mRenderLayerLists, nullptr) != 0)
    {
+      o2dTexturedQuadBatch& batch = o2dQuadBatch::staticInstance();
+      batch.open();
       for (S32 layer = S32(LayerCount) - 1; layer >= 0; layer--)
       {
          Vector<o2dSceneObject*>& list = mRenderLayerLists[layer];
@@ -135,6 +137,10 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
             if (object->getAlwaysInScope() || intersection.intersect(object->getWorldClip()))
             {
                PROFILE_START(O2D_o2dSceneGraph_renderObjects);
+               if (!object->queuesQuads())
+               {
+                  batch.flush();
+               }
                object->renderObject(viewArea, object->getAlwaysInScope() ? viewArea : intersection);
                stats.actualRender++;
                PROFILE_END();
@@ -142,6 +148,7 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
          }
          flushQuadBatches();
       }
+      batch.close();
       glDisable(GL_BLEND);
       glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
    }

@@ -3,6 +3,7 @@
 #include "O2D/o2dArgumentReaders.h"
 #include "O2D/o2dObjectStream.h"
 #include "O2D/o2dQuadBatch.h"
+#include "O2D/o2dSpriteQuad.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
@@ -10,7 +11,6 @@
 #include "math/mathTypes.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
-#include "windows/glFunctions.h"
 
 #include <cstdio>
 
@@ -222,26 +222,12 @@ void o2dStaticSprite::renderObject(const RectF& viewArea, const RectF& viewInter
    {
       return;
    }
-   glEnable(GL_TEXTURE_2D);
-   map->bindFrameTexture(U32(mFrame));
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   setBlendOptions();
    if (!mUseSourceRect)
    {
       mTextureArea = map->getFrameTexCoords(U32(mFrame));
    }
-   const o2dVector* corners = getWorldCorners();
-   glBegin(GL_QUADS);
-   glTexCoord2f(mTextureArea.left, mTextureArea.top);
-   glVertex2f(corners[0].x, corners[0].y);
-   glTexCoord2f(mTextureArea.right, mTextureArea.top);
-   glVertex2f(corners[1].x, corners[1].y);
-   glTexCoord2f(mTextureArea.right, mTextureArea.bottom);
-   glVertex2f(corners[2].x, corners[2].y);
-   glTexCoord2f(mTextureArea.left, mTextureArea.bottom);
-   glVertex2f(corners[3].x, corners[3].y);
-   glEnd();
-   glDisable(GL_TEXTURE_2D);
+   const TextureRef& texture = map->getFrameTexture(U32(mFrame));
+   drawSpriteQuad(*this, texture ? texture.getGLName() : 0, mTextureArea);
    Parent::renderObject(viewArea, viewIntersection);
 }
 

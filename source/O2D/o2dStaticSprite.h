@@ -18,6 +18,7 @@ public:
    bool onAdd() override;
    void copyTo(SimObject* object) override;
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;
+   bool queuesQuads() const override { return true; }
 
    static constexpr U32 SpriteStreamHeaderId = o2dHeaderId("2DSS");
    bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy) override;
