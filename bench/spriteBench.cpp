@@ -78,7 +78,8 @@ namespace
       glBindTexture(GL_TEXTURE_2D, texture);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SheetSize, SheetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SheetSize, SheetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   texels.data());
       const float cell = float(SpriteSize) / float(SheetSize);
       for (int frame = 0; frame < frames; ++frame)
       {
@@ -166,7 +167,8 @@ namespace
       writeFile(folder / "cells.png", imageFiles::png(SheetSize, SheetSize, 6, sheetTexels()));
       writeFile(folder / "conf.lua", "function love.conf(t)\n"
                                      "   t.window.width = " +
-                                        std::to_string(Width) + "\n   t.window.height = " + std::to_string(Height) +
+                                        std::to_string(Width) +
+                                        "\n   t.window.height = " + std::to_string(Height) +
                                         "\n"
                                         "   t.window.vsync = 0\n"
                                         "   t.modules.audio = false\n"
@@ -174,27 +176,29 @@ namespace
                                         "   t.modules.joystick = false\n"
                                         "   t.modules.physics = false\n"
                                         "end\n");
-      writeFile(folder / "main.lua",
-                "local frames, drawn, image, quads = 0, 0, nil, {}\n"
-                "function love.load(args)\n"
-                "   frames = tonumber(args[1])\n"
-                "   image = love.graphics.newImage(\"cells.png\")\n"
-                "   image:setFilter(\"nearest\", \"nearest\")\n"
-                "   for i = 0, 15 do\n"
-                "      quads[i] = love.graphics.newQuad((i % 4) * 16, math.floor(i / 4) * 16, 16, 16, 64, 64)\n"
-                "   end\n"
-                "end\n"
-                "function love.update()\n"
-                "   if drawn >= frames then love.event.quit() end\n"
-                "end\n"
-                "function love.draw()\n"
-                "   for i = 0, " +
-                   std::to_string(Sprites - 1) +
-                   " do\n"
-                   "      love.graphics.draw(image, quads[i % 16], (i % 100) * 10 + 12, math.floor(i / 100) * 7 + 10)\n"
-                   "   end\n"
-                   "   drawn = drawn + 1\n"
-                   "end\n");
+      writeFile(
+         folder / "main.lua",
+         "local frames, drawn, image, quads = 0, 0, nil, {}\n"
+         "function love.load(args)\n"
+         "   frames = tonumber(args[1])\n"
+         "   image = love.graphics.newImage(\"cells.png\")\n"
+         "   image:setFilter(\"nearest\", \"nearest\")\n"
+         "   for i = 0, 15 do\n"
+         "      quads[i] = love.graphics.newQuad((i % 4) * 16, math.floor(i / 4) * 16, 16, 16, 64, 64)\n"
+         "   end\n"
+         "end\n"
+         "function love.update()\n"
+         "   if drawn >= frames then love.event.quit() end\n"
+         "end\n"
+         "function love.draw()\n"
+         "   for i = 0, " +
+            std::to_string(Sprites - 1) +
+            " do\n"
+            "      love.graphics.draw(image, quads[i % 16], (i % 100) * 10 + 12, math.floor(i / 100) * 7 + "
+            "10)\n"
+            "   end\n"
+            "   drawn = drawn + 1\n"
+            "end\n");
    }
 
    struct Side
@@ -239,11 +243,15 @@ int main(int argc, char** argv)
       engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
       fs::current_path(root);
       peer.full.push_back(
-         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt").seconds);
-      peer.empty.push_back(runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
+         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
+            .seconds);
+      peer.empty.push_back(
+         runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
       plain.full.push_back(
-         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt").seconds);
-      plain.empty.push_back(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt")
+            .seconds);
+      plain.empty.push_back(
+         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
    }
    std::printf("%d sprites, %d frames, medians of %d runs\n", Sprites, frames, runs);
    std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");

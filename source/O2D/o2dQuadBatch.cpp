@@ -33,8 +33,8 @@ void o2dTexturedQuadBatch::close()
    mOpen = false;
 }
 
-void o2dTexturedQuadBatch::queueQuad(const State& state, const F32 (&corners)[8], F32 left, F32 top, F32 right,
-                                     F32 bottom)
+void o2dTexturedQuadBatch::queueQuad(const State& state, const F32 (&corners)[8], F32 left, F32 top,
+                                     F32 right, F32 bottom)
 {
    if (mQueuedQuads != 0 && !(state == mState))
    {

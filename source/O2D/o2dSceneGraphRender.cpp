@@ -16,12 +16,14 @@ namespace
 
    F32 sortX(const o2dSceneObject* object)
    {
-      return object->getPhysics().getPosition().x + object->getPhysics().getHalfSize().x * object->getSortPoint().x;
+      return object->getPhysics().getPosition().x +
+             object->getPhysics().getHalfSize().x * object->getSortPoint().x;
    }
 
    F32 sortY(const o2dSceneObject* object)
    {
-      return object->getPhysics().getPosition().y + object->getPhysics().getHalfSize().y * object->getSortPoint().y;
+      return object->getPhysics().getPosition().y +
+             object->getPhysics().getHalfSize().y * object->getSortPoint().y;
    }
 
    bool bySerialId(const o2dSceneObject* a, const o2dSceneObject* b)

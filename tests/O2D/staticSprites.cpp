@@ -7,6 +7,7 @@
 #include "support/memoryStream.h"
 
 #include "O2D/o2dSceneGraph.h"
+#include "O2D/o2dSceneWindow.h"
 #include "O2D/o2dStaticSprite.h"
 
 #include <string>
@@ -178,5 +179,55 @@ namespace
       run("Sprite.setImageMap(Lazy); Sprite.delete();");
       EXPECT_EQ(lazy->getTextureUsers(), 0u);
       EXPECT_FALSE(lazy->getFrameTexture(0));
+   }
+
+   // Notes where it draws among the GL calls.
+   class MarkedObject : public o2dSceneObject
+   {
+   public:
+      void renderObject(const RectF&, const RectF&) override { glFinish(); }
+   };
+
+   TEST_F(StaticSprites, ASceneDrawsSpritesSharingAStateInOneRunAndKeepsTheOrderOfOtherObjects)
+   {
+      makeImageMap("Other", mImages.writeFilledImage("other", 8, 8), "imageMode = FULL;");
+      // Left to right on one layer: two frames of one page, the marked object, another map's
+      // frame, and the first page again with a blend colour.
+      run(
+         "Scene.layerSortMode1 = \"X Axis\";"
+         "Sprite.setImageMap(Sheet, 0); Sprite.position = \"-20 0\"; Sprite.Layer = 1;"
+         "new o2dStaticSprite(Second) { scenegraph = Scene; size = \"4 4\"; position = \"-10 0\"; Layer = 1; "
+         "};"
+         "Second.setImageMap(Sheet, 1);"
+         "new o2dStaticSprite(Third) { scenegraph = Scene; size = \"4 4\"; position = \"10 0\"; Layer = 1; };"
+         "Third.setImageMap(Other);"
+         "new o2dStaticSprite(Front) { scenegraph = Scene; size = \"4 4\"; position = \"20 0\"; Layer = 1; };"
+         "Front.setImageMap(Sheet); Front.setBlendColor(1, 1, 1, 0.5);");
+      auto* marked = new MarkedObject();
+      ASSERT_TRUE(marked->registerObject());
+      Sim::getRootGroup()->addObject(marked);
+      marked->setSize({4.0f, 4.0f});
+      marked->setLayer(1);
+      dynamic_cast<o2dSceneGraph*>(Sim::findObject("Scene"))->addToScene(marked);
+      auto* window = make<o2dSceneWindow>("View");
+      window->resizeTo(Point2I(0, 0), Point2I(200, 150));
+      window->setSceneGraph(dynamic_cast<o2dSceneGraph*>(Sim::findObject("Scene")));
+      dynamic_cast<o2dSceneGraph*>(Sim::findObject("Scene"))->getGlobalTileMap()->setVisible(false);
+      mGL.calls.clear();
+      window->onRender(Point2I(0, 0), RectI(0, 0, 200, 150));
+
+      // One run per texture and blend state, in drawing order, the marked object between.
+      std::vector<std::string> sequence;
+      size_t vertices = 0;
+      for (const std::string& call : mGL.calls)
+      {
+         if (call.rfind("glBegin(", 0) == 0 || call.rfind("glFinish(", 0) == 0)
+         {
+            sequence.push_back(call.substr(0, call.find('(')) + " " + std::to_string(vertices));
+         }
+         vertices += call.rfind("glVertex2f(", 0) == 0 ? 1 : 0;
+      }
+      EXPECT_EQ(sequence, (std::vector<std::string>{"glBegin 0", "glFinish 8", "glBegin 8", "glBegin 12"}));
+      EXPECT_EQ(vertices, 16u);
    }
 }
