@@ -25,6 +25,8 @@ packages=(
   lua5.4 liblua5.4-dev
   # and the 2D scene's tick with Box2D
   libbox2d-dev
+  # and the sprites' drawing with LÖVE
+  love
   # LAN query tests bring up a network namespace's loopback device
   iproute2
   # optional fuzzing build

@@ -16,12 +16,14 @@ namespace
 
    F32 sortX(const o2dSceneObject* object)
    {
-      return object->getPhysics().getPosition().x + object->getPhysics().getHalfSize().x * object->getSortPoint().x;
+      return object->getPhysics().getPosition().x +
+             object->getPhysics().getHalfSize().x * object->getSortPoint().x;
    }
 
    F32 sortY(const o2dSceneObject* object)
    {
-      return object->getPhysics().getPosition().y + object->getPhysics().getHalfSize().y * object->getSortPoint().y;
+      return object->getPhysics().getPosition().y +
+             object->getPhysics().getHalfSize().y * object->getSortPoint().y;
    }
 
    bool bySerialId(const o2dSceneObject* a, const o2dSceneObject* b)
@@ -110,6 +112,8 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
    }
    if (mContainer.findObjects(viewArea, layerMask, groupMask, false, false, mRenderLayerLists, nullptr) != 0)
    {
+      o2dTexturedQuadBatch& batch = o2dQuadBatch::staticInstance();
+      batch.open();
       for (S32 layer = S32(LayerCount) - 1; layer >= 0; layer--)
       {
          Vector<o2dSceneObject*>& list = mRenderLayerLists[layer];
@@ -141,6 +145,10 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
             if (object->getAlwaysInScope() || intersection.intersect(object->getWorldClip()))
             {
                PROFILE_START(O2D_o2dSceneGraph_renderObjects);
+               if (!object->queuesQuads())
+               {
+                  batch.flush();
+               }
                object->renderObject(viewArea, object->getAlwaysInScope() ? viewArea : intersection);
                stats.actualRender++;
                PROFILE_END();
@@ -148,6 +156,7 @@ void o2dSceneGraph::renderView(U32 layerMask, U32 groupMask, o2dDebugStats& stat
          }
          flushQuadBatches();
       }
+      batch.close();
       glDisable(GL_BLEND);
       glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
    }

@@ -344,6 +344,9 @@ public:
    void updateWorldClip(const o2dVector& position);
    // Draws the object into the view; viewIntersection is the part of the view it covers.
    virtual void renderObject(const RectF& viewArea, const RectF& viewIntersection);
+   // Whether renderObject only queues its drawing in the scene's quad batch while the render has
+   // it open; the render flushes the batch before drawing any object that does not.
+   virtual bool queuesQuads() const { return false; }
    const o2dVector* getLocalCorners() const { return mLocalCorners; }
    const o2dVector* getWorldCorners() const { return mWorldCorners; }
    const RectF& getLocalBounds() const { return mLocalBounds; }

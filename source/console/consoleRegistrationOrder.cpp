@@ -121,7 +121,10 @@ void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
 void registerSceneStandInClasses();
 void registerSceneWindowClass();
-void registerImageMapStandInClasses();
+void registerO2DImageMapDatablock();
+void registerO2DStaticSprite();
+void registerO2DAnimationDatablock();
+void registerO2DAnimatedSprite();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -133,6 +136,7 @@ void registerConsoleTypes();
 void registerMathConsoleTypes();
 void registerGuiProfileType();
 void registerO2DBaseDatablockType();
+void registerO2DImageMapDatablockType();
 void registerPoint2FVectorType();
 
 void ConsoleRegistration::declareAll()
@@ -263,7 +267,10 @@ void ConsoleRegistration::declareAll()
    registerGuiListControlClasses();
    registerSceneStandInClasses();
    registerSceneWindowClass();
-   registerImageMapStandInClasses();
+   registerO2DImageMapDatablock();
+   registerO2DStaticSprite();
+   registerO2DAnimationDatablock();
+   registerO2DAnimatedSprite();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
@@ -285,5 +292,6 @@ void ConsoleBaseType::declareAll()
    registerGuiProfileType();
    registerMathConsoleTypes();
    registerO2DBaseDatablockType();
+   registerO2DImageMapDatablockType();
    registerPoint2FVectorType();
 }

@@ -5,11 +5,11 @@
 #include "support/canvasWindowFixture.h"
 #include "support/imageFiles.h"
 
-#include "O2D/imageMapStandIns.h"
 #include "core/fileStream.h"
-#include "core/resourceTypes.h"
 #include "core/resManager.h"
+#include "core/resourceTypes.h"
 #include "dgl/gBitmap.h"
+#include "support/imageMapFiles.h"
 
 #include <fstream>
 
@@ -72,15 +72,8 @@ namespace
          texels += std::string(12, '\xFF');
       }
       const std::string file = writePng("checks", 16, 4, texels);
-      o2dImageMapDatablock* map = new o2dImageMapDatablock();
-      map->addPage(file.c_str());
-      for (S32 i = 0; i < 4; ++i)
-      {
-         map->addFrame(0, RectI(i * 4, 0, 4, 4));
-      }
-      map->setIsValid(true);
-      ASSERT_TRUE(map->registerObjectNamed("Checks"));
-      Sim::getRootGroup()->addObject(map);
+      ASSERT_TRUE(o2dBaseDatablock::isValid(makeImageMap(
+         "Checks", file, "imageMode = CELL; cellWidth = 4; cellHeight = 4; filterMode = NONE;")));
       run("new GuiCheckBoxCtrl(Box) { profile = Plain; position = \"200 100\"; imageMap = \"Checks\"; };"
           "Content.add(Box);");
       ASSERT_TRUE(shoot());

@@ -2,6 +2,7 @@
 // profile's four pieces; with useInactiveState or an image map a click steps through off,
 // disabled and on, and the picture follows the pointer through eight check states.
 #include "support/guiTestFixture.h"
+#include "support/imageMapFiles.h"
 
 #include "gui/controls/guiCheckBoxCtrl.h"
 #include "platform/platformTime.h"
@@ -24,8 +25,9 @@ namespace
 
       GuiCheckBoxCtrl* box(const std::string& fields = "", const char* className = "GuiCheckBoxCtrl")
       {
-         run(std::string("new ") + className + "(Box) { profile = CheckProfile; position = \"100 100\"; text = \"Sound\"; " +
-             fields + " }; Content.add(Box);");
+         run(std::string("new ") + className +
+             "(Box) { profile = CheckProfile; position = \"100 100\"; text = \"Sound\"; " + fields +
+             " }; Content.add(Box);");
          return control<GuiCheckBoxCtrl>("Box");
       }
 
@@ -37,20 +39,42 @@ namespace
          Platform::advanceTime(1000);
       }
 
-      // A map named CheckFrames over the page "frames" with count frames of 2 x 2 texels side by side.
+      // A map named CheckFrames with count frames of 2 x 2 texels, cut from one row of an image.
       o2dImageMapDatablock* frames(U32 count)
       {
-         keepRowsBitmap("frames", {std::string(count * 2, '.'), std::string(count * 2, '.')});
-         o2dImageMapDatablock* map = new o2dImageMapDatablock();
-         map->addPage("frames");
-         for (U32 i = 0; i < count; ++i)
-         {
-            map->addFrame(0, RectI(S32(i) * 2, 0, 2, 2));
-         }
-         map->setIsValid(true);
-         EXPECT_TRUE(map->registerObjectNamed("CheckFrames"));
-         Sim::getRootGroup()->addObject(map);
+         o2dImageMapDatablock* map = makeImageMap(
+            "CheckFrames", mImages.writeFilledImage("frames", count * 2, 2),
+            "imageMode = CELL; cellWidth = 2; cellHeight = 2; filterPad = false; preload = false;");
+         EXPECT_TRUE(o2dBaseDatablock::isValid(map));
          return map;
+      }
+
+      // The frame of the map that the box draws, found by its texture coordinates; -1 for none.
+      static int frameShown(GuiControl* drawn, const o2dImageMapDatablock* map)
+      {
+         for (const DrawnShape& shape : GuiTest::render(drawn))
+         {
+            if (shape.kind != DrawnShape::Bitmap)
+            {
+               continue;
+            }
+            float u = 1.0f;
+            float v = 1.0f;
+            for (const DrawnVertex& vertex : shape.vertices)
+            {
+               u = std::min(u, vertex.u);
+               v = std::min(v, vertex.v);
+            }
+            for (U32 frame = 0; frame < map->getFrameCount(); ++frame)
+            {
+               const o2dImageMapDatablock::TexCoords coords = map->getFrameTexCoords(frame);
+               if (std::fabs(coords.left - u) < 1e-4f && std::fabs(coords.top - v) < 1e-4f)
+               {
+                  return int(frame);
+               }
+            }
+         }
+         return -1;
       }
 
       // The bitmaps the box draws, each as its smallest texture coordinate u, scaled to texels of
@@ -75,6 +99,8 @@ namespace
          }
          return result;
       }
+
+      ImageMapFolder mImages;
    };
 
    TEST_F(CheckBoxes, APlainBoxTogglesItsBoundVariableAndPicturesThePressedPieceWhileHeld)
@@ -102,7 +128,8 @@ namespace
    {
       run("$ThisControl = \"\"; function Box::onAction(%this) { $heard = $heard @ \"action \"; }"
           "function Box::onClick(%this) { $heard = $heard @ \"click \"; }");
-      box("useInactiveState = true; variable = \"$sound\"; command = \"$heard = $heard @ \\\"[\\\" @ $ThisControl @ \\\"] \\\";\";");
+      box("useInactiveState = true; variable = \"$sound\"; command = \"$heard = $heard @ \\\"[\\\" @ "
+          "$ThisControl @ \\\"] \\\";\";");
       std::vector<std::string> values{run("return Box.getValue();")};
       for (int i = 0; i < 3; ++i)
       {
@@ -148,8 +175,9 @@ namespace
    {
       GuiCheckBoxCtrl* check = box();
       // The mouse leaves the box for a sibling.
-      run("new GuiButtonCtrl(Beside) { profile = CheckProfile; position = \"300 300\"; }; Content.add(Beside);"
-          "Box.setStateOn(true); Content.remove(Box); Content.add(Box);");
+      run(
+         "new GuiButtonCtrl(Beside) { profile = CheckProfile; position = \"300 300\"; }; Content.add(Beside);"
+         "Box.setStateOn(true); Content.remove(Box); Content.add(Box);");
       EXPECT_EQ(run("return Box.getStateOn();"), "1");
       moveTo(110, 110);
       EXPECT_EQ(check->getCheckState(), GuiCheckBoxCtrl::OnHovered);
@@ -160,26 +188,26 @@ namespace
 
    TEST_F(CheckBoxes, AnImageMapOfFourFramesShowsItsLastFrameForTheStatesPastIt)
    {
-      frames(4);
+      const o2dImageMapDatablock* map = frames(4);
       GuiCheckBoxCtrl* check = box("imageMap = \"CheckFrames\";");
       EXPECT_TRUE(check->isExtendedMode());
       EXPECT_EQ(run("return Box.imageMap;"), "CheckFrames");
       std::vector<int> shown;
       // Off, disabled off, on, hovered on, pressed on, disabled on.
-      shown.push_back(pictures(check, 8.0f).at(0));
+      shown.push_back(frameShown(check, map));
       run("Box.setStateOn(disabled);");
-      shown.push_back(pictures(check, 8.0f).at(0));
+      shown.push_back(frameShown(check, map));
       run("Box.setStateOn(1);");
-      shown.push_back(pictures(check, 8.0f).at(0));
+      shown.push_back(frameShown(check, map));
       moveTo(110, 110);
-      shown.push_back(pictures(check, 8.0f).at(0));
+      shown.push_back(frameShown(check, map));
       mouseButton(KEY_BUTTON0, SI_MAKE);
-      shown.push_back(pictures(check, 8.0f).at(0));
+      shown.push_back(frameShown(check, map));
       mouseButton(KEY_BUTTON0, SI_BREAK);
       run("Box.setStateOn(1); Box.setStateOn(disabled);");
       EXPECT_EQ(check->getCheckState(), GuiCheckBoxCtrl::OnDisabled);
-      shown.push_back(pictures(check, 8.0f).at(0));
-      EXPECT_EQ(shown, (std::vector<int>{0, 6, 6, 6, 6, 6}));
+      shown.push_back(frameShown(check, map));
+      EXPECT_EQ(shown, (std::vector<int>{0, 3, 3, 3, 3, 3}));
    }
 
    TEST_F(CheckBoxes, ABadImageMapNameWarnsAndKeepsTheOldOne)
@@ -188,9 +216,10 @@ namespace
       GuiCheckBoxCtrl* check = box("imageMap = \"CheckFrames\";");
       ConsoleCapture console;
       run("Box.imageMap = \"Nothing\"; Box.imageMap = \"CheckProfile\";");
-      EXPECT_EQ(console.texts(), (std::vector<std::string>{
-                                     "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)",
-                                     "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (CheckProfile)"}));
+      EXPECT_EQ(console.texts(),
+                (std::vector<std::string>{
+                   "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)",
+                   "GuiCheckBoxCtrl:: - o2dImageMapDatablock Datablock is invalid! (CheckProfile)"}));
       EXPECT_EQ(run("return Box.imageMap;"), "CheckFrames");
       EXPECT_TRUE(check->isExtendedMode());
       // The box holds the map's pages until it goes, awake or not.

@@ -1,8 +1,7 @@
-// The neighbours the basic controls lean on before they are built: an image map holds its pages
-// while anyone uses it, and the GUI editor hears inspector changes and selections.
+// The neighbours the basic controls lean on before they are built: the GUI editor hears inspector
+// changes and selections.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
-#include "support/threeFrameImageMap.h"
 
 #include "gui/controls/guiControlStandIns.h"
 
@@ -10,38 +9,7 @@ namespace
 {
    class ControlStandIns : public GuiCanvasTest
    {
-   protected:
-      o2dImageMapDatablock* imageMap() { return keepThreeFrameImageMap("Map"); }
    };
-
-   TEST_F(ControlStandIns, AnImageMapHoldsItsPagesFromTheFirstUserToTheLastAndClampsFrames)
-   {
-      o2dImageMapDatablock* map = imageMap();
-      EXPECT_FALSE(map->getFrameTexture(0));
-      {
-         o2dImageMapPtr first;
-         first = map;
-         o2dImageMapPtr second;
-         second = map;
-         second = map;
-         EXPECT_TRUE(map->getFrameTexture(1));
-         second = nullptr;
-         EXPECT_TRUE(map->getFrameTexture(1));
-      }
-      EXPECT_FALSE(map->getFrameTexture(1));
-      EXPECT_EQ(map->getFrameArea(7), RectI(2, 0, 2, 2));
-      EXPECT_EQ(map->getFrameArea(1), RectI(1, 0, 1, 2));
-      EXPECT_EQ(o2dImageMapDatablock().getFrameArea(0), RectI());
-   }
-
-   TEST_F(ControlStandIns, ASlotEmptiesWhenItsImageMapIsDeleted)
-   {
-      o2dImageMapDatablock* map = imageMap();
-      o2dImageMapPtr slot;
-      slot = map;
-      map->deleteObject();
-      EXPECT_EQ(slot.getObject(), nullptr);
-   }
 
    TEST_F(ControlStandIns, TheEditorHearsInspectorChangesOnlyWhileAwake)
    {

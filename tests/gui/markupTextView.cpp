@@ -4,6 +4,7 @@
 // them; drags selecting characters; and the script methods with their warnings.
 #include "support/consoleCapture.h"
 #include "support/guiTestFixture.h"
+#include "support/imageMapFiles.h"
 
 #include "gui/controls/guiMLTextCtrl.h"
 #include "gui/controls/guiScrollCtrl.h"
@@ -26,7 +27,8 @@ namespace
              " fontColor = \"10 20 30\"; fontColorHL = \"40 50 60\"; fontColorLink = \"0 0 200\";"
              " fontColorLinkHL = \"200 0 200\"; fillColorHL = \"1 2 3\"; cursorColor = \"7 8 9\"; };"
              "new GuiControl(Content) { extent = \"1024 768\"; }; Canvas.setContent(Content);"
-             "new GuiMLTextCtrl(View) { profile = ViewProfile; position = \"100 100\"; extent = \"200 100\"; };"
+             "new GuiMLTextCtrl(View) { profile = ViewProfile; position = \"100 100\"; extent = \"200 100\"; "
+             "};"
              "Content.add(View);");
          mView = control<GuiMLTextCtrl>("View");
       }
@@ -49,21 +51,16 @@ namespace
          mouseButton(KEY_BUTTON0, SI_BREAK);
       }
 
-      // A valid image map named Frames over one page, nine frames of 10 x 5 texels.
+      // A valid image map named Frames, nine frames of 10 x 5 texels.
       o2dImageMapDatablock* nineFrames()
       {
-         keepRowsBitmap("framePage", std::vector<std::string>(5, std::string(90, '.')));
-         o2dImageMapDatablock* map = new o2dImageMapDatablock();
-         map->addPage("framePage");
-         for (S32 i = 0; i < 9; ++i)
-         {
-            map->addFrame(0, RectI(i * 10, 0, 10, 5));
-         }
-         map->setIsValid(true);
-         EXPECT_TRUE(map->registerObjectNamed("Frames"));
-         Sim::getRootGroup()->addObject(map);
+         o2dImageMapDatablock* map = makeImageMap("Frames", mImages.writeFilledImage("framePage", 90, 5),
+                                                  "imageMode = CELL; cellWidth = 10; cellHeight = 5;");
+         EXPECT_TRUE(o2dBaseDatablock::isValid(map));
          return map;
       }
+
+      ImageMapFolder mImages;
 
       GuiMLTextCtrl* mView = nullptr;
    };
@@ -167,7 +164,8 @@ namespace
       ConsoleCapture console;
       run("View.setImageMap(Nothing);");
       EXPECT_EQ(console.texts(),
-                std::vector<std::string>{"GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)"});
+                std::vector<std::string>{
+                   "GuiTextEditCtrl:: - o2dImageMapDatablock Datablock is invalid! (Nothing)"});
       run("View.extent = \"205 103\"; View.setImageMap(Frames);");
       EXPECT_EQ(mView->getExtent(), Point2I(200, 100)) << "snapped down to whole frames";
       show("<div:1>a");
@@ -185,8 +183,9 @@ namespace
    TEST_F(MarkupTextView, TallerTextGrowsAnImageMappedViewAndReportsTheNewSize)
    {
       nineFrames();
-      run("function View::onResize(%this, %width, %height) { $resized = %width SPC %height; } $resized = \"\";"
-          "View.setImageMap(Frames);");
+      run(
+         "function View::onResize(%this, %width, %height) { $resized = %width SPC %height; } $resized = \"\";"
+         "View.setImageMap(Frames);");
       show("a\nb\nc\nd\ne\nf\ng\nh");
       EXPECT_EQ(variable("$resized"), "200 160");
       EXPECT_EQ(mView->getExtent(), Point2I(200, 160));
@@ -235,10 +234,13 @@ namespace
    TEST_F(MarkupTextView, ScriptMethodsReportWhatTheyCannotDo)
    {
       ConsoleCapture console;
-      run("new GuiMLTextCtrl(Sleeper); Sleeper.forceReflow(); Sleeper.delete();"
-          "new GuiScrollCtrl(Scroller) { profile = ViewProfile; extent = \"200 50\"; }; Content.add(Scroller);"
-          "new GuiMLTextCtrl(Scrolled) { profile = ViewProfile; extent = \"180 400\"; }; Scroller.add(Scrolled);"
-          "Scrolled.setText(\"a\\nb\\nc\\nd\\ne\\nf\\n<tag:3>g\"); Scrolled.forceReflow(); Scrolled.scrollToTag(7);");
+      run(
+         "new GuiMLTextCtrl(Sleeper); Sleeper.forceReflow(); Sleeper.delete();"
+         "new GuiScrollCtrl(Scroller) { profile = ViewProfile; extent = \"200 50\"; }; Content.add(Scroller);"
+         "new GuiMLTextCtrl(Scrolled) { profile = ViewProfile; extent = \"180 400\"; }; "
+         "Scroller.add(Scrolled);"
+         "Scrolled.setText(\"a\\nb\\nc\\nd\\ne\\nf\\n<tag:3>g\"); Scrolled.forceReflow(); "
+         "Scrolled.scrollToTag(7);");
       EXPECT_EQ(console.texts(), (std::vector<std::string>{
                                     "GuiMLTextCtrl::forceReflow can only be called on visible controls.",
                                     "GuiMLTextCtrl::scrollToTag - tag id 7 not found!"}));

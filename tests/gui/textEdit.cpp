@@ -357,7 +357,8 @@ namespace
 
    TEST_F(TextEdit, TheImageMapMustBeValidAndIsNotStoredThroughItsField)
    {
-      o2dImageMapDatablock* map = keepThreeFrameImageMap("Map");
+      const ImageMapFolder images;
+      o2dImageMapDatablock* map = makeThreeFrameImageMap(images, "Map");
 
       GuiTextEditCtrl* framed = edit();
       ConsoleCapture console;

@@ -28,26 +28,22 @@ namespace
 
    INSTANTIATE_TEST_SUITE_P(
       Texts, XmlReading,
-      testing::Values(
-         ReadCase{"<a>  two \r\n\t words \n </a>", "a[text(two words)]"},
-         ReadCase{"<a>   \r\n  </a>", "a"},
-         ReadCase{"<a>&#x41;&#x6a;b</a>", "a[text(Ajb)]"},
-         ReadCase{"<a>&amp;&lt;&gt;&quot;&apos;&unknown; & x</a>", "a[text(&<>\"'&unknown; & x)]"},
-         ReadCase{"<a>&AMP;</a>", "a[text(&AMP;)]"},
-         ReadCase{"<Item>x</ITEM>", "Item[text(x)]"},
-         ReadCase{"<a><![CDATA[<b> & c]]></a>", "a[data(<b> & c)]"},
-         ReadCase{"<a><![cdata[x]]></a>", "a[data(x)]"},
-         ReadCase{"<a x='1' y = \"two words\" z=bare/>", "a @x=1 @y=two words @z=bare"},
-         ReadCase{"<a z=&amp;/>", "a @z=&amp;"},
-         ReadCase{"<a x=\"&lt;&#x41;\"/>", "a @x=<A"},
-         ReadCase{"<a x='1' x='2'/>", "a @x=2"},
-         ReadCase{"<?xml version=\"1.0\" other standalone='no'?><r/>", "decl() r"},
-         ReadCase{"<!-- note -- here --><r/>", "comment( note -- here ) r"},
-         ReadCase{"<!DOCTYPE r><r/>", "unknown(!DOCTYPE r) r"},
-         ReadCase{"<?XML x?><r/>", "unknown(?XML x?) r"},
-         ReadCase{"<a><b/>text<c>d</c></a><e/>", "a[b text(text) c[text(d)]] e"},
-         ReadCase{"<_x.y-z:w/>", "_x.y-z:w"},
-         ReadCase{"  <a/>  trailing words", "a"}));
+      testing::Values(ReadCase{"<a>  two \r\n\t words \n </a>", "a[text(two words)]"},
+                      ReadCase{"<a>   \r\n  </a>", "a"}, ReadCase{"<a>&#x41;&#x6a;b</a>", "a[text(Ajb)]"},
+                      ReadCase{"<a>&amp;&lt;&gt;&quot;&apos;&unknown; & x</a>",
+                               "a[text(&<>\"'&unknown; & x)]"},
+                      ReadCase{"<a>&AMP;</a>", "a[text(&AMP;)]"}, ReadCase{"<Item>x</ITEM>", "Item[text(x)]"},
+                      ReadCase{"<a><![CDATA[<b> & c]]></a>", "a[data(<b> & c)]"},
+                      ReadCase{"<a><![cdata[x]]></a>", "a[data(x)]"},
+                      ReadCase{"<a x='1' y = \"two words\" z=bare/>", "a @x=1 @y=two words @z=bare"},
+                      ReadCase{"<a z=&amp;/>", "a @z=&amp;"}, ReadCase{"<a x=\"&lt;&#x41;\"/>", "a @x=<A"},
+                      ReadCase{"<a x='1' x='2'/>", "a @x=2"},
+                      ReadCase{"<?xml version=\"1.0\" other standalone='no'?><r/>", "decl() r"},
+                      ReadCase{"<!-- note -- here --><r/>", "comment( note -- here ) r"},
+                      ReadCase{"<!DOCTYPE r><r/>", "unknown(!DOCTYPE r) r"},
+                      ReadCase{"<?XML x?><r/>", "unknown(?XML x?) r"},
+                      ReadCase{"<a><b/>text<c>d</c></a><e/>", "a[b text(text) c[text(d)]] e"},
+                      ReadCase{"<_x.y-z:w/>", "_x.y-z:w"}, ReadCase{"  <a/>  trailing words", "a"}));
 
    TEST(XmlReadingDetails, DeclarationFieldsAreRead)
    {
@@ -119,13 +115,11 @@ namespace
                       ErrorCase{"<a =1/>", 4, "Error parsing Element.", "a"},
                       ErrorCase{"<a ", 7, "Error reading Attributes.", "a"},
                       ErrorCase{"<a x='1' ", 7, "Error reading Attributes.", "a @x=1"},
-                      ErrorCase{"<a", 0, "", "a"},
-                      ErrorCase{"<a x='1'", 0, "", "a @x=1"},
+                      ErrorCase{"<a", 0, "", "a"}, ErrorCase{"<a x='1'", 0, "", "a @x=1"},
                       ErrorCase{"<a/ >", 8, "Error: empty tag.", "a"},
                       ErrorCase{"<a><b/>", 6, "Error reading Element value.", "a[b]"},
                       ErrorCase{"<a>text", 6, "Error reading Element value.", "a[text(text)]"},
-                      ErrorCase{"<a>  ", 0, "", "a"},
-                      ErrorCase{"<a></b>", 9, "Error reading end tag.", "a"},
+                      ErrorCase{"<a>  ", 0, "", "a"}, ErrorCase{"<a></b>", 9, "Error reading end tag.", "a"},
                       ErrorCase{"<ab></a>", 9, "Error reading end tag.", "ab"},
                       ErrorCase{"<a></ab>", 9, "Error reading end tag.", "a"},
                       ErrorCase{"<a/><b><c x></b><d/>", 4, "Error parsing Element.", "a b[c]"}));

@@ -5,7 +5,7 @@
 // by the image map's frames, and a click steps through off, disabled and on. A radio control is
 // the same with the radio button kind.
 
-#include "O2D/imageMapStandIns.h"
+#include "O2D/o2dImageMapDatablock.h"
 #include "gui/controls/guiButtonBaseCtrl.h"
 
 class GuiCheckBoxCtrl : public GuiButtonBaseCtrl

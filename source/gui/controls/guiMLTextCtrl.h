@@ -8,7 +8,7 @@
 // Markup text comes from outside (chat lines, files): every tag argument is checked, numbers are
 // read saturated, and the reflow ends on any text.
 
-#include "O2D/imageMapStandIns.h"
+#include "O2D/o2dImageMapDatablock.h"
 #include "core/chunkAllocator.h"
 #include "core/stringBuffer.h"
 #include "gui/core/guiTickCtrl.h"

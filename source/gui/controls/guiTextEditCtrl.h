@@ -7,7 +7,7 @@
 // Every script the control runs (Command, validate, AltCommand, "onReturn" and the others) may
 // delete it; the control touches nothing of itself after one that did.
 
-#include "O2D/imageMapStandIns.h"
+#include "O2D/o2dImageMapDatablock.h"
 #include "core/stringBuffer.h"
 #include "gui/controls/guiTextCtrl.h"
 

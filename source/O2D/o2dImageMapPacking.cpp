@@ -1,0 +1,467 @@
+// Placing an image map's frames on power-of-two texture pages, building the page bitmaps with
+// their filter borders, handing them to the texture manager, and the packing report and dump.
+#include "O2D/o2dImageMapDatablock.h"
+
+#include "console/console.h"
+#include "console/pathExpansion.h"
+#include "core/fileStream.h"
+#include "core/resManager.h"
+#include "core/utility.h"
+#include "dgl/gBitmap.h"
+#include "platform/platformString.h"
+#include "windows/glFunctions.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+   U64 areaOf(U64 width, U64 height)
+   {
+      return width * height;
+   }
+
+   // Copies count texels of row sy from x sx of the source to (dx, dy) of the page. Texels
+   // outside the source become transparent black: a CELL layout may pass its checks and still
+   // reach past the bitmap, and nothing is ever read from outside it.
+   void copyTexels(const GBitmap& source, S32 sx, S32 sy, U32 count, GBitmap& page, U32 dx, U32 dy)
+   {
+      const U32 bytes = source.getBytesPerTexel();
+      U8* out = page.getAddress(dx, dy);
+      const bool rowInside = sy >= 0 && U32(sy) < source.getHeight();
+      for (U32 i = 0; i < count; ++i, out += bytes)
+      {
+         const S64 x = S64(sx) + i;
+         if (rowInside && x >= 0 && U64(x) < source.getWidth())
+         {
+            const U32 run = std::min<U32>(count - i, U32(source.getWidth() - U64(x)));
+            std::memcpy(out, source.getAddress(U32(x), U32(sy)), size_t(run) * bytes);
+            out += size_t(run - 1) * bytes;
+            i += run - 1;
+         }
+         else
+         {
+            std::memset(out, 0, bytes);
+         }
+      }
+   }
+
+   void copyPageTexel(GBitmap& page, U32 fromX, U32 fromY, U32 toX, U32 toY)
+   {
+      std::memcpy(page.getAddress(toX, toY), page.getAddress(fromX, fromY), page.getBytesPerTexel());
+   }
+}
+
+void o2dImageMapDatablock::PackState::initPackTree(U32 width, U32 height)
+{
+   nodes.clear();
+   PackNode root;
+   root.width = width;
+   root.height = height;
+   nodes.push_back(root);
+}
+
+S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height)
+{
+   for (;;)
+   {
+      const PackNode node = nodes[size_t(index)];
+      // Every node lies inside its parent: a node too small for the frame has no place for it
+      // anywhere below, so its subtree is skipped without changing where frames land.
+      if (node.width < width || node.height < height)
+      {
+         return -1;
+      }
+      if (node.firstChild != -1)
+      {
+         const S32 placed = insertAt(node.firstChild, width, height);
+         if (placed != -1)
+         {
+            return placed;
+         }
+         index = node.secondChild;
+         continue;
+      }
+      if (node.used)
+      {
+         return -1;
+      }
+      if (node.width == width && node.height == height)
+      {
+         nodes[size_t(index)].used = true;
+         return index;
+      }
+      const U32 dw = node.width - width;
+      const U32 dh = node.height - height;
+      PackNode first;
+      PackNode second;
+      first.x = second.x = node.x;
+      first.y = second.y = node.y;
+      if (dw > dh)
+      {
+         first.width = width;
+         first.height = node.height;
+         second.x = node.x + width;
+         second.width = dw;
+         second.height = node.height;
+      }
+      else
+      {
+         first.width = node.width;
+         first.height = height;
+         second.y = node.y + height;
+         second.width = node.width;
+         second.height = dh;
+      }
+      const S32 firstIndex = S32(nodes.size());
+      nodes.push_back(first);
+      nodes.push_back(second);
+      nodes[size_t(index)].firstChild = firstIndex;
+      nodes[size_t(index)].secondChild = firstIndex + 1;
+      index = firstIndex;
+   }
+}
+
+void o2dImageMapDatablock::calculateTexturePages(PackState& state)
+{
+   for (U32 pageIndex = 0; !state.inputs.empty(); ++pageIndex)
+   {
+      U32 width = 0;
+      U32 height = 0;
+      U32 frames = 0;
+      calculatePageSize(state, width, height, frames);
+      const U64 unused = placePageFrames(state, width, height, pageIndex);
+      TexturePage page;
+      page.pageIndex = pageIndex;
+      page.frameCount = frames;
+      page.width = width;
+      page.height = height;
+      mPages.push_back(page);
+      mTotalTexels += U32(areaOf(width, height));
+      mUnusedTexels += U32(unused);
+   }
+   if (mFrames.size() > 1)
+   {
+      std::sort(mFrames.begin(), mFrames.end(),
+                [](const Frame& a, const Frame& b) { return a.sourceIndex < b.sourceIndex; });
+   }
+}
+
+void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U32& bestHeight,
+                                             U32& bestFrames)
+{
+   std::vector<FrameInput>& inputs = state.inputs;
+   std::sort(inputs.begin(), inputs.end(),
+             [](const FrameInput& a, const FrameInput& b) { return a.paddedHeight > b.paddedHeight; });
+   U64 needed = 0;
+   U32 minimumWidth = 0;
+   for (const FrameInput& input : inputs)
+   {
+      needed += areaOf(input.paddedWidth, input.paddedHeight);
+      minimumWidth = std::max(minimumWidth, input.paddedWidth);
+   }
+   const U32 limit = mMaxTextureSize;
+   const U64 limitArea = areaOf(limit, limit);
+   // The width that the shortest frames need side by side in a page of height H.
+   const auto estimatePageWidth = [&inputs](U32 height)
+   {
+      U64 sum = 0;
+      for (size_t i = inputs.size(); i-- > 0;)
+      {
+         sum += inputs[i].paddedWidth;
+         if (i == 0 || inputs[i].paddedHeight + inputs[i - 1].paddedHeight <= height)
+         {
+            break;
+         }
+      }
+      return sum;
+   };
+   const auto tryPageSize = [&state](U32 width, U32 height, U64& unused, U32& frames)
+   {
+      state.initPackTree(width, height);
+      unused = areaOf(width, height);
+      frames = 0;
+      for (size_t i = state.inputs.size(); i-- > 0;)
+      {
+         const FrameInput& input = state.inputs[i];
+         if (state.insert(input.paddedWidth, input.paddedHeight) != -1)
+         {
+            unused -= areaOf(input.paddedWidth, input.paddedHeight);
+            frames++;
+         }
+      }
+   };
+
+   U32 height = nextPowerOfTwo(inputs.back().paddedHeight);
+   U32 width = limit;
+   bestWidth = limit;
+   bestHeight = limit;
+   bestFrames = 0;
+   U64 bestUnused = limitArea;
+   U32 bestSquareness = limit;
+   bool tried = false;
+   U64 estimate = 0;
+   U32 estimatedHeight = 0;
+   do
+   {
+      mIterations++;
+      const U64 area = areaOf(width, height);
+      if (area >= needed && height != estimatedHeight)
+      {
+         estimate = estimatePageWidth(height);
+         estimatedHeight = height;
+      }
+      if (area < needed || width < estimate || estimate > limit)
+      {
+         height *= 2;
+         continue;
+      }
+      U64 unused = 0;
+      U32 frames = 0;
+      tryPageSize(width, height, unused, frames);
+      const U32 squareness = width > height ? width - height : height - width;
+      bool take = !tried;
+      if (mPreferPerf)
+      {
+         take = take || frames > bestFrames ||
+                (frames == bestFrames && (squareness < bestSquareness || unused < limitArea));
+      }
+      else
+      {
+         take = take || unused < bestUnused ||
+                (unused == bestUnused && (squareness < bestSquareness || frames > bestFrames));
+      }
+      if (take)
+      {
+         bestWidth = width;
+         bestHeight = height;
+         bestSquareness = squareness;
+         bestFrames = frames;
+         // Preferring frames per page, the best's unused figure stays the whole limit.
+         if (!mPreferPerf)
+         {
+            bestUnused = unused;
+         }
+      }
+      tried = true;
+      width /= 2;
+   } while (height <= limit && width >= minimumWidth);
+}
+
+U32 o2dImageMapDatablock::placePageFrames(PackState& state, U32 width, U32 height, U32 pageIndex)
+{
+   state.initPackTree(width, height);
+   U64 unused = areaOf(width, height);
+   const F32 rW = 1.0f / F32(width);
+   const F32 rH = 1.0f / F32(height);
+   std::vector<FrameInput> setAside;
+   for (size_t i = state.inputs.size(); i-- > 0;)
+   {
+      const FrameInput& input = state.inputs[i];
+      const S32 placed = state.insert(input.paddedWidth, input.paddedHeight);
+      if (placed == -1)
+      {
+         setAside.push_back(input);
+         continue;
+      }
+      unused -= areaOf(input.paddedWidth, input.paddedHeight);
+      const PackNode& node = state.nodes[size_t(placed)];
+      const S32 border = mFilterPad ? 1 : 0;
+      Frame frame;
+      frame.sourceIndex = input.frameNumber;
+      frame.page = pageIndex;
+      frame.sourceArea = RectI(input.x, input.y, input.width, input.height);
+      frame.pageArea = RectI(S32(node.x) + border, S32(node.y) + border, S32(node.width) - 2 * border,
+                             S32(node.height) - 2 * border);
+      frame.texCoords.left = F32(frame.pageArea.point.x) * rW;
+      frame.texCoords.top = F32(frame.pageArea.point.y) * rH;
+      frame.texCoords.width = F32(frame.pageArea.extent.x) * rW;
+      frame.texCoords.height = F32(frame.pageArea.extent.y) * rH;
+      frame.texCoords.right = frame.texCoords.left + frame.texCoords.width;
+      frame.texCoords.bottom = frame.texCoords.top + frame.texCoords.height;
+      mFrames.push_back(frame);
+   }
+   // Walked shortest first: reversed, the frames left over are tallest first again.
+   std::reverse(setAside.begin(), setAside.end());
+   state.inputs.swap(setAside);
+   return U32(unused);
+}
+
+void o2dImageMapDatablock::reportPacking() const
+{
+   for (const Frame& frame : mFrames)
+   {
+      Con::print("Frame Output: %.4d is %.4d(w) x %.4d(h) - Relocated Src:(%.4d,%.4d) to Dst:(%.4d,%.4d) on "
+                 "Page %.4d)",
+                 S32(frame.sourceIndex), frame.pageArea.extent.x, frame.pageArea.extent.y,
+                 frame.sourceArea.point.x, frame.sourceArea.point.y, frame.pageArea.point.x,
+                 frame.pageArea.point.y, S32(frame.page));
+   }
+   for (const TexturePage& page : mPages)
+   {
+      Con::print("Texture Page: %.4d is %.4d(w) x %.4d(h) and contains %.4d frames", S32(page.pageIndex),
+                 S32(page.width), S32(page.height), S32(page.frameCount));
+   }
+   Con::print("Fitted in %.4d texture(s) in %.4d iteration(s) occupying %d texel(s) with %d unused texel(s).",
+              S32(mPages.size()), S32(mIterations), S32(mTotalTexels), S32(mUnusedTexels));
+   Con::print("Fit Percentage is therefore %0.2f%%",
+              100.0 - 100.0 * F64(mUnusedTexels) / F64(std::max<U32>(mTotalTexels, 1)));
+   Con::print("Percentage change from original is %0.2f%%",
+              100.0 * F64(mTotalTexels) /
+                 (F64(nextPowerOfTwo(mSourceWidth)) * F64(nextPowerOfTwo(mSourceHeight))));
+   Con::print("Total Time Taken: %0.3f sec(s)\n", F64(mSecondsTaken));
+}
+
+bool o2dImageMapDatablock::loadTextures()
+{
+   if (mTexturesLoaded)
+   {
+      unloadTextures();
+   }
+   if (mImageMode == LinkMode)
+   {
+      // The members' pages are drawn through the members, which must keep them loaded.
+      for (const SimObjectPtr<o2dImageMapDatablock>& member : mLinkedMaps)
+      {
+         if (member)
+         {
+            mHeldMembers.push_back(member);
+            member->acquireTextures();
+         }
+      }
+      mTexturesLoaded = true;
+      return true;
+   }
+   if (!loadSourceBitmap())
+   {
+      return false;
+   }
+   std::vector<GBitmap*> pageBitmaps;
+   for (const TexturePage& page : mPages)
+   {
+      GBitmap* bitmap = new GBitmap(page.width, page.height, mSourceBitmap->getFormat());
+      bitmap->mForce16Bit = mSourceBitmap->mForce16Bit;
+      pageBitmaps.push_back(bitmap);
+   }
+   copyFramesToPages(*mSourceBitmap, pageBitmaps);
+   unloadSourceBitmap();
+   if (!mTexturesBuiltOnce && Con::getBoolVariable("$pref::O2D::imageMapDumpTextures", false))
+   {
+      dumpPages(pageBitmaps);
+   }
+   const bool alphaTable = mImageName && std::strstr(mImageName, ".pp") != nullptr;
+   for (U32 i = 0; i < mPages.size(); ++i)
+   {
+      GBitmap* bitmap = pageBitmaps[i];
+      bitmap->mAlphaTable = alphaTable;
+      bitmap->mImageMapColor = mMountColor;
+      bitmap->mImageMapFlag = mUseMountColor;
+      char name[32];
+      strFormat(name, sizeof(name), "%d_%d", S32(getId()), S32(i));
+      // The texture manager owns the bitmap from here on.
+      TextureRecord* record = TextureManager::registerTexture(name, bitmap, TransientTexture, true);
+      TexturePage& page = mPages[i];
+      if (record != page.texture.getRecord())
+      {
+         page.texture = TextureRef(record);
+      }
+      glBindTexture(GL_TEXTURE_2D, page.texture ? page.texture.getGLName() : 0);
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   }
+   applyFilterMode(FilterMode(mFilterMode));
+   mTexturesBuiltOnce = true;
+   mTexturesLoaded = true;
+   return true;
+}
+
+void o2dImageMapDatablock::unloadTextures()
+{
+   if (mImageMode == LinkMode)
+   {
+      for (const SimObjectPtr<o2dImageMapDatablock>& member : mHeldMembers)
+      {
+         if (member)
+         {
+            member->releaseTextures();
+         }
+      }
+      mHeldMembers.clear();
+   }
+   else
+   {
+      for (TexturePage& page : mPages)
+      {
+         page.texture.unlock();
+      }
+   }
+   mTexturesLoaded = false;
+}
+
+void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<GBitmap*>& pageBitmaps) const
+{
+   for (const Frame& frame : mFrames)
+   {
+      if (frame.page >= pageBitmaps.size())
+      {
+         continue;
+      }
+      GBitmap& page = *pageBitmaps[frame.page];
+      const S32 sx = frame.sourceArea.point.x;
+      const S32 sy = frame.sourceArea.point.y;
+      const U32 w = U32(frame.sourceArea.extent.x);
+      const U32 h = U32(frame.sourceArea.extent.y);
+      const U32 dx = U32(frame.pageArea.point.x);
+      const U32 dy = U32(frame.pageArea.point.y);
+      for (U32 r = 0; r < h; ++r)
+      {
+         copyTexels(source, sx, sy + S32(r), w, page, dx, dy + r);
+         if (mFilterPad)
+         {
+            copyTexels(source, sx, sy + S32(r), 1, page, dx - 1, dy + r);
+            copyTexels(source, sx + S32(w) - 1, sy + S32(r), 1, page, dx + w, dy + r);
+         }
+      }
+      if (mFilterPad)
+      {
+         copyTexels(source, sx, sy, w, page, dx, dy - 1);
+         copyTexels(source, sx, sy + S32(h) - 1, w, page, dx, dy + h);
+         copyPageTexel(page, dx - 1, dy, dx - 1, dy - 1);
+         copyPageTexel(page, dx + w, dy, dx + w, dy - 1);
+         copyPageTexel(page, dx - 1, dy + h - 1, dx - 1, dy + h);
+         copyPageTexel(page, dx + w, dy + h - 1, dx + w, dy + h);
+      }
+   }
+}
+
+void o2dImageMapDatablock::dumpPages(const std::vector<GBitmap*>& pageBitmaps) const
+{
+   for (U32 i = 0; i < pageBitmaps.size(); ++i)
+   {
+      char name[64];
+      strFormat(name, sizeof(name), "imageMapDump/%d_Page_%d.png", S32(getId()), S32(i));
+      char path[1024];
+      FileStream stream;
+      // A page that cannot be written is skipped.
+      if (gResourceManager && expandScriptFilename(name, path, sizeof(path)) &&
+          gResourceManager->openFileForWrite(path, stream))
+      {
+         pageBitmaps[i]->writePNG(stream);
+      }
+   }
+}
+
+void o2dImageMapDatablock::applyFilterMode(FilterMode mode)
+{
+   const GLint filter = mode == FilterNone ? GL_NEAREST : GL_LINEAR;
+   for (TexturePage& page : mPages)
+   {
+      if (!page.texture)
+      {
+         continue;
+      }
+      glBindTexture(GL_TEXTURE_2D, page.texture.getGLName());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      page.texture->filterNearest = mode == FilterNone;
+   }
+}
