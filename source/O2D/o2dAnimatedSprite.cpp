@@ -130,6 +130,23 @@ void o2dAnimatedSprite::placeFrameMount()
    mounted->mount(this, offset, 0.0f, true, true, true, false);
 }
 
+U8 o2dAnimatedSprite::getPixelAlphaAt(F32 x, F32 y)
+{
+   // An invisible sprite is never picked, whatever its pixels (a negative alpha reads as 0).
+   const F32 alpha = getBlendColor().alpha;
+   if (getPixelPerfect() && alpha <= 0.0f)
+   {
+      return 0;
+   }
+   return pixelAlphaAt(x, y, mController.getFrameArea(),
+                       [this](S32 px, S32 py) { return getFramePixelAlpha(px, py); });
+}
+
+void o2dAnimatedSprite::updatePixelScale()
+{
+   setPixelScaleFor(mController.getFrameArea());
+}
+
 U8 o2dAnimatedSprite::getFramePixelAlpha(S32 px, S32 py) const
 {
    const o2dImageMapDatablock* map = mController.getImageMap();

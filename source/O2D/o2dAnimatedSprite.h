@@ -17,6 +17,8 @@ public:
    void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;
    bool queuesQuads() const override { return true; }
+   U8 getPixelAlphaAt(F32 x, F32 y) override;
+   void updatePixelScale() override;
 
    static constexpr U32 SpriteStreamHeaderId = o2dHeaderId("2DAS");
    bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy) override;

@@ -381,6 +381,13 @@ public:
    bool isInRing() const { return mSceneNext != this; }
 
 protected:
+   // Image classes: the pixel opacity at a world point of a frame of that size, read by
+   // frameAlpha(px, py) counted from the frame's top-left corner; 255 when pixel picking is off.
+   template <typename FrameAlpha>
+   U8 pixelAlphaAt(F32 x, F32 y, const RectI& frameArea, FrameAlpha frameAlpha) const;
+   // Image classes: pixels per world unit of a frame of that area.
+   void setPixelScaleFor(const RectI& frameArea);
+
    // Whether the class lets its objects send and receive collisions; a class that forbids a side
    // clears its flag in its constructor.
    bool mCanSendCollision = true;
@@ -550,3 +557,16 @@ private:
    Vector<SimObjectId> mProcessingIds;
    Vector<o2dPhysics*> mCollisionPhysicsList;
 };
+
+template <typename FrameAlpha>
+U8 o2dSceneObject::pixelAlphaAt(F32 x, F32 y, const RectI& frameArea, FrameAlpha frameAlpha) const
+{
+   if (!mPixelPerfect)
+   {
+      return 255;
+   }
+   F32 px = 0.0f;
+   F32 py = 0.0f;
+   worldToLocalPixel(x, y, F32(frameArea.extent.x), F32(frameArea.extent.y), px, py);
+   return frameAlpha(S32(px), S32(py));
+}

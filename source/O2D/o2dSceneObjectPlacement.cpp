@@ -66,6 +66,12 @@ U8 o2dSceneObject::getPixelAlphaAt(F32, F32)
    return 255;
 }
 
+void o2dSceneObject::setPixelScaleFor(const RectI& frameArea)
+{
+   const o2dVector& size = mPhysics.getSize();
+   mPixelScale.set(F32(frameArea.extent.x) / size.x, F32(frameArea.extent.y) / size.y);
+}
+
 void o2dSceneObject::worldToLocalPixel(F32 x, F32 y, F32 frameWidth, F32 frameHeight, F32& outX, F32& outY) const
 {
    const F32 angle = mPhysics.getRotation() * M_PI_F / 180.0f;

@@ -109,6 +109,7 @@ bool o2dStaticSprite::setImageMap(const char* name, S32 frame)
    mImageMap = StringTable::insert(name);
    mImageMapPtr = map;
    mFrame = frame;
+   updatePixelScale();
    calculateTextureArea();
    return true;
 }
@@ -129,6 +130,7 @@ bool o2dStaticSprite::setFrame(S32 frame)
       return false;
    }
    mFrame = frame;
+   updatePixelScale();
    return true;
 }
 
@@ -194,6 +196,29 @@ void o2dStaticSprite::copyTo(SimObject* object)
    auto* destination = static_cast<o2dStaticSprite*>(object);
    destination->setImageMap(getImageMapName(), mFrame);
    Parent::copyTo(object);
+}
+
+U8 o2dStaticSprite::getPixelAlphaAt(F32 x, F32 y)
+{
+   const F32 alpha = getBlendColor().alpha;
+   const o2dImageMapDatablock* map = getValidImageMap();
+   if (getPixelPerfect() && (!map || alpha <= 0.0f))
+   {
+      return alpha <= 0.0f ? 0 : 255;
+   }
+   const RectI area = map ? map->getFrameArea(U32(mFrame)) : RectI();
+   return pixelAlphaAt(x, y, area, [this](S32 px, S32 py) { return getFramePixelAlpha(px, py); });
+}
+
+void o2dStaticSprite::updatePixelScale()
+{
+   const o2dImageMapDatablock* map = getValidImageMap();
+   if (!map)
+   {
+      Parent::updatePixelScale();
+      return;
+   }
+   setPixelScaleFor(map->getFrameArea(U32(mFrame)));
 }
 
 U8 o2dStaticSprite::getFramePixelAlpha(S32 px, S32 py) const
