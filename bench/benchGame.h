@@ -3,8 +3,8 @@
 // benchmark's own executable runs the engine on a game folder, as the game's executable does,
 // with three more script functions:
 //    benchStart()        starts the clock;
-//    benchLap(name)      prints "name seconds" (the time since the clock last started or
-//                        lapped) on a line of its own, and starts the clock again;
+//    benchLap(name)      prints "lap: name seconds" (the time since the clock last started
+//                        or lapped) on a line of its own, and starts the clock again;
 //    benchClick(x, y)    a left click at the canvas point, handed to the canvas as the platform
 //                        hands it a click (the mouse moves there, then the button goes down
 //                        and up).
@@ -17,8 +17,9 @@
 // Runs the game and returns its exit status.
 int runBenchGame(const std::filesystem::path& game);
 
-// The "name seconds" lines of a program's output, by name; a name must appear once.
+// The seconds of the "lap: name seconds" lines of a program's output, by name; a name must
+// appear once.
 std::map<std::string, double> readBenchLaps(const std::filesystem::path& output);
 
-// Prints "name seconds" from a plain program.
+// Prints "lap: name seconds", from a plain program.
 void printBenchLap(const char* name, double seconds);

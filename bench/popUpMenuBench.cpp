@@ -10,8 +10,10 @@
 //    build-release/bench/bench_pop_up_menu [runs]
 //
 // The game and the plain program run runs times (5 by default), in turn; each times its own
-// steps (the plain program's font and window are ready before, as the engine's are once the
-// closed pop-up and the bar are drawn) and the table gives the medians, with the whole runs'.
+// steps and the table gives the medians, with the whole runs'. Neither side's clock sees the
+// first use of a drawing state: the plain program draws its fills and texts a few frames before
+// it starts, the game opens and closes the list and the menu once (the software GL compiles
+// each new combination of states on its first draw, which costs more than a whole later frame).
 //
 //    build-release/bench/bench_pop_up_menu --game folder
 //    build-release/bench/bench_pop_up_menu --plain
@@ -229,6 +231,19 @@ namespace
           << WarmFrames
           << "; %f++)\n"
              "   Canvas.repaint();\n"
+             // The list and the menu once, closed again, before the clock starts.
+             "Choice.forceOnAction();\n"
+             "Canvas.repaint();\n"
+             "Choice.forceClose();\n"
+             "benchClick("
+          << TitleX << ", " << TitleY
+          << ");\n"
+             "Canvas.repaint();\n"
+             "benchClick("
+          << Width - 8 << ", " << Height - 8
+          << ");\n"
+             "Canvas.repaint();\n"
+             "$menuSelected = \"\";\n"
              "benchStart();\n"
              "Choice.sort();\n"
              "Choice.forceOnAction();\n"

@@ -12,7 +12,9 @@
 //    build-release/bench/bench_tree_view [runs]
 //
 // The game and the plain program run runs times (5 by default), in turn; each times its own
-// steps and the table gives the medians, with the whole runs'.
+// steps and the table gives the medians, with the whole runs'. Both draw a small tree a few
+// frames before their clocks start, so that neither times the software GL compiling the states
+// it draws with on their first use.
 //
 //    build-release/bench/bench_tree_view --game folder
 //    build-release/bench/bench_tree_view --plain
@@ -170,10 +172,13 @@ namespace
       {
          texts.push_back(listText(i));
       }
-      const std::vector<Row> none;
+      // A small tree's rows drawn a few times before the clock starts.
+      const Node warm{1000, "SimGroup", "Warm", {Node{1001, "ScriptObject", "WarmUnit", {}}, Node{1002, "ScriptObject", "", {}}}};
+      std::vector<Row> warmRows;
+      const int warmWidth = buildRows(font, warm, 0, warmRows);
       for (int frame = 0; frame < WarmFrames; ++frame)
       {
-         drawFrame(window, font, none, Width);
+         drawFrame(window, font, warmRows, warmWidth);
       }
 
       auto start = std::chrono::steady_clock::now();
@@ -318,6 +323,11 @@ namespace
              "   List.addItem(\"Saved game \" @ %i * 7919 % "
           << ListItems << " @ \" of level \" @ %i % 37);\n"
           << "Canvas.setContent(Screen);\n"
+             // A small tree's rows drawn a few times before the clock starts.
+             "new SimGroup(Warm) { new ScriptObject(WarmUnit); new ScriptObject(); };\n"
+             "Tree.open(Warm);\n"
+             "Tree.expandItem(Tree.findItemByObjectId(Warm.getId()));\n"
+             "Tree.buildVisibleTree(false);\n"
              "for (%f = 0; %f < "
           << WarmFrames
           << "; %f++)\n"
