@@ -28,7 +28,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,11 +74,6 @@ namespace
    std::string itemText(int i)
    {
       return "Item " + std::to_string(i) + " " + Words[i % WordCount];
-   }
-
-   double secondsSince(std::chrono::steady_clock::time_point start)
-   {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
    }
 
    // ---- The plain program ---------------------------------------------------------------------
@@ -158,7 +152,7 @@ namespace
          finishFrame(window);
       }
 
-      auto start = std::chrono::steady_clock::now();
+      BenchLap lap;
       std::sort(entries.begin(), entries.end(),
                 [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
       const int listWidth = std::max(PopUpWidth, widest(font, entries));
@@ -166,15 +160,14 @@ namespace
       fill(PopUpX, PopUpY + PopUpHeight, listWidth, Height - PopUpY - PopUpHeight, 200, 200, 200);
       drawRows(font, entries, 0, PopUpX + 2, PopUpY + PopUpHeight);
       finishFrame(window);
-      printBenchLap("popup", secondsSince(start));
+      lap.print("popup");
 
-      start = std::chrono::steady_clock::now();
       const int menuWidth = widest(font, items);
       drawScreen(font, entries.front());
       fill(0, BarHeight, menuWidth, Height - BarHeight, 200, 200, 200);
       drawRows(font, items, 0, 4, BarHeight);
       finishFrame(window);
-      printBenchLap("menu", secondsSince(start));
+      lap.print("menu");
 
       releasePlainFont(font);
       closePlainWindow(window);
@@ -282,36 +275,8 @@ int main(int argc, char** argv)
    const std::string self = fs::absolute(argv[0]).string();
    writeGame(root / "game");
 
-   const char* steps[] = {"popup", "menu"};
-   std::vector<double> engineWhole, plainWhole;
-   std::vector<double> engineSteps[2], plainSteps[2];
-   for (int i = 0; i < runs; ++i)
-   {
-      engineWhole.push_back(
-         runProcess({self, "--game", (root / "game").string()}, environment, root / "engine-output.txt").seconds);
-      plainWhole.push_back(runProcess({self, "--plain"}, environment, root / "plain-output.txt").seconds);
-      const auto engineLaps = readBenchLaps(root / "engine-output.txt");
-      const auto plainLaps = readBenchLaps(root / "plain-output.txt");
-      for (int step = 0; step < 2; ++step)
-      {
-         if (!engineLaps.count(steps[step]) || !plainLaps.count(steps[step]))
-         {
-            benchFail(std::string("no figure for ") + steps[step] + "; the outputs are in " + root.string());
-         }
-         engineSteps[step].push_back(engineLaps.at(steps[step]));
-         plainSteps[step].push_back(plainLaps.at(steps[step]));
-      }
-   }
-   std::printf("pop-up of %d entries, menu of %d items, %d runs (medians)\n", Entries, MenuItems, runs);
-   std::printf("%-8s %10s %10s %10s\n", "", "whole s", "popup ms", "menu ms");
-   std::printf("%-8s %10.3f %10.2f %10.2f\n", "engine", median(engineWhole), median(engineSteps[0]) * 1000,
-               median(engineSteps[1]) * 1000);
-   std::printf("%-8s %10.3f %10.2f %10.2f\n", "plain", median(plainWhole), median(plainSteps[0]) * 1000,
-               median(plainSteps[1]) * 1000);
-   for (int step = 0; step < 2; ++step)
-   {
-      const double ratio = median(engineSteps[step]) / median(plainSteps[step]);
-      std::printf("%s engine/plain: %.2f (target <= 1.30) %s\n", steps[step], ratio, ratio <= 1.3 ? "ok" : "SLOW");
-   }
+   std::printf("pop-up of %d entries, menu of %d items\n", Entries, MenuItems);
+   compareLaps({self, "--game", (root / "game").string()}, {self, "--plain"}, environment, root, {"popup", "menu"},
+               runs, 1.3);
    return 0;
 }

@@ -27,7 +27,6 @@
 #include "wholeProcessRuns.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,11 +57,6 @@ namespace
    std::string listText(int i)
    {
       return "Saved game " + std::to_string(i * 7919 % ListItems) + " of level " + std::to_string(i % 37);
-   }
-
-   double secondsSince(std::chrono::steady_clock::time_point start)
-   {
-      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
    }
 
    // ---- The plain program ---------------------------------------------------------------------
@@ -181,14 +175,13 @@ namespace
          drawFrame(window, font, warmRows, warmWidth);
       }
 
-      auto start = std::chrono::steady_clock::now();
+      BenchLap lap;
       const Node root = buildTree();
       std::vector<Row> rows;
       int widest = buildRows(font, root, 0, rows);
       drawFrame(window, font, rows, widest);
-      printBenchLap("tree", secondsSince(start));
+      lap.print("tree");
 
-      start = std::chrono::steady_clock::now();
       for (int frame = 1; frame <= Frames; ++frame)
       {
          if (frame == Frames)
@@ -198,15 +191,14 @@ namespace
          }
          drawFrame(window, font, rows, widest);
       }
-      printBenchLap("frames", secondsSince(start));
+      lap.print("frames");
 
-      start = std::chrono::steady_clock::now();
       int widestText = 1;
       for (const std::string& text : texts)
       {
          widestText = std::max(widestText, plainTextWidth(font, text));
       }
-      printBenchLap("list", secondsSince(start));
+      lap.print("list");
       std::printf("widest list text %d\n", widestText);
 
       releasePlainFont(font);
@@ -381,40 +373,8 @@ int main(int argc, char** argv)
    const std::string self = fs::absolute(argv[0]).string();
    writeGame(root / "game");
 
-   const char* steps[] = {"tree", "frames", "list"};
-   constexpr int StepCount = 3;
-   std::vector<double> engineWhole, plainWhole;
-   std::vector<double> engineSteps[StepCount], plainSteps[StepCount];
-   for (int i = 0; i < runs; ++i)
-   {
-      engineWhole.push_back(
-         runProcess({self, "--game", (root / "game").string()}, environment, root / "engine-output.txt").seconds);
-      plainWhole.push_back(runProcess({self, "--plain"}, environment, root / "plain-output.txt").seconds);
-      const auto engineLaps = readBenchLaps(root / "engine-output.txt");
-      const auto plainLaps = readBenchLaps(root / "plain-output.txt");
-      for (int step = 0; step < StepCount; ++step)
-      {
-         if (!engineLaps.count(steps[step]) || !plainLaps.count(steps[step]))
-         {
-            benchFail(std::string("no figure for ") + steps[step] + "; the outputs are in " + root.string());
-         }
-         engineSteps[step].push_back(engineLaps.at(steps[step]));
-         plainSteps[step].push_back(plainLaps.at(steps[step]));
-      }
-   }
-   std::printf("tree of %d objects, %d frames, list box of %d items, %d runs (medians)\n",
-               Groups * Groups * Objects, Frames, ListItems, runs);
-   std::printf("%-8s %10s %10s %10s %10s\n", "", "whole s", "tree ms", "frames ms", "list ms");
-   for (const auto& [name, whole, of] : {std::tuple("engine", &engineWhole, engineSteps),
-                                         std::tuple("plain", &plainWhole, plainSteps)})
-   {
-      std::printf("%-8s %10.3f %10.2f %10.2f %10.2f\n", name, median(*whole), median(of[0]) * 1000,
-                  median(of[1]) * 1000, median(of[2]) * 1000);
-   }
-   for (int step = 0; step < StepCount; ++step)
-   {
-      const double ratio = median(engineSteps[step]) / median(plainSteps[step]);
-      std::printf("%s engine/plain: %.2f (target <= 1.30) %s\n", steps[step], ratio, ratio <= 1.3 ? "ok" : "SLOW");
-   }
+   std::printf("tree of %d objects, %d frames, list box of %d items\n", Groups * Groups * Objects, Frames, ListItems);
+   compareLaps({self, "--game", (root / "game").string()}, {self, "--plain"}, environment, root,
+               {"tree", "frames", "list"}, runs, 1.3);
    return 0;
 }
