@@ -222,9 +222,9 @@ namespace
       // Each change below leaves a widest text that adding a short item must find again.
       run("Box.deleteItem(5); Box.addItem(\"x\");");
       EXPECT_EQ(width(), 5 * advance) << "the deleted item no longer counts";
-      run("Box.setItemText(2, \"abcdefgh\"); Box.addItem(\"y\");");
+      run("Box.setItemText(2, \"abcdefgh\"); Box.addItem(\"yy\");");
       EXPECT_EQ(width(), 8 * advance) << "a replaced text counts";
-      loadStrings("y = a much longer text\n");
+      loadStrings("yy = a much longer text\n");
       run("Box.addItem(\"z\");");
       EXPECT_EQ(width(), 15 * advance + 3 * space) << "a key's new text counts";
       run("Box.clearItems(); Box.addItem(\"ab\");");
