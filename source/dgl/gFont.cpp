@@ -10,6 +10,9 @@
 #include "platform/profiler.h"
 #include "platform/threads/mutex.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
    constexpr UTF16 Tab = 9;
@@ -27,6 +30,7 @@ GFont::GFont()
    {
       mRemapTable[i] = -1;
    }
+   std::fill(std::begin(mAsciiAdvances), std::end(mAsciiAdvances), UnknownAdvance);
    mGenerationMutex = new Mutex;
 }
 
@@ -305,20 +309,57 @@ S32 GFont::tabWidth()
 
 U32 GFont::getTextWidth(const UTF8* text)
 {
-   if (text == nullptr || *text == '\0')
+   if (text == nullptr)
    {
       return 0;
    }
-   return getTextWidthN(text, U32(strLength(text)));
+   // One pass over an ASCII text; the rest from the first other byte on, if any.
+   S32 asciiWidth = 0;
+   U32 i = 0;
+   for (; text[i] != '\0' && U8(text[i]) < 0x80; i++)
+   {
+      asciiWidth += knownAsciiAdvance(U8(text[i]));
+   }
+   const U32 rest = text[i] != '\0' ? getTextWidthN(text + i, U32(strLength(text + i))) : 0;
+   return U32(asciiWidth) + rest;
+}
+
+S32 GFont::asciiAdvance(U8 code)
+{
+   S32& advance = mAsciiAdvances[code];
+   if (advance == UnknownAdvance)
+   {
+      const UTF16 glyph = code == Tab ? UTF16(' ') : UTF16(code);
+      const S32 increment = isValidChar(glyph) ? getCharInfo(glyph).xIncrement : 0;
+      if (mRemapTable[glyph] == -1)
+      {
+         // No glyph yet: a platform font attached later may still make one.
+         return code == Tab ? 3 * increment : increment;
+      }
+      advance = code == Tab ? 3 * increment : increment;
+   }
+   return advance;
 }
 
 U32 GFont::getTextWidthN(const UTF8* text, U32 n)
 {
-   U32 width = 0;
-   if (text != nullptr)
+   if (text == nullptr)
    {
-      forEachUTF16Piece(
-         text, n, [&](const UTF16* units, U32 count, bool) { width += getTextWidthNUTF16(units, count); });
+      return 0;
+   }
+   // The ASCII run at the start, the whole of most texts, goes by the table; the rest, if any,
+   // is converted and measured glyph by glyph.
+   S32 asciiWidth = 0;
+   U32 i = 0;
+   for (; i < n && text[i] != '\0' && U8(text[i]) < 0x80; i++)
+   {
+      asciiWidth += knownAsciiAdvance(U8(text[i]));
+   }
+   U32 width = U32(asciiWidth);
+   if (i < n && text[i] != '\0')
+   {
+      forEachUTF16Piece(text + i, n - i,
+                        [&](const UTF16* units, U32 count, bool) { width += getTextWidthNUTF16(units, count); });
    }
    return width;
 }

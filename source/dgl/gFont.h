@@ -114,6 +114,14 @@ private:
    bool readRemapTable(Stream& stream);
    // The space character's advance, which TAB counts three times.
    S32 tabWidth();
+   // The advance of an ASCII code, TAB as text measuring takes it. Kept once its glyph exists,
+   // as a glyph never changes once made, so that ASCII text is measured from a table.
+   S32 asciiAdvance(U8 code);
+   S32 knownAsciiAdvance(U8 code)
+   {
+      const S32 advance = mAsciiAdvances[code];
+      return advance != UnknownAdvance ? advance : asciiAdvance(code);
+   }
 
    PlatformFont* mPlatformFont = nullptr;
    Vector<TextureRef*> mSheets;
@@ -134,6 +142,8 @@ private:
    U32 mDescent = 0;
    Vector<CharInfo> mGlyphs;
    S32* mRemapTable = nullptr;
+   static constexpr S32 UnknownAdvance = -0x7fffffff - 1;
+   S32 mAsciiAdvances[128];
    Mutex* mGenerationMutex = nullptr;
 };
 

@@ -31,6 +31,7 @@ bool StringManager::load(const char* speechPath, const char* stringsPath, bool g
    }
    readTexts(*strings, global ? globalStrings : levelStrings);
    gResourceManager->closeStream(strings);
+   ++textsVersion;
 
    Stream* speech = speechPath ? gResourceManager->openStream(speechPath) : nullptr;
    if (speech)
@@ -59,6 +60,7 @@ void StringManager::readTexts(Stream& stream, Table& table)
 
 void StringManager::unload(bool global)
 {
+   ++textsVersion;
    // Level speech stays while there are no level texts.
    if (!levelStrings.empty())
    {

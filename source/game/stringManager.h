@@ -30,6 +30,9 @@ public:
    // unless it is already the current speech.
    const char* get(const char* key, bool playSpeech);
 
+   // Changes whenever a load or an unload may have changed the texts, so that a caller keeping
+   // something worked out from them knows when to work it out again.
+   unsigned getTextsVersion() const { return textsVersion; }
    // Forgets the current speech, so that drawing its key plays it again.
    void clearCurrentSpeech() { currentSpeech.clear(); }
    const std::string& getPathPrefix() const { return pathPrefix; }
@@ -57,4 +60,5 @@ private:
    Table levelSpeech;
    Table globalSpeech;
    bool speechTriggered = false;
+   unsigned textsVersion = 0;
 };

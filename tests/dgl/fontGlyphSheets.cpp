@@ -81,6 +81,25 @@ namespace
       EXPECT_EQ(font->getStrWidthPrecise("Wa"), U32(2 * advance));
    }
 
+   TEST_F(FontGlyphSheets, AsciiAndOtherTextsMeasureAsTheirCodeUnitsEveryTime)
+   {
+      Resource<GFont> font = makeFont();
+      // ASCII goes by a table once its glyphs exist; other characters, wherever they start, by
+      // the glyphs: both agree with the code units' measure, before and after the glyphs exist.
+      for (const char* text : {"plain words", "caf\xC3\xA9 au lait", "\xC3\xA9t\xC3\xA9", "a\tb \xE2\x82\xAC W"})
+      {
+         const std::u16string codeUnits = utf16(text);
+         for (int pass = 0; pass < 2; pass++)
+         {
+            const U32 expected = font->getTextWidthNUTF16(units(codeUnits), U32(codeUnits.size()));
+            EXPECT_EQ(font->getTextWidth(text), expected) << text << " pass " << pass;
+            EXPECT_EQ(font->getTextWidthN(text, U32(codeUnits.size())), expected) << text << " pass " << pass;
+         }
+      }
+      EXPECT_EQ(font->getTextWidthN("ab\xC3\xA9cd", 3), U32(3 * FakePlatformFont::Advance))
+         << "n counts code units past the first non-ASCII character too";
+   }
+
    TEST_F(FontGlyphSheets, LongTextsAreMeasuredWhole)
    {
       Resource<GFont> font = makeFont();

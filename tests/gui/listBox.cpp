@@ -208,6 +208,30 @@ namespace
       EXPECT_EQ(texts[4].glyphCount(), 15u);
    }
 
+   TEST_F(ListBox, SizesToTheWidestTextAsItemsAndTextsChange)
+   {
+      run("Box.setUseInternalBounds(false);");
+      mBox->updateSize();
+      const S32 advance = FakePlatformFont::Advance;
+      const S32 space = FakePlatformFont::SpaceAdvance;
+      auto width = [&] { return mBox->getExtent().x - 6; };
+      EXPECT_EQ(width(), 5 * advance) << "three";
+
+      run("Box.addItem(\"a longer one\");");
+      EXPECT_EQ(width(), 10 * advance + 2 * space);
+      // Each change below leaves a widest text that adding a short item must find again.
+      run("Box.deleteItem(5); Box.addItem(\"x\");");
+      EXPECT_EQ(width(), 5 * advance) << "the deleted item no longer counts";
+      run("Box.setItemText(2, \"abcdefgh\"); Box.addItem(\"yy\");");
+      EXPECT_EQ(width(), 8 * advance) << "a replaced text counts";
+      loadStrings("yy = a much longer text\n");
+      run("Box.addItem(\"z\");");
+      EXPECT_EQ(width(), 15 * advance + 3 * space) << "a key's new text counts";
+      run("Box.clearItems(); Box.addItem(\"ab\");");
+      EXPECT_EQ(width(), 2 * advance);
+      EXPECT_EQ(run("return Box.getItemCount();"), "1");
+   }
+
    TEST_F(ListBox, SwatchesAndSelectionFillsAreDrawnBeforeTheTexts)
    {
       run("Box.clearItems(); Box.addItem(\"red\", \"1 0 0\"); Box.addItem(\"plain\"); Box.setSelected(1);"

@@ -215,6 +215,22 @@ namespace
       EXPECT_EQ(mTree->getVisibleItems().size(), 2u);
    }
 
+   TEST_F(TreeView, MembersJoiningAShownSetAppearOnceAtTheNextBuild)
+   {
+      run("new SimGroup(Level) { new ScriptObject(A); new ScriptObject(B); };");
+      run("Tree.open(Level); Tree.expandItem(1); Tree.buildVisibleTree(false);");
+      const std::string shown = label("Level", "SimGroup") + "|" + label("A", "ScriptObject") + "|" +
+                                label("B", "ScriptObject");
+      EXPECT_EQ(rows(), shown);
+      run("Tree.buildVisibleTree(false);");
+      EXPECT_EQ(rows(), shown) << "a rebuild of an unchanged set";
+      run("Level.add(new ScriptObject(C)); Tree.buildVisibleTree(false);");
+      EXPECT_EQ(rows(), shown + "|" + label("C", "ScriptObject"));
+      run("Level.bringToFront(C); Tree.buildVisibleTree(false);");
+      EXPECT_EQ(rows(), shown + "|" + label("C", "ScriptObject")) << "a reordered set adds nothing";
+      EXPECT_EQ(mTree->getItemCount(), 4);
+   }
+
    TEST_F(TreeView, SelectionListsNewestFirstAndFollowsMultipleSelections)
    {
       openLevel();

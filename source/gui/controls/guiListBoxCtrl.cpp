@@ -129,7 +129,31 @@ const char* GuiListBoxCtrl::displayText(const Item& item, bool playSpeech)
    return text ? text : item.text;
 }
 
-void GuiListBoxCtrl::updateSize()
+S32 GuiListBoxCtrl::textWidth(GFont* font, const Item& item) const
+{
+   return font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(displayText(item, false)))) : 0;
+}
+
+S32 GuiListBoxCtrl::widestText(GFont* font, const Item* added)
+{
+   const unsigned textsVersion = StringManager::getInstance().getTextsVersion();
+   if (added && mWidestKnown && font == mWidestFont && textsVersion == mWidestTextsVersion)
+   {
+      mWidestText = std::max(mWidestText, textWidth(font, *added));
+      return mWidestText;
+   }
+   mWidestText = 1;
+   for (const std::unique_ptr<Item>& item : mItems)
+   {
+      mWidestText = std::max(mWidestText, textWidth(font, *item));
+   }
+   mWidestKnown = true;
+   mWidestFont = font;
+   mWidestTextsVersion = textsVersion;
+   return mWidestText;
+}
+
+void GuiListBoxCtrl::updateSize(const Item* added)
 {
    if (!mProfile)
    {
@@ -145,21 +169,16 @@ void GuiListBoxCtrl::updateSize()
    if (mFitParentWidth && scroller)
    {
       mItemWidth = scroller->getContentExtent().x;
+      mWidestKnown = false;
    }
    else if (mUseInternalBounds)
    {
       mItemWidth = mBounds.extent.x;
+      mWidestKnown = false;
    }
    else
    {
-      S32 widest = 1;
-      for (const std::unique_ptr<Item>& item : mItems)
-      {
-         const S32 width =
-            font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(displayText(*item, false)))) : 0;
-         widest = std::max(widest, width);
-      }
-      mItemWidth = 6 + widest;
+      mItemWidth = 6 + widestText(font, added);
    }
    mItemHeight = (font ? S32(font->getHeight()) : 0) + 2;
 
@@ -303,8 +322,9 @@ S32 GuiListBoxCtrl::insertItem(const char* text, S32 index)
    }
    auto item = std::make_unique<Item>();
    item->text = StringTable::insert(text);
+   const Item* added = item.get();
    mItems.insert(mItems.begin() + index, std::move(item));
-   updateSize();
+   updateSize(added);
    return index;
 }
 
@@ -343,15 +363,15 @@ void GuiListBoxCtrl::deleteItem(S32 index)
       mLastClickItem = nullptr;
    }
    mItems.erase(mItems.begin() + index);
+   mWidestKnown = false;
 }
 
 void GuiListBoxCtrl::clearItems()
 {
-   while (!mItems.empty())
-   {
-      deleteItem(0);
-   }
+   mItems.clear();
    mSelectedItems.clear();
+   mLastClickItem = nullptr;
+   mWidestKnown = false;
 }
 
 void GuiListBoxCtrl::setItemColor(S32 index, const ColorF& color)
@@ -383,6 +403,7 @@ void GuiListBoxCtrl::setItemText(S32 index, const char* text)
       return;
    }
    mItems[U32(index)]->text = StringTable::insert(text);
+   mWidestKnown = false;
 }
 
 S32 GuiListBoxCtrl::findItemText(const char* text, bool caseSensitive) const

@@ -73,7 +73,9 @@ public:
    void setTextOffset(const Point2I& offset);
    void setUseInternalBounds(bool on) { mUseInternalBounds = on; }
    void setMultipleSelection(bool on) { mMultipleSelections = on; }
-   void updateSize();
+   // Sizes the control to its items; added names an item just inserted, which alone needs
+   // measuring when the widest text is known from before.
+   void updateSize(const Item* added = nullptr);
 
 protected:
    // The key's string-manager text, or the key itself.
@@ -107,4 +109,14 @@ private:
    // The image named as a script file name, loaded into texture; the name is kept as the field.
    void loadImage(const char* name, TextureRef& texture, StringTableEntry& field);
    S32 indexOf(const Item* item) const;
+   // The widest shown text in the font. Kept between calls while the font, the string tables
+   // and the items other than the added one stay as they were, so that filling a list one item
+   // at a time measures each text once.
+   S32 widestText(GFont* font, const Item* added);
+   S32 textWidth(GFont* font, const Item& item) const;
+
+   S32 mWidestText = 1;
+   bool mWidestKnown = false;
+   GFont* mWidestFont = nullptr;
+   unsigned mWidestTextsVersion = 0;
 };

@@ -131,11 +131,13 @@ void GuiTreeViewCtrl::destroyChildren(Item* item)
 
 void GuiTreeViewCtrl::destroyTree()
 {
-   for (std::unique_ptr<Item>& item : mStore)
+   // Newest first: an object keeps its references newest first, so each one released is found
+   // at the head of its list, and a large tree goes in time in proportion to its size.
+   for (auto item = mStore.rbegin(); item != mStore.rend(); ++item)
    {
-      item->object = nullptr;
-      item->profile = nullptr;
-      mRetired.push_back(std::move(item));
+      (*item)->object = nullptr;
+      (*item)->profile = nullptr;
+      mRetired.push_back(std::move(*item));
    }
    mStore.clear();
    mItemTable.clear();

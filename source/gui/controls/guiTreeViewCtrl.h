@@ -188,6 +188,9 @@ private:
    // Objects.
    Item* findObjectItem(S32 objectId) const;
    void collectSubtreeObjects(const Item* item, std::unordered_set<const SimObject*>& objects) const;
+   // Whether the item's children are the set's members, each once and in the set's order: the
+   // usual case once the set was built, in which a rebuild has nothing to add.
+   static bool childrenShowMembers(const Item* item, SimSet& set);
    static SimSet* setOf(const Item* item);
    static SimSet* setAbove(const Item* item);
    static void removeFromSet(SimSet* set, SimObject* object);

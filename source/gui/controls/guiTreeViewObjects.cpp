@@ -202,6 +202,20 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorDataItem(Item* parent, SimOb
    return item;
 }
 
+bool GuiTreeViewCtrl::childrenShowMembers(const Item* item, SimSet& set)
+{
+   const Item* child = item->firstChild;
+   for (SimObject* member : set)
+   {
+      if (!child || !child->isObjectItem() || child->object.getObject() != member)
+      {
+         return false;
+      }
+      child = child->next;
+   }
+   return child == nullptr;
+}
+
 bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool force)
 {
    if (!item->isObjectItem())
@@ -215,6 +229,10 @@ bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool force)
    }
    SimSet* set = setOf(item);
    if (!set || (!isExpanded(item) && !force))
+   {
+      return true;
+   }
+   if (childrenShowMembers(item, *set))
    {
       return true;
    }
