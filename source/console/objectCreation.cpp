@@ -156,7 +156,8 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       }
       else
       {
-         Con::error("%s: Unable to find parent object %s for %s.", request.place.text(), parentName, className);
+         Con::error("%s: Unable to find parent object %s for %s.", request.place.text(), parentName,
+                    className);
       }
    }
 
@@ -166,7 +167,8 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       {
          if (!isMessageObject(object))
          {
-            Con::error("%s: Attempting to use newmsg on non-message type %s", request.place.text(), className);
+            Con::error("%s: Attempting to use newmsg on non-message type %s", request.place.text(),
+                       className);
             discard(object);
             return nullptr;
          }
@@ -205,7 +207,8 @@ void abandonScriptObject(SimObject* object)
    }
 }
 
-bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place, U32* id)
+bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place,
+                          U32* id)
 {
    const bool isMessage = isMessageObject(object);
    if (!object->isProperlyAdded())

@@ -38,7 +38,8 @@ SimObject* newScriptObject(const ScriptNewObject& request);
 // Registers the object unless it is registered already and places it: an outermost object
 // (placeAtRoot) in $instantGroup or the root group, a child into the object with the id
 // parentId. False when the object was deleted; *id is its id otherwise.
-bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place, U32* id);
+bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place,
+                          U32* id);
 
 // An object whose creation ended before its registration (the evaluation stopped in its field
 // block): deleted. A datablock declared again was registered before, and stays.

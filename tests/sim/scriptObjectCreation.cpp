@@ -72,9 +72,10 @@ namespace
                                           "add 1", "remove 1", "02", "add 0", "remove 0", "add 1", "remove 1",
                                           "-10"}));
       // With two objects alive the class stays linked through the first deletion.
-      EXPECT_EQ(run("%a = new ScriptObject(Turned) { size = 4; }; %b = new ScriptObject(Turned) { size = 5; };"
-                    "%a.delete(); %t = Turned::getName(%b) @ %b.size(); %b.delete(); return %t;"),
-                "Turned-5");
+      EXPECT_EQ(
+         run("%a = new ScriptObject(Turned) { size = 4; }; %b = new ScriptObject(Turned) { size = 5; };"
+             "%a.delete(); %t = Turned::getName(%b) @ %b.size(); %b.delete(); return %t;"),
+         "Turned-5");
       EXPECT_EQ(run("return new ScriptObject(ScriptObject).getClassName();"), "ScriptObject");
    }
 
