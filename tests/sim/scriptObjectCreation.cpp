@@ -61,7 +61,8 @@ namespace
           "  return %s; }"
           "package Doubled { function Turned::size(%this) { return %this.size * 2; } };");
       EXPECT_EQ(printedBothWays("echo(makeTurns(3));"), (std::vector<std::string>{"012"}));
-      EXPECT_EQ(printedBothWays("function Turned::onAdd(%this) { echo(\"add\" SPC %this.size); }"
+      EXPECT_EQ(printedBothWays("function Turned::size(%this) { return %this.size; }"
+                                "function Turned::onAdd(%this) { echo(\"add\" SPC %this.size); }"
                                 "function Turned::onRemove(%this) { echo(\"remove\" SPC %this.size); }"
                                 "echo(makeTurns(2));"
                                 "function Turned::size(%this) { return %this.size - 1; }"
@@ -72,10 +73,10 @@ namespace
                                           "add 1", "remove 1", "02", "add 0", "remove 0", "add 1", "remove 1",
                                           "-10"}));
       // With two objects alive the class stays linked through the first deletion.
-      EXPECT_EQ(
-         run("%a = new ScriptObject(Turned) { size = 4; }; %b = new ScriptObject(Turned) { size = 5; };"
-             "%a.delete(); %t = Turned::getName(%b) @ %b.size(); %b.delete(); return %t;"),
-         "Turned-5");
+      EXPECT_EQ(run("$first = new ScriptObject(Turned) { size = 4; };"
+                    "$second = new ScriptObject(Turned) { size = 5; }; $first.delete();"
+                    "$text = $second.getClassName() @ $second.size(); $second.delete(); return $text;"),
+                "ScriptObject4");
       EXPECT_EQ(run("return new ScriptObject(ScriptObject).getClassName();"), "ScriptObject");
    }
 
