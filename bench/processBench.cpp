@@ -77,6 +77,83 @@ namespace
        "%s; }",
        "local o = {total = 0} for i = 0, 999999 do o.total = (o.total + i) % 1000 o.last = i % 7 end "
        "print(o.total + o.last)"},
+      // Programs of other shapes, so that no statement form of the ones above is what runs fast.
+      {"insertion sort (2k global array)",
+       "function run() { %n = 2000; for (%i = 0; %i < %n; %i++) $a[%i] = (%i * 7919) % 10007;"
+       "for (%i = 1; %i < %n; %i++) { %v = $a[%i]; %j = %i - 1;"
+       "while (%j >= 0 && $a[%j] > %v) { $a[%j + 1] = $a[%j]; %j--; } $a[%j + 1] = %v; }"
+       "%s = 0; for (%i = 0; %i < %n; %i++) %s = (%s + $a[%i] * (%i % 7)) % 100003; return %s; }",
+       "a = {} local n = 2000 for i = 0, n - 1 do a[i] = (i * 7919) % 10007 end "
+       "for i = 1, n - 1 do local v = a[i] local j = i - 1 "
+       "while j >= 0 and a[j] > v do a[j + 1] = a[j] j = j - 1 end a[j + 1] = v end "
+       "local s = 0 for i = 0, n - 1 do s = (s + a[i] * (i % 7)) % 100003 end print(s)"},
+      {"nested if/else chains (1.5M)",
+       "function run() { %s = 0; for (%i = 0; %i < 1500; %i++) for (%j = 0; %j < 1000; %j++) {"
+       "%k = (%i + %j) % 10; if (%k < 3) %s = %s + 1; else if (%k < 6) %s = %s + 2;"
+       "else if (%k == 6) %s = %s + %j % 5; else %s = %s - 1; if (%s > 100000) %s = %s - 100000; }"
+       "return %s; }",
+       "local s = 0 for i = 0, 1499 do for j = 0, 999 do local k = (i + j) % 10 "
+       "if k < 3 then s = s + 1 elseif k < 6 then s = s + 2 elseif k == 6 then s = s + j % 5 "
+       "else s = s - 1 end if s > 100000 then s = s - 100000 end end end print(s)"},
+      {"simulation in floats (1M)",
+       "function run() { %x = 0.0; %v = 0.0; %y = 0.0; for (%i = 0; %i < 1000000; %i++) {"
+       "%v = %v * 0.9 + (5.2 - %x) * 0.1; %x = %x + %v * 0.1; %y = %y * 0.5 + %x * 0.25; }"
+       "return mFloor(%x * 100 + 0.5) + mFloor(%y * 100 + 0.5); }",
+       "local x, v, y = 0.0, 0.0, 0.0 for i = 0, 999999 do v = v * 0.9 + (5.2 - x) * 0.1 "
+       "x = x + v * 0.1 y = y * 0.5 + x * 0.25 end "
+       "print(math.floor(x * 100 + 0.5) + math.floor(y * 100 + 0.5))"},
+      {"word splitting (300k)",
+       "function run() { %line = \"alpha beta gamma delta epsilon zeta eta theta\"; %s = 0;"
+       "for (%i = 0; %i < 300000; %i++) { %w = getWord(%line, %i % 8);"
+       "%s = (%s + strlen(%w) * (%i % 3 + 1)) % 100003; } return %s; }",
+       "local function getWord(s, n) local i = 0 for w in s:gmatch(\"%S+\") do "
+       "if i == n then return w end i = i + 1 end return \"\" end "
+       "local line = \"alpha beta gamma delta epsilon zeta eta theta\" local s = 0 "
+       "for i = 0, 299999 do local w = getWord(line, i % 8) s = (s + #w * (i % 3 + 1)) % 100003 end "
+       "print(s)"},
+      {"calls of a method with expressions (500k)",
+       "function Acc::add(%this, %a, %b) { %this.total = (%this.total + %a * 2 + %b) % 10007;"
+       "return %this.total; }"
+       "function run() { %o = new ScriptObject(Acc) { total = 0; }; %s = 0;"
+       "for (%i = 0; %i < 500000; %i++) { %s = (%s + %o.add(%i % 13 + 1, (%i * 3) % 7)) % 100003; }"
+       "%o.delete(); return %s; }",
+       "local Acc = {} Acc.__index = Acc "
+       "function Acc:add(a, b) self.total = (self.total + a * 2 + b) % 10007 return self.total end "
+       "local o = setmetatable({total = 0}, Acc) local s = 0 "
+       "for i = 0, 499999 do s = (s + o:add(i % 13 + 1, (i * 3) % 7)) % 100003 end print(s)"},
+      {"objects made and deleted (100k)",
+       "function Thing::grow(%this, %n) { return %this.size * %n; }"
+       "function run() { %s = 0; for (%i = 0; %i < 100000; %i++) {"
+       "%o = new ScriptObject(Thing) { size = %i % 10; }; %s = (%s + %o.grow(2)) % 100003;"
+       "%o.delete(); } return %s; }",
+       "local Thing = {} Thing.__index = Thing function Thing:grow(n) return self.size * n end "
+       "local s = 0 for i = 0, 99999 do local o = setmetatable({size = i % 10}, Thing) "
+       "s = (s + o:grow(2)) % 100003 end print(s)"},
+      {"switch (1M)",
+       "function run() { %s = 0; for (%i = 0; %i < 1000000; %i++) { switch (%i % 6) {"
+       "case 0: %s = %s + 3; case 1 or 2: %s = %s + 1; case 3: %s = %s * 2 % 100003;"
+       "default: %s = %s - 1; } } return %s; }",
+       "local s = 0 for i = 0, 999999 do local k = i % 6 if k == 0 then s = s + 3 "
+       "elseif k == 1 or k == 2 then s = s + 1 elseif k == 3 then s = s * 2 % 100003 "
+       "else s = s - 1 end end print(s)"},
+      {"two-call recursion (walk 29)",
+       "function walk(%n, %acc) { if (%n < 2) return (%acc + %n) % 1000;"
+       "return (walk(%n - 1, %acc + 1) + walk(%n - 2, %acc * 2 % 97)) % 100003; }"
+       "function run() { return walk(29, 0); }",
+       "local function walk(n, acc) if n < 2 then return (acc + n) % 1000 end "
+       "return (walk(n - 1, acc + 1) + walk(n - 2, acc * 2 % 97)) % 100003 end print(walk(29, 0))"},
+      {"computed array index (300k)",
+       "function run() { for (%i = 0; %i < 300000; %i++) $g[(%i * 7) % 300000] = %i + 1000000; %s = 0;"
+       "for (%i = 0; %i < 299999; %i += 3) %s = (%s + $g[%i + 1] - 1000000) % 100003; return %s; }",
+       "g = {} for i = 0, 299999 do g[(i * 7) % 300000] = i + 1000000 end local s = 0 "
+       "for i = 0, 299998, 3 do s = (s + g[i + 1] - 1000000) % 100003 end print(s)"},
+      {"collatz branches (30k)",
+       "function run() { %s = 0; for (%r = 0; %r < 30; %r++) for (%n = 1; %n < 1000; %n++) {"
+       "%x = %n + %r; %c = 0; while (%x != 1) { if (%x % 2 == 0) %x = %x / 2; else %x = 3 * %x + 1;"
+       "%c++; } %s = (%s + %c) % 100003; } return %s; }",
+       "local s = 0 for r = 0, 29 do for n = 1, 999 do local x = n + r local c = 0 "
+       "while x ~= 1 do if x % 2 == 0 then x = x // 2 else x = 3 * x + 1 end c = c + 1 end "
+       "s = (s + c) % 100003 end end print(s)"},
    };
 
    std::string readFile(const fs::path& path)

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdarg>
 #include <vector>
 
@@ -778,6 +779,68 @@ namespace Interpreter
       gEvalState.currentVariable = element;
    }
 
+   // The element that the GlobalElementOfNumber at the head reaches by the index below the top of
+   // its stack, whose text would be the "%d" text of a whole number; false, with nothing changed,
+   // where the covered instructions must run: another number, a name that is no array's, or a
+   // missing element, which they report by its name. The append of the array's name closes with
+   // nothing appended, since nothing reads the name.
+   ORBRIX_INSTRUCTION_PART static bool globalElementOfNumber(Run& run)
+   {
+      const U32 head = run.opIp;
+      if (!run.sites[head + 2])
+      {
+         return false;
+      }
+      const bool isInt = run.storedCode[head] == OpIntToText;
+      S32 index;
+      if (isInt)
+      {
+         if (gIntTop == 0)
+         {
+            return false;
+         }
+         index = ScriptNumbers::low32(gIntStack[gIntTop]);
+         if (U32(index) >= U32(ArrayElementStore::IndexLimit))
+         {
+            return false;
+         }
+      }
+      else
+      {
+         if (gFloatTop == 0)
+         {
+            return false;
+         }
+         // "%g" writes whole numbers below a million as their "%d" text, and -0 as "-0".
+         const F64 value = gFloatStack[gFloatTop];
+         if (!(value >= 0.0 && value < 1e6) || std::signbit(value) || value != F64(S32(value)))
+         {
+            return false;
+         }
+         index = S32(value);
+      }
+      ArrayElementStore& elements = *gEvalState.globalVars.getElementStore();
+      const StringTableEntry arrayName = reinterpret_cast<StringTableEntry>(run.sites[head + 1]);
+      VariableEntry* element = run.storedCode[head + 2] == OpFindOrCreateVarByText ? elements.add(arrayName, index)
+                                                                                     : elements.find(arrayName, index);
+      if (!element)
+      {
+         return false;
+      }
+      if (isInt)
+      {
+         gIntTop--;
+      }
+      else
+      {
+         gFloatTop--;
+      }
+      run.checkText(gTextStack.endAppend());
+      run.endSelection();
+      gEvalState.currentVariable = element;
+      return true;
+   }
+
    // ---- Statements on locals and constants run as one instruction ----
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
@@ -1234,7 +1297,7 @@ namespace Interpreter
          return;
       }
       gTextStack.getArgcArgv(nullptr, &request.argc, &request.argv, true);
-      request.location = location();
+      request.place = {block, opIp};
       SimObject* object = newScriptObject(request);
       if (!object)
       {
@@ -1270,7 +1333,7 @@ namespace Interpreter
       creations--;
       U32 id;
       // An object its own field block deleted fails as one whose registration failed.
-      if (!object || !registerScriptObject(object, placeAtRoot, U32(topInt()), location(), &id))
+      if (!object || !registerScriptObject(object, placeAtRoot, U32(topInt()), {block, opIp}, &id))
       {
          ip = failJump;
       }
@@ -2730,6 +2793,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       findGlobalElement(*run, true, false);
       pc += 7;
+      NEXT_INSTRUCTION();
+   doGlobalElementOfNumber:
+      if (!globalElementOfNumber(*run))
+      {
+         goto coveredInstructions;
+      }
+      pc += 2;
       NEXT_INSTRUCTION();
    doLoadGlobalElementFloat:
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)

@@ -72,7 +72,9 @@ namespace Con
          return "";
       }
       DynamicConsoleMethodComponent* component =
-         thisCallOnly ? nullptr : dynamic_cast<DynamicConsoleMethodComponent*>(object);
+         thisCallOnly || !(object->getFlags() & SimObject::RoutesMethods)
+            ? nullptr
+            : static_cast<DynamicConsoleMethodComponent*>(object);
       if (component)
       {
          // Every callback reaches the components first. Their scripts reuse the argument buffers
@@ -88,7 +90,8 @@ namespace Con
          warn("Con::execute - %d has no namespace: %s", S32(object->getId()), argv[0]);
          return "";
       }
-      Namespace::Member* member = ns->lookup(StringTable::insert(argv[0]));
+      const StringTableEntry name = StringTable::insert(argv[0]);
+      Namespace::Member* member = Namespace::anyMemberNamed(name) ? ns->lookup(name) : nullptr;
       if (!member)
       {
          // Objects receive callbacks that their scripts need not define.

@@ -228,6 +228,23 @@ AbstractClassRep::AbstractClassRep(RegistrationName className, U32 classGroupMas
    }
 }
 
+namespace
+{
+   // Classes found by name, by a hash of the name: objects are made of a few classes, over and
+   // over, and the list holds hundreds. Emptied whenever a class is registered.
+   AbstractClassRep* gFoundClasses[64];
+
+   U32 classNameSlot(const char* className)
+   {
+      U32 hash = 2166136261u;
+      for (const char* c = className; *c; ++c)
+      {
+         hash = (hash ^ U8(*c)) * 16777619u;
+      }
+      return hash % 64;
+   }
+}
+
 void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
 {
    // Registering twice would close the list into a loop. A listed record links to the next one,
@@ -236,6 +253,7 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
                "AbstractClassRep - a class was registered twice.");
    rep->mNextClass = smClassList;
    smClassList = rep;
+   memSet(gFoundClasses, 0, sizeof(gFoundClasses));
    if (!smOldestClass)
    {
       smOldestClass = rep;
@@ -244,10 +262,16 @@ void AbstractClassRep::registerClassRep(AbstractClassRep* rep)
 
 AbstractClassRep* AbstractClassRep::findClassRep(const char* className)
 {
+   AbstractClassRep*& found = gFoundClasses[classNameSlot(className)];
+   if (found && strCompare(found->mClassName, className) == 0)
+   {
+      return found;
+   }
    for (AbstractClassRep* walk = smClassList; walk; walk = walk->mNextClass)
    {
       if (strCompare(walk->mClassName, className) == 0)
       {
+         found = walk;
          return walk;
       }
    }

@@ -20,6 +20,8 @@ U32 Namespace::smFindSlotCount = 0;
 U32 Namespace::smNamespaceCount = 0;
 Namespace* Namespace::smGlobalNamespace = nullptr;
 U32 Namespace::smCacheSequence = 0;
+U32 Namespace::smTableSequence = 0;
+U32 Namespace::smMembersMade = 0;
 StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
 U32 Namespace::smNumActivePackages = 0;
 U32 Namespace::smOldNumActivePackages = 0;
@@ -157,8 +159,12 @@ bool Namespace::classLinkTo(Namespace* parent)
       return false;
    }
    mRefCountToParent++;
-   base->mParent = parent;
-   clearLookupCache();
+   // Another object of a linked class changes no chain.
+   if (base->mParent != parent)
+   {
+      base->mParent = parent;
+      chainChanged();
+   }
    return true;
 }
 
@@ -176,8 +182,8 @@ bool Namespace::unlinkClass(Namespace* parent)
    if (mRefCountToParent == 0)
    {
       base->mParent = nullptr;
+      chainChanged();
    }
-   clearLookupCache();
    return true;
 }
 
@@ -198,31 +204,15 @@ Namespace::Member* Namespace::lookupRecursive(StringTableEntry name)
 
 void Namespace::buildLookupTable()
 {
-   if (mHashTable && mHashSequence == smCacheSequence)
+   if (mHashTable && mHashSequence == smTableSequence)
    {
       return;
    }
-
-   if (!mEntryList && mParent)
-   {
-      mParent->buildLookupTable();
-      mHashTable = mParent->mHashTable;
-      mHashSize = mParent->mHashSize;
-      mHashSequence = smCacheSequence;
-      return;
-   }
-
-   // Sized for every member of the chain, which bounds the visible ones: counting only the
-   // visible ones would look each name up along the chain, quadratic in the global namespace.
    U32 memberCount = 0;
-   for (Namespace* ns = this; ns; ns = ns->mParent)
+   for (Member* walk = mEntryList; walk; walk = walk->mNext)
    {
-      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
-      {
-         memberCount++;
-      }
+      memberCount++;
    }
-
    mHashSize = memberCount + memberCount / 2 + 1;
    if (mHashSize % 2 == 0)
    {
@@ -230,38 +220,77 @@ void Namespace::buildLookupTable()
    }
    mHashTable = static_cast<Member**>(gLookupTableAllocator.alloc(sizeof(Member*) * mHashSize));
    memSet(mHashTable, 0, sizeof(Member*) * mHashSize);
+   // The first of a name in the list is the one a walk through it finds.
+   for (Member* walk = mEntryList; walk; walk = walk->mNext)
+   {
+      U32 index = nameSlot(walk->mFunctionName, mHashSize);
+      while (mHashTable[index] && mHashTable[index]->mFunctionName != walk->mFunctionName)
+      {
+         index = (index + 1) % mHashSize;
+      }
+      if (!mHashTable[index])
+      {
+         mHashTable[index] = walk;
+      }
+   }
+   mHashSequence = smTableSequence;
+}
 
+// Each namespace indexes only its own members, so a link made or broken as objects of a class
+// come and go leaves every index standing.
+Namespace::Member* Namespace::lookup(StringTableEntry name)
+{
    for (Namespace* ns = this; ns; ns = ns->mParent)
+   {
+      if (!ns->mEntryList)
+      {
+         continue;
+      }
+      ns->buildLookupTable();
+      U32 index = nameSlot(name, ns->mHashSize);
+      while (Member* member = ns->mHashTable[index])
+      {
+         if (member->mFunctionName == name)
+         {
+            return member;
+         }
+         index = (index + 1) % ns->mHashSize;
+      }
+   }
+   return nullptr;
+}
+
+bool Namespace::anyMemberNamed(StringTableEntry name)
+{
+   // Answers by name, each kept until a member is made: callbacks ask with a few names, over
+   // and over.
+   struct Answer
+   {
+      StringTableEntry name = nullptr;
+      U32 membersMade = 0;
+      bool found = false;
+   };
+   static Answer answers[16];
+   Answer& answer = answers[(uintptr_t(name) >> 2) % 16];
+   if (answer.name == name && answer.membersMade == smMembersMade)
+   {
+      return answer.found;
+   }
+   answer.name = name;
+   answer.membersMade = smMembersMade;
+   answer.found = false;
+   for (Namespace* ns = smNamespaceList; ns && !answer.found; ns = ns->mNext)
    {
       for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
       {
-         U32 index = nameSlot(walk->mFunctionName, mHashSize);
-         while (mHashTable[index] && mHashTable[index]->mFunctionName != walk->mFunctionName)
+         if (walk->mFunctionName == name)
          {
-            index = (index + 1) % mHashSize;
-         }
-         if (!mHashTable[index])
-         {
-            mHashTable[index] = walk;
+            answer.found = true;
+            break;
          }
       }
    }
-   mHashSequence = smCacheSequence;
-}
-
-Namespace::Member* Namespace::lookup(StringTableEntry name)
-{
-   buildLookupTable();
-   U32 index = nameSlot(name, mHashSize);
-   while (mHashTable[index])
-   {
-      if (mHashTable[index]->mFunctionName == name)
-      {
-         return mHashTable[index];
-      }
-      index = (index + 1) % mHashSize;
-   }
-   return nullptr;
+   return answer.found;
 }
 
 // ---- Member batches --------------------------------------------------------------------------------
@@ -289,8 +318,18 @@ void Namespace::clearLookupCache()
    {
       return;
    }
-   smCacheSequence++;
+   smTableSequence++;
    gLookupTableAllocator.freeBlocks();
+   chainChanged();
+}
+
+void Namespace::chainChanged()
+{
+   if (gMemberBatch)
+   {
+      return;
+   }
+   smCacheSequence++;
    // What a member or a namespace's chain binds may change: so may whether a call enters it.
    PreDecoding::bumpCallEpoch();
 }
@@ -352,6 +391,7 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    }
 
    clearLookupCache();
+   smMembersMade++;
    Member* member = new (gMemberAllocator.alloc(sizeof(Member))) Member();
    member->mNamespace = this;
    member->mFunctionName = name;
@@ -451,14 +491,15 @@ void Namespace::getMemberList(Vector<Member*>& out)
 
 const char* Namespace::tabComplete(const char* currentWord, S32 prefixLength, bool forward)
 {
-   buildLookupTable();
    const char* bestMatch = nullptr;
-   for (U32 i = 0; i < mHashSize; i++)
+   for (Namespace* ns = this; ns; ns = ns->mParent)
    {
-      if (mHashTable[i] &&
-          canTabComplete(currentWord, bestMatch, mHashTable[i]->mFunctionName, prefixLength, forward))
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
       {
-         bestMatch = mHashTable[i]->mFunctionName;
+         if (canTabComplete(currentWord, bestMatch, walk->mFunctionName, prefixLength, forward))
+         {
+            bestMatch = walk->mFunctionName;
+         }
       }
    }
    return bestMatch;

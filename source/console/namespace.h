@@ -115,6 +115,9 @@ public:
 
    Member* lookup(StringTableEntry name);
    Member* lookupRecursive(StringTableEntry name);
+   // False when no namespace has ever had a member of this name, so no lookup can find one:
+   // callbacks that no script defines cost no lookup.
+   static bool anyMemberNamed(StringTableEntry name);
    Member* createLocalMember(StringTableEntry name);
    // Between these, as the console's registrations are set up, createLocalMember finds a name
    // already present through an index instead of a walk through the namespace's members, and the
@@ -143,6 +146,9 @@ public:
 private:
    Namespace(StringTableEntry name, StringTableEntry package);
 
+   // A parent link was made or broken: lookups may find other members, the tables still hold.
+   static void chainChanged();
+
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
    static bool reachesThroughParents(Namespace* from, Namespace* target);
@@ -159,6 +165,10 @@ private:
    static U32 smNamespaceCount;
    static Namespace* smGlobalNamespace;
    static U32 smCacheSequence;
+   // The lookup tables made since the last change of members are current.
+   static U32 smTableSequence;
+   // Raised by every member made, which is what can turn anyMemberNamed's answer.
+   static U32 smMembersMade;
    static StringTableEntry smActivePackages[MaxActivePackages];
    static U32 smNumActivePackages;
    static U32 smOldNumActivePackages;

@@ -1,5 +1,6 @@
 #include "console/objectCreation.h"
 
+#include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/objectCreationKinds.h"
@@ -10,6 +11,11 @@
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
+
+const char* ScriptPlace::text() const
+{
+   return block->getFileLine(ip);
+}
 
 namespace
 {
@@ -46,7 +52,7 @@ namespace
       ConsoleObject* instance = AbstractClassRep::createByName(className);
       if (!instance)
       {
-         Con::error("%s: Unable to instantiate non-conobject class %s.", request.location, className);
+         Con::error("%s: Unable to instantiate non-conobject class %s.", request.place.text(), className);
          return nullptr;
       }
       if (request.isDataBlock)
@@ -54,7 +60,7 @@ namespace
          SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(instance);
          if (!dataBlock)
          {
-            Con::error("%s: Unable to instantiate non-datablock class %s.", request.location, className);
+            Con::error("%s: Unable to instantiate non-datablock class %s.", request.place.text(), className);
             delete instance;
             return nullptr;
          }
@@ -63,19 +69,19 @@ namespace
       SimObject* object = dynamic_cast<SimObject*>(instance);
       if (!object)
       {
-         Con::error("%s: Unable to instantiate non-SimObject class %s.", request.location, className);
+         Con::error("%s: Unable to instantiate non-SimObject class %s.", request.place.text(), className);
          delete instance;
       }
       return object;
    }
 
    // Messages take the lowest id of their range that no object holds.
-   bool registerMessage(SimObject* message, const char* location)
+   bool registerMessage(SimObject* message, const ScriptPlace& place)
    {
       const SimObjectId id = Message::findFreeId();
       if (id == 0)
       {
-         Con::error("%s: No more object IDs available for messages", location);
+         Con::error("%s: No more object IDs available for messages", place.text());
          return false;
       }
       return message->registerObjectWithId(id);
@@ -87,7 +93,7 @@ namespace
       (group ? group : Sim::getRootGroup())->addObject(object);
    }
 
-   void placeChild(SimObject* object, SimObject* parent, const char* location)
+   void placeChild(SimObject* object, SimObject* parent, const ScriptPlace& place)
    {
       if (SimGroup* group = dynamic_cast<SimGroup*>(parent))
       {
@@ -97,7 +103,7 @@ namespace
       {
          if (isComponentObject(object) && !addComponentObject(parent, object))
          {
-            Con::error("%s: Unable to add component %s, template not loaded?", location,
+            Con::error("%s: Unable to add component %s, template not loaded?", place.text(),
                        object->getName() ? object->getName() : object->getIdString());
          }
          placeAsRootObject(object);
@@ -150,7 +156,8 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       }
       else
       {
-         Con::error("%s: Unable to find parent object %s for %s.", request.location, parentName, className);
+         Con::error("%s: Unable to find parent object %s for %s.", request.place.text(), parentName,
+                    className);
       }
    }
 
@@ -160,7 +167,8 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       {
          if (!isMessageObject(object))
          {
-            Con::error("%s: Attempting to use newmsg on non-message type %s", request.location, className);
+            Con::error("%s: Attempting to use newmsg on non-message type %s", request.place.text(),
+                       className);
             discard(object);
             return nullptr;
          }
@@ -199,15 +207,16 @@ void abandonScriptObject(SimObject* object)
    }
 }
 
-bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const char* location, U32* id)
+bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place,
+                          U32* id)
 {
    const bool isMessage = isMessageObject(object);
    if (!object->isProperlyAdded())
    {
-      const bool registered = isMessage ? registerMessage(object, location) : object->registerObject();
+      const bool registered = isMessage ? registerMessage(object, place) : object->registerObject();
       if (!registered)
       {
-         Con::warn("%s: Register object failed for object %s of class %s.", location, nameOf(object),
+         Con::warn("%s: Register object failed for object %s of class %s.", place.text(), nameOf(object),
                    object->getClassName());
          discard(object);
          return false;
@@ -228,7 +237,7 @@ bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, con
       }
       if (!loaded)
       {
-         Con::error("%s: preload failed for %s: %s.", location, nameOf(dataBlock), errorBuffer);
+         Con::error("%s: preload failed for %s: %s.", place.text(), nameOf(dataBlock), errorBuffer);
          dataBlock->deleteObject();
          return false;
       }
@@ -246,7 +255,7 @@ bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, con
       }
       else
       {
-         placeChild(object, Sim::findObjectById(parentId), location);
+         placeChild(object, Sim::findObjectById(parentId), place);
       }
    }
    if (held.isNull())

@@ -7,7 +7,18 @@
 #include "core/stringTable.h"
 #include "platform/types.h"
 
+class CodeBlock;
 class SimObject;
+
+// Where the creation is written in its script, made into "file (line)" text only for a message:
+// most creations print none.
+struct ScriptPlace
+{
+   const CodeBlock* block;
+   U32 ip;
+
+   const char* text() const;
+};
 
 struct ScriptNewObject
 {
@@ -18,7 +29,7 @@ struct ScriptNewObject
    // argv[1] the class name, argv[2] the object name, then the constructor arguments.
    S32 argc;
    const char** argv;
-   const char* location;
+   ScriptPlace place;
 };
 
 // The object under creation, or null.
@@ -27,7 +38,8 @@ SimObject* newScriptObject(const ScriptNewObject& request);
 // Registers the object unless it is registered already and places it: an outermost object
 // (placeAtRoot) in $instantGroup or the root group, a child into the object with the id
 // parentId. False when the object was deleted; *id is its id otherwise.
-bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const char* location, U32* id);
+bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place,
+                          U32* id);
 
 // An object whose creation ended before its registration (the evaluation stopped in its field
 // block): deleted. A datablock declared again was registered before, and stays.

@@ -248,7 +248,12 @@ typedef uintptr_t CodeWord;
    X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
    /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's storing */ \
    /* into the same local: %s = (%s + e) % n */ \
-   X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO")
+   X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO") \
+   /* IntToText or FloatToText of an index worked out from numbers alone, after the PushIdent of */ \
+   /* a global array's name and TextAppend, then TextEndAppend and FindVarByText or */ \
+   /* FindOrCreateVarByText, where no instruction reads the element's name (an assignment's cut */ \
+   /* reads none): any program indexing a global array with arithmetic ($grid[%y * %w + %x]) */ \
+   X(GlobalElementOfNumber, "OO")
 // clang-format on
 
 enum Opcode : U32

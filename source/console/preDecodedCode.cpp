@@ -154,6 +154,10 @@ namespace
                }
                return next;
             case OpIntToText:
+               if (const U32 end = globalElementOfNumber(ip, next))
+               {
+                  return end;
+               }
                if (const U32 end = numberFieldStore(next))
                {
                   if (covers(end, OpDropText) && textUnreadFrom(end + 1))
@@ -171,6 +175,10 @@ namespace
                }
                return next;
             case OpFloatToText:
+               if (const U32 end = globalElementOfNumber(ip, next))
+               {
+                  return end;
+               }
                if (mSites[ip] != 0 && covers(next, OpPushArg))
                {
                   // An argument of a call marked by numberFrame.
@@ -667,9 +675,13 @@ namespace
       {
          const StringTableEntry arrayName = nameAt(ip + 1);
          const bool create = covers(next + 5, OpFindOrCreateVarByText);
-         if (!arrayName || arrayName[0] != '$' || !covers(next, OpTextAppend) || !coversLocalLookup(next + 1) ||
-             !covers(next + 3, OpLoadVarText) || !covers(next + 4, OpTextEndAppend) ||
-             !(create || covers(next + 5, OpFindVarByText)))
+         if (!arrayName || arrayName[0] != '$' || mCode[next] != OpTextAppend)
+         {
+            return next;
+         }
+         mElementNameStart = ip;
+         if (!covers(next, OpTextAppend) || !coversLocalLookup(next + 1) || !covers(next + 3, OpLoadVarText) ||
+             !covers(next + 4, OpTextEndAppend) || !(create || covers(next + 5, OpFindVarByText)))
          {
             return next;
          }
@@ -698,6 +710,45 @@ namespace
             mDecoded[ip] = create ? OpFindOrCreateGlobalElement : OpFindGlobalElement;
          }
          return next + 6;
+      }
+
+      // $array[expression] whose index is worked out from numbers alone, converted to text at ip:
+      // the element is reached by the number, where its name is never read. The array's name
+      // and the append after it stay as stored, at mElementNameStart.
+      U32 globalElementOfNumber(U32 ip, U32 next)
+      {
+         const bool create = covers(next + 1, OpFindOrCreateVarByText);
+         if (mElementNameStart == NoElementName || !covers(next, OpTextEndAppend) ||
+             !(create || covers(next + 1, OpFindVarByText)))
+         {
+            return 0;
+         }
+         // An assignment of a text cuts the name away, whatever it reads, to store the value.
+         if (mCode[next + 2] != OpTextEndAppendCut && !textUnreadFrom(next + 2))
+         {
+            return 0;
+         }
+         // Every instruction between the append and the conversion computes numbers: none
+         // touches the string stack or jumps, so they are the index's own.
+         U32 position = mElementNameStart + 3;
+         while (position < ip)
+         {
+            const CodeWord op = mCode[position];
+            if (op >= StoredOpcodeCount || op == OpDropText || textUseOf(op) != TextUse::None)
+            {
+               return 0;
+            }
+            position += 1 + U32(strLength(OpcodeLayouts[op]));
+         }
+         if (position != ip)
+         {
+            return 0;
+         }
+         const StringTableEntry arrayName = nameAt(mElementNameStart + 1);
+         mSites[ip + 1] = reinterpret_cast<CodeWord>(arrayName);
+         mSites[ip + 2] = ArrayElementStore::isArrayName(arrayName);
+         mDecoded[ip] = OpGlobalElementOfNumber;
+         return next + 2;
       }
 
       U32 comparison(U32 ip, U32 next)
@@ -1191,6 +1242,9 @@ namespace
          U32 endArg;
       };
       Vector<NumberFrame> mNumberFrames;
+      // The PushIdent of the global array name whose element's name was last begun, or none.
+      static constexpr U32 NoElementName = ~0u;
+      U32 mElementNameStart = NoElementName;
       Vector<U32> mNumberArgs;
       // The frame methodFrameOfLocals found last, and the position of its call.
       struct MethodFrame

@@ -126,7 +126,7 @@ TEST_F(NamespaceTest, ChildFindsParentMethodsAndHidesThemWithItsOwn)
    EXPECT_EQ(child->lookup(unique("missing")), nullptr);
 }
 
-TEST_F(NamespaceTest, NamespaceWithoutMembersUsesItsParentsTable)
+TEST_F(NamespaceTest, NamespaceWithoutMembersFindsItsAncestorsMembers)
 {
    Namespace* grandparent = ns("Grand");
    Namespace* parent = ns("Middle");
@@ -136,6 +136,41 @@ TEST_F(NamespaceTest, NamespaceWithoutMembersUsesItsParentsTable)
    grandparent->addCommand(unique("far"), whichParent, "", 0, 0);
    EXPECT_EQ(call(child, unique("far")), "parent");
    EXPECT_EQ(child->lookup(unique("far")), parent->lookup(unique("far")));
+}
+
+TEST_F(NamespaceTest, LookupsFollowLinksMadeAndBrokenAfterTheyFoundMembers)
+{
+   Namespace* parent = ns("Parent");
+   Namespace* child = ns("Child");
+   const StringTableEntry inherited = unique("inherited");
+   const StringTableEntry own = unique("own");
+   parent->addCommand(inherited, whichParent, "", 0, 0);
+   child->addCommand(own, whichChild, "", 0, 0);
+   EXPECT_EQ(call(child, own) + call(child, inherited), "child<none>");
+
+   ASSERT_TRUE(child->classLinkTo(parent));
+   ASSERT_TRUE(child->classLinkTo(parent));
+   EXPECT_EQ(call(child, own) + call(child, inherited), "childparent");
+   ASSERT_TRUE(child->unlinkClass(parent));
+   EXPECT_EQ(call(child, inherited), "parent");
+   ASSERT_TRUE(child->unlinkClass(parent));
+   EXPECT_EQ(call(child, own) + call(child, inherited), "child<none>");
+
+   ASSERT_TRUE(child->classLinkTo(parent));
+   parent->addCommand(unique("later"), whichParent, "", 0, 0);
+   parent->addCommand(own, whichParent, "", 0, 0);
+   EXPECT_EQ(call(child, unique("later")) + call(child, own) + call(parent, own), "parentchildparent");
+}
+
+TEST_F(NamespaceTest, AMemberNameIsKnownOnceAnyNamespaceHasHadIt)
+{
+   const StringTableEntry callback = unique("callback");
+   EXPECT_FALSE(Namespace::anyMemberNamed(callback));
+   EXPECT_FALSE(Namespace::anyMemberNamed(callback));
+   ns("Holder")->addCommand(callback, whichBase, "", 0, 0);
+   EXPECT_TRUE(Namespace::anyMemberNamed(callback));
+   ns("Holder")->clearMembers();
+   EXPECT_TRUE(Namespace::anyMemberNamed(callback));
 }
 
 TEST_F(NamespaceTest, ConflictingParentLinkIsRefused)

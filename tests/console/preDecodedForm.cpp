@@ -776,6 +776,26 @@ TEST_F(PreDecodedFormTest, ArrayElementsAreTheGlobalsTheirNamesBuild)
                                               "[$grid5]$grid5upper"}));
 }
 
+TEST_F(PreDecodedFormTest, ElementsIndexedByArithmeticAreTheGlobalsTheirNamesBuild)
+{
+   // Whole numbers, fractions, a million, -0 and negative indexes, as integers and floats, read
+   // and written, before and after the elements are deleted, and an array named with a digit.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill(%n) { for (%i = 0; %i < %n; %i++) { $cell[%i * 2 + 1] = %i @ \"x\";"
+      "  $num[%i % 3 | 0] = %i * 1.5; } }"
+      "function show(%f) { %s = \"\"; for (%i = -1; %i < 3; %i++)"
+      "  %s = %s SPC $cell[%i * %f + 1] @ \"/\" @ $num[%i + 0.5 * %f]; return %s; }"
+      "fill(4); echo(show(2)); echo(show(1)); echo(show(0.5)); echo(show(1000000));"
+      "$cell[999999 + 1] = big; $cell[999998 + 1] = near; echo($cell[999999 + 1] SPC $cell999999 SPC $cell[1000000]);"
+      "$cell[0 * -1] = negzero; echo($cell[0 * -1] SPC $cell0 SPC $cell-0);"
+      "$cell[-1 * 2] = below; echo($cell-2 SPC $cell[(3 - 5) | 0]);"
+      "deleteVariables(\"$cell*\"); echo(\"[\" @ $cell[3 - 2] @ \"]\"); $cell[2 * 1] = again; echo($cell2);"
+      "$x9[1 + 1] = digit; echo($x92 SPC $x9[3 - 1] SPC $x9[2]);");
+   EXPECT_EQ(lines, (std::vector<std::string>{" /4.5 0x/1.5 1x/3 2x/", " / 0x/ / 1x/", " / 0x/ / /", " / 0x/ / /",
+                                               "big near ", "negzero  0", "-2 below", "[]", "again",
+                                               "digit digit digit"}));
+}
+
 TEST_F(PreDecodedFormTest, ElementsOfALongArrayNameAreItsGlobals)
 {
    // An array name longer than a native result's area, and elements of it first made in

@@ -51,6 +51,35 @@ namespace
       EXPECT_TRUE(printed().empty());
    }
 
+   TEST_F(ScriptObjectCreation, ObjectsOfAClassMadeAndDeletedInTurnFindItsMethodsAndCallbacksAsTheyStandNow)
+   {
+      // Each object links its class's namespace and each deletion unlinks it; callbacks and
+      // methods defined, redefined or packaged between the objects are the ones called.
+      run("function Turned::size(%this) { return %this.size; }"
+          "function makeTurns(%n) { for (%i = 0; %i < %n; %i++) {"
+          "  %o = new ScriptObject(Turned) { size = %i; }; %s = %s @ %o.size(); %o.delete(); }"
+          "  return %s; }"
+          "package Doubled { function Turned::size(%this) { return %this.size * 2; } };");
+      EXPECT_EQ(printedBothWays("echo(makeTurns(3));"), (std::vector<std::string>{"012"}));
+      EXPECT_EQ(printedBothWays("function Turned::size(%this) { return %this.size; }"
+                                "function Turned::onAdd(%this) { echo(\"add\" SPC %this.size); }"
+                                "function Turned::onRemove(%this) { echo(\"remove\" SPC %this.size); }"
+                                "echo(makeTurns(2));"
+                                "function Turned::size(%this) { return %this.size - 1; }"
+                                "activatePackage(Doubled); echo(makeTurns(2)); deactivatePackage(Doubled);"
+                                "echo(makeTurns(2));"
+                                "function Turned::onAdd(%this) {} function Turned::onRemove(%this) {}"),
+                (std::vector<std::string>{"add 0", "remove 0", "add 1", "remove 1", "01", "add 0", "remove 0",
+                                          "add 1", "remove 1", "02", "add 0", "remove 0", "add 1", "remove 1",
+                                          "-10"}));
+      // With two objects alive the class stays linked through the first deletion.
+      EXPECT_EQ(run("$first = new ScriptObject(Turned) { size = 4; };"
+                    "$second = new ScriptObject(Turned) { size = 5; }; $first.delete();"
+                    "$text = $second.getClassName() @ $second.size(); $second.delete(); return $text;"),
+                "ScriptObject4");
+      EXPECT_EQ(run("return new ScriptObject(ScriptObject).getClassName();"), "ScriptObject");
+   }
+
    TEST_F(ScriptObjectCreation, ChildrenGoIntoTheirGroupOrSetOrElseTheRootGroup)
    {
       run("new SimGroup(Outer) {"
