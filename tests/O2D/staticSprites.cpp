@@ -129,6 +129,25 @@ namespace
       EXPECT_EQ(mSprite->getFramePixelAlpha(0, 0), 255) << "no alpha table without \".pp\" in the name";
    }
 
+   TEST_F(StaticSprites, PickingReadsTheAlphaAtAWorldPointOnlyWhenPixelPerfect)
+   {
+      makeImageMap("Holes", mImages.writeImage("holes.pp", {" ...", "...."}), "imageMode = FULL;");
+      run("Sprite.setImageMap(Holes); Sprite.size = \"8 4\"; Sprite.position = \"0 0\";");
+      EXPECT_EQ(mSprite->getPixelScale(), Point2F(0.5f, 0.5f)) << "frame pixels per world unit";
+      // The top-left pixel covers world (-4, -2) to (-2, 0).
+      mSprite->setPixelPerfect(false);
+      EXPECT_EQ(mSprite->getPixelAlphaAt(-3.0f, -1.0f), 255);
+      mSprite->setPixelPerfect(true);
+      EXPECT_EQ(mSprite->getPixelAlphaAt(-3.0f, -1.0f), 0);
+      EXPECT_EQ(mSprite->getPixelAlphaAt(-1.0f, -1.0f), 255);
+      EXPECT_EQ(mSprite->getPixelAlphaAt(5.0f, 0.0f), 255) << "outside the frame";
+      run("Sprite.setBlendAlpha(0);");
+      EXPECT_EQ(mSprite->getPixelAlphaAt(-1.0f, -1.0f), 0) << "an invisible sprite is never hit";
+
+      run("Sprite.setBlendAlpha(1); Sprite.setImageMap(Sheet, 1);");
+      EXPECT_EQ(mSprite->getPixelScale(), Point2F(2.0f, 4.0f)) << "a 16x16 cell over 8x4 units";
+   }
+
    TEST_F(StaticSprites, TheStreamPartHoldsTheMapsNameAndFrameAndClonesKeepThemButNotTheRectangle)
    {
       run("Sprite.setImageMap(Sheet, 3); Sprite.setSpriteSourceRect(\"0 0 8 8\");");
