@@ -25,6 +25,8 @@ packages=(
   lua5.4
   # and the 2D scene's tick with Box2D
   libbox2d-dev
+  # and network events with ENet
+  libenet-dev
   # LAN query tests bring up a network namespace's loopback device
   iproute2
   # optional fuzzing build
