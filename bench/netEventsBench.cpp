@@ -5,7 +5,8 @@
 // main.cs opens the port, and a connection class of this program posts every event as soon as it
 // is connected. ENet's pair is this program started with "--enet-server" and "--enet-client",
 // with the budget a connection has in the engine: 32 packets of 450 bytes a second, so an
-// outgoing bandwidth of 14,400 bytes a second, each host serviced every 32 ms.
+// outgoing bandwidth of 14,400 bytes a second, each host serviced every 32 ms (the client hands
+// ENet one datagram's worth of events a round; see runEnetClient).
 //
 // Each event carries the monotonic time it was posted; the server takes the time it processes
 // it. Reported: events a second (from the first post to the last processing), the median time
@@ -340,28 +341,47 @@ namespace
       return 0;
    }
 
+   // ENet's outgoing bandwidth paces only unreliable data: reliable packets go out as fast as its
+   // window lets them. The budget is kept here instead: every 32 ms round hands ENet as many events
+   // as one datagram of 450 bytes holds (a 4-byte header, then 6 bytes of command before each
+   // event's 16). All events are posted at the start, as the engine's client posts them.
    int runEnetClient(int port)
    {
+      constexpr U32 EventsPerRound = (450 - 4) / (6 + EventBytes);
       ENetHost* host = makeHost(nullptr);
       const ENetAddress address = loopback(port);
       ENetPeer* server = enet_host_connect(host, &address, 1, 0);
-      ENetEvent event;
-      if (!server || enet_host_service(host, &event, 5000) <= 0 || event.type != ENET_EVENT_TYPE_CONNECT)
+      // A request that comes before the server listens is refused by the system; ENet sends it
+      // again, and the refusal ends only that service call.
+      ENetEvent event{};
+      const U64 giveUp = nowNanoseconds() + 10000000000ull;
+      while (server && event.type != ENET_EVENT_TYPE_CONNECT && nowNanoseconds() < giveUp)
+      {
+         enet_host_service(host, &event, ServiceMs);
+      }
+      if (event.type != ENET_EVENT_TYPE_CONNECT)
       {
          benchFail("the ENet client could not connect");
       }
-      U8 bytes[EventBytes];
+      std::vector<Payload> posted;
       for (U32 index = 0; index < Count; ++index)
       {
-         encode({nowNanoseconds(), index, 0}, bytes);
-         enet_peer_send(server, 0, enet_packet_create(bytes, EventBytes, ENET_PACKET_FLAG_RELIABLE));
+         posted.push_back({nowNanoseconds(), index, 0});
       }
-      for (;;)
+      U32 next = 0;
+      for (bool connected = true; connected;)
       {
-         const int serviced = enet_host_service(host, &event, ServiceMs);
-         if (serviced < 0 || (serviced > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT))
+         const U64 roundEnd = nowNanoseconds() + U64(ServiceMs) * 1000000ull;
+         for (U32 sent = 0; sent < EventsPerRound && next < Count; ++sent, ++next)
          {
-            break;
+            U8 bytes[EventBytes];
+            encode(posted[next], bytes);
+            enet_peer_send(server, 0, enet_packet_create(bytes, EventBytes, ENET_PACKET_FLAG_RELIABLE));
+         }
+         for (U64 now = nowNanoseconds(); connected && now < roundEnd; now = nowNanoseconds())
+         {
+            const int serviced = enet_host_service(host, &event, enet_uint32((roundEnd - now) / 1000000ull));
+            connected = serviced >= 0 && !(serviced > 0 && event.type == ENET_EVENT_TYPE_DISCONNECT);
          }
       }
       enet_host_destroy(host);
@@ -402,12 +422,15 @@ namespace
    }
 
    // Both processes of a pair at once: the server first, so that it listens before the client
-   // knocks (the engine's client resends its request if it comes too early).
+   // knocks (the engine's client resends its request if it comes too early). Each has folders of
+   // its own, so that the engine's single-instance lock lets both run.
    Figures runPair(const std::vector<std::string>& server, const std::vector<std::string>& client,
-                   const std::vector<std::string>& environment, const fs::path& root, const fs::path& resultFile)
+                   const fs::path& root, const fs::path& resultFile)
    {
-      const StartedProcess serverProcess = startProcess(server, environment, root / "server-output.txt");
-      const StartedProcess clientProcess = startProcess(client, environment, root / "client-output.txt");
+      const StartedProcess serverProcess =
+         startProcess(server, gameEnvironment(root / "server-folders"), root / "server-output.txt");
+      const StartedProcess clientProcess =
+         startProcess(client, gameEnvironment(root / "client-folders"), root / "client-output.txt");
       const ProcessRun clientRun = finishProcess(clientProcess);
       const ProcessRun serverRun = finishProcess(serverProcess);
       return readResult(resultFile, clientRun.cpuSeconds + serverRun.cpuSeconds);
@@ -436,7 +459,6 @@ int main(int argc, char** argv)
    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
    const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-net-events");
    fs::remove_all(root);
-   const std::vector<std::string> environment = gameEnvironment(root);
    const std::string self = fs::absolute(argv[0]).string();
    // Ports of their own, away from the engine's tests.
    const int enginePort = 28900;
@@ -449,10 +471,10 @@ int main(int argc, char** argv)
    for (int run = 0; run < runs; ++run)
    {
       engine.push_back(runPair({self, "--engine", (root / "server").string()},
-                               {self, "--engine", (root / "client").string()}, environment, root,
+                               {self, "--engine", (root / "client").string()}, root,
                                root / "server" / "console.log"));
       peer.push_back(runPair({self, "--enet-server", std::to_string(enetPort)},
-                             {self, "--enet-client", std::to_string(enetPort)}, environment, root,
+                             {self, "--enet-client", std::to_string(enetPort)}, root,
                              root / "server-output.txt"));
    }
    const auto medianOf = [](const std::vector<Figures>& runs, double Figures::*field)
