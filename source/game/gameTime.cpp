@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "console/console.h"
 #include "core/iTickable.h"
+#include "game/fmodManager.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mMathFn.h"
 #include "platform/gameInterface.h"
@@ -97,7 +98,8 @@ bool clientProcess(U32 stepMs)
 
 U32 getIdleWaitTime()
 {
-   if (Canvas != nullptr || gTimeAdvance != 0 || Game->isJournalReading())
+   if (Canvas != nullptr || gTimeAdvance != 0 || Game->isJournalReading() ||
+       FModManager::getInstance()->isPlayingAnything())
    {
       return 0;
    }
