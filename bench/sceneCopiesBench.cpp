@@ -144,12 +144,19 @@ namespace
       return "(none)";
    }
 
+   // The best time of the runs. Each starts with the folder it writes into (when given) empty,
+   // as the first run does, so that no run meets the files of the one before.
    double best(int runs, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-               const fs::path& output)
+               const fs::path& output, const fs::path& emptied = {})
    {
       std::vector<double> times;
       for (int run = 0; run < runs; run++)
       {
+         if (!emptied.empty())
+         {
+            fs::remove_all(emptied);
+            fs::create_directories(emptied);
+         }
          times.push_back(runProcess(arguments, environment, output).seconds);
       }
       return *std::min_element(times.begin(), times.end());
@@ -162,7 +169,7 @@ namespace
       const fs::path game = root / name;
       writeGame(game, kind, count);
       const double seconds = best(runs, {ORBRIX_EXECUTABLE, "-project", game.string()}, environment,
-                                  root / "engine-output.txt");
+                                  root / "engine-output.txt", game / "copies");
       const std::string result = resultLine(game / "console.log");
       if (result != std::to_string(expected))
       {
@@ -192,7 +199,7 @@ int main(int argc, char** argv)
                                  environment, root / "plain-output.txt");
    const double plain = best(runs, {self, "--plain", sample.string(), (root / "plain").string(),
                                     std::to_string(Count)},
-                             environment, root / "plain-output.txt");
+                             environment, root / "plain-output.txt", root / "plain");
    if (resultLine(root / "plain-output.txt") != std::to_string(Count))
    {
       benchFail("the plain program did not read its files back");

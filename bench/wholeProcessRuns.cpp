@@ -32,8 +32,8 @@ void benchFail(const std::string& message)
    std::exit(1);
 }
 
-ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                      const fs::path& outputFile)
+StartedProcess startProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                            const fs::path& outputFile)
 {
    std::vector<char*> argv;
    for (const std::string& argument : arguments)
@@ -60,23 +60,34 @@ ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vect
    {
       benchFail(arguments[0] + " did not start: " + std::strerror(spawned));
    }
+   return {child, start, arguments[0], outputFile};
+}
+
+ProcessRun finishProcess(const StartedProcess& process)
+{
    int status = 0;
    rusage usage{};
-   while (wait4(child, &status, 0, &usage) < 0)
+   while (wait4(process.pid, &status, 0, &usage) < 0)
    {
       if (errno != EINTR)
       {
          benchFail("wait4 failed");
       }
    }
-   const double elapsed = now() - start;
+   const double elapsed = now() - process.start;
    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
    {
-      benchFail(arguments[0] + " failed; its output is in " + outputFile.string());
+      benchFail(process.name + " failed; its output is in " + process.outputFile.string());
    }
    const double cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                       double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
    return {elapsed, usage.ru_maxrss, cpu};
+}
+
+ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                      const fs::path& outputFile)
+{
+   return finishProcess(startProcess(arguments, environment, outputFile));
 }
 
 double median(std::vector<double> values)

@@ -24,6 +24,20 @@ struct ProcessRun
 ProcessRun runProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                       const std::filesystem::path& outputFile);
 
+// A program started and not yet waited for, so that several run at once.
+struct StartedProcess
+{
+   int pid;
+   double start;
+   std::string name;
+   std::filesystem::path outputFile;
+};
+
+// runProcess in two halves: start the program, then wait for it with finishProcess.
+StartedProcess startProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                            const std::filesystem::path& outputFile);
+ProcessRun finishProcess(const StartedProcess& process);
+
 double median(std::vector<double> values);
 
 // This process's environment with the folders a game may write to moved under root.

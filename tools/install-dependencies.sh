@@ -27,6 +27,8 @@ packages=(
   libbox2d-dev
   # and the sprites' drawing with LÖVE
   love
+  # and network events with ENet
+  libenet-dev
   # LAN query tests bring up a network namespace's loopback device
   iproute2
   # optional fuzzing build

@@ -92,3 +92,8 @@ bool ITickable::advanceTimeAll(U32 elapsedMs)
    getProcessList().clearReallocated();
    return tickCount != 0;
 }
+
+U32 ITickable::getTimeToNextTick()
+{
+   return sLastTickTime - sCurrentTime + 1;
+}

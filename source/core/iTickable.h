@@ -36,6 +36,9 @@ public:
    // constructed during a walk that makes the list grow ends that walk and the later walks of
    // this call.
    static bool advanceTimeAll(U32 elapsedMs);
+   // The least elapsed time of a step that processes a tick: one that passes the boundary of
+   // the last tick processed. 1 to 32.
+   static U32 getTimeToNextTick();
 
 private:
    bool mProcessTicks = true;

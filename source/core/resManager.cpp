@@ -52,22 +52,13 @@ namespace
       return true;
    }
 
-   // Makes the folders of a full path, unless its own folder is there already: most writes go
-   // where files were written before, and each folder made costs a system call.
-   bool makeFolderOf(const char* fullPath)
+   // Opens the file, making its folders when they are missing: most writes go where files were
+   // written before, so the open is tried first and the folders cost system calls only when it
+   // fails.
+   bool openMakingFolders(const char* fullPath, FileStream& stream, File::AccessMode accessMode)
    {
-      char folder[Platform::MaxPathLength];
-      strCopy(folder, fullPath);
-      char* slash = strFindLastChar(folder, '/');
-      if (slash && slash != folder)
-      {
-         *slash = '\0';
-         if (Platform::isDirectory(folder))
-         {
-            return true;
-         }
-      }
-      return Platform::createPath(fullPath);
+      return stream.open(fullPath, accessMode) ||
+             (Platform::createPath(fullPath) && stream.open(fullPath, accessMode));
    }
 }
 
@@ -693,8 +684,8 @@ bool ResourceManager::openFileForWrite(const char* fileName, FileStream& stream,
    }
    // The checked path is the one opened: the system would resolve ".." after following links.
    char fullPath[Platform::MaxPathLength];
-   if (!Platform::makeFullPath(fileName, fullPath, sizeof(fullPath)) || !makeFolderOf(fullPath) ||
-       !stream.open(fullPath, accessMode))
+   if (!Platform::makeFullPath(fileName, fullPath, sizeof(fullPath)) ||
+       !openMakingFolders(fullPath, stream, accessMode))
    {
       return false;
    }

@@ -23,6 +23,9 @@ public:
    void checkResult(S32 result);
    // The per-pass update: finished sounds and events are reaped and "FModSoundDone" is sent.
    void update();
+   // Whether a sound, stream or event plays: their buffers are refilled by the per-pass update,
+   // so the main loop must not wait idle meanwhile.
+   bool isPlayingAnything() const { return !channels.empty() || !events.empty(); }
    // Stops, unloads and releases everything: the manager is as before init.
    void shutdown();
    void stopAll();

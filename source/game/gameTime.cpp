@@ -3,10 +3,14 @@
 #include "audio/audio.h"
 #include "console/console.h"
 #include "core/iTickable.h"
+#include "game/fmodManager.h"
 #include "gui/core/guiCanvas.h"
+#include "math/mMathFn.h"
+#include "platform/gameInterface.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/profiler.h"
+#include "sim/simManager.h"
 
 F32 gTimeScale = 1.0f;
 S32 gTimeAdvance = 0;
@@ -90,6 +94,28 @@ bool clientProcess(U32 stepMs)
       sLastAudioUpdate = now;
    }
    return true;
+}
+
+U32 getIdleWaitTime()
+{
+   if (Canvas != nullptr || gTimeAdvance != 0 || Game->isJournalReading() ||
+       FModManager::getInstance()->isPlayingAnything())
+   {
+      return 0;
+   }
+   // In step time first, which the time scale turns into real time.
+   U32 due = Sim::getTimeToNextEvent();
+   if (!ITickable::getProcessList().empty() && ITickable::getTimeToNextTick() < due)
+   {
+      due = ITickable::getTimeToNextTick();
+   }
+   if (due == 0)
+   {
+      return 0;
+   }
+   // A stopped clock brings nothing due; the cap below still paces the loop.
+   const F32 real = gTimeScale > 0.0f ? mCeilF(F32(due) / gTimeScale) : F32(ITickable::TickMs);
+   return real < F32(ITickable::TickMs) ? U32(real) : ITickable::TickMs;
 }
 
 void renderNextFrame()

@@ -22,6 +22,13 @@ bool serverProcess(U32 stepMs);
 // Advances the tickable objects and, at most every 125 ms of real time, the audio layer; true
 // when the client's network step is to run, which is always.
 bool clientProcess(U32 stepMs);
+// How long the main loop may wait for input or sockets before anything is due, in real
+// milliseconds: 0 while each pass has work of its own (a canvas draws a frame every pass, a
+// fixed time step or a journal being played back paces time by passes, the game's sound refills
+// what plays), else the time until the
+// next timed event or tick comes due, and never more than one tick, which keeps the server's
+// tick, the audio update and the network's timeouts at their pace.
+U32 getIdleWaitTime();
 // Draws the next frame of the canvas, which must exist: in full, or only its pre-render pass
 // as gFrameSkip asks.
 void renderNextFrame();

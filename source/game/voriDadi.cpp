@@ -111,7 +111,7 @@ void VoriDadi::mainLoop()
    Platform::process();
    PROFILE_END();
    PROFILE_START(TimeManagerProcessMain);
-   TimeManager::process();
+   TimeManager::process(getIdleWaitTime());
    PROFILE_END();
    PROFILE_START(GameProcessEvents);
    processEvents();

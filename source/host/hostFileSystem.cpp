@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -63,6 +65,11 @@ namespace
       return O_RDONLY;
    }
 
+   // The current directory as the last change left it. It moves only through
+   // setCurrentDirectory, so paths made from it cost no system call; empty until first asked.
+   std::mutex sCurrentDirectoryMutex;
+   std::string sCurrentDirectory;
+
    Host::EntryKind kindOf(mode_t mode)
    {
       if (S_ISREG(mode))
@@ -77,9 +84,11 @@ namespace
    }
 }
 
-S32 Host::openFile(const char* path, FileOpenMode mode, FileError* error)
+S32 Host::openFile(const char* path, FileOpenMode mode, U64* position, FileError* error)
 {
    // Non-blocking, so that a pipe in a file's place cannot stall the open; it is refused below.
+   // The flag stays: reads and writes of a plain file never block anyway, and clearing it would
+   // cost two more system calls on every open.
    int descriptor = ::open(path, openFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
    if (descriptor < 0)
    {
@@ -93,12 +102,17 @@ S32 Host::openFile(const char* path, FileOpenMode mode, FileError* error)
       *error = FileError::AccessDenied;
       return -1;
    }
-   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-   if (mode == FileOpenMode::WriteAtEnd && lseek(descriptor, 0, SEEK_END) < 0)
+   *position = 0;
+   if (mode == FileOpenMode::WriteAtEnd)
    {
-      fail(error);
-      ::close(descriptor);
-      return -1;
+      const off_t end = lseek(descriptor, 0, SEEK_END);
+      if (end < 0)
+      {
+         fail(error);
+         ::close(descriptor);
+         return -1;
+      }
+      *position = static_cast<U64>(end);
    }
    *error = FileError::None;
    return descriptor;
@@ -193,12 +207,6 @@ bool Host::seekFile(S32 descriptor, U64 position, FileError* error)
    return true;
 }
 
-U64 Host::getFilePosition(S32 descriptor)
-{
-   off_t position = lseek(descriptor, 0, SEEK_CUR);
-   return position < 0 ? 0 : static_cast<U64>(position);
-}
-
 U64 Host::getOpenFileSize(S32 descriptor)
 {
    struct stat status;
@@ -259,12 +267,35 @@ bool Host::makeDirectory(const char* path)
 
 bool Host::getCurrentDirectory(char* buffer, U32 size)
 {
-   return ::getcwd(buffer, size) != nullptr;
+   const std::lock_guard<std::mutex> lock(sCurrentDirectoryMutex);
+   if (sCurrentDirectory.empty())
+   {
+      char* current = ::getcwd(nullptr, 0);
+      if (current == nullptr)
+      {
+         return false;
+      }
+      sCurrentDirectory = current;
+      std::free(current);
+   }
+   if (sCurrentDirectory.size() >= size)
+   {
+      return false;
+   }
+   sCurrentDirectory.copy(buffer, sCurrentDirectory.size());
+   buffer[sCurrentDirectory.size()] = '\0';
+   return true;
 }
 
 bool Host::setCurrentDirectory(const char* path)
 {
-   return ::chdir(path) == 0;
+   const std::lock_guard<std::mutex> lock(sCurrentDirectoryMutex);
+   if (::chdir(path) != 0)
+   {
+      return false;
+   }
+   sCurrentDirectory.clear();
+   return true;
 }
 
 bool Host::getExecutablePath(char* buffer, U32 size)

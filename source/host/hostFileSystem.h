@@ -27,8 +27,10 @@ namespace Host
    };
 
    // Opens a plain file; anything else (directory, device, pipe) is refused as AccessDenied.
-   // Returns the descriptor, or -1 with error set.
-   S32 openFile(const char* path, FileOpenMode mode, FileError* error);
+   // Returns the descriptor, with position where reads and writes start (0, or the end for
+   // WriteAtEnd), or -1 with error set. Only seekFile, readFile and writeFile move the position,
+   // so the caller can keep it without asking the system.
+   S32 openFile(const char* path, FileOpenMode mode, U64* position, FileError* error);
    // Creates a new empty plain file whose name must be free; a symbolic link in its place
    // counts as taken. False on failure, with exists telling whether the name was taken.
    bool createNewFile(const char* path, bool* exists);
@@ -37,7 +39,6 @@ namespace Host
    bool readFile(S32 descriptor, void* buffer, U32 size, U32* bytesRead, FileError* error);
    bool writeFile(S32 descriptor, const void* buffer, U32 size, U32* bytesWritten, FileError* error);
    bool seekFile(S32 descriptor, U64 position, FileError* error);
-   U64 getFilePosition(S32 descriptor);
    U64 getOpenFileSize(S32 descriptor);
 
    enum class EntryKind
@@ -68,7 +69,8 @@ namespace Host
    // Creates one directory; an existing one counts as success.
    bool makeDirectory(const char* path);
 
-   // The current directory in buffer; false when it does not fit.
+   // The current directory in buffer; false when it does not fit. It is asked of the system once
+   // and again only after setCurrentDirectory, so the process changes it only through that.
    bool getCurrentDirectory(char* buffer, U32 size);
    bool setCurrentDirectory(const char* path);
    // The running executable's path in buffer; false when unknown or it does not fit.

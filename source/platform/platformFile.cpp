@@ -57,12 +57,14 @@ File::Status File::open(const char* path, AccessMode mode)
          return mStatus;
    }
    Host::FileError error;
-   mHandle = Host::openFile(path, hostMode, &error);
+   U64 position = 0;
+   mHandle = Host::openFile(path, hostMode, &position, &error);
    if (mHandle < 0)
    {
       mStatus = statusFromError(error);
       return mStatus;
    }
+   mPosition = position;
    mCapabilities = capabilities;
    mStatus = Ok;
    return mStatus;
@@ -95,7 +97,9 @@ File::Status File::read(U32 size, char* buffer, U32* bytesRead)
    }
    U32 count = 0;
    Host::FileError error;
-   if (!Host::readFile(mHandle, buffer, size, &count, &error))
+   const bool succeeded = Host::readFile(mHandle, buffer, size, &count, &error);
+   mPosition += count;
+   if (!succeeded)
    {
       mStatus = statusFromError(error);
    }
@@ -123,6 +127,7 @@ File::Status File::write(U32 size, const char* buffer, U32* bytesWritten)
    U32 count = 0;
    Host::FileError error;
    mStatus = Host::writeFile(mHandle, buffer, size, &count, &error) ? Ok : statusFromError(error);
+   mPosition += count;
    if (bytesWritten != nullptr)
    {
       *bytesWritten = count;
@@ -132,7 +137,7 @@ File::Status File::write(U32 size, const char* buffer, U32* bytesWritten)
 
 U32 File::getPosition() const
 {
-   return mHandle < 0 ? 0 : static_cast<U32>(Host::getFilePosition(mHandle));
+   return mHandle < 0 ? 0 : static_cast<U32>(mPosition);
 }
 
 File::Status File::setPosition(U32 position)
@@ -147,6 +152,7 @@ File::Status File::setPosition(U32 position)
       mStatus = statusFromError(error);
       return mStatus;
    }
+   mPosition = position;
    mStatus = position < Host::getOpenFileSize(mHandle) ? Ok : EOS;
    return mStatus;
 }

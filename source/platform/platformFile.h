@@ -51,6 +51,8 @@ public:
 
 private:
    S32 mHandle = -1;
+   // Where the next read or write goes: kept here, since only this object moves the descriptor.
+   U64 mPosition = 0;
    Status mStatus = Closed;
    U32 mCapabilities = 0;
 };

@@ -15,14 +15,22 @@ namespace
    WinTimer sTimer;
 }
 
-void TimeManager::process()
+void TimeManager::process(U32 idleMs)
 {
    const S32 interval = winState.background ? backgroundSleepTime : processInterval;
    const U32 elapsed = sTimer.getElapsedMS();
-   if (interval > 0 && elapsed < U32(interval))
+   // Input ends either wait early, so pacing the loop never holds back a key, a click or a
+   // packet.
+   if (interval > 0)
    {
-      // Input ends the wait early, so pacing the loop never holds back a key or a click.
-      Host::waitForInput(U32(interval) - elapsed);
+      if (elapsed < U32(interval))
+      {
+         Host::waitForInput(U32(interval) - elapsed);
+      }
+   }
+   else if (elapsed < idleMs)
+   {
+      Host::waitForInput(idleMs - elapsed);
    }
    TimeEvent event;
    event.elapsedTime = sTimer.getElapsedMS();

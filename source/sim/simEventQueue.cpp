@@ -8,6 +8,7 @@
 #include "console/consoleRegistration.h"
 #include "console/scriptNumbers.h"
 #include "core/tVector.h"
+#include "host/hostInputWait.h"
 #include "math/mMathFn.h"
 #include "platform/platformString.h"
 #include "platform/threads/mutex.h"
@@ -73,7 +74,14 @@ public:
       event->mNext = *link;
       *link = event;
       const U32 sequence = event->mSequence;
+      const bool first = sHead == event;
       mutex().unlock();
+      // An event posted from another thread while the main loop waits idle comes due sooner
+      // than the wait was planned for.
+      if (first)
+      {
+         Host::signalInput();
+      }
       return sequence;
    }
 
@@ -146,6 +154,17 @@ public:
       }
       sCurrentTime = sTargetTime;
       mutex().unlock();
+   }
+
+   // The caller holds the mutex.
+   static U32 timeToNextEvent()
+   {
+      if (!sHead)
+      {
+         return U32_MAX;
+      }
+      // Compared as advanceTo compares, so that an event reported due runs in the next advance.
+      return sHead->mTime > sCurrentTime ? sHead->mTime - sCurrentTime : 0;
    }
 
    static U32 sCurrentTime;
@@ -243,6 +262,14 @@ U32 Sim::getCurrentTime()
    const U32 time = SimEventQueue::sCurrentTime;
    SimEventQueue::mutex().unlock();
    return time;
+}
+
+U32 Sim::getTimeToNextEvent()
+{
+   SimEventQueue::mutex().lock();
+   const U32 left = SimEventQueue::timeToNextEvent();
+   SimEventQueue::mutex().unlock();
+   return left;
 }
 
 U32 Sim::getTargetTime()

@@ -88,4 +88,7 @@ namespace Sim
    // Runs every timed event that comes due within deltaMs and moves the clock on by it.
    void advanceTime(U32 deltaMs);
    U32 getCurrentTime();
+   // Milliseconds of simulation time until the first pending event is due: 0 when one is due
+   // already, U32_MAX when none is pending.
+   U32 getTimeToNextEvent();
 }

@@ -105,6 +105,24 @@ TEST_F(TickManager, ATickRunsAsSoonAsAnyTimeHasPassedItsStart)
    EXPECT_EQ(gCalls, (std::vector<std::string>{"a interpolate 0", "a advance 0.031"}));
 }
 
+TEST_F(TickManager, TheTimeToTheNextTickIsTheLeastStepThatProcessesOne)
+{
+   Recorder a("a");
+   // On a boundary, the next millisecond starts a tick.
+   EXPECT_EQ(ITickable::getTimeToNextTick(), 1u);
+   const struct
+   {
+      U32 step;
+      bool ticks;
+      U32 left;
+   } steps[] = {{1, true, 32}, {10, false, 22}, {21, false, 1}, {1, true, 32}, {40, true, 24}};
+   for (const auto& each : steps)
+   {
+      EXPECT_EQ(ITickable::advanceTimeAll(each.step), each.ticks) << "step " << each.step;
+      EXPECT_EQ(ITickable::getTimeToNextTick(), each.left) << "step " << each.step;
+   }
+}
+
 TEST_F(TickManager, EveryWalkGoesInOrderOfConstruction)
 {
    Recorder a("a");

@@ -13,6 +13,7 @@
 #include "sim/simEvent.h"
 #include "sim/simManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -294,6 +295,49 @@ TEST_F(MainLoopPasses, TimeEventsAreCappedThenScaledOrReplacedWhileTheVirtualClo
    }
    // 33 + 100 + 100 + 40 + 100 + 0 + 50 + 50 + 50 milliseconds of virtual time.
    EXPECT_TRUE(life.has("Sim::Time=0.523"));
+}
+
+TEST_F(MainLoopPasses, AnIdleLoopMayWaitUntilTheNextTimedEventOrTickAndNeverLongerThanATick)
+{
+   writeMainScript();
+   const LifeRecord life = live(
+      []
+      {
+         start();
+         const auto idle = [](const std::string& what)
+         { observe("idle " + what + ": " + std::to_string(getIdleWaitTime())); };
+         observe(ITickable::getProcessList().empty() ? "no tickables" : "tickables");
+         idle("nothing due");
+         Con::evaluate("$due = schedule(10, 0, echo, due);");
+         idle("an event in 10 ms");
+         gTimeScale = 2.0f;
+         idle("twice as fast");
+         gTimeScale = 0.0f;
+         idle("stopped clock");
+         gTimeScale = 1.0f;
+         gTimeAdvance = 5;
+         idle("fixed step");
+         gTimeAdvance = 0;
+         {
+            TracingCanvas canvas;
+            Canvas = &canvas;
+            idle("canvas");
+            Canvas = nullptr;
+         }
+         {
+            TickAction tickable(nullptr);
+            observe(getIdleWaitTime() == std::min(ITickable::getTimeToNextTick(), 10u) ? "with a tickable: nearer"
+                                                                                     : "with a tickable: wrong");
+         }
+         Con::evaluate("cancel($due); schedule(0, 0, echo, now);");
+         idle("an event due now");
+         Game->shutdown();
+      });
+   ASSERT_TRUE(life.exited) << life.err;
+   EXPECT_EQ(life.only({"no tickables", "idle ", "with a tickable"}),
+             (std::vector<std::string>{"no tickables", "idle nothing due: 32", "idle an event in 10 ms: 10",
+                                       "idle twice as fast: 5", "idle stopped clock: 32", "idle fixed step: 0",
+                                       "idle canvas: 0", "with a tickable: nearer", "idle an event due now: 0"}));
 }
 
 TEST_F(MainLoopPasses, FrameSkipDrawsEveryNthFrameInFullAndOnlyPreRendersTheOthers)

@@ -69,11 +69,12 @@ namespace
          HostClock::setCounterSource(nullptr, 0);
       }
 
-      // One main-loop pass that took counts, then the time manager's step.
-      U32 passTaking(S64 counts)
+      // One main-loop pass that took counts, then the time manager's step with the game idle for
+      // idleMs after the previous pass.
+      U32 passTaking(S64 counts, U32 idleMs = 0)
       {
          sCounter += counts;
-         TimeManager::process();
+         TimeManager::process(idleMs);
          game.elapsedTimes.clear();
          game.processEvents();
          EXPECT_EQ(game.elapsedTimes.size(), 1u);
@@ -109,7 +110,7 @@ TEST_F(TimeManagerPass, ATimeEventIsPostedOnEveryPassEvenWithNoTime)
    EXPECT_TRUE(sWaits.empty());
 }
 
-TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalAndPostsTheTimeMeasuredAfterTheWait)
+TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalOrTheIdleTimeAndPostsTheTimeMeasuredAfterTheWait)
 {
    struct Case
    {
@@ -119,6 +120,7 @@ TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalAndPostsTheTimeMeasuredAfte
       S64 passCounts;
       std::vector<U32> waits;
       U32 posted;
+      U32 idleMs = 0;
    };
    const Case cases[] = {
       {"foreground interval", false, 16, 5 * CountsPerMs, {11}, 9},
@@ -126,6 +128,9 @@ TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalAndPostsTheTimeMeasuredAfte
       {"pass as long as the interval", false, 16, 16 * CountsPerMs, {}, 16},
       {"no interval", false, 0, 5 * CountsPerMs, {}, 5},
       {"negative interval", false, -1, 5 * CountsPerMs, {}, 5},
+      {"no interval, idle game", false, 0, 5 * CountsPerMs, {15}, 9, 20},
+      {"no interval, pass as long as the idle time", false, 0, 5 * CountsPerMs, {}, 5, 5},
+      {"the interval over the idle time", false, 16, 5 * CountsPerMs, {11}, 9, 30},
    };
    for (const Case& c : cases)
    {
@@ -137,7 +142,7 @@ TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalAndPostsTheTimeMeasuredAfte
       sCountsPerWait = 4 * CountsPerMs;
       sWaitEndsOnInput = true;
       sWaits.clear();
-      EXPECT_EQ(passTaking(c.passCounts), c.posted);
+      EXPECT_EQ(passTaking(c.passCounts, c.idleMs), c.posted);
       EXPECT_EQ(sWaits, c.waits);
    }
 }

@@ -3,6 +3,7 @@
 #include "support/scriptSimTest.h"
 
 #include "console/preDecodedCode.h"
+#include "host/hostFileSystem.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +80,7 @@ protected:
          const int nowhere = open("/dev/null", O_WRONLY);
          dup2(nowhere, STDOUT_FILENO);
          dup2(nowhere, STDERR_FILENO);
-         if (chdir(folder.c_str()) != 0)
+         if (!Host::setCurrentDirectory(folder.c_str()))
          {
             _exit(2);
          }

@@ -3,6 +3,8 @@
 // HOME, XDG_DATA_HOME and TMPDIR point into it; leaving puts the current directory back and
 // removes the folder with everything in it.
 
+#include "host/hostFileSystem.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,13 +29,13 @@ public:
       setenv("HOME", (mRoot + "/home").c_str(), 1);
       setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
       setenv("TMPDIR", (mRoot + "/tmp").c_str(), 1);
-      std::filesystem::current_path(mRoot);
-      return true;
+      // Through the engine, which keeps the current directory it last set.
+      return Host::setCurrentDirectory(mRoot.c_str());
    }
 
    void leave()
    {
-      std::filesystem::current_path(mPreviousDirectory);
+      Host::setCurrentDirectory(mPreviousDirectory.c_str());
       std::error_code ignored;
       std::filesystem::remove_all(mRoot, ignored);
    }
