@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -95,6 +96,29 @@ double median(std::vector<double> values)
    std::sort(values.begin(), values.end());
    const size_t middle = values.size() / 2;
    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double fastest(std::vector<double> values)
+{
+   return *std::min_element(values.begin(), values.end());
+}
+
+std::string resultLine(const fs::path& file)
+{
+   std::ifstream in(file, std::ios::binary);
+   std::string line;
+   while (std::getline(in, line))
+   {
+      if (!line.empty() && line.back() == '\r')
+      {
+         line.pop_back();
+      }
+      if (line.rfind("result ", 0) == 0)
+      {
+         return line.substr(7);
+      }
+   }
+   return "(none)";
 }
 
 std::vector<std::string> gameEnvironment(const fs::path& root)

@@ -39,6 +39,10 @@ StartedProcess startProcess(const std::vector<std::string>& arguments, const std
 ProcessRun finishProcess(const StartedProcess& process);
 
 double median(std::vector<double> values);
+double fastest(std::vector<double> values);
+
+// What follows "result " on the first line of the file that starts so, or "(none)".
+std::string resultLine(const std::filesystem::path& file);
 
 // This process's environment with the folders a game may write to moved under root.
 std::vector<std::string> gameEnvironment(const std::filesystem::path& root);
