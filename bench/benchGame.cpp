@@ -9,7 +9,6 @@
 #include "platform/keyCodes.h"
 #include "platform/platform.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,10 +181,7 @@ int benchGameMain(int argc, char** argv, const char* folder, void (*writeGame)(c
    {
       return runPlain();
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const std::filesystem::path root = std::filesystem::absolute(std::filesystem::path(argv[0]).parent_path() / folder);
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = std::filesystem::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, folder, 5);
    writeGame(root / "game");
 
    std::printf("%s\n", heading.c_str());

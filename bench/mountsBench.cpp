@@ -195,10 +195,7 @@ int main(int argc, char** argv)
    {
       return runPlain(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-mounts");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-mounts", 5);
 
    const TickFigures figures = timeTicks(
       runs, Ticks,

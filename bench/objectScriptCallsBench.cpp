@@ -172,7 +172,6 @@ print("result " .. getPosition(0))
          benchFail("cannot write " + game.string());
       }
    }
-
 }
 
 int main(int argc, char** argv)
@@ -181,10 +180,7 @@ int main(int argc, char** argv)
    {
       return runLua(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-object-calls");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-object-calls", 5);
 
    const TickFigures figures = timeTicks(
       runs, Ticks,

@@ -107,10 +107,7 @@ int main(int argc, char** argv)
    {
       return runBox2D(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-scene");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-scene", 3);
 
    std::printf("%8s %14s %14s %8s %12s %12s\n", "objects", "engine ms/tick", "box2d ms/tick", "ratio",
                "engine MB", "box2d MB");

@@ -142,3 +142,10 @@ std::vector<std::string> gameEnvironment(const fs::path& root)
    environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
    return environment;
 }
+
+BenchStart startBench(int argc, char** argv, const char* folder, int defaultRuns)
+{
+   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / folder);
+   return {argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns, root, gameEnvironment(root),
+           fs::absolute(argv[0]).string()};
+}

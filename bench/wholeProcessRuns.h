@@ -46,3 +46,15 @@ std::string resultLine(const std::filesystem::path& file);
 
 // This process's environment with the folders a game may write to moved under root.
 std::vector<std::string> gameEnvironment(const std::filesystem::path& root);
+
+// What a benchmark that starts whole processes begins with: its runs (its first argument, at
+// least 1, or defaultRuns), its folder beside it, the environment of games in that folder, and
+// this program's own path, for starting it again as the peer.
+struct BenchStart
+{
+   int runs;
+   std::filesystem::path root;
+   std::vector<std::string> environment;
+   std::string self;
+};
+BenchStart startBench(int argc, char** argv, const char* folder, int defaultRuns);
