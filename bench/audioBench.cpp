@@ -34,7 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,20 +170,13 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "plain-load") == 0)
+   if (const std::optional<int> status = runPlainSoundProgram(argc, argv))
    {
-      return plainLoad(argv[2]);
-   }
-   if (argc == 3 && std::strcmp(argv[1], "plain-play") == 0)
-   {
-      return plainPlay(argv[2]);
+      return *status;
    }
    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
    const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-audio");
-   writeBenchSounds(root);
-   const fs::path music = root / "music.ogg";
-   setenv("ALSOFT_DRIVERS", "null", 1);
-   const std::vector<std::string> environment = gameEnvironment(root);
+   const std::vector<std::string> environment = prepareSoundBench(root);
 
    const std::string start = "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\n$driver = OpenALInitDriver();\n";
    writeSoundGame(root / "startup", start + "echo(\"driver \" @ $driver);\nquit();\n");
@@ -202,30 +195,11 @@ int main(int argc, char** argv)
    }
    play += "schedule(" + std::to_string(PlaySeconds * 1000) + ", 0, quit);\n";
    writeSoundGame(root / "play", play);
-   writeSoundGame(root / "idle", "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\nschedule(" + std::to_string(PlaySeconds * 1000) + ", 0, quit);\n");
 
-   const std::string self = fs::absolute(argv[0]).string();
-   auto game = [&](const char* name) {
-      return std::vector<std::string>{ORBRIX_EXECUTABLE, "-project", (root / name).string()};
-   };
-   const Figures startup = bestOf(game("startup"), environment, root / "startup.txt", runs);
-   const Figures load = bestOf(game("load"), environment, root / "load.txt", runs);
-   const Figures plainLoadFigures = bestOf({self, "plain-load", music.string()}, environment, root / "plain-load.txt", runs);
-   const Figures idle = bestOf(game("idle"), environment, root / "idle.txt", runs);
-   const Figures playFigures = bestOf(game("play"), environment, root / "play.txt", runs);
-   const Figures plainPlayFigures = bestOf({self, "plain-play", root.string()}, environment, root / "plain-play.txt", runs);
+   const SoundFigures figures = timeSoundGames(root, fs::absolute(argv[0]).string(), environment, runs);
    const StartFigures starts = timeStarts(root, runs);
-
-   std::printf("%-48s %10s %10s\n", "best of runs", "engine", "plain");
-   std::printf("%-48s %9.3fs\n", "start-up with OpenALInitDriver (wall)", startup.best);
-   std::printf("%-48s %9.3fs %9.3fs  ratio %.2f (without start-up %.2f)\n", "AudioBuffer of 60 s stereo Ogg (wall)",
-               load.best, plainLoadFigures.best, load.best / plainLoadFigures.best,
-               (load.best - startup.best) / plainLoadFigures.best);
-   std::printf("%-48s %9.4fs %9.4fs  ratio %.2f\n", "16 sounds, processor time per second of sound",
-               playFigures.bestCpu / PlaySeconds, plainPlayFigures.bestCpu / PlaySeconds,
-               playFigures.bestCpu / plainPlayFigures.bestCpu);
-   std::printf("%-48s %9.4fs             ratio %.2f without it\n", "  the engine's main loop alone, no sound",
-               idle.bestCpu / PlaySeconds, (playFigures.bestCpu - idle.bestCpu) / plainPlayFigures.bestCpu);
+   printSoundFigures(figures, 48, "start-up with OpenALInitDriver (wall)", "AudioBuffer of 60 s stereo Ogg (wall)",
+                     "16 sounds, processor time per second of sound");
    std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "starting a one-shot of a loaded buffer", starts.engine * 1e6,
                starts.plain * 1e6, starts.engine / starts.plain);
    std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "  the plain start with the layer's parameter calls",

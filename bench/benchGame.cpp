@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <map>
@@ -166,4 +167,24 @@ void compareLaps(const std::vector<std::string>& game, const std::vector<std::st
       std::printf("%s engine/plain: wall %.2f, cpu %.2f (target <= %.2f) %s\n", step.c_str(), wall, cpu, target,
                   wall <= target ? "ok" : "SLOW");
    }
+}
+
+int benchGameMain(int argc, char** argv, const char* folder, void (*writeGame)(const std::filesystem::path& game),
+                  int (*runPlain)(), const std::string& heading, const std::vector<std::string>& steps,
+                  double target)
+{
+   if (argc == 3 && std::strcmp(argv[1], "--game") == 0)
+   {
+      return runBenchGame(argv[2]);
+   }
+   if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
+   {
+      return runPlain();
+   }
+   const auto [runs, root, environment, self] = startBench(argc, argv, folder, 5);
+   writeGame(root / "game");
+
+   std::printf("%s\n", heading.c_str());
+   compareLaps({self, "--game", (root / "game").string()}, {self, "--plain"}, environment, root, steps, runs, target);
+   return 0;
 }

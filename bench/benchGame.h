@@ -37,3 +37,10 @@ int runBenchGame(const std::filesystem::path& game);
 void compareLaps(const std::vector<std::string>& game, const std::vector<std::string>& plain,
                  const std::vector<std::string>& environment, const std::filesystem::path& root,
                  const std::vector<std::string>& steps, int runs, double target);
+
+// The main of such a benchmark: "--game folder" runs the engine on the game folder and "--plain"
+// the plain program; otherwise it takes [runs] (5 by default), writes the game into game/ of the
+// folder named beside the benchmark, prints the heading line and compares the two's steps.
+int benchGameMain(int argc, char** argv, const char* folder, void (*writeGame)(const std::filesystem::path& game),
+                  int (*runPlain)(), const std::string& heading, const std::vector<std::string>& steps,
+                  double target);

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -272,4 +274,58 @@ Figures bestOf(const std::vector<std::string>& arguments, const std::vector<std:
       figures.bestCpu = std::min(figures.bestCpu, measured.cpuSeconds);
    }
    return figures;
+}
+
+std::optional<int> runPlainSoundProgram(int argc, char** argv)
+{
+   if (argc == 3 && std::strcmp(argv[1], "plain-load") == 0)
+   {
+      return plainLoad(argv[2]);
+   }
+   if (argc == 3 && std::strcmp(argv[1], "plain-play") == 0)
+   {
+      return plainPlay(argv[2]);
+   }
+   return std::nullopt;
+}
+
+std::vector<std::string> prepareSoundBench(const fs::path& root)
+{
+   writeBenchSounds(root);
+   writeSoundGame(root / "idle", "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\nschedule(" +
+                                    std::to_string(PlaySeconds * 1000) + ", 0, quit);\n");
+   setenv("ALSOFT_DRIVERS", "null", 1);
+   return gameEnvironment(root);
+}
+
+SoundFigures timeSoundGames(const fs::path& root, const std::string& self, const std::vector<std::string>& environment,
+                            int runs)
+{
+   auto game = [&](const char* name) {
+      return std::vector<std::string>{ORBRIX_EXECUTABLE, "-project", (root / name).string()};
+   };
+   SoundFigures figures;
+   figures.startup = bestOf(game("startup"), environment, root / "startup.txt", runs);
+   figures.load = bestOf(game("load"), environment, root / "load.txt", runs);
+   figures.plainLoad =
+      bestOf({self, "plain-load", (root / "music.ogg").string()}, environment, root / "plain-load.txt", runs);
+   figures.idle = bestOf(game("idle"), environment, root / "idle.txt", runs);
+   figures.play = bestOf(game("play"), environment, root / "play.txt", runs);
+   figures.plainPlay = bestOf({self, "plain-play", root.string()}, environment, root / "plain-play.txt", runs);
+   return figures;
+}
+
+void printSoundFigures(const SoundFigures& figures, int labelWidth, const char* startupLabel, const char* loadLabel,
+                       const char* playLabel)
+{
+   std::printf("%-*s %10s %10s\n", labelWidth, "best of runs", "engine", "plain");
+   std::printf("%-*s %9.3fs\n", labelWidth, startupLabel, figures.startup.best);
+   std::printf("%-*s %9.3fs %9.3fs  ratio %.2f (without start-up %.2f)\n", labelWidth, loadLabel, figures.load.best,
+               figures.plainLoad.best, figures.load.best / figures.plainLoad.best,
+               (figures.load.best - figures.startup.best) / figures.plainLoad.best);
+   std::printf("%-*s %9.4fs %9.4fs  ratio %.2f\n", labelWidth, playLabel, figures.play.bestCpu / PlaySeconds,
+               figures.plainPlay.bestCpu / PlaySeconds, figures.play.bestCpu / figures.plainPlay.bestCpu);
+   std::printf("%-*s %9.4fs             ratio %.2f without it\n", labelWidth, "  the engine's main loop alone, no sound",
+               figures.idle.bestCpu / PlaySeconds,
+               (figures.play.bestCpu - figures.idle.bestCpu) / figures.plainPlay.bestCpu);
 }

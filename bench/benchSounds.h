@@ -3,6 +3,7 @@
 // same sounds with vorbisfile and OpenAL directly, and the engine's game folders that play them.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,3 +37,29 @@ struct Figures
 };
 Figures bestOf(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                const std::filesystem::path& output, int runs);
+
+// Runs the plain program the arguments name ("plain-load file" or "plain-play folder") and gives
+// its status; nothing when they name neither.
+std::optional<int> runPlainSoundProgram(int argc, char** argv);
+
+// Writes the sounds and the idle game (the engine's main loop alone for PlaySeconds) into root,
+// has OpenAL Soft use its null output, and gives the games' environment.
+std::vector<std::string> prepareSoundBench(const std::filesystem::path& root);
+
+struct SoundFigures
+{
+   Figures startup;
+   Figures load;
+   Figures plainLoad;
+   Figures idle;
+   Figures play;
+   Figures plainPlay;
+};
+// Times root's games startup, load, idle and play, and the plain programs (this program, self)
+// loading music.ogg and playing root's sounds.
+SoundFigures timeSoundGames(const std::filesystem::path& root, const std::string& self,
+                            const std::vector<std::string>& environment, int runs);
+// The table of those figures, its first column labelWidth wide; the labels name the engine's
+// start-up, its load of the 60 s file and its 16 channels.
+void printSoundFigures(const SoundFigures& figures, int labelWidth, const char* startupLabel, const char* loadLabel,
+                       const char* playLabel);

@@ -11,6 +11,7 @@
 // Build with -DCMAKE_BUILD_TYPE=Release. Each run of both logs the places of the first parent's
 // first rigid and first elastic child after the last tick, and the two must agree.
 
+#include "sceneTickRuns.h"
 #include "wholeProcessRuns.h"
 
 #include <algorithm>
@@ -180,31 +181,11 @@ namespace
              "   }\n"
              "}\n"
              "function finish() { echo(\"result \" @ $rigid.getPosition() SPC $elastic.getPosition()); quit(); }\n"
-             "function BenchScene::onUpdateSceneTick(%this) { $ticks = $ticks + 1; if ($ticks == "
-          << ticks << ") finish(); }\n"
-          << (ticks == 0 ? "finish();\n" : "$timeAdvance = " + std::to_string(32 * ticks) + ";\n");
+          << finishAfterTicksScript(ticks);
       if (!out)
       {
          benchFail("cannot write " + game.string());
       }
-   }
-
-   std::string resultLine(const fs::path& file)
-   {
-      std::ifstream in(file, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line))
-      {
-         if (!line.empty() && line.back() == '\r')
-         {
-            line.pop_back();
-         }
-         if (line.rfind("result ", 0) == 0)
-         {
-            return line.substr(7);
-         }
-      }
-      return "(none)";
    }
 }
 
@@ -214,54 +195,23 @@ int main(int argc, char** argv)
    {
       return runPlain(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-mounts");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-mounts", 5);
 
-   // Runs of the two alternate, so both see the same state of the machine.
-   double engine[2];
-   double peer[2];
-   std::string engineResult;
-   std::string peerResult;
-   for (const int ticks : {0, Ticks})
-   {
-      const fs::path game = root / ("mounts_" + std::to_string(ticks));
-      writeGame(game, Parents, ticks);
-      std::vector<double> engineTimes;
-      std::vector<double> peerTimes;
-      for (int run = 0; run < runs; run++)
-      {
-         engineTimes.push_back(
-            runProcess({ORBRIX_EXECUTABLE, "-project", game.string()}, environment, root / "engine-output.txt")
-               .seconds);
-         peerTimes.push_back(runProcess({self, "--plain", std::to_string(Parents), std::to_string(ticks)},
-                                        environment, root / "plain-output.txt")
-                                .seconds);
-      }
-      const int slot = ticks == 0 ? 0 : 1;
-      engine[slot] = median(engineTimes);
-      peer[slot] = median(peerTimes);
-      engineResult = resultLine(game / "console.log");
-      peerResult = resultLine(root / "plain-output.txt");
-   }
-   const double engineTick = (engine[1] - engine[0]) / Ticks * 1000.0;
-   const double peerTick = (peer[1] - peer[0]) / Ticks * 1000.0;
+   const TickFigures figures = timeTicks(
+      runs, Ticks,
+      [&](int ticks) {
+         const fs::path game = root / ("mounts_" + std::to_string(ticks));
+         writeGame(game, Parents, ticks);
+         return TickPrograms{game, {self, "--plain", std::to_string(Parents), std::to_string(ticks)}};
+      },
+      environment, root, root / "plain-output.txt", median);
    std::printf("%8s %10s %14s %14s %8s\n", "parents", "children", "engine ms/tick", "plain ms/tick", "ratio");
-   std::printf("%8d %10d %14.4f %14.4f %8.2f\n", Parents, Parents * 2 * ChildrenOfAKind, engineTick, peerTick,
-               engineTick / peerTick);
-   float engineValues[4] = {};
-   float peerValues[4] = {};
-   std::sscanf(engineResult.c_str(), "%f %f %f %f", &engineValues[0], &engineValues[1], &engineValues[2],
-               &engineValues[3]);
-   std::sscanf(peerResult.c_str(), "%f %f %f %f", &peerValues[0], &peerValues[1], &peerValues[2], &peerValues[3]);
-   for (int index = 0; index < 4; index++)
+   std::printf("%8d %10d %14.4f %14.4f %8.2f\n", Parents, Parents * 2 * ChildrenOfAKind, figures.engineMs,
+               figures.peerMs, figures.engineMs / figures.peerMs);
+   if (!resultsAgree(figures.engineResult, figures.peerResult, 4, 0.01f))
    {
-      if (std::fabs(engineValues[index] - peerValues[index]) > 0.01f)
-      {
-         std::printf("   first children: engine %s, plain %s\n", engineResult.c_str(), peerResult.c_str());
-         return 1;
-      }
+      std::printf("   first children: engine %s, plain %s\n", figures.engineResult.c_str(), figures.peerResult.c_str());
+      return 1;
    }
    return 0;
 }

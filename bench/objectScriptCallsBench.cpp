@@ -12,6 +12,7 @@
 // Build with -DCMAKE_BUILD_TYPE=Release. Each run of both logs the place of its first object
 // after the last tick, and the two must agree.
 
+#include "sceneTickRuns.h"
 #include "wholeProcessRuns.h"
 
 extern "C"
@@ -22,7 +23,6 @@ extern "C"
 }
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,31 +166,12 @@ print("result " .. getPosition(0))
              "   if ($ticks == "
           << ticks << ") finish();\n"
           << "}\n"
-          << (ticks == 0 ? "finish();\n" : "$timeAdvance = " + std::to_string(32 * ticks) + ";\n");
+          << startTicksLine(ticks);
       if (!out)
       {
          benchFail("cannot write " + game.string());
       }
    }
-
-   std::string resultLine(const fs::path& file)
-   {
-      std::ifstream in(file, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line))
-      {
-         if (!line.empty() && line.back() == '\r')
-         {
-            line.pop_back();
-         }
-         if (line.rfind("result ", 0) == 0)
-         {
-            return line.substr(7);
-         }
-      }
-      return "(none)";
-   }
-
 }
 
 int main(int argc, char** argv)
@@ -199,50 +180,22 @@ int main(int argc, char** argv)
    {
       return runLua(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-object-calls");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-object-calls", 5);
 
-   // Runs of the two alternate, so both see the same state of the machine.
-   double engine[2];
-   double peer[2];
-   std::string engineResult;
-   std::string peerResult;
-   for (const int ticks : {0, Ticks})
-   {
-      const fs::path game = root / ("calls_" + std::to_string(ticks));
-      writeGame(game, Count, ticks);
-      std::vector<double> engineTimes;
-      std::vector<double> peerTimes;
-      for (int run = 0; run < runs; run++)
-      {
-         engineTimes.push_back(
-            runProcess({ORBRIX_EXECUTABLE, "-project", game.string()}, environment, root / "engine-output.txt")
-               .seconds);
-         peerTimes.push_back(runProcess({self, "--lua", std::to_string(Count), std::to_string(ticks)}, environment,
-                                        root / "lua-output.txt")
-                                .seconds);
-      }
-      const int slot = ticks == 0 ? 0 : 1;
-      engine[slot] = median(engineTimes);
-      peer[slot] = median(peerTimes);
-      engineResult = resultLine(game / "console.log");
-      peerResult = resultLine(root / "lua-output.txt");
-   }
-   const double engineTick = (engine[1] - engine[0]) / Ticks * 1000.0;
-   const double peerTick = (peer[1] - peer[0]) / Ticks * 1000.0;
+   const TickFigures figures = timeTicks(
+      runs, Ticks,
+      [&](int ticks) {
+         const fs::path game = root / ("calls_" + std::to_string(ticks));
+         writeGame(game, Count, ticks);
+         return TickPrograms{game, {self, "--lua", std::to_string(Count), std::to_string(ticks)}};
+      },
+      environment, root, root / "lua-output.txt", median);
    std::printf("%8s %14s %14s %8s\n", "objects", "engine ms/tick", "lua ms/tick", "ratio");
-   std::printf("%8d %14.4f %14.4f %8.2f\n", Count, engineTick, peerTick, engineTick / peerTick);
-   float ex = 0.0f;
-   float ey = 0.0f;
-   float px = 0.0f;
-   float py = 0.0f;
-   std::sscanf(engineResult.c_str(), "%f %f", &ex, &ey);
-   std::sscanf(peerResult.c_str(), "%f %f", &px, &py);
-   if (std::fabs(ex - px) > 0.01f || std::fabs(ey - py) > 0.01f)
+   std::printf("%8d %14.4f %14.4f %8.2f\n", Count, figures.engineMs, figures.peerMs,
+               figures.engineMs / figures.peerMs);
+   if (!resultsAgree(figures.engineResult, figures.peerResult, 2, 0.01f))
    {
-      std::printf("   first object: engine %s, lua %s\n", engineResult.c_str(), peerResult.c_str());
+      std::printf("   first object: engine %s, lua %s\n", figures.engineResult.c_str(), figures.peerResult.c_str());
       return 1;
    }
    return 0;

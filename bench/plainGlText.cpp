@@ -48,6 +48,15 @@ void beginPlainFrame(int width, int height)
    glLoadIdentity();
 }
 
+void plainFill(int x, int y, int width, int height, unsigned char red, unsigned char green, unsigned char blue)
+{
+   glEnable(GL_BLEND);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   glDisable(GL_TEXTURE_2D);
+   glColor4ub(red, green, blue, 255);
+   glRecti(x, y, x + width, y + height);
+}
+
 PlainFont loadPlainFont(const char* name, int pixels)
 {
    FcInit();

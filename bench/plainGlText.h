@@ -1,6 +1,6 @@
 #pragma once
 // What the plain SDL2 and OpenGL programs the GUI benchmarks compare with share: a window with a
-// GL context that swaps without waiting, and text as textured quads of FreeType glyphs.
+// GL context that swaps without waiting, fills, and text as textured quads of FreeType glyphs.
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -19,6 +19,8 @@ PlainWindow openPlainWindow(int width, int height);
 void closePlainWindow(PlainWindow& window);
 // Drains the events, and sets a projection of width x height pixels with y down.
 void beginPlainFrame(int width, int height);
+// A fill of the colour, blended as the canvas draws its fills.
+void plainFill(int x, int y, int width, int height, unsigned char red, unsigned char green, unsigned char blue);
 
 struct PlainGlyph
 {

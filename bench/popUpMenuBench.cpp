@@ -29,8 +29,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,16 +99,6 @@ namespace
       return widest;
    }
 
-   // A fill of the colour, blended as the canvas draws its fills.
-   void fill(int x, int y, int width, int height, unsigned char red, unsigned char green, unsigned char blue)
-   {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDisable(GL_TEXTURE_2D);
-      glColor4ub(red, green, blue, 255);
-      glRecti(x, y, x + width, y + height);
-   }
-
    // The screen the game shows with the list closed: its fill, the bar with its title and the
    // pop-up with its text.
    void drawScreen(const PlainFont& font, const std::string& shown)
@@ -118,10 +106,10 @@ namespace
       beginPlainFrame(Width, Height);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
-      fill(0, 0, Width, Height, 0, 0, 64);
-      fill(0, 0, Width, BarHeight, 200, 200, 200);
+      plainFill(0, 0, Width, Height, 0, 0, 64);
+      plainFill(0, 0, Width, BarHeight, 200, 200, 200);
       drawRows(font, {"File"}, 0, 8, 4);
-      fill(PopUpX, PopUpY, PopUpWidth, PopUpHeight, 200, 200, 200);
+      plainFill(PopUpX, PopUpY, PopUpWidth, PopUpHeight, 200, 200, 200);
       drawRows(font, {shown}, 0, PopUpX + 2, PopUpY + 4);
    }
 
@@ -157,14 +145,14 @@ namespace
                 [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
       const int listWidth = std::max(PopUpWidth, widest(font, entries));
       drawScreen(font, entries.front());
-      fill(PopUpX, PopUpY + PopUpHeight, listWidth, Height - PopUpY - PopUpHeight, 200, 200, 200);
+      plainFill(PopUpX, PopUpY + PopUpHeight, listWidth, Height - PopUpY - PopUpHeight, 200, 200, 200);
       drawRows(font, entries, 0, PopUpX + 2, PopUpY + PopUpHeight);
       finishFrame(window);
       lap.print("popup");
 
       const int menuWidth = widest(font, items);
       drawScreen(font, entries.front());
-      fill(0, BarHeight, menuWidth, Height - BarHeight, 200, 200, 200);
+      plainFill(0, BarHeight, menuWidth, Height - BarHeight, 200, 200, 200);
       drawRows(font, items, 0, 4, BarHeight);
       finishFrame(window);
       lap.print("menu");
@@ -261,22 +249,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--game") == 0)
-   {
-      return runBenchGame(argv[2]);
-   }
-   if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain();
-   }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "pop-up-bench");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
-   writeGame(root / "game");
-
-   std::printf("pop-up of %d entries, menu of %d items\n", Entries, MenuItems);
-   compareLaps({self, "--game", (root / "game").string()}, {self, "--plain"}, environment, root, {"popup", "menu"},
-               runs, 1.3);
-   return 0;
+   return benchGameMain(argc, argv, "pop-up-bench", writeGame, runPlain,
+                        "pop-up of " + std::to_string(Entries) + " entries, menu of " + std::to_string(MenuItems) +
+                           " items",
+                        {"popup", "menu"}, 1.3);
 }

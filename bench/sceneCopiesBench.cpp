@@ -126,24 +126,6 @@ namespace
       }
    }
 
-   std::string resultLine(const fs::path& file)
-   {
-      std::ifstream in(file, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line))
-      {
-         if (!line.empty() && line.back() == '\r')
-         {
-            line.pop_back();
-         }
-         if (line.rfind("result ", 0) == 0)
-         {
-            return line.substr(7);
-         }
-      }
-      return "(none)";
-   }
-
    // The best time of the runs. Each starts with the folder it writes into (when given) empty,
    // as the first run does, so that no run meets the files of the one before.
    double best(int runs, const std::vector<std::string>& arguments, const std::vector<std::string>& environment,

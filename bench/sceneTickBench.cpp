@@ -11,17 +11,16 @@
 // Build with -DCMAKE_BUILD_TYPE=Release. Each run of both logs the place of its first body after
 // the last tick, and the two must agree.
 
+#include "sceneTickRuns.h"
 #include "wholeProcessRuns.h"
 
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -94,45 +93,11 @@ namespace
              "      LinearVelocity = (%i % 7) SPC 3; AngularVelocity = 10 + %i % 5; };\n"
              "$first = BenchScene.getObject(1);\n"
              "function finish() { echo(\"result \" @ $first.Position); quit(); }\n"
-             "function BenchScene::onUpdateSceneTick(%this) { $ticks = $ticks + 1; if ($ticks == "
-          << ticks << ") finish(); }\n"
-          << (ticks == 0 ? "finish();\n" : "$timeAdvance = " + std::to_string(32 * ticks) + ";\n");
+          << finishAfterTicksScript(ticks);
       if (!out)
       {
          benchFail("cannot write " + game.string());
       }
-   }
-
-   std::string resultLine(const fs::path& file)
-   {
-      std::ifstream in(file, std::ios::binary);
-      std::string line;
-      while (std::getline(in, line))
-      {
-         if (!line.empty() && line.back() == '\r')
-         {
-            line.pop_back();
-         }
-         if (line.rfind("result ", 0) == 0)
-         {
-            return line.substr(7);
-         }
-      }
-      return "(none)";
-   }
-
-   // The best time of runs of the program.
-   double best(int runs, const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, const fs::path& output, long& peakKilobytes)
-   {
-      std::vector<double> times;
-      for (int run = 0; run < runs; run++)
-      {
-         const ProcessRun result = runProcess(arguments, environment, output);
-         times.push_back(result.seconds);
-         peakKilobytes = std::max(peakKilobytes, result.peakKilobytes);
-      }
-      return *std::min_element(times.begin(), times.end());
    }
 }
 
@@ -142,48 +107,28 @@ int main(int argc, char** argv)
    {
       return runBox2D(std::atoi(argv[2]), std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-scene");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
+   const auto [runs, root, environment, self] = startBench(argc, argv, "bench-scene", 3);
 
    std::printf("%8s %14s %14s %8s %12s %12s\n", "objects", "engine ms/tick", "box2d ms/tick", "ratio",
                "engine MB", "box2d MB");
    bool agreed = true;
    for (const int count : Counts)
    {
-      double engine[2];
-      double peer[2];
-      long enginePeak = 0;
-      long peerPeak = 0;
-      std::string engineResult;
-      std::string peerResult;
-      for (const int ticks : {0, Ticks})
-      {
-         const fs::path game = root / ("scene" + std::to_string(count) + "_" + std::to_string(ticks));
-         writeGame(game, count, ticks);
-         const int slot = ticks == 0 ? 0 : 1;
-         engine[slot] = best(runs, {ORBRIX_EXECUTABLE, "-project", game.string()}, environment,
-                             root / "engine-output.txt", enginePeak);
-         peer[slot] = best(runs, {self, "--box2d", std::to_string(count), std::to_string(ticks)}, environment,
-                           root / "box2d-output.txt", peerPeak);
-         engineResult = resultLine(game / "console.log");
-         peerResult = resultLine(root / "box2d-output.txt");
-      }
-      const double engineTick = (engine[1] - engine[0]) / Ticks * 1000.0;
-      const double peerTick = (peer[1] - peer[0]) / Ticks * 1000.0;
-      std::printf("%8d %14.4f %14.4f %8.2f %12.1f %12.1f\n", count, engineTick, peerTick,
-                  engineTick / peerTick, enginePeak / 1024.0, peerPeak / 1024.0);
+      const TickFigures figures = timeTicks(
+         runs, Ticks,
+         [&](int ticks) {
+            const fs::path game = root / ("scene" + std::to_string(count) + "_" + std::to_string(ticks));
+            writeGame(game, count, ticks);
+            return TickPrograms{game, {self, "--box2d", std::to_string(count), std::to_string(ticks)}};
+         },
+         environment, root, root / "box2d-output.txt", fastest);
+      std::printf("%8d %14.4f %14.4f %8.2f %12.1f %12.1f\n", count, figures.engineMs, figures.peerMs,
+                  figures.engineMs / figures.peerMs, figures.enginePeakKilobytes / 1024.0,
+                  figures.peerPeakKilobytes / 1024.0);
       // Positions agree to a hundredth; the engine prints three decimals.
-      float ex = 0.0f;
-      float ey = 0.0f;
-      float px = 0.0f;
-      float py = 0.0f;
-      std::sscanf(engineResult.c_str(), "%f %f", &ex, &ey);
-      std::sscanf(peerResult.c_str(), "%f %f", &px, &py);
-      if (std::fabs(ex - px) > 0.02f || std::fabs(ey - py) > 0.02f)
+      if (!resultsAgree(figures.engineResult, figures.peerResult, 2, 0.02f))
       {
-         std::printf("   first body: engine %s, box2d %s\n", engineResult.c_str(), peerResult.c_str());
+         std::printf("   first body: engine %s, box2d %s\n", figures.engineResult.c_str(), figures.peerResult.c_str());
          agreed = false;
       }
       std::fflush(stdout);

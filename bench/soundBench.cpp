@@ -13,12 +13,10 @@
 #include "benchSounds.h"
 #include "wholeProcessRuns.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,21 +24,13 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "plain-load") == 0)
+   if (const std::optional<int> status = runPlainSoundProgram(argc, argv))
    {
-      return plainLoad(argv[2]);
-   }
-   if (argc == 3 && std::strcmp(argv[1], "plain-play") == 0)
-   {
-      return plainPlay(argv[2]);
+      return *status;
    }
    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
    const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-sound");
-   fs::create_directories(root);
-   const fs::path music = root / "music.ogg";
-   writeBenchSounds(root);
-   setenv("ALSOFT_DRIVERS", "null", 1);
-   const std::vector<std::string> environment = gameEnvironment(root);
+   const std::vector<std::string> environment = prepareSoundBench(root);
 
    writeSoundGame(root / "startup", "function onExit() {}\nFModInit();\nquit();\n");
    writeSoundGame(root / "load", "function onExit() {}\nFModInit();\necho(FModLoadSound(\"music\", \"data/music.ogg\"));\nquit();\n");
@@ -54,29 +44,9 @@ int main(int argc, char** argv)
    }
    play += "schedule(" + std::to_string(PlaySeconds * 1000) + ", 0, quit);\n";
    writeSoundGame(root / "play", play);
-   writeSoundGame(root / "idle", "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\nschedule(" +
-                               std::to_string(PlaySeconds * 1000) + ", 0, quit);\n");
 
-   const std::string self = fs::absolute(argv[0]).string();
-   auto game = [&](const char* name) {
-      return std::vector<std::string>{ORBRIX_EXECUTABLE, "-project", (root / name).string()};
-   };
-   const Figures startup = bestOf(game("startup"), environment, root / "startup.txt", runs);
-   const Figures load = bestOf(game("load"), environment, root / "load.txt", runs);
-   const Figures plainLoadFigures = bestOf({self, "plain-load", music.string()}, environment, root / "plain-load.txt", runs);
-   const Figures idle = bestOf(game("idle"), environment, root / "idle.txt", runs);
-   const Figures playFigures = bestOf(game("play"), environment, root / "play.txt", runs);
-   const Figures plainPlayFigures = bestOf({self, "plain-play", root.string()}, environment, root / "plain-play.txt", runs);
-
-   std::printf("%-44s %10s %10s\n", "best of runs", "engine", "plain");
-   std::printf("%-44s %9.3fs\n", "start-up with FModInit (wall)", startup.best);
-   std::printf("%-44s %9.3fs %9.3fs  ratio %.2f (without start-up %.2f)\n", "FModLoadSound of 60 s stereo Ogg (wall)",
-               load.best, plainLoadFigures.best, load.best / plainLoadFigures.best,
-               (load.best - startup.best) / plainLoadFigures.best);
-   std::printf("%-44s %9.4fs %9.4fs  ratio %.2f\n", "16 channels, processor time per second of sound",
-               playFigures.bestCpu / PlaySeconds, plainPlayFigures.bestCpu / PlaySeconds,
-               playFigures.bestCpu / plainPlayFigures.bestCpu);
-   std::printf("%-44s %9.4fs             ratio %.2f without it\n", "  the engine's main loop alone, no sound",
-               idle.bestCpu / PlaySeconds, (playFigures.bestCpu - idle.bestCpu) / plainPlayFigures.bestCpu);
+   const SoundFigures figures = timeSoundGames(root, fs::absolute(argv[0]).string(), environment, runs);
+   printSoundFigures(figures, 44, "start-up with FModInit (wall)", "FModLoadSound of 60 s stereo Ogg (wall)",
+                     "16 channels, processor time per second of sound");
    return 0;
 }

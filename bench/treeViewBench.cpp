@@ -28,8 +28,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -124,22 +122,13 @@ namespace
       return widest;
    }
 
-   void fill(int x, int y, int width, int height, unsigned char red, unsigned char green, unsigned char blue)
-   {
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-      glDisable(GL_TEXTURE_2D);
-      glColor4ub(red, green, blue, 255);
-      glRecti(x, y, x + width, y + height);
-   }
-
    // The rows on screen: a button square for the groups, the label after the indentation.
    void drawFrame(const PlainWindow& window, const PlainFont& font, const std::vector<Row>& rows, int widest)
    {
       beginPlainFrame(Width, Height);
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
-      fill(0, 0, std::min(widest, Width), Height, 230, 230, 230);
+      plainFill(0, 0, std::min(widest, Width), Height, 230, 230, 230);
       const unsigned char black[4] = {0, 0, 0, 255};
       std::vector<PlainTextVertex> vertices;
       for (size_t row = 0; row < rows.size() && int(row) * ItemHeight < Height; ++row)
@@ -148,7 +137,7 @@ namespace
          const int indent = rows[row].level * TabSize;
          if (!rows[row].node->children.empty())
          {
-            fill(indent, y + 2, SkinPiece, SkinPiece, 255, 255, 255);
+            plainFill(indent, y + 2, SkinPiece, SkinPiece, 255, 255, 255);
          }
          addPlainText(font, rows[row].label, indent + SkinPiece + 2, y + 2, black, vertices);
       }
@@ -359,22 +348,8 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--game") == 0)
-   {
-      return runBenchGame(argv[2]);
-   }
-   if (argc == 2 && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain();
-   }
-   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "tree-bench");
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::absolute(argv[0]).string();
-   writeGame(root / "game");
-
-   std::printf("tree of %d objects, %d frames, list box of %d items\n", Groups * Groups * Objects, Frames, ListItems);
-   compareLaps({self, "--game", (root / "game").string()}, {self, "--plain"}, environment, root,
-               {"tree", "frames", "list"}, runs, 1.3);
-   return 0;
+   return benchGameMain(argc, argv, "tree-bench", writeGame, runPlain,
+                        "tree of " + std::to_string(Groups * Groups * Objects) + " objects, " + std::to_string(Frames) +
+                           " frames, list box of " + std::to_string(ListItems) + " items",
+                        {"tree", "frames", "list"}, 1.3);
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -97,6 +98,29 @@ double median(std::vector<double> values)
    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+double fastest(std::vector<double> values)
+{
+   return *std::min_element(values.begin(), values.end());
+}
+
+std::string resultLine(const fs::path& file)
+{
+   std::ifstream in(file, std::ios::binary);
+   std::string line;
+   while (std::getline(in, line))
+   {
+      if (!line.empty() && line.back() == '\r')
+      {
+         line.pop_back();
+      }
+      if (line.rfind("result ", 0) == 0)
+      {
+         return line.substr(7);
+      }
+   }
+   return "(none)";
+}
+
 std::vector<std::string> gameEnvironment(const fs::path& root)
 {
    std::vector<std::string> environment;
@@ -117,4 +141,11 @@ std::vector<std::string> gameEnvironment(const fs::path& root)
    environment.push_back("XDG_DATA_HOME=" + (root / "data").string());
    environment.push_back("XDG_RUNTIME_DIR=" + (root / "runtime").string());
    return environment;
+}
+
+BenchStart startBench(int argc, char** argv, const char* folder, int defaultRuns)
+{
+   const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / folder);
+   return {argc > 1 ? std::max(1, std::atoi(argv[1])) : defaultRuns, root, gameEnvironment(root),
+           fs::absolute(argv[0]).string()};
 }

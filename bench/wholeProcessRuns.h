@@ -39,6 +39,22 @@ StartedProcess startProcess(const std::vector<std::string>& arguments, const std
 ProcessRun finishProcess(const StartedProcess& process);
 
 double median(std::vector<double> values);
+double fastest(std::vector<double> values);
+
+// What follows "result " on the first line of the file that starts so, or "(none)".
+std::string resultLine(const std::filesystem::path& file);
 
 // This process's environment with the folders a game may write to moved under root.
 std::vector<std::string> gameEnvironment(const std::filesystem::path& root);
+
+// What a benchmark that starts whole processes begins with: its runs (its first argument, at
+// least 1, or defaultRuns), its folder beside it, the environment of games in that folder, and
+// this program's own path, for starting it again as the peer.
+struct BenchStart
+{
+   int runs;
+   std::filesystem::path root;
+   std::vector<std::string> environment;
+   std::string self;
+};
+BenchStart startBench(int argc, char** argv, const char* folder, int defaultRuns);
