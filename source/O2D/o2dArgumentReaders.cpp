@@ -106,6 +106,12 @@ const char* formatScriptFloats(U32 count, const F32* values)
    return text;
 }
 
+const char* formatScriptVector(const o2dVector& vector)
+{
+   const F32 values[] = {vector.x, vector.y};
+   return formatScriptFloats(2, values);
+}
+
 bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector)
 {
    if (argc <= first)

@@ -25,6 +25,8 @@ RectF getStringElementRectF(const char* text);
 // The numbers with "%f", one blank between them, in a script return buffer with room for the
 // longest value an F32 prints.
 const char* formatScriptFloats(U32 count, const F32* values);
+// "x y" of the vector, as formatScriptFloats writes them.
+const char* formatScriptVector(const o2dVector& vector);
 
 // A vector given from argv[first] to the last argument: one argument of two elements, or two
 // arguments (x, y) whose first has one element. False for any other shape.

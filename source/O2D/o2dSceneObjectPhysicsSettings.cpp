@@ -5,23 +5,16 @@
 #include "O2D/o2dArgumentReaders.h"
 #include "O2D/o2dCollisionMaterialDatablock.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dTransforms.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/utility.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
-#include <cmath>
 
 namespace
 {
-   // The vector of a force of the given size pointing at angle degrees (0 faces -y, 90 faces +x).
-   o2dVector polarVector(F32 degrees, F32 force)
-   {
-      const F32 radians = std::fmod(degrees, 360.0f) * M_PI_F / 180.0f;
-      return o2dVector(mSinF(radians) * force, -mCosF(radians) * force);
-   }
-
    // "x y" or x, y, then an optional gravitic flag; false after the method's message.
    bool readForce(S32 argc, const char** argv, const char* message, o2dVector& force, bool& gravitic)
    {

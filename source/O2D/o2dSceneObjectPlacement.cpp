@@ -27,12 +27,6 @@ namespace
       {"CENTER_LEFT", -1.0f, 0.0f}, {"CENTER", 0.0f, 0.0f},        {"CENTER_RIGHT", 1.0f, 0.0f},
       {"BOTTOM_LEFT", -1.0f, 1.0f}, {"BOTTOM_CENTER", 0.0f, 1.0f}, {"BOTTOM_RIGHT", 1.0f, 1.0f},
    };
-
-   const char* formatVector(const o2dVector& vector)
-   {
-      const F32 values[] = {vector.x, vector.y};
-      return formatScriptFloats(2, values);
-   }
 }
 
 // ---- Origin and pixel picking ---------------------------------------------------------------------
@@ -102,12 +96,12 @@ ConsoleMethod(o2dSceneObject, setPosition, void, 3, 4, "(x y) or (x, y) Places t
 
 ConsoleMethod(o2dSceneObject, getPosition, const char*, 2, 2, "() The position.")
 {
-   return formatVector(object->getPhysics().getPosition());
+   return formatScriptVector(object->getPhysics().getPosition());
 }
 
 ConsoleMethod(o2dSceneObject, getRenderPosition, const char*, 2, 2, "() The position it is drawn at.")
 {
-   return formatVector(object->getPhysics().getRenderPosition());
+   return formatScriptVector(object->getPhysics().getRenderPosition());
 }
 
 ConsoleMethod(o2dSceneObject, setPositionX, void, 3, 3, "(x) The x of the position.")
@@ -166,13 +160,13 @@ ConsoleMethod(o2dSceneObject, getArea, const char*, 2, 2, "() The box around the
 ConsoleMethod(o2dSceneObject, getAreaMin, const char*, 2, 2, "() The top-left corner of the box around it.")
 {
    const RectF& clip = object->getWorldClip();
-   return formatVector(o2dVector(clip.point.x, clip.point.y));
+   return formatScriptVector(o2dVector(clip.point.x, clip.point.y));
 }
 
 ConsoleMethod(o2dSceneObject, getAreaMax, const char*, 2, 2, "() The bottom-right corner of the box around it.")
 {
    const RectF& clip = object->getWorldClip();
-   return formatVector(o2dVector(clip.point.x + clip.extent.x, clip.point.y + clip.extent.y));
+   return formatScriptVector(o2dVector(clip.point.x + clip.extent.x, clip.point.y + clip.extent.y));
 }
 
 ConsoleMethod(o2dSceneObject, setOrigin, void, 3, 4, "(x y) or (x, y) The point it turns and scales about.")
@@ -214,7 +208,7 @@ ConsoleMethod(o2dSceneObject, setOriginEnum, void, 3, 3,
 
 ConsoleMethod(o2dSceneObject, getOrigin, const char*, 2, 2, "() The origin.")
 {
-   return formatVector(object->getOrigin());
+   return formatScriptVector(object->getOrigin());
 }
 
 ConsoleMethod(o2dSceneObject, getXOrigin, F32, 2, 2, "() The x of the origin.")
@@ -253,7 +247,7 @@ ConsoleMethod(o2dSceneObject, setSize, void, 3, 4, "(width height) or (width, he
 
 ConsoleMethod(o2dSceneObject, getSize, const char*, 2, 2, "() The width and height.")
 {
-   return formatVector(object->getPhysics().getSize());
+   return formatScriptVector(object->getPhysics().getSize());
 }
 
 ConsoleMethod(o2dSceneObject, setSizeX, void, 3, 3, "(width) The width; the box around it follows at its next update.")
@@ -375,7 +369,7 @@ ConsoleMethod(o2dSceneObject, setSortPointY, void, 3, 3, "(y) The y of the sort 
 
 ConsoleMethod(o2dSceneObject, getSortPoint, const char*, 2, 2, "() The sort point.")
 {
-   return formatVector(object->getSortPoint());
+   return formatScriptVector(object->getSortPoint());
 }
 
 ConsoleMethod(o2dSceneObject, getSortPointX, F32, 2, 2, "() The x of the sort point.")

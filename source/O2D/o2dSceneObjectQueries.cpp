@@ -13,25 +13,12 @@ namespace
    // A point given as "x y" or as x, y; false after the method's message.
    bool readPoint(S32 argc, const char** argv, const char* message, o2dVector& point)
    {
-      const U32 count = getStringElementCount(argv[2]);
-      if (argc == 3 && count == 2)
+      if (getVectorArguments(argc, argv, 2, point))
       {
-         point = getStringElementVector(argv[2]);
-         return true;
-      }
-      if (argc == 4 && count == 1)
-      {
-         point = o2dVector(strToFloat(argv[2]), strToFloat(argv[3]));
          return true;
       }
       Con::warn("%s", message);
       return false;
-   }
-
-   const char* formatPoint(const o2dVector& point)
-   {
-      const F32 values[] = {point.x, point.y};
-      return formatScriptFloats(2, values);
    }
 }
 
@@ -95,7 +82,7 @@ ConsoleMethod(o2dSceneObject, getLocalPoint, const char*, 3, 4,
    {
       return "";
    }
-   return formatPoint(object->getLocalPoint(world));
+   return formatScriptVector(object->getLocalPoint(world));
 }
 
 ConsoleMethod(o2dSceneObject, getWorldPoint, const char*, 3, 4,
@@ -106,7 +93,7 @@ ConsoleMethod(o2dSceneObject, getWorldPoint, const char*, 3, 4,
    {
       return "";
    }
-   return formatPoint(object->getWorldPoint(local));
+   return formatScriptVector(object->getWorldPoint(local));
 }
 
 ConsoleMethod(o2dSceneObject, getIsPointInObject, bool, 3, 4,

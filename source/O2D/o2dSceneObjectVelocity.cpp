@@ -2,11 +2,11 @@
 // modifiers of its linear motion, and the switch that keeps forces and collision physics off it.
 #include "O2D/o2dArgumentReaders.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dTransforms.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "platform/platformString.h"
 
-#include <cmath>
 
 namespace
 {
@@ -50,9 +50,7 @@ ConsoleMethod(o2dSceneObject, setLinearVelocityY, void, 3, 3, "(y) The y of the 
 ConsoleMethod(o2dSceneObject, setLinearVelocityPolar, void, 4, 4,
               "(angle, speed) The linear velocity along the angle: 0 faces up, 90 right.")
 {
-   const F32 angle = std::fmod(strToFloat(argv[2]), 360.0f) * M_PI_F / 180.0f;
-   const F32 speed = strToFloat(argv[3]);
-   object->getPhysics().setGrossLinearVelocity(o2dVector(mSinF(angle) * speed, -mCosF(angle) * speed));
+   object->getPhysics().setGrossLinearVelocity(polarVector(strToFloat(argv[2]), strToFloat(argv[3])));
 }
 
 ConsoleMethod(o2dSceneObject, getLinearVelocity, const char*, 2, 2, "() The linear velocity.")

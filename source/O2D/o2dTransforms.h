@@ -4,6 +4,15 @@
 
 #include "O2D/o2dVector.h"
 
+#include <cmath>
+
+// A vector of the given length pointing at angle degrees: 0 faces -y (up), 90 faces +x.
+inline o2dVector polarVector(F32 degrees, F32 length)
+{
+   const F32 radians = std::fmod(degrees, 360.0f) * M_PI_F / 180.0f;
+   return o2dVector(mSinF(radians) * length, -mCosF(radians) * length);
+}
+
 // M * local + position.
 inline o2dVector transformLocalToWorld(const o2dMatrix& matrix, const o2dVector& local, const o2dVector& position)
 {
