@@ -4,7 +4,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
+#include "support/sceneScriptTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +20,15 @@ namespace
       SendOnlyObject() { mCanReceiveCollision = false; }
    };
 
-   class CollisionSettings : public ScriptSimTest
+   class CollisionSettings : public SceneScriptTest
    {
    protected:
       void SetUp() override
       {
-         ScriptSimTest::SetUp();
-         mGraph = make<o2dSceneGraph>("CollisionScene");
-         mObject = make<o2dSceneObject>("Thing");
-         mGraph->addToScene(mObject);
+         SceneScriptTest::SetUp();
+         mObject = addObject("Thing");
       }
 
-      // The warnings a script logs.
-      static std::vector<std::string> messagesOf(const char* script)
-      {
-         ConsoleCapture capture;
-         run(script);
-         return capture.texts();
-      }
-
-      SimObjectPtr<o2dSceneGraph> mGraph;
       o2dSceneObject* mObject = nullptr;
    };
 
@@ -47,12 +36,12 @@ namespace
    {
       auto* object = make<SendOnlyObject>("SendOnly");
       const std::string id = std::to_string(object->getId());
-      EXPECT_EQ(messagesOf("SendOnly.setCollisionActive(1, 1);"),
+      EXPECT_EQ(messages("SendOnly.setCollisionActive(1, 1);"),
                 std::vector<std::string>{"o2dSceneObject::setCollisionActive() - Receive collision not allowed for "
                                          "this object! (" + id + ")."});
       EXPECT_EQ(run("return SendOnly.getCollisionActive();"), "1 0");
       // The field reaches the same check.
-      EXPECT_EQ(messagesOf("SendOnly.CollisionActiveReceive = 1;").size(), 1U);
+      EXPECT_EQ(messages("SendOnly.CollisionActiveReceive = 1;").size(), 1U);
       EXPECT_EQ(run("return SendOnly.getCollisionActiveReceive();"), "0");
 
       run("Thing.setCollisionActive(1, 1); Thing.setCollisionActiveSend(0);");
@@ -100,10 +89,10 @@ namespace
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.script);
-         EXPECT_EQ(messagesOf(test.script), test.messages);
+         EXPECT_EQ(messages(test.script), test.messages);
          EXPECT_EQ(run("return Thing.getCollisionGroups();"), test.groups);
       }
-      EXPECT_EQ(messagesOf("Thing.setCollisionLayers(\"2 32\");"),
+      EXPECT_EQ(messages("Thing.setCollisionLayers(\"2 32\");"),
                 std::vector<std::string>{"o2dSceneObject::setCollisionLayers() - Invalid layer specified (32); skipped!"});
       // Each list keeps the other mask.
       EXPECT_EQ(run("return Thing.getCollisionLayers() @ \"|\" @ Thing.getCollisionGroups();"), "2|2");
@@ -124,9 +113,9 @@ namespace
       EXPECT_EQ(run("return Thing.getCollisionMasks();"), "4 16");
       run("Thing.setCollisionMasks(1, 1); Thing.setCollisionAgainst(Other);");
       EXPECT_EQ(run("return Thing.getCollisionMasks();"), "5 17");
-      EXPECT_EQ(messagesOf("Thing.setCollisionAgainst(CollisionScene);"),
+      EXPECT_EQ(messages("Thing.setCollisionAgainst(Scene);"),
                 std::vector<std::string>{
-                   "o2dSceneObject::setCollisionAgainst() - Couldn't find/Invalid object 'CollisionScene'."});
+                   "o2dSceneObject::setCollisionAgainst() - Couldn't find/Invalid object 'Scene'."});
       EXPECT_EQ(run("return Thing.getCollisionMasks();"), "5 17");
       // The fields take a whole mask.
       run("Thing.CollisionGroups = -1;");
@@ -160,12 +149,12 @@ namespace
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.script);
-         EXPECT_EQ(messagesOf(test.script), test.messages);
+         EXPECT_EQ(messages(test.script), test.messages);
          EXPECT_EQ(run("return Thing.getCollisionPolyScale();"), test.polyScale);
       }
 
-      EXPECT_EQ(messagesOf("Thing.setCollisionCircleScale(2);"), std::vector<std::string>{});
-      EXPECT_EQ(messagesOf("Thing.setCollisionCircleScale(0); Thing.setCollisionCircleScale(-1);"),
+      EXPECT_EQ(messages("Thing.setCollisionCircleScale(2);"), std::vector<std::string>{});
+      EXPECT_EQ(messages("Thing.setCollisionCircleScale(0); Thing.setCollisionCircleScale(-1);"),
                 (std::vector<std::string>{
                    "o2dSceneObject::setCollisionCircleScale() - Collision scale must be greater than zero! '0.000000'.",
                    "o2dSceneObject::setCollisionCircleScale() - Collision scale must be greater than zero! "
@@ -181,7 +170,7 @@ namespace
       run("Thing.setCollisionPolyPrimitive(1);");
       EXPECT_EQ(run("return Thing.getCollisionPolyCount() @ \"|\" @ Thing.getCollisionPoly();"),
                 "1|0.00000 0.00000 ");
-      EXPECT_EQ(messagesOf("Thing.setCollisionPolyPrimitive(0); Thing.setCollisionPolyPrimitive(65);"
+      EXPECT_EQ(messages("Thing.setCollisionPolyPrimitive(0); Thing.setCollisionPolyPrimitive(65);"
                            "Thing.setCollisionPolyPrimitive(-3);"),
                 (std::vector<std::string>{
                    "o2dSceneObject::setCollisionPolyPrimitive() - Invalid Polygon Edge Count '0' (>1).",
@@ -207,7 +196,7 @@ namespace
       {
          SCOPED_TRACE(form);
          run("Thing.setCollisionPolyPrimitive(4);");
-         EXPECT_EQ(messagesOf(form), std::vector<std::string>{});
+         EXPECT_EQ(messages(form), std::vector<std::string>{});
          EXPECT_EQ(run("return Thing.getCollisionPoly();"), triangle);
       }
 
@@ -238,7 +227,7 @@ namespace
       for (const Refusal& refusal : refusals)
       {
          SCOPED_TRACE(refusal.script);
-         EXPECT_EQ(messagesOf(refusal.script), std::vector<std::string>{refusal.message});
+         EXPECT_EQ(messages(refusal.script), std::vector<std::string>{refusal.message});
          EXPECT_EQ(run("return Thing.getCollisionPoly();"), triangle);
       }
    }
@@ -247,7 +236,7 @@ namespace
    {
       run("Thing.setCollisionDetection(polygon); Thing.setCollisionResponse(\"Bounce\");");
       EXPECT_EQ(run("return Thing.getCollisionDetection() SPC Thing.getCollisionResponse();"), "POLYGON BOUNCE");
-      EXPECT_EQ(messagesOf("Thing.setCollisionDetection(sphere); Thing.setCollisionResponse(\"\");"),
+      EXPECT_EQ(messages("Thing.setCollisionDetection(sphere); Thing.setCollisionResponse(\"\");"),
                 (std::vector<std::string>{"o2dPhysics::setCollisionDetection() - Invalid collision-detection mode!",
                                           "o2dPhysics::setCollisionResponse() - Invalid collision-response mode!"}));
       EXPECT_EQ(run("return Thing.getCollisionDetection() SPC Thing.getCollisionResponse();"), "POLYGON BOUNCE");

@@ -4,7 +4,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
+#include "support/sceneScriptTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,14 @@
 
 namespace
 {
-   class ObjectQueries : public ScriptSimTest
+   class ObjectQueries : public SceneScriptTest
    {
    protected:
       void SetUp() override
       {
-         ScriptSimTest::SetUp();
-         mGraph = make<o2dSceneGraph>("QueryScene");
-         mObject = make<o2dSceneObject>("Thing");
-         mGraph->addToScene(mObject);
+         SceneScriptTest::SetUp();
+         mObject = addObject("Thing");
          run("Thing.Position = \"10 5\"; Thing.Size = \"4 2\";");
-      }
-
-      static std::vector<std::string> messagesOf(const char* script)
-      {
-         ConsoleCapture capture;
-         run(script);
-         return capture.texts();
       }
 
       // The two numbers of a "%f %f" result.
@@ -42,7 +33,6 @@ namespace
          return o2dVector(x, y);
       }
 
-      SimObjectPtr<o2dSceneGraph> mGraph;
       o2dSceneObject* mObject = nullptr;
    };
 
@@ -67,10 +57,10 @@ namespace
          EXPECT_NEAR(back.y, local.y, 1e-4f);
       }
 
-      EXPECT_EQ(messagesOf("$result = Thing.getLocalPoint(\"1 2 3\");"),
+      EXPECT_EQ(messages("$result = Thing.getLocalPoint(\"1 2 3\");"),
                 std::vector<std::string>{"o2dSceneObject::getLocalPoint() - Invalid number of parameters!"});
       EXPECT_EQ(run("return $result;"), "");
-      EXPECT_EQ(messagesOf("$result = Thing.getWorldPoint(\"1 2\", 3);"),
+      EXPECT_EQ(messages("$result = Thing.getWorldPoint(\"1 2\", 3);"),
                 std::vector<std::string>{"o2dSceneObject::getWorldPoint() - Invalid number of parameters!"});
       EXPECT_EQ(run("return $result;"), "");
    }
@@ -101,14 +91,14 @@ namespace
 
       run("Thing.setCollisionDetection(POLYGON); Thing.Rotation = 90;");
       EXPECT_EQ(run("return Thing.getIsPointInObject(\"10 6.5\") SPC Thing.getIsPointInObject(11.5, 5);"), "1 0");
-      EXPECT_EQ(messagesOf("$result = Thing.getIsPointInObject(10);"),
+      EXPECT_EQ(messages("$result = Thing.getIsPointInObject(10);"),
                 std::vector<std::string>{"o2dSceneObject::getIsPointInObject() - Invalid number of parameters!"});
       EXPECT_EQ(run("return $result;"), "0");
    }
 
    TEST_F(ObjectQueries, ASafeDeleteIsQueuedOnceInASceneAndImmediateOutsideOne)
    {
-      run("function QueryScene::onSafeDelete(%this, %object) { $safeDeletes++; }");
+      run("function Scene::onSafeDelete(%this, %object) { $safeDeletes++; }");
       EXPECT_EQ(run("return Thing.isBeingDeleted();"), "0");
       run("Thing.safeDelete(); Thing.safeDelete();");
       EXPECT_EQ(run("return Thing.isBeingDeleted();"), "1");
@@ -155,7 +145,7 @@ namespace
                     "$c.Position;"),
                 "1 0.750000 kept 10.000 5.000");
       EXPECT_EQ(run("$c = " + enabled + "; return $c.getBehaviorCount() SPC $c.getBehaviorByIndex(0).speed SPC "
-                    "($c.getBehaviorByIndex(0) != $behaviour) SPC ($c.scenegraph.getId() == QueryScene.getId());"),
+                    "($c.getBehaviorByIndex(0) != $behaviour) SPC ($c.scenegraph.getId() == Scene.getId());"),
                 "1 5 1 1");
 
       const std::string kept = run("return Thing.cloneWithBehaviors(true);");

@@ -4,7 +4,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
+#include "support/sceneScriptTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +13,17 @@
 
 namespace
 {
-   class PhysicsSettings : public ScriptSimTest
+   class PhysicsSettings : public SceneScriptTest
    {
    protected:
       void SetUp() override
       {
-         ScriptSimTest::SetUp();
-         mGraph = make<o2dSceneGraph>("PhysicsScene");
-         mObject = make<o2dSceneObject>("Thing");
-         mGraph->addToScene(mObject);
-      }
-
-      static std::vector<std::string> messagesOf(const char* script)
-      {
-         ConsoleCapture capture;
-         run(script);
-         return capture.texts();
+         SceneScriptTest::SetUp();
+         mObject = addObject("Thing");
       }
 
       const o2dVector& velocity() const { return mObject->getPhysics().getGrossLinearVelocity(); }
 
-      SimObjectPtr<o2dSceneGraph> mGraph;
       o2dSceneObject* mObject = nullptr;
    };
 
@@ -59,7 +49,7 @@ namespace
       {
          SCOPED_TRACE(test.script);
          run("Thing.setAtRest(); Thing.setMass(2); Thing.setForceScale(1);");
-         EXPECT_EQ(messagesOf(test.script), std::vector<std::string>{});
+         EXPECT_EQ(messages(test.script), std::vector<std::string>{});
          EXPECT_NEAR(velocity().x, test.x, 1e-4f);
          EXPECT_NEAR(velocity().y, test.y, 1e-4f);
       }
@@ -69,9 +59,9 @@ namespace
       EXPECT_FLOAT_EQ(velocity().x, 2.0f);
       run("Thing.setImmovable(); Thing.setImmovable(false);");
       run("Thing.setImmovable(true);");
-      EXPECT_EQ(messagesOf("Thing.setImpulseForce(4, 0);"), std::vector<std::string>{});
+      EXPECT_EQ(messages("Thing.setImpulseForce(4, 0);"), std::vector<std::string>{});
       EXPECT_EQ(run("return Thing.getAtRest();"), "1");
-      EXPECT_EQ(messagesOf("Thing.setImpulseForce(\"1 2\", 1, 0);"),
+      EXPECT_EQ(messages("Thing.setImpulseForce(\"1 2\", 1, 0);"),
                 std::vector<std::string>{"o2dSceneObject::setImpulseForce() - Invalid number of parameters!"});
    }
 
@@ -93,7 +83,7 @@ namespace
       run("Thing.setConstantForce(0.005, 0);");
       EXPECT_FALSE(mObject->getPhysics().getConstantForceActive());
 
-      EXPECT_EQ(messagesOf("Thing.setConstantForce(\"1 2\", 1, 0); Thing.setConstantForce(7);"),
+      EXPECT_EQ(messages("Thing.setConstantForce(\"1 2\", 1, 0); Thing.setConstantForce(7);"),
                 (std::vector<std::string>{"o2dSceneObject::setConstantForce() - Invalid number of parameters!",
                                           "o2dSceneObject::setConstantForce() - Invalid number of parameters!"}));
       EXPECT_EQ(run("return Thing.getConstantForce();"), "0.005000 0.000000");
@@ -136,8 +126,8 @@ namespace
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.script);
-         const std::vector<std::string> messages = messagesOf(test.script);
-         EXPECT_EQ(messages, test.message ? std::vector<std::string>{test.message} : std::vector<std::string>{});
+         const std::vector<std::string> printed = messages(test.script);
+         EXPECT_EQ(printed, test.message ? std::vector<std::string>{test.message} : std::vector<std::string>{});
          EXPECT_EQ(run(std::string("return ") + test.read + ";"), test.value);
       }
    }
@@ -168,11 +158,11 @@ namespace
 
    TEST_F(PhysicsSettings, ACollisionMaterialAppliesItsValuesThroughTheCheckedSetters)
    {
-      EXPECT_EQ(messagesOf("Thing.setCollisionMaterial(\"\");"), std::vector<std::string>{});
-      EXPECT_EQ(messagesOf("Thing.setCollisionMaterial(PhysicsScene); Thing.setCollisionMaterial(Nowhere);"),
+      EXPECT_EQ(messages("Thing.setCollisionMaterial(\"\");"), std::vector<std::string>{});
+      EXPECT_EQ(messages("Thing.setCollisionMaterial(Scene); Thing.setCollisionMaterial(Nowhere);"),
                 (std::vector<std::string>{
                    "o2dSceneObject::setCollisionMaterial() - Invalid o2dCollisionMaterialDatablock datablock "
-                   "(PhysicsScene)",
+                   "(Scene)",
                    "o2dSceneObject::setCollisionMaterial() - Invalid o2dCollisionMaterialDatablock datablock "
                    "(Nowhere)"}));
 
@@ -180,7 +170,7 @@ namespace
       run("datablock o2dCollisionMaterialDatablock(Rubber) { friction = 0.7; restitution = 1.5; density = 4;"
           "mass = 99; forceScale = 2; damping = 0.25; };");
       // The refused restitution logs its message; the rest still apply.
-      EXPECT_EQ(messagesOf("Thing.setCollisionMaterial(Rubber);"),
+      EXPECT_EQ(messages("Thing.setCollisionMaterial(Rubber);"),
                 std::vector<std::string>{
                    "o2dSceneObject::setRestitution() - Restitution must be in the range (0->1)! (1.500000)"});
       EXPECT_EQ(run("return Thing.getFriction() SPC Thing.getRestitution() SPC Thing.getDensity() SPC "

@@ -3,7 +3,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "support/consoleCapture.h"
-#include "support/scriptSimTest.h"
+#include "support/sceneScriptTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,34 +12,15 @@
 
 namespace
 {
-   class WorldLimitsAndLifetimes : public ScriptSimTest
+   class WorldLimitsAndLifetimes : public SceneScriptTest
    {
    protected:
       void SetUp() override
       {
-         ScriptSimTest::SetUp();
-         mGraph = make<o2dSceneGraph>("LimitScene");
-         mObject = make<o2dSceneObject>("Thing");
-         mGraph->addToScene(mObject);
+         SceneScriptTest::SetUp();
+         mObject = addObject("Thing");
       }
 
-      static std::vector<std::string> messagesOf(const char* script)
-      {
-         ConsoleCapture capture;
-         run(script);
-         return capture.texts();
-      }
-
-      void tick(U32 count = 1)
-      {
-         for (U32 index = 0; index < count; index++)
-         {
-            mGraph->interpolateTick(0.0f);
-            mGraph->processTick();
-         }
-      }
-
-      SimObjectPtr<o2dSceneGraph> mGraph;
       o2dSceneObject* mObject = nullptr;
    };
 
@@ -63,7 +44,7 @@ namespace
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.script);
-         EXPECT_EQ(messagesOf(test.script), std::vector<std::string>{});
+         EXPECT_EQ(messages(test.script), std::vector<std::string>{});
          EXPECT_EQ(run("return Thing.getWorldLimit();"), test.limit);
       }
       // The edges are placed from the values as given.
@@ -94,7 +75,7 @@ namespace
       for (const Case& test : cases)
       {
          SCOPED_TRACE(test.script);
-         EXPECT_EQ(messagesOf(test.script), std::vector<std::string>{test.message});
+         EXPECT_EQ(messages(test.script), std::vector<std::string>{test.message});
          EXPECT_EQ(run("return Thing.getWorldLimit();"), kept);
       }
       // The mode field stores any name without checks; its invalid value reads as no name.
