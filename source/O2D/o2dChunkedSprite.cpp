@@ -148,10 +148,13 @@ struct o2dChunkedSprite::StreamFormat
    static bool readVersion1(Record& record, Stream& stream)
    {
       o2dFieldReader reader(stream);
-      reader.read(record.hasImage);
-      if (reader.ok() && record.hasImage)
+      if (!reader.read(record.hasImage).ok())
       {
-         reader.read(record.image);
+         return false;
+      }
+      if (record.hasImage)
+      {
+         stream.readString(record.image);
       }
       reader.read(record.repeatX).read(record.repeatY);
       return reader.ok() && record.repeatX <= MaxStreamRepeat && record.repeatY <= MaxStreamRepeat;

@@ -1,7 +1,6 @@
 #include "O2D/o2dObjectStream.h"
 
 #include "console/console.h"
-#include "platform/platformMemory.h"
 
 namespace
 {
@@ -26,14 +25,6 @@ o2dFieldReader& o2dFieldReader::read(o2dVector& value)
 o2dFieldReader& o2dFieldReader::read(ColorF& value)
 {
    return read(value.red).read(value.green).read(value.blue).read(value.alpha);
-}
-
-o2dFieldReader& o2dFieldReader::read(char (&text)[256])
-{
-   U8 length = 0;
-   step(mOk && mStream.readU8(&length));
-   memSet(text, 0, sizeof(text));
-   return step(mOk && (length == 0 || mStream.read(length, text)));
 }
 
 o2dFieldReader& o2dFieldReader::skipF32()

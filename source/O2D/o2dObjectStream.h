@@ -48,8 +48,6 @@ public:
    o2dFieldReader& read(F32& value) { return step(mOk && mStream.readF32(&value)); }
    o2dFieldReader& read(o2dVector& value);
    o2dFieldReader& read(ColorF& value);
-   // A length byte and that many characters, terminated; fails when they are not all there.
-   o2dFieldReader& read(char (&text)[256]);
    // A value that older versions hold and nothing uses.
    o2dFieldReader& skipF32();
    // True when every field so far came whole.

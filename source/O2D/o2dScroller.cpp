@@ -379,12 +379,15 @@ struct o2dScroller::StreamFormat
    {
       o2dFieldReader reader(stream);
       reader.read(record.repeatX).read(record.repeatY).read(record.scrollX).read(record.scrollY);
-      reader.read(record.hasImageMap);
-      if (reader.ok() && record.hasImageMap)
+      if (!reader.read(record.hasImageMap).ok())
       {
-         reader.read(record.imageMap);
+         return false;
       }
-      return reader.ok();
+      if (record.hasImageMap)
+      {
+         stream.readString(record.imageMap);
+      }
+      return true;
    }
 
    static bool writeVersion4(o2dScroller& scroller, Stream& stream, U32)
