@@ -1,0 +1,261 @@
+// Times 2,000 octagons 20 pixels wide, each filled and outlined, drawn by the canvas as vector
+// shapes against LÖVE drawing the same polygons with love.graphics.polygon (fill, then line) and
+// against a plain SDL2 and OpenGL program drawing a GL_POLYGON and a line loop per shape, all as
+// whole processes on the current X display (Xvfb in the benchmarks):
+//
+//    build-release/bench/bench_vector_shapes [runs] [frames]
+//
+// Each side runs runs times (5 by default) drawing frames frames (200 by default) and again
+// drawing none, in turn; a frame's time is the difference of the medians divided by frames, so
+// start-up and shutdown drop out of it.
+//
+//    build-release/bench/bench_vector_shapes --plain frames
+//
+// is the plain program itself. The game and LÖVE folders stay in vector-shape-bench/ beside the
+// benchmark, for profiling one side alone.
+
+#include "plainGlText.h"
+#include "wholeProcessRuns.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   namespace fs = std::filesystem;
+
+   constexpr int Width = 1024;
+   constexpr int Height = 768;
+   constexpr int Shapes = 2000;
+   constexpr int Columns = 50;
+   constexpr int ShapeSize = 20;
+   constexpr int Corners = 8;
+
+   // The centre of shape i on the screen.
+   int shapeX(int i)
+   {
+      return (i % Columns) * 20 + 22;
+   }
+
+   int shapeY(int i)
+   {
+      return (i / Columns) * 19 + 14;
+   }
+
+   // The octagon's corners around its centre, as the engine's regular polygon places them.
+   std::vector<float> octagon()
+   {
+      std::vector<float> points;
+      float angle = float(M_PI) / Corners;
+      const float step = 2.0f * float(M_PI) / Corners;
+      for (int i = 0; i < Corners; ++i)
+      {
+         angle += step;
+         points.push_back(std::cos(angle) * ShapeSize / 2);
+         points.push_back(std::sin(angle) * ShapeSize / 2);
+      }
+      return points;
+   }
+
+   // ---- The plain program ---------------------------------------------------------------------
+
+   int runPlain(int frames)
+   {
+      PlainWindow window = openPlainWindow(Width, Height);
+      const std::vector<float> corners = octagon();
+      for (int frame = 0; frame < frames; ++frame)
+      {
+         beginPlainFrame(Width, Height);
+         glClearColor(0, 0, 0, 0);
+         glClear(GL_COLOR_BUFFER_BIT);
+         glDisable(GL_TEXTURE_2D);
+         glEnable(GL_BLEND);
+         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         for (int i = 0; i < Shapes; ++i)
+         {
+            const float x = float(shapeX(i));
+            const float y = float(shapeY(i));
+            glColor4f(0.5f, 0.5f, 0.5f, 1.0f);
+            glBegin(GL_POLYGON);
+            for (int c = 0; c < Corners; ++c)
+            {
+               glVertex2f(x + corners[2 * c], y + corners[2 * c + 1]);
+            }
+            glEnd();
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            glBegin(GL_LINE_LOOP);
+            for (int c = 0; c < Corners; ++c)
+            {
+               glVertex2f(x + corners[2 * c], y + corners[2 * c + 1]);
+            }
+            glEnd();
+         }
+         SDL_GL_SwapWindow(window.window);
+         glFinish();
+      }
+      closePlainWindow(window);
+      return 0;
+   }
+
+   // ---- The driver ------------------------------------------------------------------------------
+
+   void writeFile(const fs::path& file, const std::string& contents)
+   {
+      fs::create_directories(file.parent_path());
+      std::ofstream out(file, std::ios::binary);
+      out << contents;
+      if (!out)
+      {
+         benchFail("cannot write " + file.string());
+      }
+   }
+
+   // The game: the shapes in the background scene, which the window's camera shows one world
+   // unit to a pixel, centred on the window.
+   void writeGame(const fs::path& game, int frames)
+   {
+      writeFile(game / "main.cs",
+                "function resetCanvas() {}\n"
+                "createCanvas(\"shapes\");\n"
+                "Canvas.cursorOff();\n"
+                "for (%i = 0; %i < " +
+                   std::to_string(Shapes) +
+                   "; %i++)\n"
+                   "{\n"
+                   "   %shape = new o2dShapeVector() { scenegraph = BackgroundSceneGraph; size = \"" +
+                   std::to_string(ShapeSize) + " " + std::to_string(ShapeSize) +
+                   "\"; };\n"
+                   "   %shape.position = (%i % " +
+                   std::to_string(Columns) + ") * 20 + " + std::to_string(22 - Width / 2) + " SPC mFloor(%i / " +
+                   std::to_string(Columns) + ") * 19 + " + std::to_string(14 - Height / 2) +
+                   ";\n"
+                   "   %shape.setPolyPrimitive(" +
+                   std::to_string(Corners) +
+                   ");\n"
+                   "   %shape.setFillMode(true);\n"
+                   "}\n"
+                   "for (%f = 0; %f < " +
+                   std::to_string(frames) +
+                   "; %f++)\n"
+                   "   Canvas.repaint();\n"
+                   "quit();\n");
+   }
+
+   // LÖVE: the same polygons, each filled then outlined; frames comes on its command line.
+   void writeLove(const fs::path& folder)
+   {
+      writeFile(folder / "conf.lua", "function love.conf(t)\n"
+                                     "   t.window.width = " +
+                                        std::to_string(Width) +
+                                        "\n   t.window.height = " + std::to_string(Height) +
+                                        "\n"
+                                        "   t.window.vsync = 0\n"
+                                        "   t.modules.audio = false\n"
+                                        "   t.modules.sound = false\n"
+                                        "   t.modules.joystick = false\n"
+                                        "   t.modules.physics = false\n"
+                                        "end\n");
+      writeFile(folder / "main.lua",
+                "local frames, drawn, shapes = 0, 0, {}\n"
+                "function love.load(args)\n"
+                "   frames = tonumber(args[1])\n"
+                "   for i = 0, " +
+                   std::to_string(Shapes - 1) +
+                   " do\n"
+                   "      local x, y = (i % 50) * 20 + 22, math.floor(i / 50) * 19 + 14\n"
+                   "      local points, angle, step = {}, math.pi / 8, 2 * math.pi / 8\n"
+                   "      for c = 1, 8 do\n"
+                   "         angle = angle + step\n"
+                   "         points[#points + 1] = x + math.cos(angle) * 10\n"
+                   "         points[#points + 1] = y + math.sin(angle) * 10\n"
+                   "      end\n"
+                   "      shapes[i + 1] = points\n"
+                   "   end\n"
+                   "end\n"
+                   "function love.update()\n"
+                   "   if drawn >= frames then love.event.quit() end\n"
+                   "end\n"
+                   "function love.draw()\n"
+                   "   for i = 1, #shapes do\n"
+                   "      love.graphics.setColor(0.5, 0.5, 0.5, 1)\n"
+                   "      love.graphics.polygon(\"fill\", shapes[i])\n"
+                   "      love.graphics.setColor(1, 1, 1, 1)\n"
+                   "      love.graphics.polygon(\"line\", shapes[i])\n"
+                   "   end\n"
+                   "   drawn = drawn + 1\n"
+                   "end\n");
+   }
+
+   struct Side
+   {
+      const char* name;
+      std::vector<double> full;
+      std::vector<double> empty;
+   };
+}
+
+int main(int argc, char** argv)
+{
+   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
+   {
+      return runPlain(std::atoi(argv[2]));
+   }
+   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+   const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
+   if (runs < 1 || frames < 1)
+   {
+      benchFail("runs and frames must be at least 1");
+   }
+   const fs::path root = fs::absolute("vector-shape-bench");
+   fs::remove_all(root);
+   const fs::path full = root / "game";
+   const fs::path empty = root / "game-empty";
+   const fs::path love = root / "love";
+   writeGame(full, frames);
+   writeGame(empty, 0);
+   writeLove(love);
+   const std::vector<std::string> environment = gameEnvironment(root);
+   const std::string self = fs::canonical("/proc/self/exe").string();
+
+   Side engine{"orbrix", {}, {}};
+   Side peer{"love", {}, {}};
+   Side plain{"plain", {}, {}};
+   for (int run = 0; run < runs; ++run)
+   {
+      fs::current_path(full);
+      engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
+      fs::current_path(empty);
+      engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
+      fs::current_path(root);
+      peer.full.push_back(
+         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
+            .seconds);
+      peer.empty.push_back(
+         runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
+      plain.full.push_back(
+         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt")
+            .seconds);
+      plain.empty.push_back(
+         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+   }
+   std::printf("%d octagons, %d frames, medians of %d runs\n", Shapes, frames, runs);
+   std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");
+   double frameTimes[3] = {};
+   Side* sides[3] = {&engine, &peer, &plain};
+   for (int i = 0; i < 3; ++i)
+   {
+      const Side& side = *sides[i];
+      frameTimes[i] = (median(side.full) - median(side.empty)) / frames;
+      std::printf("%-8s %12.3f %12.3f %14.3f\n", side.name, median(side.full), median(side.empty),
+                  frameTimes[i] * 1000);
+   }
+   std::printf("frame time ratio orbrix/love: %.2f, orbrix/plain: %.2f\n", frameTimes[0] / frameTimes[1],
+               frameTimes[0] / frameTimes[2]);
+   return 0;
+}
