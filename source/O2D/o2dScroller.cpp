@@ -167,12 +167,26 @@ void o2dScroller::setScroll(F32 x, F32 y)
    resetTickPositions();
 }
 
-void o2dScroller::setScrollPosition(F32 x, F32 y)
+o2dVector o2dScroller::periodsPerUnit() const
 {
    const o2dVector& size = getPhysics().getSize();
-   const F32 periodsX = mRepeatX / size.x;
-   const F32 periodsY = mRepeatY / size.y;
-   setScrollPeriods(periodsX * x, periodsY * y);
+   return o2dVector(mRepeatX / size.x, mRepeatY / size.y);
+}
+
+void o2dScroller::setScrollPosition(F32 x, F32 y)
+{
+   const o2dVector periods = periodsPerUnit();
+   setScrollPeriods(periods.x * x, periods.y * y);
+}
+
+void o2dScroller::setScrollPositionX(F32 x)
+{
+   setScrollPeriods(periodsPerUnit().x * x, mScrollPositionY);
+}
+
+void o2dScroller::setScrollPositionY(F32 y)
+{
+   setScrollPeriods(mScrollPositionX, periodsPerUnit().y * y);
 }
 
 void o2dScroller::setScrollPeriods(F32 x, F32 y)
@@ -268,11 +282,9 @@ void o2dScroller::integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& sta
    {
       return;
    }
-   const o2dVector& size = getPhysics().getSize();
-   const F32 periodsX = mRepeatX / size.x;
-   const F32 periodsY = mRepeatY / size.y;
-   const F32 dx = periodsX * mScrollX * elapsed;
-   const F32 dy = periodsY * mScrollY * elapsed;
+   const o2dVector periods = periodsPerUnit();
+   const F32 dx = periods.x * mScrollX * elapsed;
+   const F32 dy = periods.y * mScrollY * elapsed;
    mScrollPositionX += dx;
    mScrollPositionY += dy;
    advanceTickPositions();
@@ -491,20 +503,14 @@ ConsoleMethod(o2dScroller, getScrollY, F32, 2, 2, "() Vertical speed.")
    return object->getScrollY();
 }
 
-// The single-axis setters take world units along their axis, as the pair form does, and keep
-// the other axis's offset as it is.
 ConsoleMethod(o2dScroller, setScrollPositionX, void, 3, 3, "(x) Horizontal offset in world units.")
 {
-   const F32 keptY = object->getScrollPositionY();
-   object->setScrollPosition(strToFloat(argv[2]), 0.0f);
-   object->setScrollPeriods(object->getScrollPositionX(), keptY);
+   object->setScrollPositionX(strToFloat(argv[2]));
 }
 
 ConsoleMethod(o2dScroller, setScrollPositionY, void, 3, 3, "(y) Vertical offset in world units.")
 {
-   const F32 keptX = object->getScrollPositionX();
-   object->setScrollPosition(0.0f, strToFloat(argv[2]));
-   object->setScrollPeriods(keptX, object->getScrollPositionY());
+   object->setScrollPositionY(strToFloat(argv[2]));
 }
 
 ConsoleMethod(o2dScroller, getScrollPositionX, F32, 2, 2, "() Horizontal offset in texture periods.")

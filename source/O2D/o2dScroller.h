@@ -36,6 +36,9 @@ public:
    void setScroll(F32 x, F32 y);
    // From world units along the object to texture periods.
    void setScrollPosition(F32 x, F32 y);
+   // One axis in world units, keeping the other's offset.
+   void setScrollPositionX(F32 x);
+   void setScrollPositionY(F32 y);
    // Texture periods, as the getters give them back.
    void setScrollPeriods(F32 x, F32 y);
    // A rectangle with an area is shown instead of the whole frame; null or none switches it off.
@@ -60,6 +63,8 @@ private:
    struct StreamFormat;
 
    void calculateTextureArea();
+   // Texture periods per world unit on each axis.
+   o2dVector periodsPerUnit() const;
    void resetTickPositions();
    void advanceTickPositions();
    // Takes both ticks' offsets back into one period on an axis when no period boundary lies
