@@ -8,10 +8,9 @@
 #include "console/consoleTypes.h"
 #include "core/utility.h"
 #include "math/mMathFn.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "windows/glFunctions.h"
-
-#include <cstdio>
 
 ImplementConsoleClass(o2dShapeVector);
 
@@ -169,7 +168,7 @@ const char* o2dShapeVector::getPoly() const
    {
       // A loaded point outside -1..+1 may print longer than the room kept for it.
       char text[96];
-      const int length = std::snprintf(text, sizeof(text), "%0.5f %0.5f ", point.x, point.y);
+      const S32 length = strFormat(text, sizeof(text), "%0.5f %0.5f ", point.x, point.y);
       if (length < 0 || used + U32(length) >= size)
       {
          Con::warn("o2dShapeVector::getPoly() - Error writing to buffer!");

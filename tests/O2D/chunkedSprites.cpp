@@ -106,7 +106,7 @@ namespace
    TEST_F(ChunkedSprites, OnlyAValidChunkedImageIsShown)
    {
       ConsoleCapture console;
-      run("datablock o2dChunkedImageDatablock(Missing) { imageName = \"nowhere\"; };");
+      run("datablock o2dChunkedImageDatablock(Missing) { imageName = \"absentPoster\"; };");
       EXPECT_EQ(Sim::findObject("Missing"), nullptr) << "an image that does not load does not register";
       EXPECT_EQ(text("Poster.setChunkedImage(\"\")"), "0");
       EXPECT_EQ(text("Poster.setChunkedImage(Nothing)"), "0");
