@@ -137,6 +137,17 @@ namespace
       EXPECT_EQ(text("Back.imageMap"), "Tiles");
    }
 
+   TEST_F(Scrollers, ANewScrollerGivesTheDefaultConfigurationItsRestingValues)
+   {
+      run("datablock o2dSceneObjectDatablock(Defaults) { Layer = 0; }; setDefaultSceneObjectDatablock(Defaults);"
+          "new o2dScroller(Later) { scenegraph = Scene; };");
+      EXPECT_EQ(text("Defaults.repeatX SPC Defaults.repeatY SPC Defaults.scrollX SPC Defaults.scrollY SPC "
+                     "Defaults.scrollPositionX SPC Defaults.scrollPositionY"),
+                "1 1 0 0 0 0")
+         << "so that saved scripts leave those values out";
+      o2dSceneObjectDatablock::setDefault(nullptr);
+   }
+
    TEST_F(Scrollers, ASingleStillCopyClampsAndEveryOtherDirectionRepeats)
    {
       mGL.calls.clear();
