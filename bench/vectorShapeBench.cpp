@@ -132,8 +132,9 @@ namespace
                    std::to_string(ShapeSize) + " " + std::to_string(ShapeSize) +
                    "\"; };\n"
                    "   %shape.position = (%i % " +
-                   std::to_string(Columns) + ") * 20 + " + std::to_string(22 - Width / 2) + " SPC mFloor(%i / " +
-                   std::to_string(Columns) + ") * 19 + " + std::to_string(14 - Height / 2) +
+                   std::to_string(Columns) + ") * 20 + " + std::to_string(22 - Width / 2) +
+                   " SPC mFloor(%i / " + std::to_string(Columns) + ") * 19 + " +
+                   std::to_string(14 - Height / 2) +
                    ";\n"
                    "   %shape.setPolyPrimitive(" +
                    std::to_string(Corners) +

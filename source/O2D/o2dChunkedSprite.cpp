@@ -91,8 +91,8 @@ void o2dChunkedSprite::renderObject(const RectF& viewArea, const RectF& viewInte
    Parent::renderObject(viewArea, viewIntersection);
 }
 
-void o2dChunkedSprite::drawImage(const ChunkedTextureRef& texture, const o2dVector& origin, const o2dVector& across,
-                                 const o2dVector& down) const
+void o2dChunkedSprite::drawImage(const ChunkedTextureRef& texture, const o2dVector& origin,
+                                 const o2dVector& across, const o2dVector& down) const
 {
    const ChunkedTextureRecord* record = texture.getRecord();
    const U32 chunk = ChunkedTextureRecord::ChunkSize;

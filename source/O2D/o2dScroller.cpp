@@ -99,9 +99,8 @@ o2dScroller::o2dScroller()
    // Fields left at these values stay out of saved scripts.
    if (o2dSceneObjectDatablock* defaults = o2dSceneObjectDatablock::getDefault())
    {
-      const char* const values[][2] = {{"repeatX", "1"},        {"repeatY", "1"},
-                                       {"scrollX", "0"},        {"scrollY", "0"},
-                                       {"scrollPositionY", "0"}, {"scrollPositionX", "0"}};
+      const char* const values[][2] = {{"repeatX", "1"}, {"repeatY", "1"},         {"scrollX", "0"},
+                                       {"scrollY", "0"}, {"scrollPositionY", "0"}, {"scrollPositionX", "0"}};
       for (const auto& value : values)
       {
          defaults->setDataField(StringTable::insert(value[0]), nullptr, value[1]);
@@ -142,7 +141,8 @@ void o2dScroller::setImageMap(const char* name)
    }
    if (map->getImageMode() != o2dImageMapDatablock::FullMode)
    {
-      Con::warn("o2dScroller::setImageMap() - o2dImageMapDatablock datablock *must* be in FULL mode! (%s)", entry);
+      Con::warn("o2dScroller::setImageMap() - o2dImageMapDatablock datablock *must* be in FULL mode! (%s)",
+                entry);
       return;
    }
    mImageMapPtr = map;
@@ -267,7 +267,8 @@ void o2dScroller::wrapAxis(F32 step, F32& position, F32& previous, F32& current)
    const F32 wrappedCurrent = std::fmod(current, 1.0f);
    // Across a period boundary the two ticks stay unreduced, so that the offset drawn between
    // them moves on without a jump; the next tick reduces them.
-   if ((step > 0.0f && wrappedCurrent > wrappedPrevious) || (step <= 0.0f && wrappedCurrent < wrappedPrevious))
+   if ((step > 0.0f && wrappedCurrent > wrappedPrevious) ||
+       (step <= 0.0f && wrappedCurrent < wrappedPrevious))
    {
       position = wrappedCurrent;
       current = wrappedCurrent;
@@ -332,8 +333,10 @@ void o2dScroller::renderObject(const RectF& viewArea, const RectF& viewIntersect
    setBlendOptions();
    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    // A direction that shows the texture exactly once, standing still, clamps at its edges.
-   const bool clampX = mAbsF(mRepeatX - 1.0f) < Tolerance && mAbsF(mScrollX) < Tolerance && mAbsF(ox) < Tolerance;
-   const bool clampY = mAbsF(mRepeatY - 1.0f) < Tolerance && mAbsF(mScrollY) < Tolerance && mAbsF(oy) < Tolerance;
+   const bool clampX =
+      mAbsF(mRepeatX - 1.0f) < Tolerance && mAbsF(mScrollX) < Tolerance && mAbsF(ox) < Tolerance;
+   const bool clampY =
+      mAbsF(mRepeatY - 1.0f) < Tolerance && mAbsF(mScrollY) < Tolerance && mAbsF(oy) < Tolerance;
    map->setTextureClamp(clampX, clampY);
    const o2dVector* corners = getWorldCorners();
    glBegin(GL_QUADS);
@@ -406,7 +409,10 @@ struct o2dScroller::StreamFormat
    {
       const char* name = scroller.getImageMapName();
       o2dFieldWriter writer(stream);
-      writer.write(scroller.mRepeatX).write(scroller.mRepeatY).write(scroller.mScrollX).write(scroller.mScrollY);
+      writer.write(scroller.mRepeatX)
+         .write(scroller.mRepeatY)
+         .write(scroller.mScrollX)
+         .write(scroller.mScrollY);
       writer.write(name != nullptr);
       if (writer.ok() && name)
       {
@@ -425,7 +431,8 @@ bool o2dScroller::loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObje
       return false;
    }
    StreamFormat::Record record;
-   if (!o2dReadPart(ClassName, ScrollerStreamHeaderId, StreamFormat::Versions, stream, record, record.version))
+   if (!o2dReadPart(ClassName, ScrollerStreamHeaderId, StreamFormat::Versions, stream, record,
+                    record.version))
    {
       return false;
    }

@@ -138,8 +138,8 @@ void o2dShapeVector::setPolyCustom(S32 count, const char* coordinates)
    const U32 elements = getStringElementCount(coordinates);
    if (elements != U32(count) * 2)
    {
-      Con::warn("o2dShapeVector::setPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!", S32(elements),
-                count * 2);
+      Con::warn("o2dShapeVector::setPolyCustom() - Invalid Custom Polygon Items '%d'; expected '%d'!",
+                S32(elements), count * 2);
       return;
    }
    Vector<o2dVector> points;
@@ -148,8 +148,9 @@ void o2dShapeVector::setPolyCustom(S32 count, const char* coordinates)
       const o2dVector point(elementFloat(coordinates, i), elementFloat(coordinates, i + 1));
       if (point.x < -1.0f || point.x > 1.0f || point.y < -1.0f || point.y > 1.0f)
       {
-         Con::warn("o2dShapeVector::setPolyCustom() - Invalid Polygon Coordinate range; Must be -1 to +1! '(%f,%f)'",
-                   point.x, point.y);
+         Con::warn(
+            "o2dShapeVector::setPolyCustom() - Invalid Polygon Coordinate range; Must be -1 to +1! '(%f,%f)'",
+            point.x, point.y);
          return;
       }
       points.push_back(point);
@@ -397,7 +398,8 @@ namespace
    }
 }
 
-ConsoleMethod(o2dShapeVector, setPolyScale, void, 3, 3, "(widthScale [heightScale]) Part of the half size used.")
+ConsoleMethod(o2dShapeVector, setPolyScale, void, 3, 3,
+              "(widthScale [heightScale]) Part of the half size used.")
 {
    object->setPolyScale(argv[2]);
 }

@@ -21,10 +21,11 @@ namespace
       {
          GuiTest::SetUp();
          run("datablock o2dChunkedImageDatablock(Big) { imageName = \"" +
-             mImages.writeFilledImage("big", 600, 300) + "\"; };"
-                                                          "new o2dSceneGraph(Scene);"
-                                                          "new o2dChunkedSprite(Poster) { scenegraph = Scene; size = "
-                                                          "\"600 300\"; };");
+             mImages.writeFilledImage("big", 600, 300) +
+             "\"; };"
+             "new o2dSceneGraph(Scene);"
+             "new o2dChunkedSprite(Poster) { scenegraph = Scene; size = "
+             "\"600 300\"; };");
          mSprite = dynamic_cast<o2dChunkedSprite*>(Sim::findObject("Poster"));
          ASSERT_NE(mSprite, nullptr);
       }
@@ -65,9 +66,11 @@ namespace
       ASSERT_EQ(quads.size(), 6u) << "3 x 2 pieces";
       EXPECT_EQ(quads[0], "(0, 0) (-300, -150) (1, 0) (-44, -150) (1, 1) (-44, 106) (0, 1) (-300, 106) ");
       // The last column holds 88 texels of a 128-wide texture, the last row 44 of 64.
-      EXPECT_EQ(quads[2], "(0, 0) (212, -150) (0.6875, 0) (300, -150) (0.6875, 1) (300, 106) (0, 1) (212, 106) ");
-      EXPECT_EQ(quads[5],
-                "(0, 0) (212, 106) (0.6875, 0) (300, 106) (0.6875, 0.6875) (300, 150) (0, 0.6875) (212, 150) ");
+      EXPECT_EQ(quads[2],
+                "(0, 0) (212, -150) (0.6875, 0) (300, -150) (0.6875, 1) (300, 106) (0, 1) (212, 106) ");
+      EXPECT_EQ(
+         quads[5],
+         "(0, 0) (212, 106) (0.6875, 0) (300, 106) (0.6875, 0.6875) (300, 150) (0, 0.6875) (212, 150) ");
       EXPECT_EQ(mGL.callsTo("glBindTexture").size(), 6u);
       EXPECT_EQ(mGL.callsTo("glEnable").at(0), "glEnable(3553)");
       EXPECT_EQ(mGL.calls.back(), "glDisable(3553)");
@@ -95,10 +98,10 @@ namespace
       EXPECT_EQ(quadsDrawn().size(), 18u);
       run("Poster.setRepeat(\"4 4\", 2);");
       EXPECT_EQ(quadsDrawn().size(), 48u);
-      EXPECT_EQ(console.texts(), (std::vector<std::string>{
-                                    "o2dChunkedSprite::setRepeat() - Repeats cannot be less than one!",
-                                    "o2dChunkedSprite::setRepeat() - Invalid number of parameters!",
-                                    "o2dChunkedSprite::setRepeat() - Invalid number of parameters!"}))
+      EXPECT_EQ(console.texts(),
+                (std::vector<std::string>{"o2dChunkedSprite::setRepeat() - Repeats cannot be less than one!",
+                                          "o2dChunkedSprite::setRepeat() - Invalid number of parameters!",
+                                          "o2dChunkedSprite::setRepeat() - Invalid number of parameters!"}))
          << "two arguments are taken as they come: \"4 4\" reads 4";
       EXPECT_EQ(mSprite->getRepeatX(), 4u);
    }
@@ -129,7 +132,9 @@ namespace
       const std::string bytes = stream.bytes();
       const size_t part = bytes.find("2DCS");
       ASSERT_NE(part, std::string::npos);
-      EXPECT_EQ(bytes.substr(part), std::string("2DCS\x01\x00\x00\x00\x01\x03" "Big\x04\x00\x00\x00\x02\x00\x00\x00", 21));
+      EXPECT_EQ(bytes.substr(part), std::string("2DCS\x01\x00\x00\x00\x01\x03"
+                                                "Big\x04\x00\x00\x00\x02\x00\x00\x00",
+                                                21));
 
       run("new o2dChunkedSprite(Copy) { scenegraph = Scene; };");
       auto* copy = dynamic_cast<o2dChunkedSprite*>(Sim::findObject("Copy"));

@@ -20,7 +20,8 @@ namespace
       void SetUp() override
       {
          GuiTest::SetUp();
-         makeImageMap("Tiles", mImages.writeFilledImage("tile", 8, 8), "imageMode = FULL; filterPad = false;");
+         makeImageMap("Tiles", mImages.writeFilledImage("tile", 8, 8),
+                      "imageMode = FULL; filterPad = false;");
          run("new o2dSceneGraph(Scene);"
              "new o2dScroller(Back) { scenegraph = Scene; size = \"100 50\"; };");
          mScroller = dynamic_cast<o2dScroller*>(Sim::findObject("Back"));
@@ -57,7 +58,8 @@ namespace
 
       run("Back.setImageMap(Tiles);");
       tick();
-      EXPECT_NEAR(mScroller->getScrollPositionX(), 0.032f, 1e-6f) << "a period a second: 100 wide, 2 repeats, 50/s";
+      EXPECT_NEAR(mScroller->getScrollPositionX(), 0.032f, 1e-6f)
+         << "a period a second: 100 wide, 2 repeats, 50/s";
 
       struct Case
       {
@@ -67,7 +69,8 @@ namespace
          F32 reducedPrevious;
          F32 reducedCurrent;
       };
-      const Case cases[] = {{50.0f, 0.99f, 1.022f, 0.022f, 0.054f}, {-50.0f, -0.99f, -1.022f, -0.022f, -0.054f}};
+      const Case cases[] = {{50.0f, 0.99f, 1.022f, 0.022f, 0.054f},
+                            {-50.0f, -0.99f, -1.022f, -0.022f, -0.054f}};
       for (const Case& c : cases)
       {
          mScroller->setScroll(c.speed, 0.0f);
@@ -115,12 +118,12 @@ namespace
       run("Back.repeatY = -3;");
       EXPECT_NEAR(number("Back.getRepeatY()"), 0.0001f, 1e-9f);
       run("Back.setRepeat(\"3\"); Back.setScroll(\"1 2 3\"); Back.setScrollPosition(\"1 2\", 3);");
-      EXPECT_EQ(console.texts(),
-                (std::vector<std::string>{"o2dScroller::setRepeat() - Repeats must be greater than zero!",
-                                          "o2dScroller::setRepeat() - Repeats must be greater than zero!",
-                                          "o2dScroller::setRepeat() - Invalid number of parameters!",
-                                          "o2dScroller::setScroll() - Invalid number of parameters!",
-                                          "o2dScroller::setScrollPosition() - Invalid number of parameters!"}));
+      EXPECT_EQ(console.texts(), (std::vector<std::string>{
+                                    "o2dScroller::setRepeat() - Repeats must be greater than zero!",
+                                    "o2dScroller::setRepeat() - Repeats must be greater than zero!",
+                                    "o2dScroller::setRepeat() - Invalid number of parameters!",
+                                    "o2dScroller::setScroll() - Invalid number of parameters!",
+                                    "o2dScroller::setScrollPosition() - Invalid number of parameters!"}));
    }
 
    TEST_F(Scrollers, OnlyAValidFullImageMapIsTaken)
@@ -139,7 +142,8 @@ namespace
 
    TEST_F(Scrollers, ANewScrollerGivesTheDefaultConfigurationItsRestingValues)
    {
-      run("datablock o2dSceneObjectDatablock(Defaults) { Layer = 0; }; setDefaultSceneObjectDatablock(Defaults);"
+      run("datablock o2dSceneObjectDatablock(Defaults) { Layer = 0; }; "
+          "setDefaultSceneObjectDatablock(Defaults);"
           "new o2dScroller(Later) { scenegraph = Scene; };");
       EXPECT_EQ(text("Defaults.repeatX SPC Defaults.repeatY SPC Defaults.scrollX SPC Defaults.scrollY SPC "
                      "Defaults.scrollPositionX SPC Defaults.scrollPositionY"),
@@ -198,16 +202,18 @@ namespace
 
    TEST_F(Scrollers, TheStreamPartHoldsRepeatsSpeedsAndTheMapButNotTheOffset)
    {
-      run("Back.setImageMap(Tiles); Back.setRepeat(2, 1); Back.setScroll(50, 0); Back.scrollPositionX = 0.5;");
+      run(
+         "Back.setImageMap(Tiles); Back.setRepeat(2, 1); Back.setScroll(50, 0); Back.scrollPositionX = 0.5;");
       MemoryStream stream;
       ASSERT_TRUE(mScroller->saveStream(stream, 4242, 1));
       const std::string bytes = stream.bytes();
       const size_t part = bytes.find("2DSC");
       ASSERT_NE(part, std::string::npos);
-      EXPECT_EQ(bytes.substr(part), std::string("2DSC\x04\x00\x00\x00"
-                                                "\x00\x00\x00\x40\x00\x00\x80\x3f\x00\x00\x48\x42\x00\x00\x00\x00"
-                                                "\x01\x05Tiles",
-                                                31));
+      EXPECT_EQ(bytes.substr(part),
+                std::string("2DSC\x04\x00\x00\x00"
+                            "\x00\x00\x00\x40\x00\x00\x80\x3f\x00\x00\x48\x42\x00\x00\x00\x00"
+                            "\x01\x05Tiles",
+                            31));
       EXPECT_TRUE(mScroller->saveStream(stream, 4242, 1));
       EXPECT_EQ(stream.bytes().size(), bytes.size()) << "nothing more in the same save pass";
 

@@ -58,7 +58,8 @@ namespace
    TEST_F(ShapeVectors, RegularPolygonsLieOnTheUnitCircleAndFourIsTheSquare)
    {
       run("Shape.setPolyPrimitive(4);");
-      EXPECT_EQ(text("Shape.getPoly()"), "-1.00000 -1.00000 1.00000 -1.00000 1.00000 1.00000 -1.00000 1.00000 ");
+      EXPECT_EQ(text("Shape.getPoly()"),
+                "-1.00000 -1.00000 1.00000 -1.00000 1.00000 1.00000 -1.00000 1.00000 ");
       struct Case
       {
          int count;
@@ -80,7 +81,8 @@ namespace
       ConsoleCapture console;
       run("Shape.setPolyPrimitive(0); Shape.setPolyPrimitive(-3);");
       EXPECT_EQ(console.texts(),
-                std::vector<std::string>(2, "o2dShapeVector::setPolyPrimitive() - Vertex count must be greater than zero!"));
+                std::vector<std::string>(
+                   2, "o2dShapeVector::setPolyPrimitive() - Vertex count must be greater than zero!"));
       EXPECT_EQ(text("Shape.getPoly()"), "0.00000 0.00000 ") << "a refusal changes nothing";
    }
 
@@ -104,7 +106,8 @@ namespace
             "'(1.500000,0.000000)'",
             "o2dShapeVector::setPolyCustom() - Vertex count must be greater than zero!",
             "o2dShapeVector::setPolyScale() - Polygon Scales must be greater than zero! '0.000000,0.000000'.",
-            "o2dShapeVector::setPolyScale() - Polygon Scales cannot be greater than one! '1.500000,0.500000'.",
+            "o2dShapeVector::setPolyScale() - Polygon Scales cannot be greater than one! "
+            "'1.500000,0.500000'.",
             "o2dShapeVector::setPolyScale() - Invalid number of parameters!",
             "o2dShapeVector::setPolyCustom() - Invalid Custom Polygon Items '3'; expected '2'!"}));
       EXPECT_EQ(text("Shape.PolyList"), "-1.000 -1.000 1.000 -1.000 0.000 1.000");
@@ -136,7 +139,8 @@ namespace
       EXPECT_EQ(text("Shape.getLineColor()"), "1.00000 1.00000 1.00000 1.00000");
       EXPECT_EQ(text("Shape.getFillColor()"), "0.50000 0.50000 0.50000 1.00000");
       EXPECT_EQ(text("Shape.getFillMode()"), "0");
-      run("Shape.setLineColour(\"0 0.25 0.5 0.75\"); Shape.setFillColor(\"1 0 0\"); Shape.setFillAlpha(0.5);");
+      run(
+         "Shape.setLineColour(\"0 0.25 0.5 0.75\"); Shape.setFillColor(\"1 0 0\"); Shape.setFillAlpha(0.5);");
       EXPECT_EQ(text("Shape.getLineColor()"), "0.00000 0.25000 0.50000 0.75000");
       EXPECT_EQ(text("Shape.getFillColor()"), "1.00000 0.00000 0.00000 0.50000");
       run("Shape.setLineColor(\"0 1 0\"); Shape.setLineAlpha(2); Shape.setFillColour(\"0 0 1 0.25\");");
@@ -146,8 +150,9 @@ namespace
       ConsoleCapture console;
       run("Shape.setFillColour(\"1 0\"); Shape.LineColor = \"1\"; Shape.FillMode = true;");
       EXPECT_EQ(console.texts(),
-                (std::vector<std::string>{"o2dShapeVector::setFillColourString() - Invalid Number of Elements! (1 0)",
-                                          "o2dShapeVector::setLineColourString() - Invalid Number of Elements! (1)"}));
+                (std::vector<std::string>{
+                   "o2dShapeVector::setFillColourString() - Invalid Number of Elements! (1 0)",
+                   "o2dShapeVector::setLineColourString() - Invalid Number of Elements! (1)"}));
       EXPECT_EQ(text("Shape.getFillColor()"), "0.00000 0.00000 1.00000 0.25000");
       EXPECT_EQ(text("Shape.getFillMode()"), "1");
    }
@@ -175,14 +180,15 @@ namespace
       std::vector<std::string> sequence;
       for (const std::string& call : mGL.calls)
       {
-         if (call.rfind("glBegin", 0) == 0 || call.rfind("glColor4f", 0) == 0 || call.rfind("glPolygonMode", 0) == 0)
+         if (call.rfind("glBegin", 0) == 0 || call.rfind("glColor4f", 0) == 0 ||
+             call.rfind("glPolygonMode", 0) == 0)
          {
             sequence.push_back(call);
          }
       }
-      EXPECT_EQ(sequence, (std::vector<std::string>{"glColor4f(1, 1, 1, 1)", "glPolygonMode(1032, 6914)",
-                                                    "glColor4f(1, 0, 0, 1)", "glBegin(9)", "glColor4f(0, 1, 0, 1)",
-                                                    "glBegin(1)", "glColor4f(1, 1, 1, 1)"}))
+      EXPECT_EQ(sequence, (std::vector<std::string>{
+                             "glColor4f(1, 1, 1, 1)", "glPolygonMode(1032, 6914)", "glColor4f(1, 0, 0, 1)",
+                             "glBegin(9)", "glColor4f(0, 1, 0, 1)", "glBegin(1)", "glColor4f(1, 1, 1, 1)"}))
          << "the blend set-up's white, the fill, the outline, then white again";
       EXPECT_EQ(mGL.callsTo("glVertex2f").size(), 9u);
       EXPECT_EQ(mGL.calls.back(), "glPopMatrix()");
@@ -197,11 +203,12 @@ namespace
       const std::string bytes = stream.bytes();
       const size_t part = bytes.find("2DSV");
       ASSERT_NE(part, std::string::npos);
-      EXPECT_EQ(bytes.substr(part), std::string("2DSV\x01\x00\x00\x00\x02\x00\x00\x00"
-                                                "\x00\x00\x00\x3f\x00\x00\x80\x3e\x01"
-                                                "\xff\x80\x00\x33\x00\x00\xff\xff"
-                                                "\x00\x00\x80\xbf\x00\x00\x00\x3f\x00\x00\x80\x3f\x00\x00\x80\xbf",
-                                                45));
+      EXPECT_EQ(bytes.substr(part),
+                std::string("2DSV\x01\x00\x00\x00\x02\x00\x00\x00"
+                            "\x00\x00\x00\x3f\x00\x00\x80\x3e\x01"
+                            "\xff\x80\x00\x33\x00\x00\xff\xff"
+                            "\x00\x00\x80\xbf\x00\x00\x00\x3f\x00\x00\x80\x3f\x00\x00\x80\xbf",
+                            45));
 
       run("new o2dShapeVector(Copy) { scenegraph = Scene; };");
       auto* copy = dynamic_cast<o2dShapeVector*>(Sim::findObject("Copy"));
@@ -235,7 +242,8 @@ namespace
       ASSERT_TRUE(load(wide));
       ConsoleCapture console;
       EXPECT_EQ(text("Copy.getPoly()"), "-10.00000 0.50000 ");
-      EXPECT_EQ(console.texts(), std::vector<std::string>{"o2dShapeVector::getPoly() - Error writing to buffer!"});
+      EXPECT_EQ(console.texts(),
+                std::vector<std::string>{"o2dShapeVector::getPoly() - Error writing to buffer!"});
    }
 
    TEST_F(ShapeVectors, ACopyTakesColoursFillAndThePolygonToFiveDecimalsButNotTheScale)
