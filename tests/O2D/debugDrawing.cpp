@@ -3,6 +3,7 @@
 // mode, and the contact history that a body keeps only while it is shown.
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSpriteQuad.h"
 #include "support/consoleCapture.h"
 #include "support/recordingGL.h"
 #include "support/scriptSimTest.h"
@@ -19,6 +20,18 @@ namespace
    constexpr U32 Lines = 1;
    constexpr U32 LineLoop = 2;
    constexpr U32 LineStrip = 3;
+
+   // Queues one textured quad in the scene's batch, as sprites do, then the overlays.
+   class QueuedQuadObject : public o2dSceneObject
+   {
+   public:
+      void renderObject(const RectF& viewArea, const RectF& viewIntersection) override
+      {
+         drawSpriteQuad(*this, 0, o2dImageMapDatablock::TexCoords());
+         o2dSceneObject::renderObject(viewArea, viewIntersection);
+      }
+      bool queuesQuads() const override { return true; }
+   };
 
    class DebugDrawing : public ScriptSimTest
    {
@@ -171,6 +184,24 @@ namespace
       const Texts drawn = vertices();
       ASSERT_EQ(drawn.size(), 8U);
       EXPECT_EQ(Texts(drawn.begin() + 4, drawn.end()), Texts({"9 3", "11 3", "11 7", "9 7"}));
+   }
+
+   TEST_F(DebugDrawing, OverlaysLieOverTheQuadsTheirObjectQueued)
+   {
+      for (const F32 x : {0.0f, 10.0f})
+      {
+         auto* object = make<QueuedQuadObject>();
+         mGraph->addToScene(object);
+         object->setPosition(o2dVector(x, 0.0f));
+         object->setSize(o2dVector(4.0f, 4.0f));
+         object->setDebugMask(2);
+      }
+      mGraph->processTick();
+      mGL.calls.clear();
+      o2dDebugStats stats{};
+      mGraph->renderView(~0U, ~0U, stats, RectF(-50.0f, -50.0f, 100.0f, 100.0f));
+      EXPECT_EQ(callsTo("glBegin"), Texts({"glBegin(7)", "glBegin(2)", "glBegin(2)", "glBegin(7)", "glBegin(2)",
+                                           "glBegin(2)"}));
    }
 
    TEST_F(DebugDrawing, EveryOverlayDrawsInTheFixedOrderAndColours)
