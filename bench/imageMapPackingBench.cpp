@@ -1,18 +1,24 @@
 // Times the packing of 1,000 image-map frames on a real canvas (Xvfb in the benchmarks), inside
 // whole processes, for two sets: 32 x 32 cells of a CELL map and a mixed set of 8 to 64 texels a
 // side cut from a KEY map, both with the filter border. For each set the game compiles, Count
-// times each:
+// times each and each compile timed alone:
 //    decode   a FULL map of the same image without textures (the image's decoding and one frame);
 //    pack     the map without textures (decoding, finding the frames, the page search and placement);
 //    compile  the map with its textures (the same, then the page copies and their upload);
-// and the plain SDL2 and OpenGL program uploads pages of the sizes the map's compile chose, with
-// glTexImage2D, Count times. The figures, per compile, with the image's decoding taken out:
-//    placement = (pack - decode) / Count, target at most 1.0 x the plain upload;
-//    compile   = (compile - decode) / Count, target at most 2.0 x the plain upload.
+// and the plain SDL2 and OpenGL program uploads pages of the sizes the map's compile chose, each
+// into a new texture with glTexImage2D, Count times. The figures, in medians of the single
+// compiles and uploads, with the image's decoding taken out:
+//    placement = pack - decode, target at most 1.0 x the plain upload;
+//    compile   = compile - decode, target at most 2.0 x the plain upload.
+// Medians, because the first touch of fresh memory is slow here (a page fault costs tens of
+// microseconds under the virtual machines the benchmarks run on): now and then a few compiles or
+// uploads in a row take a hundred times longer, on either side, as the heap and the driver take
+// new pages.
 //
 //    build-release/bench/bench_image_map_packing [runs]
 //
-// The game and the plain program run runs times (5 by default), in turn; the table gives medians.
+// The game and the plain program run runs times (5 by default), in turn; the table gives the
+// medians over all runs.
 //
 //    build-release/bench/bench_image_map_packing --game folder
 //    build-release/bench/bench_image_map_packing --plain count WxH[,WxH...] WxH[,WxH...]
@@ -26,6 +32,7 @@
 #include "wholeProcessRuns.h"
 
 #include "console/consoleRegistration.h"
+#include "host/hostMemory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -192,11 +199,16 @@ namespace
                 set + "Compile.getTexturePageSize(%p), \" \", \"x\");\n"
                       "benchPrint(\"pages: " +
                 set + " \" @ %pages);\n";
+      // Each map compiled once more before the clock starts: the first compiles meet a heap and
+      // a driver that have not yet kept the blocks they reuse.
       for (const char* step : {"Decode", "Pack", "Compile"})
       {
-         script += "benchStart();\n"
-                   "for (%i = 0; %i < " +
-                   count + "; %i++)\n   " + set + step + ".compile();\n" + "benchLap(\"" + set + step + "\");\n";
+         script += set + step + ".compile();\n";
+      }
+      for (const char* step : {"Decode", "Pack", "Compile"})
+      {
+         script += "for (%i = 0; %i < " + count + "; %i++)\n{\n   benchStart();\n   " + set + step +
+                   ".compile();\n   benchLap(\"" + set + step + "\");\n}\n";
       }
       return script;
    }
@@ -233,6 +245,8 @@ namespace
 
    int runPlain(int count, const std::vector<std::string>& pageLists)
    {
+      // The game's heap keeps freed blocks for reuse; so does this program's.
+      Host::keepFreedMemoryForReuse();
       PlainWindow window = openPlainWindow(64, 64);
       for (size_t set = 0; set < pageLists.size(); ++set)
       {
@@ -242,8 +256,7 @@ namespace
          {
             texels.emplace_back(size_t(page.width) * size_t(page.height) * 4, char(0x7F));
          }
-         BenchLap lap;
-         for (int i = 0; i < count; ++i)
+         const auto upload = [&]
          {
             for (size_t p = 0; p < pages.size(); ++p)
             {
@@ -256,9 +269,19 @@ namespace
                             texels[p].data());
                glDeleteTextures(1, &texture);
             }
+            glFinish();
+         };
+         // Like the game's compiles after their warm-up: the driver's storage and the heap are
+         // reused from the second upload on.
+         upload();
+         upload();
+         const std::string name = std::string(SetNames[set]) + "Upload";
+         for (int i = 0; i < count; ++i)
+         {
+            BenchLap lap;
+            upload();
+            lap.print(name.c_str());
          }
-         glFinish();
-         lap.print((std::string(SetNames[set]) + "Upload").c_str());
       }
       closePlainWindow(window);
       return 0;
@@ -266,9 +289,11 @@ namespace
 
    // ---- The driver ------------------------------------------------------------------------------
 
+   using Laps = std::map<std::string, std::vector<double>>;
+
    // The "lap:" lines (name, wall seconds) and the "pages:" lines (set, sizes) of an output; a
    // "frames:" line with another count than Frames ends the benchmark.
-   void readOutput(const fs::path& file, std::map<std::string, double>& laps, std::map<std::string, std::string>& pages)
+   void readOutput(const fs::path& file, Laps& laps, std::map<std::string, std::string>& pages)
    {
       std::ifstream in(file);
       std::string line;
@@ -282,7 +307,7 @@ namespace
          {
             double wall = 0;
             fields >> wall;
-            laps[name] = wall;
+            laps[name].push_back(wall);
          }
          else if (tag == "pages:")
          {
@@ -300,12 +325,12 @@ namespace
       }
    }
 
-   double lapOf(const std::map<std::string, double>& laps, const std::string& name, const fs::path& file)
+   const std::vector<double>& lapsOf(const Laps& laps, const std::string& name, const fs::path& file)
    {
       const auto lap = laps.find(name);
-      if (lap == laps.end())
+      if (lap == laps.end() || lap->second.size() != size_t(Count))
       {
-         benchFail("no figure for " + name + " in " + file.string());
+         benchFail("no " + std::to_string(Count) + " figures for " + name + " in " + file.string());
       }
       return lap->second;
    }
@@ -332,13 +357,14 @@ int main(int argc, char** argv)
    const fs::path game = root / "game";
    writeGame(game);
 
-   std::map<std::string, std::vector<double>> figures;
+   Laps gameLaps;
+   Laps plainLaps;
    std::map<std::string, std::string> pages;
    for (int run = 0; run < runs; ++run)
    {
       const fs::path gameOutput = root / "engine-output.txt";
       runProcess({self, "--game", game.string()}, environment, gameOutput);
-      std::map<std::string, double> laps;
+      Laps laps;
       readOutput(gameOutput, laps, pages);
       if (pages.size() != 2)
       {
@@ -351,26 +377,28 @@ int main(int argc, char** argv)
       for (const char* set : SetNames)
       {
          const std::string name = set;
-         const double decode = lapOf(laps, name + "Decode", gameOutput);
-         figures[name + " decode"].push_back(decode / Count);
-         figures[name + " placement"].push_back((lapOf(laps, name + "Pack", gameOutput) - decode) / Count);
-         figures[name + " compile"].push_back((lapOf(laps, name + "Compile", gameOutput) - decode) / Count);
-         figures[name + " upload"].push_back(lapOf(laps, name + "Upload", plainOutput) / Count);
+         for (const char* step : {"Decode", "Pack", "Compile"})
+         {
+            const std::vector<double>& times = lapsOf(laps, name + step, gameOutput);
+            gameLaps[name + step].insert(gameLaps[name + step].end(), times.begin(), times.end());
+         }
+         const std::vector<double>& uploads = lapsOf(laps, name + "Upload", plainOutput);
+         plainLaps[name].insert(plainLaps[name].end(), uploads.begin(), uploads.end());
       }
    }
 
-   std::printf("%d frames a set, %d compiles a step, medians of %d runs, ms per compile\n", Frames, Count, runs);
+   std::printf("%d frames a set, medians of %d compiles or uploads in %d runs, ms\n", Frames, Count * runs, runs);
    std::printf("%-6s %-20s %10s %10s %10s %10s %10s %10s\n", "set", "pages", "decode", "placement", "compile",
                "upload", "place/up", "comp/up");
    for (const char* set : SetNames)
    {
       const std::string name = set;
-      const double placement = median(figures[name + " placement"]);
-      const double compile = median(figures[name + " compile"]);
-      const double upload = median(figures[name + " upload"]);
-      std::printf("%-6s %-20s %10.3f %10.3f %10.3f %10.3f %10.2f %10.2f\n", set, pages[name].c_str(),
-                  median(figures[name + " decode"]) * 1000, placement * 1000, compile * 1000, upload * 1000,
-                  placement / upload, compile / upload);
+      const double decode = median(gameLaps[name + "Decode"]);
+      const double placement = median(gameLaps[name + "Pack"]) - decode;
+      const double compile = median(gameLaps[name + "Compile"]) - decode;
+      const double upload = median(plainLaps[name]);
+      std::printf("%-6s %-20s %10.3f %10.3f %10.3f %10.3f %10.2f %10.2f\n", set, pages[name].c_str(), decode * 1000,
+                  placement * 1000, compile * 1000, upload * 1000, placement / upload, compile / upload);
    }
    std::printf("targets: placement <= 1.00 x upload, compile <= 2.00 x upload\n");
    return 0;
