@@ -146,15 +146,15 @@ public:
 
 private:
    // A node of a page's placement tree; children are indices into the tree's nodes.
+   // A leaf that a frame took has free sizes of 0.
    struct PackNode
    {
-      bool used = false;
       U32 x = 0;
       U32 y = 0;
       U32 width = 0;
       U32 height = 0;
-      // The largest width and the largest height among the free leaves of the subtree (not
-      // always of one leaf): a frame wider or taller has no place anywhere in it.
+      // At least the largest width and the largest height among the free leaves of the subtree
+      // (not always of one leaf): a frame wider or taller has no place anywhere in it.
       U32 freeWidth = 0;
       U32 freeHeight = 0;
       S32 parent = -1;

@@ -111,7 +111,6 @@ S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height, 
       if (node.width == width && node.height == height)
       {
          PackNode& taken = nodes[size_t(index)];
-         taken.used = true;
          taken.freeWidth = 0;
          taken.freeHeight = 0;
          updateFreeSizes(taken.parent);
