@@ -146,13 +146,18 @@ public:
 
 private:
    // A node of a page's placement tree; children are indices into the tree's nodes.
+   // A leaf that a frame took has free sizes of 0.
    struct PackNode
    {
-      bool used = false;
       U32 x = 0;
       U32 y = 0;
       U32 width = 0;
       U32 height = 0;
+      // At least the largest width and the largest height among the free leaves of the subtree
+      // (not always of one leaf): a frame wider or taller has no place anywhere in it.
+      U32 freeWidth = 0;
+      U32 freeHeight = 0;
+      S32 parent = -1;
       S32 firstChild = -1;
       S32 secondChild = -1;
    };
@@ -163,12 +168,22 @@ private:
    {
       std::vector<FrameInput> inputs;
       std::vector<PackNode> nodes;
+      // Per input, the width of the narrowest of it and the inputs before it: inserts walk the
+      // inputs from the last to the first.
+      std::vector<U32> narrowest;
+      // The top of the tree: parts that no frame still to come can use are cut out of it.
+      S32 root = 0;
       U32 errorCode = 0;
 
       void initPackTree(U32 width, U32 height);
-      // The node the frame took, or -1.
-      S32 insert(U32 width, U32 height) { return insertAt(0, width, height); }
-      S32 insertAt(S32 index, U32 width, U32 height);
+      // The node the frame took, or -1. A page's frames come lowest first, and narrowestToCome
+      // is the width of the narrowest frame from this one on.
+      S32 insert(U32 width, U32 height, U32 narrowestToCome);
+      S32 insertAt(S32 index, U32 width, U32 height, U32 narrowestToCome);
+      // Brings the free sizes of the node's ancestors up to date after a change below them.
+      void updateFreeSizes(S32 index);
+      // Puts the node's child in its place.
+      void replaceByChild(S32 index, S32 child);
    };
 
    static void onTextureEvent(U32 event, void* userData);

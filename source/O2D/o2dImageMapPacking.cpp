@@ -58,23 +58,48 @@ void o2dImageMapDatablock::PackState::initPackTree(U32 width, U32 height)
    PackNode root;
    root.width = width;
    root.height = height;
+   root.freeWidth = width;
+   root.freeHeight = height;
    nodes.push_back(root);
+   this->root = 0;
 }
 
-S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height)
+S32 o2dImageMapDatablock::PackState::insert(U32 width, U32 height, U32 narrowestToCome)
 {
+   return insertAt(root, width, height, narrowestToCome);
+}
+
+// First fit: the free leaf met first, first children before second ones. Neither shortcut
+// below changes a placement; without them each insert would walk again every part of the tree
+// that earlier frames filled.
+// - A subtree whose free leaves are all narrower or lower than the frame is skipped.
+// - A child whose free leaves are all lower than this frame or narrower than every frame still
+//   to come is dead for good (frames come lowest first): it is cut out, its sibling taking its
+//   parent's place, so the walks that follow no longer pass through it.
+S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height, U32 narrowestToCome)
+{
+   const auto dead = [&](S32 child)
+   {
+      const PackNode& node = nodes[size_t(child)];
+      return node.freeHeight < height || node.freeWidth < narrowestToCome;
+   };
    for (;;)
    {
       const PackNode node = nodes[size_t(index)];
-      // Every node lies inside its parent: a node too small for the frame has no place for it
-      // anywhere below, so its subtree is skipped without changing where frames land.
-      if (node.width < width || node.height < height)
+      if (node.freeWidth < width || node.freeHeight < height)
       {
          return -1;
       }
       if (node.firstChild != -1)
       {
-         const S32 placed = insertAt(node.firstChild, width, height);
+         if (dead(node.firstChild) || dead(node.secondChild))
+         {
+            const S32 kept = dead(node.firstChild) ? node.secondChild : node.firstChild;
+            replaceByChild(index, kept);
+            index = kept;
+            continue;
+         }
+         const S32 placed = insertAt(node.firstChild, width, height, narrowestToCome);
          if (placed != -1)
          {
             return placed;
@@ -82,13 +107,13 @@ S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height)
          index = node.secondChild;
          continue;
       }
-      if (node.used)
-      {
-         return -1;
-      }
+      // A free leaf at least as large as the frame.
       if (node.width == width && node.height == height)
       {
-         nodes[size_t(index)].used = true;
+         PackNode& taken = nodes[size_t(index)];
+         taken.freeWidth = 0;
+         taken.freeHeight = 0;
+         updateFreeSizes(taken.parent);
          return index;
       }
       const U32 dw = node.width - width;
@@ -113,12 +138,60 @@ S32 o2dImageMapDatablock::PackState::insertAt(S32 index, U32 width, U32 height)
          second.width = node.width;
          second.height = dh;
       }
+      for (PackNode* child : {&first, &second})
+      {
+         child->parent = index;
+         child->freeWidth = child->width;
+         child->freeHeight = child->height;
+      }
       const S32 firstIndex = S32(nodes.size());
       nodes.push_back(first);
       nodes.push_back(second);
       nodes[size_t(index)].firstChild = firstIndex;
       nodes[size_t(index)].secondChild = firstIndex + 1;
       index = firstIndex;
+   }
+}
+
+void o2dImageMapDatablock::PackState::replaceByChild(S32 index, S32 child)
+{
+   const S32 parent = nodes[size_t(index)].parent;
+   nodes[size_t(child)].parent = parent;
+   if (parent == -1)
+   {
+      root = child;
+      return;
+   }
+   PackNode& above = nodes[size_t(parent)];
+   if (above.firstChild == index)
+   {
+      above.firstChild = child;
+   }
+   else
+   {
+      above.secondChild = child;
+   }
+}
+
+void o2dImageMapDatablock::PackState::updateFreeSizes(S32 index)
+{
+   // Nodes split on the way down still hold their sizes as leaves; above the first node whose
+   // sizes stay, nothing changes. (A node above a cut may hold sizes of the part cut away: too
+   // large is safe, it only skips less.)
+   while (index != -1)
+   {
+      PackNode& node = nodes[size_t(index)];
+      const PackNode& first = nodes[size_t(node.firstChild)];
+      const PackNode& second = nodes[size_t(node.secondChild)];
+      const U32 freeWidth = std::max(first.freeWidth, second.freeWidth);
+      const U32 freeHeight = std::max(first.freeHeight, second.freeHeight);
+      if (freeWidth == node.freeWidth && freeHeight == node.freeHeight)
+      {
+         return;
+      }
+      node.freeWidth = freeWidth;
+      node.freeHeight = freeHeight;
+      index = node.parent;
    }
 }
 
@@ -153,6 +226,11 @@ void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U
    std::vector<FrameInput>& inputs = state.inputs;
    std::sort(inputs.begin(), inputs.end(),
              [](const FrameInput& a, const FrameInput& b) { return a.paddedHeight > b.paddedHeight; });
+   state.narrowest.resize(inputs.size());
+   for (size_t i = 0; i < inputs.size(); ++i)
+   {
+      state.narrowest[i] = i == 0 ? inputs[i].paddedWidth : std::min(state.narrowest[i - 1], inputs[i].paddedWidth);
+   }
    U64 needed = 0;
    U32 minimumWidth = 0;
    for (const FrameInput& input : inputs)
@@ -184,7 +262,7 @@ void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U
       for (size_t i = state.inputs.size(); i-- > 0;)
       {
          const FrameInput& input = state.inputs[i];
-         if (state.insert(input.paddedWidth, input.paddedHeight) != -1)
+         if (state.insert(input.paddedWidth, input.paddedHeight, state.narrowest[i]) != -1)
          {
             unused -= areaOf(input.paddedWidth, input.paddedHeight);
             frames++;
@@ -192,14 +270,18 @@ void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U
       }
    };
 
+   // The sizes to try follow from the frames alone, never from how a try went.
+   struct Trial
+   {
+      U32 width;
+      U32 height;
+      bool tried = false;
+      U64 unused = 0;
+      U32 frames = 0;
+   };
+   std::vector<Trial> trials;
    U32 height = nextPowerOfTwo(inputs.back().paddedHeight);
    U32 width = limit;
-   bestWidth = limit;
-   bestHeight = limit;
-   bestFrames = 0;
-   U64 bestUnused = limitArea;
-   U32 bestSquareness = limit;
-   bool tried = false;
    U64 estimate = 0;
    U32 estimatedHeight = 0;
    do
@@ -216,36 +298,72 @@ void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U
          height *= 2;
          continue;
       }
-      U64 unused = 0;
-      U32 frames = 0;
-      tryPageSize(width, height, unused, frames);
-      const U32 squareness = width > height ? width - height : height - width;
-      bool take = !tried;
+      trials.push_back({width, height});
+      width /= 2;
+   } while (height <= limit && width >= minimumWidth);
+
+   const auto run = [&tryPageSize](Trial& trial)
+   {
+      if (!trial.tried)
+      {
+         tryPageSize(trial.width, trial.height, trial.unused, trial.frames);
+         trial.tried = true;
+      }
+   };
+   // Preferring frames per page, the choice is the last size that takes the most frames: when a
+   // size takes every frame, no earlier size can win over it, and trying from the last one on
+   // finds it without trying the others (a page of many frames costs one try instead of one a
+   // size).
+   if (mPreferPerf)
+   {
+      for (size_t i = trials.size(); i-- > 0;)
+      {
+         run(trials[i]);
+         if (trials[i].frames != 0 && trials[i].frames == inputs.size())
+         {
+            bestWidth = trials[i].width;
+            bestHeight = trials[i].height;
+            bestFrames = trials[i].frames;
+            return;
+         }
+      }
+   }
+
+   bestWidth = limit;
+   bestHeight = limit;
+   bestFrames = 0;
+   U64 bestUnused = limitArea;
+   U32 bestSquareness = limit;
+   bool taken = false;
+   for (Trial& trial : trials)
+   {
+      run(trial);
+      const U32 squareness = trial.width > trial.height ? trial.width - trial.height : trial.height - trial.width;
+      bool take = !taken;
       if (mPreferPerf)
       {
-         take = take || frames > bestFrames ||
-                (frames == bestFrames && (squareness < bestSquareness || unused < limitArea));
+         take = take || trial.frames > bestFrames ||
+                (trial.frames == bestFrames && (squareness < bestSquareness || trial.unused < limitArea));
       }
       else
       {
-         take = take || unused < bestUnused ||
-                (unused == bestUnused && (squareness < bestSquareness || frames > bestFrames));
+         take = take || trial.unused < bestUnused ||
+                (trial.unused == bestUnused && (squareness < bestSquareness || trial.frames > bestFrames));
       }
       if (take)
       {
-         bestWidth = width;
-         bestHeight = height;
+         bestWidth = trial.width;
+         bestHeight = trial.height;
          bestSquareness = squareness;
-         bestFrames = frames;
+         bestFrames = trial.frames;
          // Preferring frames per page, the best's unused figure stays the whole limit.
          if (!mPreferPerf)
          {
-            bestUnused = unused;
+            bestUnused = trial.unused;
          }
       }
-      tried = true;
-      width /= 2;
-   } while (height <= limit && width >= minimumWidth);
+      taken = true;
+   }
 }
 
 U32 o2dImageMapDatablock::placePageFrames(PackState& state, U32 width, U32 height, U32 pageIndex)
@@ -258,7 +376,7 @@ U32 o2dImageMapDatablock::placePageFrames(PackState& state, U32 width, U32 heigh
    for (size_t i = state.inputs.size(); i-- > 0;)
    {
       const FrameInput& input = state.inputs[i];
-      const S32 placed = state.insert(input.paddedWidth, input.paddedHeight);
+      const S32 placed = state.insert(input.paddedWidth, input.paddedHeight, state.narrowest[i]);
       if (placed == -1)
       {
          setAside.push_back(input);

@@ -7,6 +7,7 @@
 // The record keeps previous, current and render copies of the position and rotation, so a
 // frame drawn between two ticks shows the body where it would be at that moment.
 
+#include "O2D/o2dCollisionStatus.h"
 #include "O2D/o2dObjectStream.h"
 #include "O2D/o2dVector.h"
 #include "core/stringTable.h"
@@ -14,7 +15,6 @@
 
 class o2dSceneGraph;
 class o2dSceneObject;
-struct o2dCollisionStatus;
 
 class o2dPhysics
 {
@@ -122,9 +122,23 @@ public:
    // Merges the contacts and runs the response mode of each side that takes part.
    static void resolveForwardCollision(o2dCollisionStatus& status);
 
-   // Contact history: until bodies keep one, none records.
-   bool recordsContactHistory() const { return false; }
-   void recordContactHistory(const o2dCollisionStatus&) {}
+   // ---- Contact history and debug drawing (o2dPhysicsDebug.cpp) -----------------------------------
+   // The owner's debug drawing records while it shows the history; stopping empties it.
+   bool recordsContactHistory() const { return mRecordsContactHistory; }
+   void setContactHistoryRecording(bool recording);
+   // Appends a copy of the status, first dropping the oldest when the history already holds
+   // $pref::O2D::contactHistoryMax (at least 1) or more.
+   void recordContactHistory(const o2dCollisionStatus& status);
+   const Vector<o2dCollisionStatus>& getContactHistory() const { return mContactHistory; }
+   // Immediate-mode lines in world coordinates, under the caller's projection: the history as
+   // normal arrows, red for overlaps and green otherwise.
+   void renderContactHistory() const;
+   // In the current colour, by detection mode: FULL the circle and the polygon, CIRCLE the circle,
+   // POLYGON the polygon, CUSTOM nothing.
+   void renderCollisionBounds() const;
+   void renderCollisionCircle() const;
+   // The outline, then each vertex as a yellow square outlined in green.
+   void renderCollisionPoly() const;
 
    // ---- Interpolation -----------------------------------------------------------------------
    void snapRenderPosition();
@@ -451,6 +465,10 @@ private:
    F32 mNetAngularVelocity = 0.0f;
    o2dVector mHalfSize;
    F32 mCircleRadius = 0.0f;
+
+   // Contact history, oldest first.
+   bool mRecordsContactHistory = false;
+   Vector<o2dCollisionStatus> mContactHistory;
 
    // The key of the save pass that last wrote the body.
    U32 mSaveKey = 1;

@@ -14,7 +14,8 @@
 // (movement targets and turning over time), o2dSceneObjectVelocity.cpp (velocities),
 // o2dSceneObjectCollisionSettings.cpp and o2dSceneObjectPhysicsSettings.cpp (how it collides and
 // its material), o2dSceneObjectWorldLimit.cpp (world limit and lifetime) and
-// o2dSceneObjectQueries.cpp (points, safe delete, clones).
+// o2dSceneObjectQueries.cpp (points, safe delete, clones) and o2dSceneObjectDebug.cpp (debug
+// modes and the overlays the base renderObject draws).
 
 #include "O2D/o2dCollisionStatus.h"
 #include "O2D/o2dPhysics.h"
@@ -339,11 +340,29 @@ public:
    void setConfigDatablock(const char* name);
    o2dSceneObjectDatablock* getConfigDatablock() const { return mConfigDatablock; }
 
-   // ---- Spatial state and drawing (o2dSceneObjectSpatial.cpp) --------------------------------------
+   // ---- Debug drawing (o2dSceneObjectDebug.cpp) ---------------------------------------------------
+   enum DebugMode : U32
+   {
+      DebugBanner = 0,
+      DebugBounds,
+      DebugLinkPoints,
+      DebugMount,
+      DebugWorldLimit,
+      DebugCollisionBounds,
+      DebugContactHistory,
+      DebugSortPoint,
+      DebugModeCount,
+   };
+   // Bit n shows debug mode n; the object shows its own modes and its scene graph's.
+   U32 getDebugMask() const { return mDebugMask; }
+   void setDebugMask(U32 mask) { mDebugMask = mask; }
+   // Draws the object into the view; viewIntersection is the part of the view it covers. Every
+   // class draws its content, then calls the base, which draws the debug overlays.
+   virtual void renderObject(const RectF& viewArea, const RectF& viewIntersection);
+
+   // ---- Spatial state (o2dSceneObjectSpatial.cpp) ------------------------------------------------
    // Places the world corners and the clip box around them at position.
    void updateWorldClip(const o2dVector& position);
-   // Draws the object into the view; viewIntersection is the part of the view it covers.
-   virtual void renderObject(const RectF& viewArea, const RectF& viewIntersection);
    // Whether renderObject only queues its drawing in the scene's quad batch while the render has
    // it open; the render flushes the batch before drawing any object that does not.
    virtual bool queuesQuads() const { return false; }
@@ -428,6 +447,7 @@ private:
                               StringTableEntry otherName);
 
    // Render settings.
+   U32 mDebugMask = 0;
    S32 mLayer = 0;
    S32 mGraphGroup = 0;
    U32 mLayerMask = 1;

@@ -82,10 +82,6 @@ void o2dSceneObject::updateWorldClip(const o2dVector& position)
    PROFILE_END();
 }
 
-void o2dSceneObject::renderObject(const RectF&, const RectF&)
-{
-}
-
 void o2dSceneObject::setAlwaysInScope(bool always)
 {
    if (always == mAlwaysInScope)

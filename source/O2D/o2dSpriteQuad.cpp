@@ -22,11 +22,6 @@ void drawSpriteQuad(const o2dSceneObject& object, U32 texture, const o2dImageMap
       const F32 points[8] = {corners[0].x, corners[0].y, corners[1].x, corners[1].y,
                              corners[2].x, corners[2].y, corners[3].x, corners[3].y};
       batch.queueQuad(state, points, coords.left, coords.top, coords.right, coords.bottom);
-      // Debug overlays draw over the object at once: its quad goes first.
-      if (object.getSceneGraph() && object.getSceneGraph()->getDebugMask() != 0)
-      {
-         batch.flush();
-      }
       return;
    }
    glEnable(GL_TEXTURE_2D);

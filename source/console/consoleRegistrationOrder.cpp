@@ -116,6 +116,7 @@ void registerO2DSceneObjectMounts();
 void registerO2DSceneObjectTargets();
 void registerO2DSceneObjectVelocity();
 void registerO2DSceneObjectCollision();
+void registerO2DSceneObjectDebug();
 void registerO2DSceneObjectDatablock();
 void registerGuiTextControlClasses();
 void registerGuiListControlClasses();
@@ -266,6 +267,7 @@ void ConsoleRegistration::declareAll()
    registerO2DSceneObjectTargets();
    registerO2DSceneObjectVelocity();
    registerO2DSceneObjectCollision();
+   registerO2DSceneObjectDebug();
    registerO2DSceneObjectDatablock();
    registerGuiTextControlClasses();
    registerGuiListControlClasses();

@@ -158,6 +158,68 @@ namespace
       }
    }
 
+   TEST_F(ImageMaps, FramesOfMixedSizesFillTheirPagesWithoutOverlapping)
+   {
+      const auto withBorder = [](const RectI& area)
+      { return RectI(area.point.x - 1, area.point.y - 1, area.extent.x + 2, area.extent.y + 2); };
+      // Rows of top-aligned frames of 1 to 12 texels a side, tallest first in each row, one
+      // white texel apart; padded, they spread over pages of at most 32 x 32.
+      Con::setVariable("$pref::O2D::imageMapFixedMaxTextureSize", "32");
+      std::vector<Point2I> sizes;
+      U32 seed = 7;
+      for (U32 i = 0; i < 80; ++i)
+      {
+         seed = seed * 1103515245u + 12345u;
+         const S32 width = S32(seed >> 16) % 12 + 1;
+         seed = seed * 1103515245u + 12345u;
+         sizes.push_back(Point2I(width, S32(seed >> 16) % 12 + 1));
+      }
+      std::stable_sort(sizes.begin(), sizes.end(), [](const Point2I& a, const Point2I& b) { return a.y > b.y; });
+      std::vector<std::string> rows(1, std::string(64, '.'));
+      for (size_t first = 0; first < sizes.size();)
+      {
+         const size_t top = rows.size();
+         rows.resize(top + size_t(sizes[first].y) + 1, std::string(64, '.'));
+         for (S32 x = 0; first < sizes.size() && x + sizes[first].x <= 64; x += sizes[first++].x + 1)
+         {
+            for (S32 y = 0; y < sizes[first].y; ++y)
+            {
+               rows[top + size_t(y)].replace(size_t(x), size_t(sizes[first].x), size_t(sizes[first].x), 'r');
+            }
+         }
+      }
+      const std::string image = mImages.writeImage("mixed", rows);
+      Con::evaluate(("datablock o2dImageMapDatablock(Mixed) { imageName = \"" + image + "\"; imageMode = KEY; };")
+                       .c_str());
+      o2dImageMapDatablock* map = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject("Mixed"));
+      ASSERT_TRUE(o2dBaseDatablock::isValid(map));
+      ASSERT_EQ(map->getFrameCount(), sizes.size());
+      ASSERT_GT(map->getTexturePageCount(), 1u);
+
+      // The first fit's own figures: walking less of the tree places nothing elsewhere.
+      EXPECT_EQ(map->getTexturePageCount(), 8u);
+      EXPECT_EQ(map->getTotalTexels(), 7680u);
+      EXPECT_EQ(map->getUnusedTexels(), 2306u);
+      // Each frame with its border inside its page, and no two of them on one page overlapping.
+      for (U32 i = 0; i < map->getFrameCount(); ++i)
+      {
+         const o2dImageMapDatablock::Frame& frame = map->getFrame(i);
+         EXPECT_EQ(frame.pageArea.extent, frame.sourceArea.extent);
+         const RectI padded = withBorder(frame.pageArea);
+         const o2dImageMapDatablock::TexturePage& page = map->getTexturePage(frame.page);
+         EXPECT_TRUE(padded.point.x >= 0 && padded.point.y >= 0 &&
+                     padded.point.x + padded.extent.x <= S32(page.width) &&
+                     padded.point.y + padded.extent.y <= S32(page.height))
+            << "frame " << i;
+         for (U32 j = 0; j < i; ++j)
+         {
+            const o2dImageMapDatablock::Frame& other = map->getFrame(j);
+            RectI otherPadded = withBorder(other.pageArea);
+            EXPECT_FALSE(other.page == frame.page && otherPadded.intersect(padded)) << "frames " << j << " and " << i;
+         }
+      }
+   }
+
    TEST_F(ImageMaps, CellsAreCountedFromTheOffsetInEitherDirection)
    {
       makeImageMap("Three", mImages.writeFilledImage("hundred", 100, 8), "cellWidth = 32; cellHeight = 8;");
