@@ -125,6 +125,8 @@ void registerO2DImageMapDatablock();
 void registerO2DStaticSprite();
 void registerO2DAnimationDatablock();
 void registerO2DAnimatedSprite();
+void registerO2DParticleEffect();
+void registerO2DParticleEmitter();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -271,6 +273,8 @@ void ConsoleRegistration::declareAll()
    registerO2DStaticSprite();
    registerO2DAnimationDatablock();
    registerO2DAnimatedSprite();
+   registerO2DParticleEffect();
+   registerO2DParticleEmitter();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
