@@ -3,6 +3,7 @@
 // and scripts that delete emitters or the effect from its callbacks.
 #include "support/consoleCapture.h"
 #include "support/sceneScriptTest.h"
+#include "support/scratchHome.h"
 
 #include "O2D/o2dParticleEffect.h"
 #include "O2D/o2dParticleEmitter.h"
@@ -18,6 +19,7 @@ namespace
       void SetUp() override
       {
          SceneScriptTest::SetUp();
+         ASSERT_TRUE(mFolder.enter("orbrix-particles"));
          run("new o2dParticleEffect(Effect) { scenegraph = Scene; };"
              "$stops = 0;"
              "function Effect::onStopEffect(%this) { $stops++; }");
@@ -39,8 +41,16 @@ namespace
          return names;
       }
 
+      void TearDown() override
+      {
+         SceneScriptTest::TearDown();
+         mFolder.leave();
+      }
+
       bool effectExists() const { return Sim::findObject("Effect") != nullptr; }
 
+      // Effect files go to a folder of the test's own.
+      ScratchHome mFolder;
       o2dParticleEffect* mEffect = nullptr;
    };
 
