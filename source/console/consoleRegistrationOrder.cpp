@@ -102,6 +102,8 @@ void registerO2DBaseDatablock();
 void registerO2DCollisionMaterialDatablock();
 void registerO2DSceneGraphDatablock();
 void registerO2DSceneGraph();
+void registerO2DSceneGraphMethods();
+void registerO2DScenePicks();
 void registerO2DSceneObject();
 void registerO2DSceneObjectFields();
 void registerO2DSceneObjectCopies();
@@ -250,6 +252,8 @@ void ConsoleRegistration::declareAll()
    registerO2DCollisionMaterialDatablock();
    registerO2DSceneGraphDatablock();
    registerO2DSceneGraph();
+   registerO2DSceneGraphMethods();
+   registerO2DScenePicks();
    registerO2DSceneObject();
    registerO2DSceneObjectFields();
    registerO2DSceneObjectCopies();
