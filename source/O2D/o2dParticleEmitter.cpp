@@ -21,11 +21,13 @@ o2dParticleEmitter::o2dParticleEmitter()
    : mEmitterName(StringTable::insert("")), mGraphList("o2dParticleEmitter", "setDataKeyValue"),
      mImageMapName(StringTable::insert("")), mAnimationName(StringTable::insert(""))
 {
+   mLive.prev = &mLive;
+   mLive.next = &mLive;
 }
 
 o2dParticleEmitter::~o2dParticleEmitter()
 {
-   clearParticles();
+   destroyParticlePool();
    mImageMap = nullptr;
 }
 
@@ -201,6 +203,16 @@ void o2dParticleEmitter::setPivotPoint(F32 x, F32 y)
 
 void o2dParticleEmitter::setAttachPositionToEmitter(bool attach)
 {
+   const o2dParticleEffect* effect = mParentEffect;
+   if (effect && attach != mAttachPositionToEmitter)
+   {
+      const o2dVector offset = effect->getPhysics().getPosition();
+      for (ParticleLink* link = mLive.next; link != &mLive; link = link->next)
+      {
+         Particle* particle = static_cast<Particle*>(link);
+         particle->position = attach ? particle->position - offset : particle->position + offset;
+      }
+   }
    mAttachPositionToEmitter = attach;
 }
 
@@ -209,25 +221,6 @@ void o2dParticleEmitter::setBlending(bool enabled, S32 srcFactor, S32 dstFactor)
    mBlending = enabled;
    mSrcBlendFactor = srcFactor;
    mDstBlendFactor = dstFactor;
-}
-
-// ---- Particles ------------------------------------------------------------------------------------
-
-void o2dParticleEmitter::playEmitter(bool) {}
-
-void o2dParticleEmitter::stopEmitter() {}
-
-void o2dParticleEmitter::clearParticles() {}
-
-void o2dParticleEmitter::integrateEmitter(F32, o2dDebugStats&) {}
-
-void o2dParticleEmitter::interpolateParticles(F32) {}
-
-void o2dParticleEmitter::renderParticles() {}
-
-bool o2dParticleEmitter::checkParticleCollisions(o2dParticleEffect*, F32)
-{
-   return false;
 }
 
 // ---- Files ----------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "O2D/o2dImageMapDatablock.h"
 #include "O2D/o2dObjectStream.h"
 #include "O2D/o2dVector.h"
+#include "math/color.h"
 #include "sim/simObject.h"
 #include "sim/simObjectPtr.h"
 
@@ -49,17 +50,68 @@ public:
    // Settings and graphs into another initialised emitter; not the name, visibility or particles.
    void copyTo(SimObject* object) override;
 
-   // ---- Particles (the simulation and drawing fill these in) -------------------------------------
+   // ---- Particles (o2dParticleEmitterSimulation.cpp, drawing in o2dParticleEmitterRender.cpp) ---
+   // One particle. Nodes come in blocks of ParticleBlockSize, reused through the free list and
+   // freed only with the emitter.
+   struct ParticleLink
+   {
+      ParticleLink* prev;
+      ParticleLink* next;
+   };
+   struct Particle : ParticleLink
+   {
+      bool collided = false;
+      F32 lifetime = 0.0f;
+      F32 age = 0.0f;
+      o2dVector position;
+      o2dVector velocity;
+      F32 rotation = 0.0f;
+      o2dVector corners[4];
+      o2dMatrix quadMatrix;
+      o2dAnimationController animation;
+      o2dVector lastSize;
+      o2dVector size;
+      F32 speed = 0.0f;
+      F32 spin = 0.0f;
+      F32 fixedForce = 0.0f;
+      F32 randomMotion = 0.0f;
+      o2dVector birthSize;
+      F32 birthSpeed = 0.0f;
+      F32 birthSpin = 0.0f;
+      F32 birthFixedForce = 0.0f;
+      F32 birthRandomMotion = 0.0f;
+      ColorF colour;
+      o2dVector preTickPosition;
+      o2dVector postTickPosition;
+      o2dVector renderPosition;
+   };
+   static constexpr U32 ParticleBlockSize = 16;
+   // The pool only grows, and a file may ask for billions of particles: births past this many
+   // live ones are skipped.
+   static constexpr U32 MaxLiveParticles = 1048576;
+
+   // Emission from 0 again; reset also clears the live particles.
    void playEmitter(bool resetParticles);
    // Emits nothing more; a single particle goes at once.
    void stopEmitter();
+   bool getEmitterPaused() const { return mEmitterPaused; }
    void clearParticles();
+   // Ages, moves and frees the live particles, then emits.
    void integrateEmitter(F32 elapsed, o2dDebugStats& stats);
+   // Places the drawn quads delta of a tick behind the last tick.
    void interpolateParticles(F32 delta);
    void renderParticles();
-   // True when any particle collided.
+   // Moves each particle that would cross an object to the hit and answers it by the effect's
+   // response mode; true when any particle collided.
    bool checkParticleCollisions(o2dParticleEffect* effect, F32 elapsed);
-   U32 getParticleCount() const { return 0; }
+   U32 getParticleCount() const { return mLiveCount; }
+   // A new particle at the newest end, configured for the effect's time now; null at the cap.
+   Particle* createParticle();
+   void freeParticle(Particle* particle);
+   // The live particles from the oldest: next() walks to newer ones until end().
+   const ParticleLink* oldestParticle() const { return mLive.next; }
+   const ParticleLink* endOfParticles() const { return &mLive; }
+   U32 getPoolCapacity() const { return mBlocks.size() * ParticleBlockSize; }
 
    // ---- Files ---------------------------------------------------------------------------------
    bool loadEmitter(const char* fileName);
@@ -154,6 +206,13 @@ public:
    const Graphs& getGraphs() const { return mGraphs; }
 
 private:
+   void allocateParticleBlock();
+   void destroyParticlePool();
+   void configureParticle(Particle& particle);
+   void integrateParticle(Particle& particle, F32 normalisedAge, F32 elapsed);
+   // The particle's position at birth, by emitter type.
+   o2dVector birthPosition(const o2dParticleEffect& effect) const;
+
    SimObjectPtr<o2dParticleEffect> mParentEffect;
    StringTableEntry mEmitterName;
    bool mVisible = true;
@@ -193,4 +252,12 @@ private:
    S32 mDstBlendFactor = 0;
    bool mEmitterCollisionStatus = true;
    U32 mLastSaveKey = 0;
+
+   // The live particles in a ring through this sentinel: next is the oldest, prev the newest.
+   ParticleLink mLive;
+   U32 mLiveCount = 0;
+   ParticleLink* mFreeList = nullptr;
+   Vector<Particle*> mBlocks;
+   F32 mEmissionAccumulator = 0.0f;
+   bool mEmitterPaused = false;
 };

@@ -20,6 +20,7 @@ namespace
       {
          SceneScriptTest::SetUp();
          ASSERT_TRUE(mFolder.enter("orbrix-particles"));
+         Con::setVariable("$pref::O2D::particleEngineQuantityScale", "");
          run("new o2dParticleEffect(Effect) { scenegraph = Scene; };"
              "$stops = 0;"
              "function Effect::onStopEffect(%this) { $stops++; }");
@@ -188,6 +189,7 @@ namespace
 
    TEST_F(ParticleEffects, StoppingWaitsForTheParticlesThenSendsOnStopEffectOnce)
    {
+      Con::setVariable("$pref::O2D::particleEngineQuantityScale", "0");
       run("Effect.addEmitter(); Effect.playEffect();");
       tick(3);
       EXPECT_EQ(text("Effect.getIsEffectPlaying()"), "1");
@@ -209,6 +211,8 @@ namespace
 
    TEST_F(ParticleEffects, TheLifeModeActsWhenTheEffectAgeReachesItsTime)
    {
+      // No particle is born, so a waiting effect ends at the tick it starts waiting.
+      Con::setVariable("$pref::O2D::particleEngineQuantityScale", "0");
       run("Effect.addEmitter(); Effect.setEffectLifeMode(CYCLE, 0.1); Effect.playEffect();");
       tick(10);
       EXPECT_EQ(text("Effect.getIsEffectPlaying()"), "1");
@@ -232,6 +236,7 @@ namespace
 
    TEST_F(ParticleEffects, ASafeDeleteOfAPlayingEffectWaitsForItsParticles)
    {
+      Con::setVariable("$pref::O2D::particleEngineQuantityScale", "0");
       run("Effect.addEmitter(); Effect.playEffect(); Effect.safeDelete(); Effect.safeDelete();");
       EXPECT_TRUE(effectExists());
       tick();
@@ -263,9 +268,10 @@ namespace
                                           "o2dParticleEffect::findParticlePeak() - Time-Step is invalid!",
                                           "o2dParticleEffect::MoveEffectTo() - Move-Time is invalid!",
                                           "o2dParticleEffect::MoveEffectTo() - Time-Step is invalid!"}));
-      EXPECT_EQ(text("Effect.moveEffectTo(1, 0.032)"), "true 0 0.000000");
+      // Ten particles a second living two seconds: a count rising by 0.32 a step.
+      EXPECT_EQ(text("Effect.moveEffectTo(1, 0.032)"), "true 9 0.928000");
       EXPECT_EQ(text("Effect.getIsEffectPlaying()"), "1") << "moveEffectTo leaves it playing";
-      EXPECT_EQ(text("Effect.findParticlePeak(1, 0.032, 10)"), "true 0 0.000000");
+      EXPECT_EQ(text("Effect.findParticlePeak(1, 0.032, 5)"), "true 5 0.512000") << "ends past the limit";
       EXPECT_EQ(text("Effect.getIsEffectPlaying()"), "0");
    }
 

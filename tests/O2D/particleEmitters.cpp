@@ -78,7 +78,7 @@ namespace
       ConsoleCapture console;
       run("$emitter.setBlending(0, one);");
       EXPECT_EQ(text("$emitter.getBlending()"), "0 ONE ONE_MINUS_SRC_ALPHA");
-      run("$emitter.setBlending(1, glow, nothing);");
+      run("$emitter.setBlending(1, \"glow\", \"nothing\");");
       EXPECT_EQ(text("$emitter.getBlending()"), "1 SRC_ALPHA ONE_MINUS_SRC_ALPHA");
       EXPECT_EQ(console.texts(),
                 (std::vector<std::string>{
@@ -147,7 +147,7 @@ namespace
       EXPECT_EQ(text("$emitter.addDataKey(1, 2)"), "-1");
       run("$emitter.setDataKeyValue(0, 1);");
       EXPECT_EQ(text("$emitter.clearDataKeys()"), "0");
-      run("$emitter.selectGraph(nothing);");
+      run("$emitter.selectGraph(\"nothing\");");
       EXPECT_EQ(console.texts(),
                 (std::vector<std::string>{"o2dParticleEmitter::addDataKey() - No Graph Selected!",
                                           "o2dParticleEmitter::setDataKeyValue() - No Graph Selected!",
