@@ -9,7 +9,6 @@
 namespace
 {
    const char* const ClassName = "o2dGraphField";
-   constexpr F32 TimeTolerance = 0.0001f;
    constexpr U32 KeyBytes = 8;
 
    // The 2D layer's random offset between -half and +half.
@@ -171,38 +170,6 @@ bool o2dGraphField::setValueScale(F32 scale)
    return true;
 }
 
-F32 o2dGraphField::getGraphValue(F32 time) const
-{
-   const U32 count = mDataKeys.size();
-   const DataKey* keys = mDataKeys.address();
-   if (std::fabs(time) < TimeTolerance || count < 2)
-   {
-      return keys[0].value * mValueScale;
-   }
-   const F32 clamped = time < 0.0f ? 0.0f : (time > mMaxTime ? mMaxTime : time);
-   const F32 repeated = clamped * mTimeRepeat;
-   const F32 period = mMaxTime + TimeTolerance;
-   const F32 u = std::fmod(repeated, period);
-   if (u >= keys[count - 1].time)
-   {
-      return keys[count - 1].value * mValueScale;
-   }
-   U32 index = 0;
-   while (keys[index].time < u)
-   {
-      index++;
-   }
-   if (index == 0 || std::fabs(keys[index].time - u) < TimeTolerance)
-   {
-      return keys[index].value * mValueScale;
-   }
-   const DataKey& before = keys[index - 1];
-   const DataKey& after = keys[index];
-   const F32 f = (u - before.time) / (after.time - before.time);
-   const F32 blended = (1.0f - f) * before.value + f * after.value;
-   return blended * mValueScale;
-}
-
 F32 o2dGraphField::calcBaseVariation(const o2dGraphField& base, const o2dGraphField& variation, F32 time)
 {
    const F32 b = base.getGraphValue(time);
@@ -349,6 +316,10 @@ bool o2dGraphField::saveStream(Stream& stream, U32 saveKey)
       return true;
    }
    mLastSaveKey = saveKey;
-   return o2dWritePart(ClassName, StreamHeaderId, StreamFormat::Versions, static_cast<const o2dGraphField&>(*this),
-                       stream, saveKey);
+   return writeBlock(stream);
+}
+
+bool o2dGraphField::writeBlock(Stream& stream) const
+{
+   return o2dWritePart(ClassName, StreamHeaderId, StreamFormat::Versions, *this, stream, 0);
 }

@@ -6,6 +6,8 @@
 #include "O2D/o2dObjectStream.h"
 #include "core/tVector.h"
 
+#include <cmath>
+
 class MRandomGenerator;
 
 class o2dGraphField
@@ -30,6 +32,8 @@ public:
    virtual bool loadStream(Stream& stream);
    // Writes nothing, successfully, when saveKey is the key of the pass that last wrote it.
    virtual bool saveStream(Stream& stream, U32 saveKey);
+   // The block, whatever pass last wrote it: for owners that write each of their graphs once.
+   bool writeBlock(Stream& stream) const;
 
    // Corrects an invalid range with a message, stores it and leaves the single key
    // (0, defaultValue).
@@ -54,6 +58,7 @@ public:
    F32 getMaxValue() const { return mMaxValue; }
    F32 getDefaultValue() const { return mDefaultValue; }
 
+   // Inline: the particle simulation evaluates some 25 graphs per particle per tick.
    F32 getGraphValue(F32 time) const;
 
    // base at time plus a uniform offset within half the variation either side, clamped to
@@ -65,6 +70,7 @@ public:
 
 private:
    struct StreamFormat;
+   static constexpr F32 TimeTolerance = 0.0001f;
 
    Vector<DataKey> mDataKeys;
    F32 mValueScale = 1.0f;
@@ -75,3 +81,35 @@ private:
    F32 mDefaultValue = 0.0f;
    U32 mLastSaveKey = 0;
 };
+
+inline F32 o2dGraphField::getGraphValue(F32 time) const
+{
+   const U32 count = mDataKeys.size();
+   const DataKey* keys = mDataKeys.address();
+   if (std::fabs(time) < o2dGraphField::TimeTolerance || count < 2)
+   {
+      return keys[0].value * mValueScale;
+   }
+   const F32 clamped = time < 0.0f ? 0.0f : (time > mMaxTime ? mMaxTime : time);
+   const F32 repeated = clamped * mTimeRepeat;
+   const F32 period = mMaxTime + o2dGraphField::TimeTolerance;
+   const F32 u = std::fmod(repeated, period);
+   if (u >= keys[count - 1].time)
+   {
+      return keys[count - 1].value * mValueScale;
+   }
+   U32 index = 0;
+   while (keys[index].time < u)
+   {
+      index++;
+   }
+   if (index == 0 || std::fabs(keys[index].time - u) < o2dGraphField::TimeTolerance)
+   {
+      return keys[index].value * mValueScale;
+   }
+   const DataKey& before = keys[index - 1];
+   const DataKey& after = keys[index];
+   const F32 f = (u - before.time) / (after.time - before.time);
+   const F32 blended = (1.0f - f) * before.value + f * after.value;
+   return blended * mValueScale;
+}

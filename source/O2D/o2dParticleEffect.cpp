@@ -617,8 +617,14 @@ bool o2dParticleEffect::loadEffect(const char* fileName)
       return false;
    }
    o2dLoadedObjects loaded;
+   // Loading stops the effect first, and "onStopEffect" may delete it.
+   const SimObjectPtr<o2dParticleEffect> self(this);
    const bool loadedEffect = loadStream(*stream, graph, loaded, true);
    gResourceManager->closeStream(stream);
+   if (self.isNull())
+   {
+      return false;
+   }
    if (!loadedEffect)
    {
       Con::warn("o2dParticleEffect::loadEffect() - Error Loading Effect/Emitter(s)!");

@@ -95,9 +95,15 @@ public:
    void interpolateTick(F32 delta) override;
    void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;
+   // The scene object's part, then the "2DPF" part with the emitters' parts
+   // (o2dParticleStreams.cpp). A failed load leaves the effect partly read, its earlier emitters
+   // deleted.
+   bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy) override;
+   bool saveStream(Stream& stream, U32 saveKey, U32 serialiseId) override;
 
 private:
    struct Fields;
+   struct StreamFormat;
 
    void initialiseGraphs();
    // Restarts every emitter and plays, without the checks of playEffect.
@@ -121,4 +127,5 @@ private:
    S32 mEffectMode = ModeInfinite;
    o2dGraphList mGraphList;
    Graphs mGraphs;
+   U32 mLastSaveKey = 0;
 };

@@ -283,13 +283,3 @@ bool o2dParticleEmitter::saveEmitter(const char* fileName)
    }
    return true;
 }
-
-bool o2dParticleEmitter::loadStream(Stream&, o2dSceneGraph*, o2dLoadedObjects&, bool)
-{
-   return false;
-}
-
-bool o2dParticleEmitter::saveStream(Stream&, U32, U32)
-{
-   return false;
-}

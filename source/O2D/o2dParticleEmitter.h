@@ -116,8 +116,14 @@ public:
    // ---- Files ---------------------------------------------------------------------------------
    bool loadEmitter(const char* fileName);
    bool saveEmitter(const char* fileName);
+   // The "2DPE" part (o2dParticleStreams.cpp). A failed load leaves the emitter partly read, its
+   // earlier particles gone.
    virtual bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy);
+   // Writes nothing, successfully, when saveKey is the key of the pass that last wrote it.
    virtual bool saveStream(Stream& stream, U32 saveKey, U32 serialiseId);
+   // The part, whatever pass last wrote the emitter: for the effect, which writes each emitter
+   // once. The animation controllers' parts go with saveKey.
+   bool writePart(Stream& stream, U32 saveKey);
 
    // ---- Settings --------------------------------------------------------------------------------
    o2dParticleEffect* getParentEffect() const { return mParentEffect; }
@@ -206,6 +212,8 @@ public:
    const Graphs& getGraphs() const { return mGraphs; }
 
 private:
+   struct StreamFormat;
+
    void allocateParticleBlock();
    void destroyParticlePool();
    void configureParticle(Particle& particle);
