@@ -244,7 +244,10 @@ struct o2dParticleEmitter::StreamFormat
          {
             return false;
          }
-         // A map that is gone or too small is reported by setImageMap; the emitter still loads.
+         // The name and frame are kept as read; a map that is gone or too small is reported by
+         // setImageMap, and the emitter still loads.
+         emitter.mImageMapName = StringTable::insert(name);
+         emitter.mFrame = frame;
          emitter.setImageMap(name, U32(frame));
       }
       U32 count = 0;
@@ -252,11 +255,11 @@ struct o2dParticleEmitter::StreamFormat
       {
          return false;
       }
+      // Past the cap, or without an effect to configure them, records are read and dropped.
+      Particle dropped;
       for (U32 index = 0; index < count; index++)
       {
          Particle* particle = emitter.mParentEffect ? emitter.createParticle() : nullptr;
-         // Past the cap, or without an effect to configure it, the record is read and dropped.
-         Particle dropped;
          if (!readParticle(emitter, particle ? *particle : dropped, stream))
          {
             return false;
