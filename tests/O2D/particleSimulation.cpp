@@ -262,6 +262,29 @@ namespace
       EXPECT_FALSE(mEmitter->checkParticleCollisions(mEffect, 0.01f)) << "too short to reach the wall";
    }
 
+   TEST_F(ParticleSimulation, OnParticleCollisionIsSentOnceATickAndMayDeleteTheEffect)
+   {
+      run("new o2dSceneObject(Wall) { scenegraph = Scene; position = \"3 0\"; size = \"2 20\"; layer = 5; };"
+          "Effect.setEffectCollisionStatus(false);"
+          "$hits = 0; function Effect::onParticleCollision(%this) { $hits++; if ($hits == 2) %this.delete(); }");
+      graph("Effect", "emissionarc_base", 0.0f);
+      graph("Effect", "emissionangle_base", 90.0f);
+      mEffect->setCollisionMasks(~0u, 1u << 5);
+      mEffect->setCollisionActive(true, false);
+      run("Effect.playEffect();");
+      tick(4);
+      EXPECT_EQ(variable("$hits"), "0") << "no particle yet";
+      U32 ticks = 0;
+      while (variable("$hits") == "0" && ticks++ < 20)
+      {
+         tick();
+      }
+      EXPECT_EQ(variable("$hits"), "1") << "once in a tick";
+      tick(20);
+      EXPECT_EQ(variable("$hits"), "2");
+      EXPECT_EQ(Sim::findObject("Effect"), nullptr);
+   }
+
    TEST_F(ParticleSimulation, ThePeakSearchCountsLiveParticlesFromARestart)
    {
       EXPECT_EQ(text("Effect.findParticlePeak(0.13, 0.032, 1000)"), "true 1 0.128000");
