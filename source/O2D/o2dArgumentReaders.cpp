@@ -112,6 +112,24 @@ const char* formatScriptVector(const o2dVector& vector)
    return formatScriptFloats(2, values);
 }
 
+o2dIdList::o2dIdList(U32 size) : mText(Con::allocReturnBuffer(size)), mSize(size)
+{
+   mText[0] = '\0';
+}
+
+bool o2dIdList::append(S32 id)
+{
+   char entry[16];
+   const U32 length = U32(strFormat(entry, sizeof(entry), "%d ", id));
+   if (mUsed + length + 1 > mSize)
+   {
+      return false;
+   }
+   strCopy(mText + mUsed, entry);
+   mUsed += length;
+   return true;
+}
+
 bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector)
 {
    if (argc <= first)

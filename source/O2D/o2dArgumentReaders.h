@@ -28,6 +28,23 @@ const char* formatScriptFloats(U32 count, const F32* values);
 // "x y" of the vector, as formatScriptFloats writes them.
 const char* formatScriptVector(const o2dVector& vector);
 
+// A list of ids for a script result, each written "%d " into one return buffer of the given size
+// (4,096 bytes, as every result text of the 2D layer, unless the method says otherwise).
+class o2dIdList
+{
+public:
+   explicit o2dIdList(U32 size = 4096);
+
+   // False, leaving the text as it is, when the id with its blank does not fit.
+   bool append(S32 id);
+   const char* text() const { return mText; }
+
+private:
+   char* mText;
+   U32 mSize;
+   U32 mUsed = 0;
+};
+
 // A vector given from argv[first] to the last argument: one argument of two elements, or two
 // arguments (x, y) whose first has one element. False for any other shape.
 bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector);

@@ -28,6 +28,9 @@ namespace
       {0x302, "SRC_ALPHA"}, {0x303, "ONE_MINUS_SRC_ALPHA"},
       {0x304, "DST_ALPHA"}, {0x305, "ONE_MINUS_DST_ALPHA"},
    };
+   const EnumTable::Entry ParticleOrientationEntries[] = {{0, "ALIGNED"}, {1, "FIXED"}, {2, "RANDOM"}};
+   const EnumTable::Entry EmitterTypeEntries[] = {{0, "POINT"}, {1, "LINEX"}, {2, "LINEY"}, {3, "AREA"}};
+   const EnumTable::Entry EffectModeEntries[] = {{0, "INFINITE"}, {1, "CYCLE"}, {2, "KILL"}, {3, "STOP"}};
 }
 
 const EnumTable o2dWorldLimitTable = {7, WorldLimitEntries};
@@ -35,6 +38,9 @@ const EnumTable o2dDetectionTable = {4, DetectionEntries};
 const EnumTable o2dResponseTable = {6, ResponseEntries};
 const EnumTable o2dSrcBlendTable = {9, SrcBlendEntries};
 const EnumTable o2dDstBlendTable = {8, DstBlendEntries};
+const EnumTable o2dParticleOrientationTable = {3, ParticleOrientationEntries};
+const EnumTable o2dEmitterTypeTable = {4, EmitterTypeEntries};
+const EnumTable o2dEffectModeTable = {4, EffectModeEntries};
 
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound)
 {

@@ -10,6 +10,10 @@ extern const EnumTable o2dResponseTable;
 // The blend factors with the OpenGL values they stand for.
 extern const EnumTable o2dSrcBlendTable;
 extern const EnumTable o2dDstBlendTable;
+// Particle emitters' orientations and shapes, and particle effects' life modes.
+extern const EnumTable o2dParticleOrientationTable;
+extern const EnumTable o2dEmitterTypeTable;
+extern const EnumTable o2dEffectModeTable;
 
 // The value of the first entry of that name, ignoring case, or notFound.
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);

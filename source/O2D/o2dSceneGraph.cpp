@@ -110,13 +110,9 @@ void o2dSceneGraph::onRemove()
    mObjectRing = nullptr;
 }
 
-namespace
+bool o2dSceneGraph::isValidBinLayout(F32 binSize, S32 binCount)
 {
-   bool isValidBinLayout(F32 binSize, S32 binCount)
-   {
-      return std::isfinite(binSize) && binSize > 0.0f && binCount >= 1 &&
-             binCount <= S32(o2dSceneContainer::MaxBinCount);
-   }
+   return std::isfinite(binSize) && binSize > 0.0f && binCount >= 1 && binCount <= S32(o2dSceneContainer::MaxBinCount);
 }
 
 void o2dSceneGraph::initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting)
@@ -171,6 +167,16 @@ void o2dSceneGraph::setConstantForce(const o2dVector& force, bool gravitic)
    mConstantForce = o2dVector(force.x, force.y);
    mConstantForceGravitic = gravitic;
    mConstantForceActive = force.lenSquared() >= O2D_EPSILON;
+}
+
+o2dSceneObject* o2dSceneGraph::getFirstSceneObject() const
+{
+   return mObjectRing && mObjectRing->mSceneNext != mObjectRing ? mObjectRing->mSceneNext : nullptr;
+}
+
+o2dSceneObject* o2dSceneGraph::getNextSceneObject(const o2dSceneObject* object) const
+{
+   return object->mSceneNext != mObjectRing ? object->mSceneNext : nullptr;
 }
 
 // ---- Scene windows ------------------------------------------------------------------------------
@@ -314,6 +320,26 @@ void o2dSceneGraph::addObject(SimObject* object)
       other->removeFromScene(sceneObject);
    }
    addToScene(sceneObject, true);
+}
+
+bool o2dSceneGraph::addObjectOrGroup(SimObject* object)
+{
+   if (auto* sceneObject = dynamic_cast<o2dSceneObject*>(object))
+   {
+      addToScene(sceneObject, true);
+      return true;
+   }
+   return false;
+}
+
+bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
+{
+   if (auto* sceneObject = dynamic_cast<o2dSceneObject*>(object))
+   {
+      removeFromScene(sceneObject);
+      return true;
+   }
+   return false;
 }
 
 void o2dSceneGraph::clearScene(bool deleteObjects)

@@ -13,6 +13,7 @@
 #include "sim/simObjectPtr.h"
 #include "sim/simSet.h"
 
+class o2dPhysics;
 class o2dSceneObject;
 class o2dSceneWindow;
 class o2dBaseDatablock;
@@ -61,11 +62,16 @@ public:
    // and integrates it once at elapsed 0.
    void addToScene(o2dSceneObject* object, bool callScript = true);
    void removeFromScene(o2dSceneObject* object);
+   // A scene object joins (or leaves) as by addToScene (or removeFromScene), a group of scene
+   // objects with all its members; false, changing nothing, for anything else.
+   bool addObjectOrGroup(SimObject* object);
+   bool removeObjectOrGroup(SimObject* object);
    // Removes every object, the latest first; deletes them when asked.
    void clearScene(bool deleteObjects);
-   // Sets up the spatial bins, deleting every object of an initialised scene first. A bin size
-   // that is not a finite number above 0, or a count outside 1 to 4,096, is refused with a
-   // warning, and the defaults are used.
+   // A bin size that is a finite number above 0 and a count of 1 to 4,096 bins a side.
+   static bool isValidBinLayout(F32 binSize, S32 binCount);
+   // Sets up the spatial bins, deleting every object of an initialised scene first. A layout
+   // that isValidBinLayout refuses is refused with a warning, and the defaults are used.
    void initialise(F32 binSize, S32 binCount, bool useLayerSorting, bool lastInFrontSorting);
    // Sets up the bins anew, keeping the objects; a bad size or count changes nothing.
    void resizeContainerBins(F32 binSize, S32 binCount);
@@ -97,6 +103,10 @@ public:
    U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
    U32 getMaxBinCollisionSearches() const { return mMaxBinCollisionSearches; }
    S32 getDebugMask() const { return mDebugMask; }
+   void setDebugMask(S32 mask) { mDebugMask = mask; }
+   // The objects of the ring, oldest first; null after the last.
+   o2dSceneObject* getFirstSceneObject() const;
+   o2dSceneObject* getNextSceneObject(const o2dSceneObject* object) const;
    // The objects that get every mouse event of the scene's windows wherever the mouse is.
    SimSet& getMouseLockedObjects() { return mMouseLockedObjects; }
 
@@ -127,6 +137,29 @@ public:
    // The same across layers.
    bool setSceneDrawOrder(o2dSceneObject* object, DrawOrderCommand command);
 
+   // ---- Picks (o2dSceneGraphPick.cpp) ----------------------------------------------------------
+   // Each empties the pick lists, then lists the objects found front to back, layer 0 first, in
+   // getPickList(); returns how many. An object is tested when its graph group is in groupMask
+   // and its layer in layerMask; exclude, when not null, is never found.
+   // The objects whose bounds hold the point (and whose image is not clear there); while the
+   // layer check is on, only those that take mouse events.
+   U32 pickPoint(const o2dVector& point, U32 groupMask, U32 layerMask, bool showInvisible,
+                 const o2dSceneObject* exclude);
+   // The objects the segment meets, the one met first first.
+   U32 pickLine(const o2dVector& start, const o2dVector& end, U32 groupMask, U32 layerMask, bool showInvisible,
+                const o2dSceneObject* exclude);
+   // The objects whose bodies overlap the rectangle between the two corners.
+   U32 pickRect(const o2dVector& corner1, const o2dVector& corner2, U32 groupMask, U32 layerMask,
+                bool showInvisible, const o2dSceneObject* exclude);
+   // The objects whose bodies overlap the circle; a radius that is not above 0 is refused.
+   U32 pickRadius(const o2dVector& centre, F32 radius, U32 groupMask, U32 layerMask, bool showInvisible,
+                  const o2dSceneObject* exclude);
+   const Vector<o2dSceneObject*>& getPickList() const { return mPickList; }
+   void clearPickLists();
+   // One switch for the whole program, off at start.
+   static void setLayerCheck(bool check);
+   static bool getLayerCheck();
+
    // ITickable.
    void processTick() override;
    void interpolateTick(F32 delta) override;
@@ -156,6 +189,8 @@ private:
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);
    bool holdsInGroups(SimObject* object);
+   // The candidates of pickLayerLists, layer by layer, that overlap the probe body.
+   U32 pickOverlapping(o2dPhysics& probe);
 
    bool mInitialised = false;
    bool mScenePaused = false;
@@ -188,5 +223,7 @@ private:
    Vector<o2dSceneWindow*> mSceneWindows;
    o2dSceneWindow* mCurrentRenderWindow = nullptr;
    Vector<o2dSceneObject*> mRenderLayerLists[LayerCount];
+   Vector<o2dSceneObject*> mPickList;
+   Vector<o2dSceneObject*> mPickLayerLists[LayerCount];
    SimSet mMouseLockedObjects;
 };

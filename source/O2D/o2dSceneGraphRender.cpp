@@ -1,5 +1,6 @@
 // Drawing one view of a scene graph, layer by layer, and the commands that move an object in
 // front of or behind the others.
+#include "O2D/o2dLayerSortKeys.h"
 #include "O2D/o2dQuadBatch.h"
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
@@ -14,18 +15,6 @@ namespace
 {
    using Less = bool (*)(const o2dSceneObject*, const o2dSceneObject*);
 
-   F32 sortX(const o2dSceneObject* object)
-   {
-      return object->getPhysics().getPosition().x +
-             object->getPhysics().getHalfSize().x * object->getSortPoint().x;
-   }
-
-   F32 sortY(const o2dSceneObject* object)
-   {
-      return object->getPhysics().getPosition().y +
-             object->getPhysics().getHalfSize().y * object->getSortPoint().y;
-   }
-
    bool bySerialId(const o2dSceneObject* a, const o2dSceneObject* b)
    {
       return a->getSerialId() < b->getSerialId();
@@ -38,24 +27,24 @@ namespace
 
    bool byY(const o2dSceneObject* a, const o2dSceneObject* b)
    {
-      const F32 ya = sortY(a);
-      const F32 yb = sortY(b);
+      const F32 ya = o2dSortY(a);
+      const F32 yb = o2dSortY(b);
       return ya != yb ? ya < yb : a->getSerialId() > b->getSerialId();
    }
 
    bool byX(const o2dSceneObject* a, const o2dSceneObject* b)
    {
-      return sortX(a) < sortX(b);
+      return o2dSortX(a) < o2dSortX(b);
    }
 
    bool byNegativeY(const o2dSceneObject* a, const o2dSceneObject* b)
    {
-      return sortY(a) > sortY(b);
+      return o2dSortY(a) > o2dSortY(b);
    }
 
    bool byNegativeX(const o2dSceneObject* a, const o2dSceneObject* b)
    {
-      return sortX(a) > sortX(b);
+      return o2dSortX(a) > o2dSortX(b);
    }
 
    Less renderCompare(S32 mode)

@@ -200,6 +200,7 @@ public:
    bool getMountOwned() const { return mMountOwned; }
    bool getIsMounted() const { return mMountParent != nullptr; }
    void setUpdateCallback(bool on) { mUpdateCallback = on; }
+   bool getUseMouseEvents() const { return mUseMouseEvents; }
 
    // ---- Lifetime and world limit ----------------------------------------------------------------
    void setLifetime(F32 seconds);

@@ -20,34 +20,6 @@ namespace
       return mAbsF(force) < O2D_EPSILON;
    }
 
-   // The id lists scripts read are bounded like every result text of the 2D layer.
-   constexpr U32 IdListSize = 4096;
-
-   class IdList
-   {
-   public:
-      IdList() : mText(Con::allocReturnBuffer(IdListSize)) { mText[0] = '\0'; }
-
-      // False, leaving the text as it is, when the id with its blank does not fit.
-      bool append(S32 id)
-      {
-         char entry[16];
-         const U32 length = U32(strFormat(entry, sizeof(entry), "%d ", id));
-         if (mUsed + length + 1 > IdListSize)
-         {
-            return false;
-         }
-         strCopy(mText + mUsed, entry);
-         mUsed += length;
-         return true;
-      }
-      const char* text() const { return mText; }
-
-   private:
-      char* mText;
-      U32 mUsed = 0;
-   };
-
    o2dSceneObject* findSceneObject(const char* name)
    {
       return dynamic_cast<o2dSceneObject*>(Sim::findObject(name));
@@ -527,7 +499,7 @@ ConsoleMethod(o2dSceneObject, getLinkCount, S32, 2, 2, "() The number of link po
 
 ConsoleMethod(o2dSceneObject, getAllLinkpointIDs, const char*, 2, 2, "() The link points' ids.")
 {
-   IdList list;
+   o2dIdList list;
    for (const o2dSceneObject::LinkPoint& point : object->getLinkPoints())
    {
       if (!list.append(S32(point.id)))
@@ -544,7 +516,7 @@ namespace
    // The mounted children's ids, only those at linkPoint when it is not negative.
    const char* mountedChildIds(const o2dSceneObject& parent, S32 linkPoint)
    {
-      IdList list;
+      o2dIdList list;
       for (const o2dSceneObject* child : parent.getMountedChildren())
       {
          if (linkPoint >= 0 && child->getMountNodeId() != linkPoint)

@@ -3,11 +3,6 @@
 namespace
 {
    constexpr U32 SeedSequenceStart = 1376312589;
-   constexpr S32 Modulus = 0x7FFFFFFF;
-   constexpr S32 Multiplier = 16807;
-   // Schrage's factors of the modulus: Modulus = Multiplier * SchrageQ + SchrageR.
-   constexpr S32 SchrageQ = 127773;
-   constexpr S32 SchrageR = 2836;
    constexpr U32 R250Lag = 147;
    constexpr U32 R250Offset = 103;
 
@@ -32,35 +27,11 @@ void initRandomGenerators()
    gPlatformRandom.setSeed(nextSequenceSeed());
 }
 
-F32 MRandomGenerator::nextFloat()
-{
-   return static_cast<F32>(static_cast<F64>(static_cast<U32>(nextInt())) * (1.0 / 2147483648.0));
-}
-
 MRandomLCG::MRandomLCG() : mState(nextSequenceSeed()) {}
 
 void MRandomLCG::setSeed(S32 seed)
 {
    mState = seed;
-}
-
-S32 MRandomLCG::nextInt()
-{
-   if (mState > SchrageQ)
-   {
-      mState = (mState % SchrageQ) * Multiplier - (mState / SchrageQ) * SchrageR;
-      if (mState <= 0)
-      {
-         mState += Modulus;
-      }
-   }
-   else
-   {
-      // A negative seed wraps in 32 bits, as the multiplication always has on this engine's
-      // reference machine; a state from 0 to SchrageQ never does.
-      mState = static_cast<S32>(static_cast<U32>(mState) * static_cast<U32>(Multiplier)) % Modulus;
-   }
-   return mState;
 }
 
 MRandomR250::MRandomR250(S32 seed)

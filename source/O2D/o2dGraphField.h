@@ -1,0 +1,115 @@
+#pragma once
+// A piecewise-linear curve of value over time. Particle effects and emitters own dozens of them,
+// one per property of their particles, and evaluate them at the effect's playing time or at a
+// particle's normalised age. Keys are sorted by time and key 0 always sits at time 0.
+
+#include "O2D/o2dObjectStream.h"
+#include "core/tVector.h"
+
+#include <cmath>
+
+class MRandomGenerator;
+
+class o2dGraphField
+{
+public:
+   static constexpr U32 StreamHeaderId = o2dHeaderId("2DGF");
+
+   struct DataKey
+   {
+      F32 time;
+      F32 value;
+   };
+
+   o2dGraphField() = default;
+   o2dGraphField(const o2dGraphField&) = delete;
+   o2dGraphField& operator=(const o2dGraphField&) = delete;
+   virtual ~o2dGraphField() = default;
+
+   // Copies the settings, then adds every key to target's without clearing target's first.
+   virtual void copyTo(o2dGraphField& target) const;
+   // The "2DGF" block: false, leaving the graph as it was, for a damaged or truncated one.
+   virtual bool loadStream(Stream& stream);
+   // Writes nothing, successfully, when saveKey is the key of the pass that last wrote it.
+   virtual bool saveStream(Stream& stream, U32 saveKey);
+   // The block, whatever pass last wrote it: for owners that write each of their graphs once.
+   bool writeBlock(Stream& stream) const;
+
+   // Corrects an invalid range with a message, stores it and leaves the single key
+   // (0, defaultValue).
+   void setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue);
+   void clearDataKeys();
+   // The index of the key added or replaced, -1 for a time outside 0..maxTime.
+   S32 addDataKey(F32 time, F32 value);
+   bool removeDataKey(U32 index);
+   bool setDataKeyValue(U32 index, F32 value);
+   // 0 for an index outside the keys.
+   F32 getDataKeyValue(U32 index) const;
+   F32 getDataKeyTime(U32 index) const;
+   U32 getDataKeyCount() const { return mDataKeys.size(); }
+   // repeat is the script value: the curve is run repeat + 1 times over its time range.
+   bool setTimeRepeat(F32 repeat);
+   bool setValueScale(F32 scale);
+   // As stored: the script value + 1.
+   F32 getTimeRepeat() const { return mTimeRepeat; }
+   F32 getValueScale() const { return mValueScale; }
+   F32 getMaxTime() const { return mMaxTime; }
+   F32 getMinValue() const { return mMinValue; }
+   F32 getMaxValue() const { return mMaxValue; }
+   F32 getDefaultValue() const { return mDefaultValue; }
+
+   // Inline: the particle simulation evaluates some 25 graphs per particle per tick.
+   F32 getGraphValue(F32 time) const;
+
+   // base at time plus a uniform offset within half the variation either side, clamped to
+   // base's range. Exactly one draw from the 2D layer's generator, also without variation.
+   static F32 calcBaseVariation(const o2dGraphField& base, const o2dGraphField& variation, F32 time);
+   // The same, the sum scaled by effect at time before the clamp.
+   static F32 calcBaseVariationEffect(const o2dGraphField& base, const o2dGraphField& variation,
+                                      const o2dGraphField& effect, F32 time);
+
+private:
+   struct StreamFormat;
+   static constexpr F32 TimeTolerance = 0.0001f;
+
+   Vector<DataKey> mDataKeys;
+   F32 mValueScale = 1.0f;
+   F32 mTimeRepeat = 1.0f;
+   F32 mMaxTime = 1.0f;
+   F32 mMinValue = 0.0f;
+   F32 mMaxValue = 1.0f;
+   F32 mDefaultValue = 0.0f;
+   U32 mLastSaveKey = 0;
+};
+
+inline F32 o2dGraphField::getGraphValue(F32 time) const
+{
+   const U32 count = mDataKeys.size();
+   const DataKey* keys = mDataKeys.address();
+   if (std::fabs(time) < o2dGraphField::TimeTolerance || count < 2)
+   {
+      return keys[0].value * mValueScale;
+   }
+   const F32 clamped = time < 0.0f ? 0.0f : (time > mMaxTime ? mMaxTime : time);
+   const F32 repeated = clamped * mTimeRepeat;
+   const F32 period = mMaxTime + o2dGraphField::TimeTolerance;
+   const F32 u = std::fmod(repeated, period);
+   if (u >= keys[count - 1].time)
+   {
+      return keys[count - 1].value * mValueScale;
+   }
+   U32 index = 0;
+   while (keys[index].time < u)
+   {
+      index++;
+   }
+   if (index == 0 || std::fabs(keys[index].time - u) < o2dGraphField::TimeTolerance)
+   {
+      return keys[index].value * mValueScale;
+   }
+   const DataKey& before = keys[index - 1];
+   const DataKey& after = keys[index];
+   const F32 f = (u - before.time) / (after.time - before.time);
+   const F32 blended = (1.0f - f) * before.value + f * after.value;
+   return blended * mValueScale;
+}
