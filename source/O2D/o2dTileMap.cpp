@@ -259,19 +259,33 @@ o2dTileMap::cAnimationTileNode* o2dTileMap::createAnimationTileNode(const char* 
    return node;
 }
 
+namespace
+{
+   // Names come from files too: only an o2dActiveTile class is ever constructed.
+   bool isActiveTileClass(const char* className)
+   {
+      for (AbstractClassRep* rep = AbstractClassRep::findClassRep(className); rep; rep = rep->getParentClass())
+      {
+         if (rep == o2dActiveTile::getStaticClassRep())
+         {
+            return true;
+         }
+      }
+      return false;
+   }
+}
+
 o2dTileMap::cActiveTileNode* o2dTileMap::createActiveTileNode(const char* className)
 {
-   ConsoleObject* created = AbstractClassRep::createByName(className);
-   auto* tile = dynamic_cast<o2dActiveTile*>(created);
-   if (!tile)
-   {
-      delete created;
-      Con::warn("o2dTileMap::createActiveTileNode() - Couldn't create o2dActiveTile class (%s)", className);
-      return nullptr;
-   }
-   if (!tile->registerObject())
+   auto* tile = isActiveTileClass(className) ? dynamic_cast<o2dActiveTile*>(AbstractClassRep::createByName(className))
+                                             : nullptr;
+   if (tile && !tile->registerObject())
    {
       delete tile;
+      tile = nullptr;
+   }
+   if (!tile)
+   {
       Con::warn("o2dTileMap::createActiveTileNode() - Couldn't create o2dActiveTile class (%s)", className);
       return nullptr;
    }
