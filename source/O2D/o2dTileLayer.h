@@ -152,14 +152,19 @@ private:
    // The scene graph's and the layer's debug masks combined.
    S32 collisionDebugMask() const;
    // Drawing (o2dTileLayerRender.cpp).
-   void renderUnrotated(const RectF& viewArea, const RectF& viewIntersection);
-   void renderRotated(const RectF& viewArea, const RectF& viewIntersection);
-   void renderWithoutWindow();
+   void renderUnrotated(const RectF& viewArea);
+   void renderRotated(const RectF& viewArea);
+   void renderWithoutWindow(const RectF& viewArea);
+   // Every cell of the walk, row by row; cullArea, when given, skips tiles whose quad misses it.
+   // False when a tile script's callback deleted the layer or changed its grid.
+   bool drawCells(const Walk& walk, const RectF& viewArea, const RectF* cullArea);
    void renderTile(cTileObject& tile, const RectF& viewArea, const o2dVector (&corners)[4]);
-   void renderOverlays(cTileObject& tile, S32 tileX, S32 tileY, const o2dVector (&corners)[4], S32 debugMask);
+   // The icons, the tile script's report and the collision-debug placement; false as drawCells.
+   bool renderOverlays(S32 tileX, S32 tileY, const o2dVector (&corners)[4], S32 debugMask);
    void renderCursor(S32 tileX, S32 tileY, const o2dVector (&corners)[4]);
    void renderIcon(U32 frame, const o2dVector (&quad)[4]);
-   void renderCollisionDebug(S32 debugMask);
+   void renderGrid(const Walk& walk);
+   void renderCollisionDebug();
    // Collision (o2dTileLayerCollision.cpp).
    void queryUnrotated(const RectF& area);
    void queryRotated(const RectF& area);
