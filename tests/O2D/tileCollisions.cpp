@@ -86,7 +86,7 @@ namespace
    {
       run("function o2dSceneObject::onCollision(%this, %other, %own, %tile) { $hits = $hits @ %tile @ \";\"; }"
           "$hits = \"\";");
-      auto* sender = make<o2dSceneObject>("Sender");
+      auto* sender = make<o2dSceneObject>("TileHitter");
       mGraph->addToScene(sender);
       sender->setArea(o2dVector(0.6f, -2.0f), o2dVector(3.4f, -1.5f));
       sender->setCollisionActive(true, false);

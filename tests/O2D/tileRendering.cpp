@@ -123,18 +123,18 @@ namespace
 
    TEST_F(TileRendering, TileScriptsAreReportedOnceInDrawingOrderUntilTheLayerIsReset)
    {
-      run("Layer.setStaticTile(2, 0, tilesMap); Layer.setTileScript(2, 0, second);"
-          "Layer.setStaticTile(0, 0, tilesMap); Layer.setTileScript(0, 0, first);");
+      run("Layer.setStaticTile(2, 0, tilesMap); Layer.setTileScript(2, 0, \"run(2);\");"
+          "Layer.setStaticTile(0, 0, tilesMap); Layer.setTileScript(0, 0, \"run(1);\");");
       draw();
       draw();
-      EXPECT_EQ(variable("$reports"), "0 0:first;2 0:second;");
+      EXPECT_EQ(variable("$reports"), "0 0:run(1);;2 0:run(2);;");
       EXPECT_EQ(text("Layer.getTileScriptActioned(0, 0)"), "1");
       run("Layer.resetLayer();");
       draw();
-      EXPECT_EQ(variable("$reports"), "0 0:first;2 0:second;0 0:first;2 0:second;");
-      run("Layer.setTileScript(2, 0, third);");
+      EXPECT_EQ(variable("$reports"), "0 0:run(1);;2 0:run(2);;0 0:run(1);;2 0:run(2);;");
+      run("Layer.setTileScript(2, 0, \"run(3);\");");
       draw();
-      EXPECT_EQ(variable("$reports"), "0 0:first;2 0:second;0 0:first;2 0:second;2 0:third;");
+      EXPECT_EQ(variable("$reports"), "0 0:run(1);;2 0:run(2);;0 0:run(1);;2 0:run(2);;2 0:run(3);;");
    }
 
    TEST_F(TileRendering, ACallbackThatDeletesTheLayerEndsItsDrawing)
