@@ -35,7 +35,7 @@ S32 floatToTileCount(F32 value)
    return value < 2147483648.0f ? S32(value) : S32(2147483647);
 }
 
-o2dTileLayer::o2dTileLayer(o2dTileMap* owner) : mOwner(owner)
+o2dTileLayer::o2dTileLayer(o2dTileMap* owner) : mLayerFile(StringTable::insert("")), mOwner(owner)
 {
    // A layer only receives collisions.
    mCanSendCollision = false;

@@ -127,12 +127,10 @@ public:
    void setScriptIconActive(bool on) { mScriptIconActive = on; }
    void setCursorIconActive(bool on, F32 blinkTime);
    void setCursorPosition(S32 tileX, S32 tileY);
-   bool getCursorVisible() const { return mCursorVisible; }
 
    // ---- Files (o2dTileStream.cpp) -----------------------------------------------------------------
    bool loadTileLayer(const char* fileName);
    bool saveTileLayer(const char* fileName);
-   StringTableEntry getLayerFile() const { return mLayerFile; }
    void setLayerFile(const char* text);
 
 private:
@@ -149,7 +147,7 @@ private:
    cTileObject* occupiedTile(S32 tileX, S32 tileY, const char* method, const char* emptyMethod = nullptr) const;
    void releaseTile(cTileObject*& cell);
    void updateTickPan();
-   // The scene graph's and the layer's debug masks combined.
+   // The debug mask of the owner map's scene graph: bit 0x20 places the tiles' bodies for drawing.
    S32 collisionDebugMask() const;
    // Drawing (o2dTileLayerRender.cpp).
    void renderUnrotated(const RectF& viewArea);

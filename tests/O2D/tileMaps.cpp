@@ -9,6 +9,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dTileLayer.h"
 #include "O2D/o2dTileMap.h"
+#include "math/mRandom.h"
 
 #include <string>
 #include <vector>
@@ -272,5 +273,41 @@ namespace
       run("Layer.clearTile(0, 0);");
       EXPECT_EQ(text("isObject(" + id + ")"), "0");
       EXPECT_EQ(mMap->getActiveTileCount(), 1U);
+   }
+
+   TEST_F(TileMaps, AGunTurretTurnsToFaceItsTargetAndATestTilePulsesOverASecond)
+   {
+      const o2dVector cell[4] = {o2dVector(0.0f, 0.0f), o2dVector(2.0f, 0.0f), o2dVector(2.0f, 2.0f),
+                                 o2dVector(0.0f, 2.0f)};
+      o2dVector aimed[4];
+      o2dGunTurret::aimCorners(cell, o2dVector(10.0f, 1.0f), aimed);
+      // Each corner's offset (x, y) from the centre becomes (y, -x).
+      EXPECT_NEAR(aimed[0].x, 0.0f, 1e-5f);
+      EXPECT_NEAR(aimed[0].y, 2.0f, 1e-5f);
+      EXPECT_NEAR(aimed[1].x, 0.0f, 1e-5f);
+      EXPECT_NEAR(aimed[1].y, 0.0f, 1e-5f);
+      o2dGunTurret::aimCorners(cell, o2dVector(1.0f, -10.0f), aimed);
+      EXPECT_NEAR(aimed[0].x, 0.0f, 1e-5f) << "a target straight above leaves the picture as it is";
+      EXPECT_NEAR(aimed[0].y, 0.0f, 1e-5f);
+
+      layer("2 1 1 1");
+      gO2DRandom.setSeed(12345);
+      auto* first = dynamic_cast<o2dTestTile*>(Sim::findObject(text("Layer.setActiveTile(0, 0, o2dTestTile)").c_str()));
+      auto* second = dynamic_cast<o2dTestTile*>(Sim::findObject(text("Layer.setActiveTile(1, 0, o2dTestTile)").c_str()));
+      ASSERT_TRUE(first && second);
+      EXPECT_FALSE(first->getPulseColor() == second->getPulseColor()) << "each tile has a colour of its own";
+      o2dDebugStats stats{};
+      first->updateTile(0.0f, 1.25f, stats);
+      EXPECT_FLOAT_EQ(first->getPhase(), 0.25f);
+      ConsoleCapture console;
+      EXPECT_EQ(text("new o2dGunTurret(Turret).setTrackObject(Nothing)"), "0");
+      EXPECT_EQ(text("Turret.setFrame(0)"), "0");
+      EXPECT_EQ(text("Turret.setImageMap(tilesMap, 5)"), "0");
+      EXPECT_EQ(text("Turret.setImageMap(tilesMap, 4)"), "1");
+      EXPECT_EQ(console.texts(),
+                (std::vector<std::string>{
+                   "o2dGunTurret::setTrackObject() - Track Object is invalid! (Nothing)",
+                   "o2dGunTurret::setFrame() - Cannot set Frame without existing o2dImageMapDatablock Datablock!",
+                   "o2dGunTurret::setImageMap() - Invalid Frame #5 for o2dImageMapDatablock Datablock! (tilesMap)"}));
    }
 }
