@@ -60,6 +60,11 @@ void o2dSceneGraph::initPersistFields()
    addField("DebugRendering", TypeS32, Offset(mDebugMask, o2dSceneGraph));
 }
 
+o2dSceneObject* o2dSceneGraph::getGlobalTileMap() const
+{
+   return mGlobalTileMap;
+}
+
 o2dSceneGraph* o2dSceneGraph::getLastAdded()
 {
    return lastAddedSceneGraph();
@@ -436,6 +441,7 @@ void o2dSceneGraph::processTick()
       return;
    }
    mSceneTime += TickSeconds;
+   mTickCount++;
    bool alive = true;
    if (mObjectCount != 0)
    {

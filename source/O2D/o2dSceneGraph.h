@@ -87,7 +87,9 @@ public:
    bool getScenePause() const { return mScenePaused; }
    F32 getSceneTime() const { return mSceneTime; }
    U32 getSceneObjectCount() const { return mObjectCount; }
-   o2dSceneObject* getGlobalTileMap() const { return mGlobalTileMap; }
+   o2dSceneObject* getGlobalTileMap() const;
+   // Advanced once per scene tick: what tile bodies stamp to be placed once a tick.
+   U32 getTickCount() const { return mTickCount; }
    const o2dVector& getConstantForce() const { return mConstantForce; }
    bool getConstantForceActive() const { return mConstantForceActive; }
    bool getConstantForceGravitic() const { return mConstantForceGravitic; }
@@ -210,7 +212,9 @@ private:
    o2dSceneObject* mObjectRing = nullptr;
    // The next object of the pass in progress, or null.
    o2dSceneObject* mPassCursor = nullptr;
-   o2dSceneObject* mGlobalTileMap = nullptr;
+   // Cleared when the map is deleted.
+   SimObjectPtr<o2dSceneObject> mGlobalTileMap;
+   U32 mTickCount = 0;
    o2dDebugStats mDebugStats{};
    o2dDebugStats mLastDebugStats{};
    U32 mMaxBinRelocations = 0;
