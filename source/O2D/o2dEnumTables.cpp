@@ -28,6 +28,7 @@ namespace
       {0x302, "SRC_ALPHA"}, {0x303, "ONE_MINUS_SRC_ALPHA"},
       {0x304, "DST_ALPHA"}, {0x305, "ONE_MINUS_DST_ALPHA"},
    };
+   const EnumTable::Entry TextAlignEntries[] = {{0, "Left"}, {1, "Center"}, {2, "Right"}, {3, "Justify"}};
 }
 
 const EnumTable o2dWorldLimitTable = {7, WorldLimitEntries};
@@ -35,6 +36,7 @@ const EnumTable o2dDetectionTable = {4, DetectionEntries};
 const EnumTable o2dResponseTable = {6, ResponseEntries};
 const EnumTable o2dSrcBlendTable = {9, SrcBlendEntries};
 const EnumTable o2dDstBlendTable = {8, DstBlendEntries};
+const EnumTable o2dTextAlignTable = {4, TextAlignEntries};
 
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound)
 {

@@ -10,6 +10,8 @@ extern const EnumTable o2dResponseTable;
 // The blend factors with the OpenGL values they stand for.
 extern const EnumTable o2dSrcBlendTable;
 extern const EnumTable o2dDstBlendTable;
+// The text object's alignments.
+extern const EnumTable o2dTextAlignTable;
 
 // The value of the first entry of that name, ignoring case, or notFound.
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);

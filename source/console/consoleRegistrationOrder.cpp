@@ -125,6 +125,7 @@ void registerO2DImageMapDatablock();
 void registerO2DStaticSprite();
 void registerO2DAnimationDatablock();
 void registerO2DAnimatedSprite();
+void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -271,6 +272,7 @@ void ConsoleRegistration::declareAll()
    registerO2DStaticSprite();
    registerO2DAnimationDatablock();
    registerO2DAnimatedSprite();
+   registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
