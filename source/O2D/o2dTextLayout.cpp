@@ -289,8 +289,11 @@ void o2dTextObject::buildLineSegments()
          segment = {mTruncToS32(rect.point.x), mTruncToS32(rect.point.y), 0, mTruncToS32(mLineHeight)};
          open = true;
       }
+      // A segment ends where the next character lies lower. (Compared with this character's
+      // whole y: against its truncated y, every character of a line at a positive fraction
+      // would end a segment of its own.)
       const bool last = index + 1 == length;
-      if (last || getCharRect(index + 1).point.y > F32(mTruncToS32(rect.point.y)))
+      if (last || getCharRect(index + 1).point.y > rect.point.y)
       {
          segment.width = mTruncToS32(rect.point.x + rect.extent.x - F32(segment.x));
          mLineSegments.push_back(segment);
