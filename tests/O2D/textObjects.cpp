@@ -8,6 +8,7 @@
 
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dTextObject.h"
+#include "core/stringTable.h"
 #include "game/stringManager.h"
 #include "gui/core/guiCanvas.h"
 
@@ -155,6 +156,8 @@ namespace
 
    TEST_F(TextObjects, TheEffectStateFieldTakesExactNamesAndTheMethodInternedOnes)
    {
+      // The string table answers a lookup with the spelling it took first: here the upper case one.
+      StringTable::insert("STRIKEOUT");
       o2dTextObject* object = words("size = \"100 40\"; lineHeight = 20; aspectRatio = 1; text = \"ab\\ncd\"; font = \"Arial\"; fontSizes = 20;");
       run("Words.fontEffectState = \"underline\";");
       EXPECT_EQ(text("Words.getFontEffectState()"), "NORMAL");
@@ -168,8 +171,7 @@ namespace
 
       run("Words.setFontEffectState(\"BOLD\");");
       EXPECT_EQ(text("Words.getFontEffectState()"), "UNDERLINE");
-      // The string table answers with the spelling it took first, here the upper case one.
-      run("$effectName = \"STRIKEOUT\"; Words.setFontEffectState(\"strikeout\");");
+      run("Words.setFontEffectState(\"strikeout\");");
       EXPECT_EQ(text("Words.getFontEffectState()"), "STRIKEOUT");
    }
 
