@@ -138,9 +138,12 @@ namespace
                    "quit();\n");
    }
 
-   // LÖVE: the same texts printed one by one; frames comes on its command line.
+   // LÖVE: the same texts printed one by one; frames comes on its command line. LÖVE reads files
+   // only inside its game folder, so the font file is copied there.
    void writeLove(const fs::path& folder)
    {
+      fs::create_directories(folder);
+      fs::copy_file(FontFile, folder / "DejaVuSans.ttf", fs::copy_options::overwrite_existing);
       writeFile(folder / "conf.lua", "function love.conf(t)\n"
                                      "   t.window.width = " +
                                         std::to_string(Width) +
@@ -156,8 +159,7 @@ namespace
                 "local frames, drawn, texts = 0, 0, {}\n"
                 "function love.load(args)\n"
                 "   frames = tonumber(args[1])\n"
-                "   love.graphics.setFont(love.graphics.newFont(\"" +
-                   std::string(FontFile) + "\", " + std::to_string(FontPixels) +
+                "   love.graphics.setFont(love.graphics.newFont(\"DejaVuSans.ttf\", " + std::to_string(FontPixels) +
                    "))\n"
                    "   for i = 0, " +
                    std::to_string(Texts - 1) +
