@@ -348,6 +348,7 @@ bool o2dTextObject::addFontSize(S32 size)
          return false;
       }
    }
+   // A size of 0 or below is no font: the platform font is never asked for one.
    Resource<GFont> font = size > 0 ? GFont::create(getGuiFontCacheDirectory(), mFontName, U32(size))
                                    : Resource<GFont>();
    if (font.isNull())

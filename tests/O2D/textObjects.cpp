@@ -80,11 +80,13 @@ namespace
       EXPECT_EQ(text("Words.fontSizes"), "12 24");
       EXPECT_EQ(text("Words.addFontSize(16)"), "1");
       EXPECT_EQ(text("Words.addFontSize(16)"), "0");
+      EXPECT_EQ(text("Words.addFontSize(0)"), "0");
       run("Words.removeFontSize(12); Words.removeFontSize(13);");
       EXPECT_EQ(text("Words.fontSizes"), "24 16") << "the others keep their order";
       EXPECT_EQ(console.texts(),
                 (std::vector<std::string>{
                    "o2dTextObject::addFontSize - Unable to create font at size 16. The font size already exists.",
+                   "o2dTextObject::addFontSize - Unable to create font Arial at size 0. Font generation failed.",
                    "o2dTextObject::removeFontSize - Unable to remove font size 13. This size doesn't exist."}));
 
       run("Words.removeAllFontSizes();");
