@@ -31,6 +31,7 @@ namespace
    const EnumTable::Entry ParticleOrientationEntries[] = {{0, "ALIGNED"}, {1, "FIXED"}, {2, "RANDOM"}};
    const EnumTable::Entry EmitterTypeEntries[] = {{0, "POINT"}, {1, "LINEX"}, {2, "LINEY"}, {3, "AREA"}};
    const EnumTable::Entry EffectModeEntries[] = {{0, "INFINITE"}, {1, "CYCLE"}, {2, "KILL"}, {3, "STOP"}};
+   const EnumTable::Entry TextAlignEntries[] = {{0, "Left"}, {1, "Center"}, {2, "Right"}, {3, "Justify"}};
 }
 
 const EnumTable o2dWorldLimitTable = {7, WorldLimitEntries};
@@ -41,6 +42,7 @@ const EnumTable o2dDstBlendTable = {8, DstBlendEntries};
 const EnumTable o2dParticleOrientationTable = {3, ParticleOrientationEntries};
 const EnumTable o2dEmitterTypeTable = {4, EmitterTypeEntries};
 const EnumTable o2dEffectModeTable = {4, EffectModeEntries};
+const EnumTable o2dTextAlignTable = {4, TextAlignEntries};
 
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound)
 {

@@ -14,6 +14,8 @@ extern const EnumTable o2dDstBlendTable;
 extern const EnumTable o2dParticleOrientationTable;
 extern const EnumTable o2dEmitterTypeTable;
 extern const EnumTable o2dEffectModeTable;
+// The text object's alignments.
+extern const EnumTable o2dTextAlignTable;
 
 // The value of the first entry of that name, ignoring case, or notFound.
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);

@@ -114,13 +114,18 @@ void o2dSceneObject::setPosition(const o2dVector& position)
       // Canvas pixels, from the canvas's top-left corner, to world units around the centre.
       const Point2I& canvas = Canvas->getExtent();
       const o2dVector& size = mPhysics.getSize();
-      mPhysics.setPosition({position.x + size.x * 0.5f - F32(canvas.x / 2) + mOrigin.x,
-                            position.y + size.y * 0.5f - F32(canvas.y / 2) + mOrigin.y});
+      setWorldPosition({position.x + size.x * 0.5f - F32(canvas.x / 2) + mOrigin.x,
+                        position.y + size.y * 0.5f - F32(canvas.y / 2) + mOrigin.y});
    }
    else
    {
-      mPhysics.setPosition(position);
+      setWorldPosition(position);
    }
+}
+
+void o2dSceneObject::setWorldPosition(const o2dVector& position)
+{
+   mPhysics.setPosition(position);
    mPhysics.snapRenderPosition();
    calculateMountNodes(mPhysics.getPosition());
    updateMountedChildren();

@@ -73,6 +73,8 @@ public:
    // ---- Placement (subclasses override these) -------------------------------------------------
    virtual void setArea(const o2dVector& corner1, const o2dVector& corner2);
    virtual void setPosition(const o2dVector& position);
+   // Places the object at a world position, also while it is placed by canvas pixels.
+   void setWorldPosition(const o2dVector& position);
    virtual void setRotation(F32 degrees);
    virtual void setFlip(bool flipX, bool flipY);
    virtual void setFlipX(bool flipX) { setFlip(flipX, mFlipY); }

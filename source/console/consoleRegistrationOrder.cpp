@@ -136,6 +136,7 @@ void registerO2DParticleEmitter();
 void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
+void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -293,6 +294,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTileMap();
    registerO2DTileLayer();
    registerO2DActiveTiles();
+   registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();

@@ -2,6 +2,7 @@
 
 #include "O2D/o2dSceneObject.h"
 #include "O2D/o2dSceneWindow.h"
+#include "O2D/o2dTextObject.h"
 #include "console/console.h"
 #include "gui/core/guiCanvas.h"
 #include "platform/platformInput.h"
@@ -549,7 +550,7 @@ void GuiControl::addO2DObjectByName(const char* objectName)
       return;
    }
    const o2dVector position = object->getPhysics().getPosition();
-   if (std::strcmp(object->getClassName(), "o2dTextObject") == 0)
+   if (dynamic_cast<o2dTextObject*>(object) != nullptr)
    {
       object->setCanvasPositioning(true);
       object->setPosition(position);

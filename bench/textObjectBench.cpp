@@ -1,0 +1,249 @@
+// Times 1,000 text objects of 16 characters in DejaVu Sans at 16 pixels, drawn by the canvas,
+// against LÖVE printing the same texts with love.graphics.print in the same font file and size,
+// and against a plain SDL2 and OpenGL program drawing the same glyph quads from one FreeType
+// atlas, all as whole processes on the current X display (Xvfb in the benchmarks):
+//
+//    build-release/bench/bench_text_objects [runs] [frames]
+//
+// Each side runs runs times (5 by default) drawing frames frames (200 by default) and again
+// drawing none, in turn; a frame's time is the difference of the medians divided by frames, so
+// start-up, the objects' one layout and shutdown drop out of it.
+//
+//    build-release/bench/bench_text_objects --plain frames
+//
+// is the plain program itself. The game and LÖVE folders stay in text-object-bench/ beside the
+// benchmark, for profiling one side alone.
+
+#include "plainGlText.h"
+#include "wholeProcessRuns.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+   namespace fs = std::filesystem;
+
+   constexpr int Width = 1024;
+   constexpr int Height = 768;
+   constexpr int Texts = 1000;
+   constexpr int Columns = 8;
+   constexpr int FontPixels = 16;
+   const char* const Face = "DejaVu Sans";
+   const char* const FontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+   // The top-left corner of text i on the screen.
+   int textX(int i)
+   {
+      return (i % Columns) * 126 + 8;
+   }
+
+   int textY(int i)
+   {
+      return (i / Columns) * 6;
+   }
+
+   // Sixteen characters: "Text object " and the number in four digits.
+   std::string textOf(int i)
+   {
+      char text[32];
+      std::snprintf(text, sizeof(text), "Text object %04d", i);
+      return text;
+   }
+
+   // ---- The plain program ---------------------------------------------------------------------
+
+   int runPlain(int frames)
+   {
+      PlainWindow window = openPlainWindow(Width, Height);
+      PlainFont font = loadPlainFont(Face, FontPixels);
+      const unsigned char white[4] = {255, 255, 255, 255};
+      for (int frame = 0; frame < frames; ++frame)
+      {
+         beginPlainFrame(Width, Height);
+         glClearColor(0, 0, 0, 0);
+         glClear(GL_COLOR_BUFFER_BIT);
+         glEnable(GL_TEXTURE_2D);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+         glEnable(GL_BLEND);
+         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         glBindTexture(GL_TEXTURE_2D, font.texture);
+         glColor4ubv(white);
+         // One quad run per text, as the engine draws one per object.
+         for (int i = 0; i < Texts; ++i)
+         {
+            std::vector<PlainTextVertex> quads;
+            addPlainText(font, textOf(i), textX(i), textY(i), white, quads);
+            glBegin(GL_QUADS);
+            for (const PlainTextVertex& vertex : quads)
+            {
+               glTexCoord2f(vertex.u, vertex.v);
+               glVertex2f(vertex.x, vertex.y);
+            }
+            glEnd();
+         }
+         SDL_GL_SwapWindow(window.window);
+         glFinish();
+      }
+      releasePlainFont(font);
+      closePlainWindow(window);
+      return 0;
+   }
+
+   // ---- The driver ------------------------------------------------------------------------------
+
+   void writeFile(const fs::path& file, const std::string& contents)
+   {
+      fs::create_directories(file.parent_path());
+      std::ofstream out(file, std::ios::binary);
+      out << contents;
+      if (!out)
+      {
+         benchFail("cannot write " + file.string());
+      }
+   }
+
+   // The game: the texts in the background scene, which the window's camera shows one world unit
+   // to a pixel, centred on the window. Each text fits its object, keeping its left edge and top.
+   void writeGame(const fs::path& game, int frames)
+   {
+      writeFile(game / "main.cs",
+                "function resetCanvas() {}\n"
+                "createCanvas(\"texts\");\n"
+                "Canvas.cursorOff();\n"
+                "for (%i = 0; %i < " +
+                   std::to_string(Texts) +
+                   "; %i++)\n"
+                   "{\n"
+                   "   %text = new o2dTextObject() { size = \"1 " +
+                   std::to_string(FontPixels) + "\"; lineHeight = " + std::to_string(FontPixels) +
+                   "; aspectRatio = 1; font = \"" + Face + "\"; fontSizes = " + std::to_string(FontPixels) +
+                   "; };\n"
+                   "   %text.position = (%i % " +
+                   std::to_string(Columns) + ") * 126 + " + std::to_string(8 - Width / 2) + " SPC mFloor(%i / " +
+                   std::to_string(Columns) + ") * 6 + " + std::to_string(FontPixels / 2 - Height / 2) +
+                   ";\n"
+                   "   %text.text = \"Text object \" @ getSubStr(10000 + %i, 1, 4);\n"
+                   "   %text.scenegraph = BackgroundSceneGraph;\n"
+                   "}\n"
+                   "for (%f = 0; %f < " +
+                   std::to_string(frames) +
+                   "; %f++)\n"
+                   "   Canvas.repaint();\n"
+                   "quit();\n");
+   }
+
+   // LÖVE: the same texts printed one by one; frames comes on its command line. LÖVE reads files
+   // only inside its game folder, so the font file is copied there.
+   void writeLove(const fs::path& folder)
+   {
+      fs::create_directories(folder);
+      fs::copy_file(FontFile, folder / "DejaVuSans.ttf", fs::copy_options::overwrite_existing);
+      writeFile(folder / "conf.lua", "function love.conf(t)\n"
+                                     "   t.window.width = " +
+                                        std::to_string(Width) +
+                                        "\n   t.window.height = " + std::to_string(Height) +
+                                        "\n"
+                                        "   t.window.vsync = 0\n"
+                                        "   t.modules.audio = false\n"
+                                        "   t.modules.sound = false\n"
+                                        "   t.modules.joystick = false\n"
+                                        "   t.modules.physics = false\n"
+                                        "end\n");
+      writeFile(folder / "main.lua",
+                "local frames, drawn, texts = 0, 0, {}\n"
+                "function love.load(args)\n"
+                "   frames = tonumber(args[1])\n"
+                "   love.graphics.setFont(love.graphics.newFont(\"DejaVuSans.ttf\", " + std::to_string(FontPixels) +
+                   "))\n"
+                   "   for i = 0, " +
+                   std::to_string(Texts - 1) +
+                   " do texts[i] = string.format(\"Text object %04d\", i) end\n"
+                   "end\n"
+                   "function love.update()\n"
+                   "   if drawn >= frames then love.event.quit() end\n"
+                   "end\n"
+                   "function love.draw()\n"
+                   "   for i = 0, " +
+                   std::to_string(Texts - 1) +
+                   " do\n"
+                   "      love.graphics.print(texts[i], (i % " +
+                   std::to_string(Columns) + ") * 126 + 8, math.floor(i / " + std::to_string(Columns) +
+                   ") * 6)\n"
+                   "   end\n"
+                   "   drawn = drawn + 1\n"
+                   "end\n");
+   }
+
+   struct Side
+   {
+      const char* name;
+      std::vector<double> full;
+      std::vector<double> empty;
+   };
+}
+
+int main(int argc, char** argv)
+{
+   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
+   {
+      return runPlain(std::atoi(argv[2]));
+   }
+   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
+   const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
+   if (runs < 1 || frames < 1)
+   {
+      benchFail("runs and frames must be at least 1");
+   }
+   const fs::path root = fs::absolute("text-object-bench");
+   fs::remove_all(root);
+   const fs::path full = root / "game";
+   const fs::path empty = root / "game-empty";
+   const fs::path love = root / "love";
+   writeGame(full, frames);
+   writeGame(empty, 0);
+   writeLove(love);
+   const std::vector<std::string> environment = gameEnvironment(root);
+   const std::string self = fs::canonical("/proc/self/exe").string();
+
+   Side engine{"orbrix", {}, {}};
+   Side peer{"love", {}, {}};
+   Side plain{"plain", {}, {}};
+   for (int run = 0; run < runs; ++run)
+   {
+      fs::current_path(full);
+      engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
+      fs::current_path(empty);
+      engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
+      fs::current_path(root);
+      peer.full.push_back(
+         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
+            .seconds);
+      peer.empty.push_back(
+         runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
+      plain.full.push_back(
+         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt")
+            .seconds);
+      plain.empty.push_back(
+         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+   }
+   std::printf("%d texts of 16 characters, %d frames, medians of %d runs\n", Texts, frames, runs);
+   std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");
+   double frameTimes[3] = {};
+   Side* sides[3] = {&engine, &peer, &plain};
+   for (int i = 0; i < 3; ++i)
+   {
+      const Side& side = *sides[i];
+      frameTimes[i] = (median(side.full) - median(side.empty)) / frames;
+      std::printf("%-8s %12.3f %12.3f %14.3f\n", side.name, median(side.full), median(side.empty),
+                  frameTimes[i] * 1000);
+   }
+   std::printf("frame time ratio orbrix/love: %.2f, orbrix/plain: %.2f\n", frameTimes[0] / frameTimes[1],
+               frameTimes[0] / frameTimes[2]);
+   return 0;
+}
