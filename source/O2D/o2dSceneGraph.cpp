@@ -2,6 +2,7 @@
 
 #include "O2D/o2dSceneGraphDatablock.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneObjectGroup.h"
 #include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
@@ -15,6 +16,16 @@ ImplementConsoleClass(o2dSceneGraph);
 
 namespace
 {
+   Vector<SimObjectId> memberIds(const SimSet& set)
+   {
+      Vector<SimObjectId> ids;
+      for (SimObject* member : set)
+      {
+         ids.push_back(member->getId());
+      }
+      return ids;
+   }
+
    constexpr F32 DefaultBinSize = 20.0f;
    constexpr S32 DefaultBinCount = 256;
    constexpr S32 ZLevelSortMode = 1;
@@ -25,6 +36,12 @@ namespace
    const EnumTable LayerSortModeTable = {6, LayerSortModeEntries};
 
    SimObjectPtr<o2dSceneGraph>& lastAddedSceneGraph()
+   {
+      static SimObjectPtr<o2dSceneGraph> graph;
+      return graph;
+   }
+
+   SimObjectPtr<o2dSceneGraph>& defaultSceneGraph()
    {
       static SimObjectPtr<o2dSceneGraph> graph;
       return graph;
@@ -63,6 +80,26 @@ void o2dSceneGraph::initPersistFields()
 o2dSceneGraph* o2dSceneGraph::getLastAdded()
 {
    return lastAddedSceneGraph();
+}
+
+void o2dSceneGraph::clearLastAdded()
+{
+   lastAddedSceneGraph() = nullptr;
+}
+
+o2dSceneObject* o2dSceneGraph::getGlobalTileMap() const
+{
+   return mGlobalTileMap;
+}
+
+o2dSceneGraph* o2dSceneGraph::getDefaultSceneGraph()
+{
+   return defaultSceneGraph();
+}
+
+void o2dSceneGraph::setDefaultSceneGraph(o2dSceneGraph* graph)
+{
+   defaultSceneGraph() = graph;
 }
 
 bool o2dSceneGraph::onAdd()
@@ -250,18 +287,15 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
       object->linkProcessBefore(mObjectRing);
       mObjectCount++;
    }
-   if (mLastInFrontSorting)
+   // While a scene file loads, the object's own part gives its serial id.
+   if (!mLoadingScene)
    {
-      object->mSerialId = mNextSerialId++;
-   }
-   else
-   {
-      object->mSerialId = --mNextSerialId;
+      object->mSerialId = mLastInFrontSorting ? mNextSerialId++ : --mNextSerialId;
    }
    object->preIntegrate(mSceneTime, 0.0f, mDebugStats);
    object->integrateObject(mSceneTime, 0.0f, mDebugStats);
    object->postIntegrate(mSceneTime, 0.0f, mDebugStats);
-   if (!isMember(object))
+   if (!isMember(object) && !holdsInGroups(object))
    {
       SimSet::addObject(object);
    }
@@ -292,10 +326,22 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
    {
       mContainer.removeSceneObject(object);
    }
+   if (mLoadingObjects)
+   {
+      const S32 index = mLoadingObjects->find_next(object);
+      if (index >= 0)
+      {
+         mLoadingObjects->erase(U32(index));
+      }
+   }
    object->mSceneGraph = nullptr;
    if (isMember(object))
    {
       SimSet::removeObject(object);
+   }
+   else if (o2dSceneObjectGroup* group = object->getSceneObjectGroup(); group && group->getSceneGraph() == this)
+   {
+      group->removeObject(object);
    }
    if (object->isProperlyAdded())
    {
@@ -305,21 +351,31 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
 
 void o2dSceneGraph::addObject(SimObject* object)
 {
-   auto* sceneObject = dynamic_cast<o2dSceneObject*>(object);
-   if (!sceneObject)
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group && !dynamic_cast<o2dSceneObject*>(object))
    {
       return;
    }
-   if (sceneObject->getSceneGraph() == this)
+   o2dSceneObjectGroup* parent = o2dSceneObjectGroup::getGroupOf(object);
+   o2dSceneGraph* scene = o2dSceneObjectGroup::getSceneGraphOf(object);
+   if (scene == this)
    {
-      SimSet::addObject(sceneObject);
+      if (parent)
+      {
+         parent->removeObject(object);
+      }
+      SimSet::addObject(object);
       return;
    }
-   if (o2dSceneGraph* other = sceneObject->getSceneGraph())
+   if (scene)
    {
-      other->removeFromScene(sceneObject);
+      scene->removeObjectOrGroup(object);
    }
-   addToScene(sceneObject, true);
+   else if (parent)
+   {
+      parent->removeObject(object);
+   }
+   addObjectOrGroup(object);
 }
 
 bool o2dSceneGraph::addObjectOrGroup(SimObject* object)
@@ -329,7 +385,32 @@ bool o2dSceneGraph::addObjectOrGroup(SimObject* object)
       addToScene(sceneObject, true);
       return true;
    }
-   return false;
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group)
+   {
+      return false;
+   }
+   if (o2dSceneGraph* previous = group->getSceneGraph())
+   {
+      previous->removeObjectOrGroup(group);
+   }
+   group->setSceneGraph(this);
+   if (!isMember(group) && !holdsInGroups(group))
+   {
+      SimSet::addObject(group);
+   }
+   // Joining runs script ("onAddToScene"), which may change the group: the members are taken
+   // as they were, each looked up again. A member already in this scene stays as it is: joining
+   // again would first take it out of the scene, and so out of the group.
+   for (SimObjectId id : memberIds(*group))
+   {
+      SimObject* member = Sim::findObjectById(id);
+      if (member && o2dSceneObjectGroup::getSceneGraphOf(member) != this)
+      {
+         addObjectOrGroup(member);
+      }
+   }
+   return true;
 }
 
 bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
@@ -338,6 +419,47 @@ bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
    {
       removeFromScene(sceneObject);
       return true;
+   }
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group)
+   {
+      return false;
+   }
+   if (!group->getSceneGraph())
+   {
+      Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.", group->getIdString());
+      return true;
+   }
+   // Cleared first, so the members stay in the group as they leave.
+   group->setSceneGraph(nullptr);
+   for (SimObjectId id : memberIds(*group))
+   {
+      if (SimObject* member = Sim::findObjectById(id))
+      {
+         removeObjectOrGroup(member);
+      }
+   }
+   o2dSceneObjectGroup* parent = group->getParentGroup();
+   if (isMember(group))
+   {
+      SimSet::removeObject(group);
+   }
+   else if (parent && parent->getSceneGraph() == this)
+   {
+      parent->removeObject(group);
+   }
+   return true;
+}
+
+bool o2dSceneGraph::holdsInGroups(SimObject* object)
+{
+   for (SimObject* member : *this)
+   {
+      const auto* group = dynamic_cast<const o2dSceneObjectGroup*>(member);
+      if (group && group->isMemberRecursive(object))
+      {
+         return true;
+      }
    }
    return false;
 }
