@@ -218,6 +218,8 @@ private:
 
    // The "2DSG" record's readers and writers (o2dSceneGraphFile.cpp).
    struct StreamFormat;
+   // The reading of loadStream, which marks the scene as loading around it.
+   bool loadSettingsAndObjects(Stream& stream, o2dLoadedObjects& loaded);
    // Reads the object entries of a scene file into this scene.
    bool loadObjects(Stream& stream, U32 count, o2dLoadedObjects& loaded);
 

@@ -179,16 +179,12 @@ bool o2dSceneGraph::loadScene(const char* fileName)
    // Script runs as objects leave and join (and may delete the scene itself).
    const SimObjectPtr<o2dSceneGraph> self(this);
    o2dLoadedObjects loaded;
-   mLoadingScene = true;
-   mLoadingObjects = &loaded;
    const bool read = loadStream(*stream, this, loaded, false);
    gResourceManager->closeStream(stream);
    if (self.isNull())
    {
       return false;
    }
-   mLoadingScene = false;
-   mLoadingObjects = nullptr;
    if (!read)
    {
       Con::warn("o2dSceneGraph::loadScene() - Could not read SceneGraph contents from file '%s' for Scene-Load.",
@@ -200,6 +196,20 @@ bool o2dSceneGraph::loadScene(const char* fileName)
 }
 
 bool o2dSceneGraph::loadStream(Stream& stream, o2dSceneGraph*, o2dLoadedObjects& loaded, bool)
+{
+   const SimObjectPtr<o2dSceneGraph> self(this);
+   mLoadingScene = true;
+   mLoadingObjects = &loaded;
+   const bool read = loadSettingsAndObjects(stream, loaded);
+   if (!self.isNull())
+   {
+      mLoadingScene = false;
+      mLoadingObjects = nullptr;
+   }
+   return read;
+}
+
+bool o2dSceneGraph::loadSettingsAndObjects(Stream& stream, o2dLoadedObjects& loaded)
 {
    StreamFormat::Record record;
    if (!o2dReadPart(ClassName, StreamHeaderId, StreamFormat::Versions, stream, record, record.version))
