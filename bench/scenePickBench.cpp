@@ -50,13 +50,23 @@ namespace
       return o2dVector((float(step % PointSteps) + 0.5f) * spacing, (float(step / PointSteps) + 0.5f) * spacing);
    }
 
+   // Whether the object's box meets the area, as the scene's bins test it (an edge that only
+   // touches does not).
+   bool boxMeets(const o2dSceneObject* object, const RectF& area)
+   {
+      RectF overlap = area;
+      return overlap.intersect(object->getCollisionClip());
+   }
+
    // The brute force: every object, in the order they were made, tested as the pick tests them.
    size_t scanPoint(const std::vector<o2dSceneObject*>& objects, const o2dVector& point)
    {
+      const RectF area(point.x, point.y, 1.0f, 1.0f);
       size_t found = 0;
       for (o2dSceneObject* object : objects)
       {
-         if (object->getVisible() && object->getIsPointInObject(point) && object->getPixelAlphaAt(point.x, point.y) != 0)
+         if (object->getVisible() && boxMeets(object, area) && object->getIsPointInObject(point) &&
+             object->getPixelAlphaAt(point.x, point.y) != 0)
          {
             found++;
          }
@@ -78,7 +88,7 @@ namespace
       {
          status.destinationObject = object;
          status.destinationPhysics = &object->getPhysics();
-         if (object->getVisible() && o2dPhysics::calculateCollision(status, 1.0f / 300.0f))
+         if (object->getVisible() && boxMeets(object, area) && o2dPhysics::calculateCollision(status, 1.0f / 300.0f))
          {
             found++;
          }

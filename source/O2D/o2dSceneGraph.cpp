@@ -307,10 +307,17 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
 
 void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
 {
-   if (!object->getSceneGraph())
+   o2dSceneGraph* current = object->getSceneGraph();
+   if (!current)
    {
       Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.",
                 object->getIdString());
+      return;
+   }
+   // The ring, count and bins are the object's own scene's.
+   if (current != this)
+   {
+      current->removeFromScene(object);
       return;
    }
    object->releaseMountedChildren();
@@ -425,10 +432,15 @@ bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
    {
       return false;
    }
-   if (!group->getSceneGraph())
+   o2dSceneGraph* current = group->getSceneGraph();
+   if (!current)
    {
       Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.", group->getIdString());
       return true;
+   }
+   if (current != this)
+   {
+      return current->removeObjectOrGroup(group);
    }
    // Cleared first, so the members stay in the group as they leave.
    group->setSceneGraph(nullptr);

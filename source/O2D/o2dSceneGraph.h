@@ -213,8 +213,9 @@ private:
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);
    bool holdsInGroups(SimObject* object);
-   // The candidates of pickLayerLists, layer by layer, that overlap the probe body.
-   U32 pickOverlapping(o2dPhysics& probe);
+   // The candidates of pickLayerLists, layer by layer, that overlap the probe body; probeArea,
+   // when given, is the rectangle the probe fills.
+   U32 pickOverlapping(o2dPhysics& probe, const RectF* probeArea);
 
    // The "2DSG" record's readers and writers (o2dSceneGraphFile.cpp).
    struct StreamFormat;

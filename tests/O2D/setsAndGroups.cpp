@@ -162,7 +162,8 @@ namespace
                 "1 3 0 1 2 1");
       EXPECT_EQ(run("return B.getSceneGraph() $= Other.getId();"), "1");
 
-      run("Other.removeFromScene(Team);");
+      // Asked of the wrong scene, the group still leaves its own.
+      run("Scene.removeFromScene(Team);");
       EXPECT_EQ(run("return Other.getSceneObjectCount() SPC Other.isMember(Team) SPC Team.getCount() SPC "
                     "A.getSceneGraph() SPC Inner.isMember(B);"),
                 "1 0 2 0 1");
