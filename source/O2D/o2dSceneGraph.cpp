@@ -465,10 +465,12 @@ bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
 
 bool o2dSceneGraph::holdsInGroups(SimObject* object)
 {
-   for (SimObject* member : *this)
+   // An object or group has one parent group at a time: it is held inside this scene's groups
+   // when a group above it is a member of the scene.
+   for (o2dSceneObjectGroup* group = o2dSceneObjectGroup::getGroupOf(object); group;
+        group = group->getParentGroup())
    {
-      const auto* group = dynamic_cast<const o2dSceneObjectGroup*>(member);
-      if (group && group->isMemberRecursive(object))
+      if (isMember(group))
       {
          return true;
       }

@@ -212,6 +212,7 @@ private:
    // Called by an object leaving the ring, so a pass in progress goes on with the next one.
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);
+   // Whether a group that is a member of this scene holds the object at any depth.
    bool holdsInGroups(SimObject* object);
    // The candidates of pickLayerLists, layer by layer, that overlap the probe body; probeArea,
    // when given, is the rectangle the probe fills.
