@@ -67,7 +67,8 @@ namespace
       Load,
    };
 
-   void writeGame(const fs::path& game, Game kind, const fs::path& sceneFile)
+   // Each game writes and reads "bench.scene" in its own folder, where a game may write.
+   void writeGame(const fs::path& game, Game kind)
    {
       fs::create_directories(game);
       std::ofstream out(game / "main.cs", std::ios::binary);
@@ -80,11 +81,11 @@ namespace
       }
       if (kind == Game::Save)
       {
-         out << "if (!BenchScene.saveScene(\"" << sceneFile.string() << "\")) echo(\"save failed\");\n";
+         out << "if (!BenchScene.saveScene(\"./bench.scene\")) echo(\"save failed\");\n";
       }
       if (kind == Game::Load)
       {
-         out << "if (!BenchScene.loadScene(\"" << sceneFile.string() << "\")) echo(\"load failed\");\n";
+         out << "if (!BenchScene.loadScene(\"./bench.scene\")) echo(\"load failed\");\n";
       }
       out << "echo(\"result \" @ BenchScene.getSceneObjectCount());\nquit();\n";
       if (!out)
@@ -105,10 +106,10 @@ namespace
    }
 
    double timeGame(int runs, const fs::path& root, const std::vector<std::string>& environment, const char* name,
-                   Game kind, const fs::path& sceneFile, int expected)
+                   Game kind, int expected)
    {
       const fs::path game = root / name;
-      writeGame(game, kind, sceneFile);
+      writeGame(game, kind);
       const double seconds =
          best(runs, {ORBRIX_EXECUTABLE, "-project", game.string()}, environment, root / "engine-output.txt");
       const std::string result = resultLine(game / "console.log");
@@ -141,17 +142,16 @@ int main(int argc, char** argv)
    const BenchStart start = startBench(argc, argv, "bench-scene-files", 5);
    fs::remove_all(start.root);
    fs::create_directories(start.root);
-   const fs::path sceneFile = start.root / "bench.scene";
    // The tile map of the scene is an object too.
    const int withTileMap = Count + 1;
 
-   const double objects = timeGame(start.runs, start.root, start.environment, "objects", Game::Objects, sceneFile,
-                                   withTileMap);
-   const double save = timeGame(start.runs, start.root, start.environment, "save", Game::Save, sceneFile,
-                                withTileMap);
-   const double scene = timeGame(start.runs, start.root, start.environment, "scene", Game::Scene, sceneFile, 1);
-   const double load = timeGame(start.runs, start.root, start.environment, "load", Game::Load, sceneFile,
-                                withTileMap);
+   const double objects = timeGame(start.runs, start.root, start.environment, "objects", Game::Objects, withTileMap);
+   const double save = timeGame(start.runs, start.root, start.environment, "save", Game::Save, withTileMap);
+   const double scene = timeGame(start.runs, start.root, start.environment, "scene", Game::Scene, 1);
+   const fs::path sceneFile = start.root / "load" / "bench.scene";
+   fs::create_directories(sceneFile.parent_path());
+   fs::copy_file(start.root / "save" / "bench.scene", sceneFile);
+   const double load = timeGame(start.runs, start.root, start.environment, "load", Game::Load, withTileMap);
 
    const long size = long(fs::file_size(sceneFile));
    const fs::path plainFile = start.root / "plain.bin";
