@@ -2,6 +2,7 @@
 
 #include "O2D/o2dSceneGraphDatablock.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dSceneObjectGroup.h"
 #include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
@@ -15,6 +16,16 @@ ImplementConsoleClass(o2dSceneGraph);
 
 namespace
 {
+   Vector<SimObjectId> memberIds(const SimSet& set)
+   {
+      Vector<SimObjectId> ids;
+      for (SimObject* member : set)
+      {
+         ids.push_back(member->getId());
+      }
+      return ids;
+   }
+
    constexpr F32 DefaultBinSize = 20.0f;
    constexpr S32 DefaultBinCount = 256;
    constexpr S32 ZLevelSortMode = 1;
@@ -25,6 +36,12 @@ namespace
    const EnumTable LayerSortModeTable = {6, LayerSortModeEntries};
 
    SimObjectPtr<o2dSceneGraph>& lastAddedSceneGraph()
+   {
+      static SimObjectPtr<o2dSceneGraph> graph;
+      return graph;
+   }
+
+   SimObjectPtr<o2dSceneGraph>& defaultSceneGraph()
    {
       static SimObjectPtr<o2dSceneGraph> graph;
       return graph;
@@ -68,6 +85,21 @@ o2dSceneObject* o2dSceneGraph::getGlobalTileMap() const
 o2dSceneGraph* o2dSceneGraph::getLastAdded()
 {
    return lastAddedSceneGraph();
+}
+
+void o2dSceneGraph::clearLastAdded()
+{
+   lastAddedSceneGraph() = nullptr;
+}
+
+o2dSceneGraph* o2dSceneGraph::getDefaultSceneGraph()
+{
+   return defaultSceneGraph();
+}
+
+void o2dSceneGraph::setDefaultSceneGraph(o2dSceneGraph* graph)
+{
+   defaultSceneGraph() = graph;
 }
 
 bool o2dSceneGraph::onAdd()
@@ -255,18 +287,15 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
       object->linkProcessBefore(mObjectRing);
       mObjectCount++;
    }
-   if (mLastInFrontSorting)
+   // While a scene file loads, the object's own part gives its serial id.
+   if (!mLoadingScene)
    {
-      object->mSerialId = mNextSerialId++;
-   }
-   else
-   {
-      object->mSerialId = --mNextSerialId;
+      object->mSerialId = mLastInFrontSorting ? mNextSerialId++ : --mNextSerialId;
    }
    object->preIntegrate(mSceneTime, 0.0f, mDebugStats);
    object->integrateObject(mSceneTime, 0.0f, mDebugStats);
    object->postIntegrate(mSceneTime, 0.0f, mDebugStats);
-   if (!isMember(object))
+   if (!isMember(object) && !holdsInGroups(object))
    {
       SimSet::addObject(object);
    }
@@ -278,10 +307,17 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
 
 void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
 {
-   if (!object->getSceneGraph())
+   o2dSceneGraph* current = object->getSceneGraph();
+   if (!current)
    {
       Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.",
                 object->getIdString());
+      return;
+   }
+   // The ring, count and bins are the object's own scene's.
+   if (current != this)
+   {
+      current->removeFromScene(object);
       return;
    }
    object->releaseMountedChildren();
@@ -297,10 +333,22 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
    {
       mContainer.removeSceneObject(object);
    }
+   if (mLoadingObjects)
+   {
+      const S32 index = mLoadingObjects->find_next(object);
+      if (index >= 0)
+      {
+         mLoadingObjects->erase(U32(index));
+      }
+   }
    object->mSceneGraph = nullptr;
    if (isMember(object))
    {
       SimSet::removeObject(object);
+   }
+   else if (o2dSceneObjectGroup* group = object->getSceneObjectGroup(); group && group->getSceneGraph() == this)
+   {
+      group->removeObject(object);
    }
    if (object->isProperlyAdded())
    {
@@ -310,21 +358,31 @@ void o2dSceneGraph::removeFromScene(o2dSceneObject* object)
 
 void o2dSceneGraph::addObject(SimObject* object)
 {
-   auto* sceneObject = dynamic_cast<o2dSceneObject*>(object);
-   if (!sceneObject)
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group && !dynamic_cast<o2dSceneObject*>(object))
    {
       return;
    }
-   if (sceneObject->getSceneGraph() == this)
+   o2dSceneObjectGroup* parent = o2dSceneObjectGroup::getGroupOf(object);
+   o2dSceneGraph* scene = o2dSceneObjectGroup::getSceneGraphOf(object);
+   if (scene == this)
    {
-      SimSet::addObject(sceneObject);
+      if (parent)
+      {
+         parent->removeObject(object);
+      }
+      SimSet::addObject(object);
       return;
    }
-   if (o2dSceneGraph* other = sceneObject->getSceneGraph())
+   if (scene)
    {
-      other->removeFromScene(sceneObject);
+      scene->removeObjectOrGroup(object);
    }
-   addToScene(sceneObject, true);
+   else if (parent)
+   {
+      parent->removeObject(object);
+   }
+   addObjectOrGroup(object);
 }
 
 bool o2dSceneGraph::addObjectOrGroup(SimObject* object)
@@ -334,7 +392,32 @@ bool o2dSceneGraph::addObjectOrGroup(SimObject* object)
       addToScene(sceneObject, true);
       return true;
    }
-   return false;
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group)
+   {
+      return false;
+   }
+   if (o2dSceneGraph* previous = group->getSceneGraph())
+   {
+      previous->removeObjectOrGroup(group);
+   }
+   group->setSceneGraph(this);
+   if (!isMember(group) && !holdsInGroups(group))
+   {
+      SimSet::addObject(group);
+   }
+   // Joining runs script ("onAddToScene"), which may change the group: the members are taken
+   // as they were, each looked up again. A member already in this scene stays as it is: joining
+   // again would first take it out of the scene, and so out of the group.
+   for (SimObjectId id : memberIds(*group))
+   {
+      SimObject* member = Sim::findObjectById(id);
+      if (member && o2dSceneObjectGroup::getSceneGraphOf(member) != this)
+      {
+         addObjectOrGroup(member);
+      }
+   }
+   return true;
 }
 
 bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
@@ -343,6 +426,54 @@ bool o2dSceneGraph::removeObjectOrGroup(SimObject* object)
    {
       removeFromScene(sceneObject);
       return true;
+   }
+   auto* group = dynamic_cast<o2dSceneObjectGroup*>(object);
+   if (!group)
+   {
+      return false;
+   }
+   o2dSceneGraph* current = group->getSceneGraph();
+   if (!current)
+   {
+      Con::warn("o2dSceneGraph::removeFromScene() - Object '%s' is not in a SceneGraph!.", group->getIdString());
+      return true;
+   }
+   if (current != this)
+   {
+      return current->removeObjectOrGroup(group);
+   }
+   // Cleared first, so the members stay in the group as they leave.
+   group->setSceneGraph(nullptr);
+   for (SimObjectId id : memberIds(*group))
+   {
+      if (SimObject* member = Sim::findObjectById(id))
+      {
+         removeObjectOrGroup(member);
+      }
+   }
+   o2dSceneObjectGroup* parent = group->getParentGroup();
+   if (isMember(group))
+   {
+      SimSet::removeObject(group);
+   }
+   else if (parent && parent->getSceneGraph() == this)
+   {
+      parent->removeObject(group);
+   }
+   return true;
+}
+
+bool o2dSceneGraph::holdsInGroups(SimObject* object)
+{
+   // An object or group has one parent group at a time: it is held inside this scene's groups
+   // when a group above it is a member of the scene.
+   for (o2dSceneObjectGroup* group = o2dSceneObjectGroup::getGroupOf(object); group;
+        group = group->getParentGroup())
+   {
+      if (isMember(group))
+      {
+         return true;
+      }
    }
    return false;
 }

@@ -7,6 +7,7 @@
 // Callbacks run inside a pass may delete any object, or the graph: a pass walks the live ring
 // through a cursor that the removal of an object moves on, and stops when the graph is gone.
 
+#include "O2D/o2dObjectStream.h"
 #include "O2D/o2dSceneContainer.h"
 #include "O2D/o2dVector.h"
 #include "core/iTickable.h"
@@ -57,6 +58,11 @@ public:
 
    // The scene graph whose onAdd ran last, or null.
    static o2dSceneGraph* getLastAdded();
+   static void clearLastAdded();
+   // The scene that scene objects registered outside any scene join, or null; it is forgotten
+   // when deleted.
+   static o2dSceneGraph* getDefaultSceneGraph();
+   static void setDefaultSceneGraph(o2dSceneGraph* graph);
 
    // Joins the object to this scene (leaving any scene it is in first), gives it a serial id
    // and integrates it once at elapsed 0.
@@ -87,6 +93,7 @@ public:
    bool getScenePause() const { return mScenePaused; }
    F32 getSceneTime() const { return mSceneTime; }
    U32 getSceneObjectCount() const { return mObjectCount; }
+   // Null once it has left the scene or been deleted.
    o2dSceneObject* getGlobalTileMap() const;
    // Advanced once per scene tick: what tile bodies stamp to be placed once a tick.
    U32 getTickCount() const { return mTickCount; }
@@ -162,6 +169,23 @@ public:
    static void setLayerCheck(bool check);
    static bool getLayerCheck();
 
+   // ---- Scene files (o2dSceneGraphFile.cpp) ----------------------------------------------------
+   static constexpr U32 StreamHeaderId = o2dHeaderId("2DSG");
+   // Replaces the scene's contents with those of a binary scene file. A file that cannot be
+   // opened leaves the scene as it was; any other failure leaves it empty.
+   bool loadScene(const char* fileName);
+   // Runs every queued safe delete, then writes the scene's settings and objects.
+   bool saveScene(const char* fileName);
+   // The "2DSG" part: the settings, then each object's class name and part.
+   bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy);
+   // Nothing, successfully, when saveKey is the key of the pass that last wrote the graph.
+   bool saveStream(Stream& stream, U32 saveKey, U32 firstSerialiseId);
+   // Script text of the scene without its tile map; the objects are numbered in "mountID" while
+   // they are written, so that performPostInit can mount them again.
+   void write(Stream& stream, U32 tabStop, U32 flags = 0) override;
+   // After a saved script of the scene has run: restores the mounts and forgets the numbers.
+   void performPostInit();
+
    // ITickable.
    void processTick() override;
    void interpolateTick(F32 delta) override;
@@ -190,12 +214,28 @@ private:
    // Called by an object leaving the ring, so a pass in progress goes on with the next one.
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);
+   // Whether a group that is a member of this scene holds the object at any depth.
    bool holdsInGroups(SimObject* object);
-   // The candidates of pickLayerLists, layer by layer, that overlap the probe body.
-   U32 pickOverlapping(o2dPhysics& probe);
+   // The candidates of pickLayerLists, layer by layer, that overlap the probe body; probeArea,
+   // when given, is the rectangle the probe fills.
+   U32 pickOverlapping(o2dPhysics& probe, const RectF* probeArea);
+
+   // The "2DSG" record's readers and writers (o2dSceneGraphFile.cpp).
+   struct StreamFormat;
+   // The reading of loadStream, which marks the scene as loading around it.
+   bool loadSettingsAndObjects(Stream& stream, o2dLoadedObjects& loaded);
+   // Reads the object entries of a scene file into this scene.
+   bool loadObjects(Stream& stream, U32 count, o2dLoadedObjects& loaded);
 
    bool mInitialised = false;
    bool mScenePaused = false;
+   // While a scene file loads: objects keep the serial ids the file gives them, and one that
+   // leaves the scene leaves the list in which mounts find their parents.
+   bool mLoadingScene = false;
+   o2dLoadedObjects* mLoadingObjects = nullptr;
+   U32 mLastSaveKey = 1;
+   // The serialise id of the first object the save in progress writes.
+   U32 mFirstSerialiseId = 1;
    bool mConstantForceActive = false;
    bool mConstantForceGravitic = false;
    bool mUseLayerSorting = true;

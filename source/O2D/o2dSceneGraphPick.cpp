@@ -105,6 +105,23 @@ namespace
       }
    }
 
+   // Whether the object's collision box lies wholly inside the area, so that its body overlaps a
+   // probe filling the area without a test. This serves every rectangle pick: most objects it
+   // finds lie inside, and only those across its edges need the collision test. A body that
+   // decides its collisions itself, or whose polygon has fewer than three points, is tested.
+   bool liesInside(const o2dSceneObject* object, const RectF& area)
+   {
+      const o2dPhysics& body = object->getPhysics();
+      if (body.getCollisionDetectionMode() == o2dPhysics::DetectCustom || body.getCollisionPolyScaled().size() < 3)
+      {
+         return false;
+      }
+      const RectF& box = object->getCollisionClip();
+      return box.point.x > area.point.x && box.point.y > area.point.y &&
+             box.point.x + box.extent.x < area.point.x + area.extent.x &&
+             box.point.y + box.extent.y < area.point.y + area.extent.y;
+   }
+
    RectF rectangleBetween(const o2dVector& corner1, const o2dVector& corner2)
    {
       return RectF(mMinF(corner1.x, corner2.x), mMinF(corner1.y, corner2.y), mAbsF(corner2.x - corner1.x),
@@ -190,7 +207,7 @@ U32 o2dSceneGraph::pickRect(const o2dVector& corner1, const o2dVector& corner2, 
    probe.setPosition(o2dVector(area.point.x + area.extent.x * 0.5f, area.point.y + area.extent.y * 0.5f));
    probe.setCollisionPolyPrimitive(4);
    probe.setSize(o2dVector(area.extent.x, area.extent.y));
-   return pickOverlapping(probe);
+   return pickOverlapping(probe, &area);
 }
 
 U32 o2dSceneGraph::pickRadius(const o2dVector& centre, F32 radius, U32 groupMask, U32 layerMask, bool showInvisible,
@@ -213,10 +230,10 @@ U32 o2dSceneGraph::pickRadius(const o2dVector& centre, F32 radius, U32 groupMask
    probe.setSize(o2dVector(radius * 2.0f, radius * 2.0f));
    probe.setCollisionDetection(o2dPhysics::DetectCircle);
    probe.setCollisionCircleSuperscribed(false);
-   return pickOverlapping(probe);
+   return pickOverlapping(probe, nullptr);
 }
 
-U32 o2dSceneGraph::pickOverlapping(o2dPhysics& probe)
+U32 o2dSceneGraph::pickOverlapping(o2dPhysics& probe, const RectF* probeArea)
 {
    o2dCollisionStatus status;
    status.sourcePhysics = &probe;
@@ -233,6 +250,11 @@ U32 o2dSceneGraph::pickOverlapping(o2dPhysics& probe)
       }
       for (o2dSceneObject* object : list)
       {
+         if (probeArea && liesInside(object, *probeArea))
+         {
+            mPickList.push_back(object);
+            continue;
+         }
          status.destinationObject = object;
          status.destinationPhysics = &object->getPhysics();
          if (o2dPhysics::calculateCollision(status, ProbeElapsed))

@@ -48,6 +48,13 @@ bool o2dSceneObject::onAdd()
    {
       return false;
    }
+   if (!mSceneGraph && !mOwnerManaged)
+   {
+      if (o2dSceneGraph* current = o2dSceneGraph::getDefaultSceneGraph())
+      {
+         current->addToScene(this, true);
+      }
+   }
    addBehaviors();
    Con::callMethod(this, 1, "onAdd");
    if (mSceneGraph)

@@ -29,6 +29,7 @@
 
 #include <memory>
 
+class o2dSceneObjectGroup;
 class o2dSceneWindow;
 struct o2dSceneBinReference;
 
@@ -177,6 +178,9 @@ public:
 
    // ---- Membership, layers and flags ------------------------------------------------------------
    o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
+   // The group the object belongs to, set by that group; null for none.
+   o2dSceneObjectGroup* getSceneObjectGroup() const;
+   void setSceneObjectGroup(o2dSceneObjectGroup* group);
    void setLayer(S32 layer);
    void setGroup(S32 group);
    S32 getLayer() const { return mLayer; }
@@ -542,6 +546,7 @@ private:
    o2dSceneObject* mSceneNext;
    o2dSceneObject* mScenePrev;
    SimObjectPtr<o2dSceneGraph> mSceneGraph;
+   SimObjectPtr<o2dSceneObjectGroup> mSceneObjectGroup;
    SimObjectPtr<o2dSceneObjectDatablock> mConfigDatablock;
 
    // Spatial state, rebuilt by updateSpatialConfig.

@@ -29,6 +29,16 @@ struct o2dVector
       return *this;
    }
    F32 dot(const o2dVector& other) const { return x * other.x + y * other.y; }
+   // Exchanges x and y with the other vector's, each keeping its own frame mark.
+   void swap(o2dVector& other)
+   {
+      const F32 otherX = other.x;
+      const F32 otherY = other.y;
+      other.x = x;
+      other.y = y;
+      x = otherX;
+      y = otherY;
+   }
    F32 lenSquared() const { return x * x + y * y; }
    F32 len() const { return mSqrtF(lenSquared()); }
    bool isNearZero() const { return len() < O2D_EPSILON; }
@@ -46,7 +56,11 @@ struct o2dVector
       }
       return old;
    }
+
+   static const o2dVector zero;
 };
+
+inline constexpr o2dVector o2dVector::zero{};
 
 // Row order: a point (x, y) maps to (m0 x + m1 y, m2 x + m3 y).
 struct o2dMatrix
@@ -69,5 +83,10 @@ struct o2dMatrix
    {
       return {m[0] * v.x + m[2] * v.y, m[1] * v.x + m[3] * v.y};
    }
+   void mulInPlace(o2dVector& v) const { v = mul(v); }
    o2dMatrix transposed() const { return {{m[0], m[2], m[1], m[3]}}; }
+
+   static const o2dMatrix identity;
 };
+
+inline constexpr o2dMatrix o2dMatrix::identity{};

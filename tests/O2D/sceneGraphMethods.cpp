@@ -61,6 +61,13 @@ namespace
       EXPECT_EQ(messages("Scene.removeFromScene(Nothing);"),
                 Messages{"o2dSceneGraph::removeFromScene() - Couldn't find/Invalid object 'Nothing'."});
       run("$pref::O2D::warnSceneOccupancy = false;");
+
+      // An object of another scene leaves that scene, whose count and bins stay true.
+      run("new o2dSceneGraph(Other); new o2dSceneObject(Visitor) { scenegraph = Other; Size = \"2 2\"; };"
+          "Scene.removeFromScene(Visitor);");
+      EXPECT_EQ(run("return Scene.getSceneObjectCount() SPC Other.getSceneObjectCount() SPC Visitor.getSceneGraph();"),
+                "1 1 0");
+      EXPECT_EQ(run("return Other.pickPoint(0, 0, -1, -1, false, Other.getGlobalTileMap());"), "");
    }
 
    TEST_F(SceneGraphMethods, TheSceneForceIsSetAsAVectorOrByAngleAndStopped)

@@ -143,6 +143,13 @@ namespace
       EXPECT_EQ(pick("pickPoint(4.5, 4.5, 2)"), "");
       EXPECT_EQ(pick("pickPoint(0, 6.5, 2)"), ids("Box"));
 
+      // Bodies wholly inside a rectangle are picked, but one that decides its collisions itself
+      // is asked, and a custom body meets nothing here.
+      place("Inner", 100, 100, 2, "GraphGroup = 2; Rotation = 30; CollisionDetectionMode = CIRCLE;");
+      place("Custom", 104, 100, 2, "GraphGroup = 2; CollisionDetectionMode = CUSTOM;");
+      EXPECT_EQ(pick("pickRect(90, 90, 110, 110, 4)"), ids("Inner"));
+      EXPECT_EQ(pick("pickRadius(100, 100, 10, 4)"), ids("Inner"));
+
       EXPECT_EQ(messages("$result = Scene.pickRadius(\"20 0\", 0);"),
                 std::vector<std::string>{
                    "o2dSceneGraph::pickRadius() - Radius must be greater than zero! (0.000000)"});
