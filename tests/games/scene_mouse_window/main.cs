@@ -1,5 +1,6 @@
 // A scene window filling a real window, its camera one world unit to the pixel, with object mouse
-// events on. Two crates take the mouse; a control attached to the floor covers the floor's box.
+// events on. It is modal, so it takes the clicks on empty scene too. Two crates take the mouse; a
+// control attached to the floor covers the floor's box.
 // Driven from outside by synthesized pointer moves and clicks; the key "q" logs where the
 // attached control lies and quits.
 setLogMode(2);
@@ -14,7 +15,12 @@ function resetCanvas()
       Canvas.repaint();
 }
 
+// The mouse hits only controls whose profile is modal.
 new GuiControlProfile(SceneProfile) {
+   modal = true;
+   opaque = false;
+};
+new GuiControlProfile(LabelProfile) {
    opaque = false;
 };
 new GuiControlProfile(ButtonProfile) {
@@ -49,6 +55,7 @@ new o2dSceneWindow(View) {
    };
 };
 Canvas.setContent(View);
+View.setModal(true);
 View.setSceneGraph(Scene);
 View.setCurrentCameraArea(0, 0, 1024, 768);
 
@@ -73,7 +80,7 @@ Floor.setSize(1000, 40);
 Floor.setPosition(512, 700);
 Floor.addToScene(Scene);
 new GuiControl(FloorLabel) {
-   profile = SceneProfile;
+   profile = LabelProfile;
    extent = "10 10";
 };
 Floor.attachGui(FloorLabel, View, true);
