@@ -111,14 +111,14 @@ namespace
 
    TEST_F(ObjectTimersAndControls, OnUpdateCarriesTheTickAfterEachTickWhileEnabled)
    {
-      run("$updates = \"\"; function Thing::onUpdate(%this, %elapsed) { $updates = $updates SPC %elapsed; }");
+      run("$onUpdates = \"\"; function Thing::onUpdate(%this, %elapsed) { $onUpdates = $onUpdates SPC %elapsed; }");
       tick();
-      EXPECT_EQ(variable("$updates"), "");
+      EXPECT_EQ(variable("$onUpdates"), "");
       run("Thing.enableUpdateCallback();");
       tick(2);
       run("Thing.disableUpdateCallback();");
       tick();
-      EXPECT_EQ(variable("$updates"), " 0.032000 0.032000");
+      EXPECT_EQ(variable("$onUpdates"), " 0.032000 0.032000");
    }
 
    TEST_F(ObjectTimersAndControls, ASizedControlCoversTheObjectAndAnotherIsCentredAndShifted)
