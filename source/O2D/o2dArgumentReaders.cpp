@@ -149,3 +149,27 @@ bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vecto
    }
    return false;
 }
+
+bool getCornerArguments(S32 argc, const char** argv, S32 first, o2dVector& corner1, o2dVector& corner2)
+{
+   const S32 count = argc - first;
+   if (count == 1 && getStringElementCount(argv[first]) == 4)
+   {
+      corner1 = getStringElementVector(argv[first], 0);
+      corner2 = getStringElementVector(argv[first], 2);
+      return true;
+   }
+   if (count == 2 && getStringElementCount(argv[first]) == 2 && getStringElementCount(argv[first + 1]) == 2)
+   {
+      corner1 = getStringElementVector(argv[first]);
+      corner2 = getStringElementVector(argv[first + 1]);
+      return true;
+   }
+   if (count == 4)
+   {
+      corner1 = o2dVector(strToFloat(argv[first]), strToFloat(argv[first + 1]));
+      corner2 = o2dVector(strToFloat(argv[first + 2]), strToFloat(argv[first + 3]));
+      return true;
+   }
+   return false;
+}

@@ -48,3 +48,8 @@ private:
 // A vector given from argv[first] to the last argument: one argument of two elements, or two
 // arguments (x, y) whose first has one element. False for any other shape.
 bool getVectorArguments(S32 argc, const char** argv, S32 first, o2dVector& vector);
+
+// Two corners given from argv[first] to the last argument: one argument of four elements, two
+// arguments of two elements each, or four arguments of one number each. False for any other
+// shape.
+bool getCornerArguments(S32 argc, const char** argv, S32 first, o2dVector& corner1, o2dVector& corner2);

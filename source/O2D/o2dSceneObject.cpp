@@ -35,6 +35,7 @@ o2dSceneObject::o2dSceneObject() : mSceneNext(this), mScenePrev(this)
 
 o2dSceneObject::~o2dSceneObject()
 {
+   detachGui();
    // Also an object that joined a scene and then failed to register: the ring must not keep it.
    if (mSceneGraph)
    {

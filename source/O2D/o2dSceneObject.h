@@ -14,8 +14,9 @@
 // (movement targets and turning over time), o2dSceneObjectVelocity.cpp (velocities),
 // o2dSceneObjectCollisionSettings.cpp and o2dSceneObjectPhysicsSettings.cpp (how it collides and
 // its material), o2dSceneObjectWorldLimit.cpp (world limit and lifetime) and
-// o2dSceneObjectQueries.cpp (points, safe delete, clones) and o2dSceneObjectDebug.cpp (debug
-// modes and the overlays the base renderObject draws).
+// o2dSceneObjectQueries.cpp (points, safe delete, clones), o2dSceneObjectEvents.cpp (timers,
+// the update and mouse callbacks, attached GUI controls and behaviour lookup) and
+// o2dSceneObjectDebug.cpp (debug modes and the overlays the base renderObject draws).
 
 #include "O2D/o2dCollisionStatus.h"
 #include "O2D/o2dPhysics.h"
@@ -29,8 +30,10 @@
 
 #include <memory>
 
+class GuiControl;
 class o2dSceneObjectGroup;
 class o2dSceneWindow;
+struct GuiEventInfo;
 struct o2dSceneBinReference;
 
 class o2dSceneObject : public BehaviorComponent
@@ -175,6 +178,8 @@ public:
    // The GL blend state an object draws with: its blend function and colour while blending is
    // on, else no blending and white.
    void setBlendOptions() const;
+   // No blending and white: the state drawing leaves behind.
+   static void resetBlendOptions();
 
    // ---- Membership, layers and flags ------------------------------------------------------------
    o2dSceneGraph* getSceneGraph() const { return mSceneGraph; }
@@ -341,6 +346,28 @@ public:
    bool getMouseLocked() const { return mMouseLocked; }
    S32 getLoopMoveCount() const { return mLoopMoveCount; }
    void countLoopMove() { mLoopMoveCount++; }
+
+   // ---- Timers, callbacks and attached controls (o2dSceneObjectEvents.cpp) -------------------------
+   // "onTimer" every period of simulation time, replacing a running timer. A period below 1 ms
+   // runs every 1 ms: a period of 0 would post each next event at the current time forever.
+   void setTimerOn(S32 periodMs);
+   void setTimerOff();
+   U32 getTimerEventId() const { return mTimerEventId; }
+   bool getUpdateCallback() const { return mUpdateCallback; }
+   void setUseMouseEvents(bool use) { mUseMouseEvents = use; }
+   bool getClickable() const { return mClickable; }
+   void setClickable(bool clickable) { mClickable = clickable; }
+   // The mouse callback name from a scene window, with the event's modifier bits, the world point
+   // and the click count; useMouseEvents is the window's to test.
+   virtual void onMouseEvent(const char* name, const GuiEventInfo& event, const o2dVector& worldPoint);
+   // Makes the control a child of the window, placed over this object each tick: covering its
+   // world clip box with sizeControl, else centred on it and shifted by the GUI offset.
+   void attachGui(GuiControl* control, o2dSceneWindow* window, bool sizeControl);
+   void detachGui();
+   void setGuiOffset(const Point2I& offset);
+   void updateAttachedGui();
+   GuiControl* getAttachedGui() const;
+   o2dSceneWindow* getAttachedWindow() const;
 
    // ---- Configuration ---------------------------------------------------------------------------
    // Applies the named o2dSceneObjectDatablock's settings; an empty name clears the configuration.
@@ -571,6 +598,13 @@ private:
    o2dVector mLineHitNormal;
    o2dSceneWindow* mCameraWindow = nullptr;
 
+   // Timer and attached control.
+   U32 mTimerEventId = 0;
+   SimObjectPtr<GuiControl> mAttachedGui;
+   SimObjectPtr<o2dSceneWindow> mAttachedWindow;
+   bool mAttachedGuiSizeControl = false;
+   Point2I mGuiOffset{0, 0};
+
    // Queries.
    Point2I mRealPosition{0, 0};
    SimObjectPtr<o2dSceneObject> mAttachedPath;
@@ -585,6 +619,10 @@ private:
    Vector<SimObjectId> mProcessingIds;
    Vector<o2dPhysics*> mCollisionPhysicsList;
 };
+
+// The script callback name on target with the three arguments of every 2D mouse callback: the
+// event's modifier bits, the point ("%f %f") and the click count.
+void sendMouseCallback(SimObject* target, const char* name, const GuiEventInfo& event, const o2dVector& point);
 
 template <typename FrameAlpha>
 U8 o2dSceneObject::pixelAlphaAt(F32 x, F32 y, const RectI& frameArea, FrameAlpha frameAlpha) const

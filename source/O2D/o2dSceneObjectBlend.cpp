@@ -46,9 +46,14 @@ void o2dSceneObject::setBlendOptions() const
    }
    else
    {
-      glDisable(GL_BLEND);
-      glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+      resetBlendOptions();
    }
+}
+
+void o2dSceneObject::resetBlendOptions()
+{
+   glDisable(GL_BLEND);
+   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // ---- Scale ------------------------------------------------------------------------------------------

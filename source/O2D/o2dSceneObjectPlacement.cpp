@@ -129,20 +129,11 @@ ConsoleMethod(o2dSceneObject, getPositionY, F32, 2, 2, "() The y of the position
 ConsoleMethod(o2dSceneObject, setArea, void, 3, 6,
               "(x1 y1 x2 y2) or (x1 y1, x2 y2) or (x1, y1, x2, y2) Unturned, spanning the two corners.")
 {
-   const U32 first = getStringElementCount(argv[2]);
-   const U32 second = argc > 3 ? getStringElementCount(argv[3]) : 1;
-   if (first == 4 && argc == 3)
+   o2dVector corner1;
+   o2dVector corner2;
+   if (getCornerArguments(argc, argv, 2, corner1, corner2))
    {
-      object->setArea(getStringElementVector(argv[2], 0), getStringElementVector(argv[2], 2));
-   }
-   else if (first == 2 && second == 2 && argc == 4)
-   {
-      object->setArea(getStringElementVector(argv[2]), getStringElementVector(argv[3]));
-   }
-   else if (argc == 6)
-   {
-      object->setArea(o2dVector(strToFloat(argv[2]), strToFloat(argv[3])),
-                      o2dVector(strToFloat(argv[4]), strToFloat(argv[5])));
+      object->setArea(corner1, corner2);
    }
    else
    {

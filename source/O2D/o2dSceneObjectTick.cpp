@@ -117,6 +117,7 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    {
       mCameraWindow->updateCameraMount(elapsed);
    }
+   updateAttachedGui();
 }
 
 void o2dSceneObject::updateLocalPhysics(F32 elapsed, o2dDebugStats& stats)
@@ -235,6 +236,7 @@ void o2dSceneObject::interpolateTick(F32 delta)
    {
       mCameraWindow->interpolateCameraMount(delta);
    }
+   updateAttachedGui();
 }
 
 void o2dSceneObject::startFade(F32 targetAlpha, F32 seconds, bool callback)

@@ -60,6 +60,7 @@ void o2dSceneWindow::resizeTo(const Point2I& position, const Point2I& extent)
 void o2dSceneWindow::setSceneGraph(o2dSceneGraph* graph)
 {
    resetSceneGraph();
+   mMouseObjects.removeAllObjects();
    if (graph)
    {
       graph->attachSceneWindow(this);

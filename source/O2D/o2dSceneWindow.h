@@ -4,8 +4,9 @@
 // goes back along its history, shakes and follows a scene object, all advanced by the 32 ms tick.
 //
 // The window's source files: o2dSceneWindow.cpp (life, scene, camera records, conversions),
-// o2dSceneWindowCamera.cpp (moves, history, shake, mount) and o2dSceneWindowRender.cpp (drawing
-// and the statistics banner).
+// o2dSceneWindowCamera.cpp (moves, history, shake, mount), o2dSceneWindowRender.cpp (drawing
+// and the statistics banner), o2dSceneWindowMouse.cpp (mouse callbacks of the window and of the
+// objects under the mouse) and o2dSceneWindowMethods.cpp (the script fields and methods).
 
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dVector.h"
@@ -16,6 +17,7 @@
 #include "math/color.h"
 #include "math/mRect.h"
 #include "sim/simObjectPtr.h"
+#include "sim/simSet.h"
 
 class o2dSceneObject;
 
@@ -25,6 +27,8 @@ class o2dSceneWindow : public GuiControl, public ITickable
 
 public:
    ConsoleClass(o2dSceneWindow);
+   // The three mouse switches; registering them defines the $EventModifier:: constants.
+   static void initPersistFields();
 
    // A camera: only area and zoom are inputs, the rest follows from them in calculateCameraView.
    struct CameraView
@@ -122,6 +126,11 @@ public:
    // ---- Drawing (o2dSceneWindowRender.cpp) -------------------------------------------------------
    void setRenderLayerMask(U32 mask) { mRenderLayerMask = mask; }
    void setRenderGroupMask(U32 mask) { mRenderGroupMask = mask; }
+   U32 getRenderLayerMask() const { return mRenderLayerMask; }
+   U32 getRenderGroupMask() const { return mRenderGroupMask; }
+   o2dSceneObject* getDontRenderObject() const;
+   const ColorF& getDebugTextColour() const { return mDebugTextColour; }
+   const ColorF& getDebugBannerColour() const { return mDebugBannerColour; }
    // An object this window does not draw; null draws all.
    void setDontRenderObject(o2dSceneObject* object);
    // Falls back to the default font, with a warning, when the font does not load.
@@ -129,15 +138,57 @@ public:
    void setDefaultDebugFont();
    GFont* getDebugFont() const { return mDebugFont.getPointer(); }
 
-   // ---- Mouse ------------------------------------------------------------------------------------
+   // ---- Mouse (o2dSceneWindowMouse.cpp) ----------------------------------------------------------
+   // Each button, move and wheel event goes to the window's script callback and to the objects
+   // under the mouse (dispatchMouseEvent); enter and leave only to the window's.
+   void onMouseUp(const GuiEventInfo& event) override;
+   void onMouseDown(const GuiEventInfo& event) override;
+   void onMouseMove(const GuiEventInfo& event) override;
+   void onMouseDragged(const GuiEventInfo& event) override;
+   void onMouseEnter(const GuiEventInfo& event) override;
+   void onMouseLeave(const GuiEventInfo& event) override;
+   bool onMouseWheelUp(const GuiEventInfo& event) override;
+   bool onMouseWheelDown(const GuiEventInfo& event) override;
+   void onRightMouseDown(const GuiEventInfo& event) override;
+   void onRightMouseUp(const GuiEventInfo& event) override;
+   void onRightMouseDragged(const GuiEventInfo& event) override;
+
+   void dispatchMouseEvent(const GuiEventInfo& event, const char* name);
+   // The window's own callback, with the world point under the mouse (window pixels without a
+   // scene), whatever its namespace defines.
+   void sendWindowMouseEvent(const GuiEventInfo& event, const char* name);
+   // Mouse-locked objects, leave and enter as the objects under the mouse change, then the first
+   // clickable object under it; sets the consumed flag when an object took the event.
+   void sendObjectMouseEvents(const char* name, const GuiEventInfo& event);
+   // The number of objects at the world point, left in the scene graph's pick list; 0 without
+   // a scene graph.
+   S32 pickMouseEventObjects(const o2dVector& point);
+   // "onMouseLeave" to the objects still under the mouse, which then are none.
+   void leaveMouseObjects(const o2dVector& point);
+   const SimSet& getMouseObjects() const { return mMouseObjects; }
+
    bool isModal() const { return mModal; }
+   void setModal(bool modal) { mModal = modal; }
    void enableMouseWorldTransform() { mMouseWorldTransform = true; }
-   // True when objects lie under the point; no object takes mouse events yet.
-   bool pickMouseEventObjects(const o2dVector&) { return false; }
-   // "onMouseLeave" to the objects still under the mouse; there are none yet.
-   void leaveMouseObjects(const o2dVector&) {}
+   bool getLockMouse() const { return mLockMouse; }
+   void setLockMouse(bool lock) { mLockMouse = lock; }
+   bool getUseWindowMouseEvents() const { return mUseWindowMouseEvents; }
+   void setUseWindowMouseEvents(bool use) { mUseWindowMouseEvents = use; }
+   bool getUseObjectMouseEvents() const { return mUseObjectMouseEvents; }
+   void setUseObjectMouseEvents(bool use) { mUseObjectMouseEvents = use; }
+   U32 getMouseEventGroupMask() const { return mMouseEventGroupMask; }
+   U32 getMouseEventLayerMask() const { return mMouseEventLayerMask; }
+   bool getMouseEventUseInvisible() const { return mMouseEventUseInvisible; }
+   void setMouseEventFilter(U32 groupMask, U32 layerMask, bool useInvisible);
+   void setMouseEventGroupMask(U32 mask) { mMouseEventGroupMask = mask; }
+   void setMouseEventLayerMask(U32 mask) { mMouseEventLayerMask = mask; }
+   void setMouseEventUseInvisible(bool use) { mMouseEventUseInvisible = use; }
+   F32 getInterpolationTime() const { return mInterpolationTime; }
+   void setInterpolationTime(F32 seconds) { mInterpolationTime = seconds; }
 
 private:
+   // "onMouseLeave" with that event to each object of mMouseObjects still taking mouse events.
+   void leaveMouseObjects(const o2dVector& point, const GuiEventInfo& event);
    void updateCameraMove();
    void resetMountPosition();
    void pushCameraHistory(const CameraView& camera);
@@ -157,6 +208,14 @@ private:
    bool mCameraMoving = false;
    bool mMouseWorldTransform = true;
    bool mModal = false;
+   bool mLockMouse = false;
+   bool mUseWindowMouseEvents = true;
+   bool mUseObjectMouseEvents = false;
+   bool mMouseEventUseInvisible = false;
+   U32 mMouseEventGroupMask = ~0U;
+   U32 mMouseEventLayerMask = ~0U;
+   // The objects under the mouse after the last object mouse event; never registered.
+   SimSet mMouseObjects;
    Point2F mMountPrevious;
    Point2F mMountCurrent;
    bool mCameraMounted = false;

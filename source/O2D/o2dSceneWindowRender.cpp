@@ -168,6 +168,11 @@ void o2dSceneWindow::setDontRenderObject(o2dSceneObject* object)
    mDontRenderObject = object;
 }
 
+o2dSceneObject* o2dSceneWindow::getDontRenderObject() const
+{
+   return mDontRenderObject;
+}
+
 void o2dSceneWindow::setDebugFont(const char* name, S32 size, const ColorF& textColour, const ColorF& bannerColour)
 {
    mDebugFont = GFont::create(getGuiFontCacheDirectory(), name, U32(size));

@@ -6,7 +6,8 @@
 // nested in a panel changes pages on real clicks on its tabs. text_edit_window: text edits take
 // typed keys, history, undo, the clipboard and their return and escape keys. drop_downs_window:
 // pop-ups, a text list and menu bars choose on real clicks and keys, and their open lists show in
-// the screen shots the game takes. Each game runs on an
+// the screen shots the game takes. scene_mouse_window: a scene window's objects are entered, left
+// and clicked in world points, and a click on empty scene reaches only the window. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -410,5 +411,26 @@ namespace
       EXPECT_GT(count("edit.png", 30, 0, 90, 22, ColorI(255, 255, 0, 255)), 20u) << "the open title is framed";
       EXPECT_GT(count("edit.png", 30, 0, 90, 22, highlight), 20u) << "and filled";
       EXPECT_GT(count("edit.png", 35, 33, 75, 33, highlight), 5u) << "the hovered row is highlighted";
+   }
+
+   TEST_F(CanvasGame, SceneObjectsUnderThePointerAreEnteredLeftAndClickedAndEmptySceneGoesToTheWindow)
+   {
+      const StartedProgram game = startOnDisplay("scene_mouse_window", "Orbrix scene mouse window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      // The crates are 50 x 50 at (200, 300) and (500, 300); the camera shows the window's pixels.
+      xdotool(at(210, 290) + "windowfocus --sync " + mWindow);
+      xdotool("click 1");
+      xdotool(at(350, 100));
+      xdotool("sleep 0.6 click 1");
+      xdotool("key q");
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "CrateA entered\n"
+                                    "window down at 210.000000 290.000000\n"
+                                    "CrateA down at 210.000000 290.000000, count 1\n"
+                                    "CrateA left\n"
+                                    "window down at 350.000000 100.000000\n"
+                                    "label at 12 680, size 1000 40\n");
    }
 }

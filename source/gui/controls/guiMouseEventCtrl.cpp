@@ -2,7 +2,6 @@
 
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "platform/keyCodes.h"
 
 #include <cstdio>
 
@@ -13,15 +12,7 @@ void GuiMouseEventCtrl::initPersistFields()
    Parent::initPersistFields();
    addField("lockMouse", TypeBool, Offset(mLockMouse, GuiMouseEventCtrl));
 
-   Con::setIntVariable("$EventModifier::LSHIFT", SI_LSHIFT);
-   Con::setIntVariable("$EventModifier::RSHIFT", SI_RSHIFT);
-   Con::setIntVariable("$EventModifier::SHIFT", SI_SHIFT);
-   Con::setIntVariable("$EventModifier::LCTRL", SI_LCTRL);
-   Con::setIntVariable("$EventModifier::RCTRL", SI_RCTRL);
-   Con::setIntVariable("$EventModifier::CTRL", SI_CTRL);
-   Con::setIntVariable("$EventModifier::LALT", SI_LALT);
-   Con::setIntVariable("$EventModifier::RALT", SI_RALT);
-   Con::setIntVariable("$EventModifier::ALT", SI_ALT);
+   defineEventModifierVariables();
 }
 
 void GuiMouseEventCtrl::sendMouseEvent(const char* name, const GuiEventInfo& event)

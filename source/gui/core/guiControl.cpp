@@ -3,6 +3,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
+#include "O2D/o2dSceneObject.h"
 #include "O2D/o2dSceneWindow.h"
 #include "gui/controls/guiControlStandIns.h"
 #include "gui/core/guiCanvas.h"
@@ -98,6 +99,10 @@ GuiControl::GuiControl() : SimGroup(), mScriptFile(CodeBlock::getRunningBlockNam
 
 GuiControl::~GuiControl()
 {
+   if (o2dSceneObject* object = mAttachedSceneObject)
+   {
+      object->detachGui();
+   }
    deleteOwnSceneWindow();
 }
 
@@ -412,6 +417,16 @@ void GuiControl::setActiveState(bool active)
    {
       setUpdate();
    }
+}
+
+o2dSceneObject* GuiControl::getAttachedSceneObject() const
+{
+   return mAttachedSceneObject;
+}
+
+void GuiControl::setAttachedSceneObject(o2dSceneObject* object)
+{
+   mAttachedSceneObject = object;
 }
 
 bool GuiControl::takeMouseEventConsumed()

@@ -14,6 +14,7 @@
 class GuiCanvas;
 struct InputEvent;
 class LangTable;
+class o2dSceneObject;
 class o2dSceneWindow;
 
 class GuiControl : public SimGroup
@@ -82,6 +83,9 @@ public:
    void setActiveState(bool active);
    void setMouseEventConsumed(bool consumed) { mMouseEventConsumed = consumed; }
    bool takeMouseEventConsumed();
+   // The scene object this control is attached to and placed over; it detaches when either goes.
+   o2dSceneObject* getAttachedSceneObject() const;
+   void setAttachedSceneObject(o2dSceneObject* object);
    void setSizingLeftCenter();
    LangTable* getLangTable();
    const char* getLangString(S32 id);
@@ -290,4 +294,5 @@ private:
    static bool smDefaultPixelPerfect;
    // Scripts may delete the window themselves.
    SimObjectPtr<o2dSceneWindow> mOwnSceneWindow;
+   SimObjectPtr<o2dSceneObject> mAttachedSceneObject;
 };

@@ -6,6 +6,7 @@
 #include "dgl/dgl.h"
 #include "dgl/gBitmap.h"
 #include "math/mathTypes.h"
+#include "platform/keyCodes.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 
@@ -16,6 +17,19 @@ ImplementConsoleClass(GuiControlProfile);
 ImplementConsoleClass(GuiCursor);
 
 S32 TypeGuiProfile = -1;
+
+void defineEventModifierVariables()
+{
+   Con::setIntVariable("$EventModifier::LSHIFT", SI_LSHIFT);
+   Con::setIntVariable("$EventModifier::RSHIFT", SI_RSHIFT);
+   Con::setIntVariable("$EventModifier::SHIFT", SI_SHIFT);
+   Con::setIntVariable("$EventModifier::LCTRL", SI_LCTRL);
+   Con::setIntVariable("$EventModifier::RCTRL", SI_RCTRL);
+   Con::setIntVariable("$EventModifier::CTRL", SI_CTRL);
+   Con::setIntVariable("$EventModifier::LALT", SI_LALT);
+   Con::setIntVariable("$EventModifier::RALT", SI_RALT);
+   Con::setIntVariable("$EventModifier::ALT", SI_ALT);
+}
 
 namespace
 {

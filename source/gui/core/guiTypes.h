@@ -25,6 +25,10 @@ struct GuiEventInfo
    U8 mouseClickCount = 0;
 };
 
+// The script constants $EventModifier::LSHIFT to $EventModifier::ALT: the modifier bits of
+// GuiEventInfo, which mouse callbacks pass to scripts.
+void defineEventModifierVariables();
+
 class GuiControlProfile : public SimObject
 {
    typedef SimObject Parent;
