@@ -3,6 +3,7 @@
 // that load again into another object of the class, which writes the same bytes.
 #include "support/memoryStream.h"
 
+#include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 
 #include <cstdlib>
@@ -19,9 +20,8 @@ inline void check(bool condition)
 
 inline std::string written(o2dSceneObject& object)
 {
-   static U32 saveKey = 3;
    MemoryStream stream;
-   check(object.saveStream(stream, saveKey++, 1));
+   check(object.saveStream(stream, o2dSceneGraph::nextSaveKey(), 1));
    return stream.bytes();
 }
 

@@ -62,6 +62,15 @@ o2dSceneGraph::~o2dSceneGraph()
    delete mObjectRing;
 }
 
+U32 o2dSceneGraph::nextSaveKey()
+{
+   // The first key is 3; 0 and 1 are what class levels hold before any pass wrote them, so a
+   // count that runs past the last U32 starts again at 3.
+   static U32 lastKey = 2;
+   lastKey = lastKey == U32_MAX ? 3 : lastKey + 1;
+   return lastKey;
+}
+
 void o2dSceneGraph::initPersistFields()
 {
    Parent::initPersistFields();

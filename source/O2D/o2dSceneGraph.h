@@ -105,8 +105,10 @@ public:
    F32 getContainerBinSize() const { return mContainerBinSize; }
    S32 getContainerBinCount() const { return mContainerBinCount; }
    const o2dDebugStats& getDebugStats() const { return mLastDebugStats; }
-   // The key of a new save pass: each object and body is written once per key.
-   U32 nextSaveKey() { return ++mSaveCounter; }
+   // The key of a new save pass: each object and body is written once per key. Every scene takes
+   // its keys from one count for the whole run, so a class level that recorded the key of a pass in
+   // one scene is written whole by any later pass, in whichever scene the object is by then.
+   static U32 nextSaveKey();
    // What the frame being drawn counts into.
    o2dDebugStats& getCurrentDebugStats() { return mDebugStats; }
    U32 getMaxBinRelocations() const { return mMaxBinRelocations; }
@@ -245,7 +247,6 @@ private:
    o2dVector mConstantForce;
    S32 mDebugMask = 0;
    S32 mNextSerialId = 0;
-   U32 mSaveCounter = 2;
    F32 mContainerBinSize = 0.0f;
    S32 mContainerBinCount = 0;
    // Head of the ring: never registered, ticked or drawn.

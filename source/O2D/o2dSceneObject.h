@@ -469,8 +469,6 @@ private:
    struct StreamFormat;
    // Saves into an in-memory stream and loads that into destination; false after reporting.
    bool copyThroughStream(o2dSceneObject& destination, const char* operation, const char* streamName);
-   // Forgets which save pass last wrote the object and its body: a copy always writes them.
-   void forgetSaveKeys();
 
    // The finding of collisions (o2dSceneObjectCollision.cpp): fills mCollisionStatuses.
    void gatherCollisions(F32 elapsed, o2dCollisionStatus& working);

@@ -248,7 +248,6 @@ void o2dSceneObject::copyTo(SimObject* object)
 bool o2dSceneObject::copyThroughStream(o2dSceneObject& destination, const char* operation, const char* streamName)
 {
    InfiniteBitStream& stream = copyStream();
-   forgetSaveKeys();
    if (!saveStream(stream, mSceneGraph->nextSaveKey(), CopySerialiseId) || stream.hasError())
    {
       Con::warn("o2dSceneObject::%s() - Error saving %s-stream!", operation, streamName);
@@ -376,7 +375,6 @@ bool o2dSceneObject::saveCopy(const char* fileName)
       Con::warn("o2dSceneObject::saveCopy() - Could not open File '%s' for Copy.", name);
       return false;
    }
-   forgetSaveKeys();
    const bool saved = saveStream(stream, mSceneGraph->nextSaveKey(), CopySerialiseId) && stream.flush();
    stream.close();
    if (!saved)

@@ -277,9 +277,3 @@ bool o2dSceneObject::saveStream(Stream& stream, U32 saveKey, U32 serialiseId)
    return stream.writeU32(serialiseId) &&
           o2dWritePart(ClassName, StreamHeaderId, StreamFormat::Versions, *this, stream, saveKey);
 }
-
-void o2dSceneObject::forgetSaveKeys()
-{
-   mSaveKey = 0;
-   mPhysics.mSaveKey = 0;
-}

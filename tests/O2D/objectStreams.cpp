@@ -134,12 +134,14 @@ namespace
       o2dSceneObject* object = addObject();
       MemoryStream stream;
       const U32 key = mGraph->nextSaveKey();
-      EXPECT_EQ(key, 3U);
+      EXPECT_GE(key, 3U) << "0 and 1 mean never written";
       ASSERT_TRUE(object->saveStream(stream, key, 1));
       const U32 size = stream.getStreamSize();
       EXPECT_TRUE(object->saveStream(stream, key, 1));
       EXPECT_EQ(stream.getStreamSize(), size);
-      EXPECT_EQ(mGraph->nextSaveKey(), 4U);
+      auto* other = make<o2dSceneGraph>("OtherStreamScene");
+      EXPECT_EQ(other->nextSaveKey(), key + 1) << "scenes share one count, so no key repeats";
+      EXPECT_EQ(mGraph->nextSaveKey(), key + 2);
    }
 
    TEST_F(ObjectStreams, ARoundTripRestoresTheStateButACopyKeepsItsSerialId)

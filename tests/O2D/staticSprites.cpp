@@ -186,6 +186,25 @@ namespace
       EXPECT_FALSE(blank->loadStream(cut, blank->getSceneGraph(), none, true)) << "the frame cannot be read";
    }
 
+   TEST_F(StaticSprites, ASpriteMovedBetweenScenesIsClonedAndCopiedWhole)
+   {
+      // Each scene hands out keys of its own, so a sprite written last in one scene must still be
+      // written whole by the next save in another.
+      run("Sprite.setImageMap(Sheet, 3);"
+          "new o2dSceneGraph(Other);"
+          "new o2dStaticSprite(Target) { scenegraph = Other; };");
+      ASSERT_NE(text("Sprite.clone()"), "0");
+      run("Sprite.setImageMap(Sheet, 5); Sprite.removeFromScene(); Sprite.addToScene(Other);");
+      const std::string clone = text("Sprite.clone()");
+      ASSERT_NE(clone, "0");
+      EXPECT_EQ(text(clone + ".getImageMap() SPC " + clone + ".getFrame()"), "Sheet 5");
+
+      ASSERT_EQ(text("Target.copy(Sprite)"), "1");
+      run("Sprite.setImageMap(Sheet, 7); Sprite.removeFromScene(); Sprite.addToScene(Scene);");
+      EXPECT_EQ(text("Target.copy(Sprite)"), "1");
+      EXPECT_EQ(text("Target.getImageMap() SPC Target.getFrame()"), "Sheet 7");
+   }
+
    TEST_F(StaticSprites, ASpriteHoldsItsMapsPagesWhileItShowsIt)
    {
       o2dImageMapDatablock* lazy =
