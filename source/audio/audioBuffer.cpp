@@ -1,5 +1,6 @@
 #include "audio/audioBuffer.h"
 
+#include "audio/audioSourceLayer.h"
 #include "audio/openALTable.h"
 #include "console/console.h"
 #include "core/stream.h"
@@ -131,6 +132,12 @@ AudioBuffer::~AudioBuffer()
 
 U32 AudioBuffer::ensureALBuffer()
 {
+   // Only this buffer deletes its OpenAL name, and names live as long as the driver's device: a
+   // buffer filled while this driver runs needs no asking (every sound started asks).
+   if (mALBuffer != 0 && gAudioLayer.context != nullptr && mDriverSession == gAudioLayer.driverSession)
+   {
+      return mALBuffer;
+   }
    if (gOpenAL.alcGetCurrentContext() == nullptr)
    {
       return 0;
@@ -138,6 +145,7 @@ U32 AudioBuffer::ensureALBuffer()
    gOpenAL.alGetError();
    if (mALBuffer != 0 && gOpenAL.alIsBuffer(mALBuffer))
    {
+      mDriverSession = gAudioLayer.driverSession;
       return mALBuffer;
    }
    gOpenAL.alGenBuffers(1, &mALBuffer);
@@ -157,6 +165,7 @@ U32 AudioBuffer::ensureALBuffer()
    }
    if (loaded)
    {
+      mDriverSession = gAudioLayer.driverSession;
       return mALBuffer;
    }
    // The name stays: alIsBuffer refuses it next time.
