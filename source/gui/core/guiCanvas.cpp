@@ -138,11 +138,14 @@ void GuiCanvas::drawFrame(bool preRenderOnly, bool bufferSwap)
    mergeDirtyRegions(update);
    if (update.intersect(RectI(Point2I(0, 0), windowSize)))
    {
-      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      ColorI clearColor(0, 0, 0, 0);
+      const GuiControl* clearedLayer = clearLayerAsClear(update, windowSize, clearColor);
+      glClearColor(clearColor.red / 255.0f, clearColor.green / 255.0f, clearColor.blue / 255.0f,
+                   clearColor.alpha / 255.0f);
       glClear(GL_COLOR_BUFFER_BIT);
       for (const SimObjectPtr<GuiControl>& child : childSnapshot())
       {
-         if (child.isNull() || child->getGroup() != this)
+         if (child.isNull() || child->getGroup() != this || child == clearedLayer)
          {
             continue;
          }
