@@ -85,7 +85,6 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::allocItem(S32 icon)
    }
    mItemTable[std::size_t(item->id - 1)] = item;
    item->icon = icon ? icon : DefaultIcon;
-   item->profile = mProfile;
    mItemCount++;
    return item;
 }
@@ -139,9 +138,7 @@ void GuiTreeViewCtrl::destroyTree()
    // at the head of its list, and a large tree goes in time in proportion to its size.
    for (S32 id = mStoredItems; id > 0; --id)
    {
-      Item& item = storedItem(id);
-      item.object = nullptr;
-      item.profile = nullptr;
+      storedItem(id).object = nullptr;
    }
    for (std::unique_ptr<Item[]>& block : mStore)
    {

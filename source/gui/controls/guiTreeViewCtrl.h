@@ -45,7 +45,6 @@ public:
       bool isObjectItem() const { return has(InspectorData); }
 
       U32 state = 0;
-      SimObjectPtr<GuiControlProfile> profile;
       S32 id = 0;
       U16 tabLevel = 0;
       Item* parent = nullptr;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <typeinfo>
 
 namespace
 {
@@ -99,28 +98,6 @@ void GuiCanvas::createLayers()
    createContentLayer("Foreground", false, gDefaultLayerWidth, gDefaultLayerHeight);
    createContentLayer("HUD", true, gDefaultLayerWidth, gDefaultLayerHeight);
    setClearLayerColor(ColorI(0, 0, 0, 255));
-}
-
-const GuiControl* GuiCanvas::clearLayerAsClear(const RectI& update, const Point2I& windowSize, ColorI& color)
-{
-   const RectI window(Point2I(0, 0), windowSize);
-   auto* layer = empty() ? nullptr : dynamic_cast<GuiControl*>(first());
-   if (update != window || layer == nullptr || layer != findObject(ClearLayerName) ||
-       typeid(*layer) != typeid(GuiControl) || !layer->empty())
-   {
-      return nullptr;
-   }
-   const GuiControlProfile* profile = layer->getControlProfile();
-   const Point2I& position = layer->getPosition();
-   const Point2I& extent = layer->getExtent();
-   if (profile == nullptr || !profile->mOpaque || profile->mBorder != 0 || profile->mFillColor.alpha != 255 ||
-       position.x > 0 || position.y > 0 || position.x + extent.x < windowSize.x ||
-       position.y + extent.y < windowSize.y)
-   {
-      return nullptr;
-   }
-   color = profile->mFillColor;
-   return layer;
 }
 
 void GuiCanvas::setClearLayerColor(const ColorI& color)
