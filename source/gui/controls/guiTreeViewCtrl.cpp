@@ -77,7 +77,8 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::allocItem(S32 icon)
    {
       if (std::size_t(mStoredItems) % ItemBlock == 0)
       {
-         mStore.push_back(std::make_unique<Item[]>(ItemBlock));
+         // Default-initialised: the members' own initialisers, without zeroing the block first.
+         mStore.push_back(std::unique_ptr<Item[]>(new Item[ItemBlock]));
       }
       mItemTable.push_back(nullptr);
       item = &storedItem(++mStoredItems);
