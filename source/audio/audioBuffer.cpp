@@ -122,7 +122,8 @@ long audioStreamTellCallback(void* data)
 
 AudioBuffer::~AudioBuffer()
 {
-   if (mALBuffer != 0)
+   // A name from an earlier driver start died with its device, and may name another sound now.
+   if (mALBuffer != 0 && mDriverSession == gAudioLayer.driverSession)
    {
       gOpenAL.alGetError();
       gOpenAL.alDeleteBuffers(1, &mALBuffer);
@@ -133,8 +134,14 @@ AudioBuffer::~AudioBuffer()
 U32 AudioBuffer::ensureALBuffer()
 {
    // Only this buffer deletes its OpenAL name, and names live as long as the driver's device: a
-   // buffer filled while this driver runs needs no asking (every sound started asks).
-   if (mALBuffer != 0 && gAudioLayer.context != nullptr && mDriverSession == gAudioLayer.driverSession)
+   // buffer filled while this driver runs needs no asking (every sound started asks), and a name
+   // from an earlier driver start is forgotten unasked, since the new device may have given it to
+   // another sound.
+   if (mDriverSession != gAudioLayer.driverSession)
+   {
+      mALBuffer = 0;
+   }
+   if (mALBuffer != 0 && gAudioLayer.context != nullptr)
    {
       return mALBuffer;
    }
@@ -168,8 +175,9 @@ U32 AudioBuffer::ensureALBuffer()
       mDriverSession = gAudioLayer.driverSession;
       return mALBuffer;
    }
-   // The name stays: alIsBuffer refuses it next time.
+   // The name is let go with its buffer: the device may hand it to another sound.
    gOpenAL.alDeleteBuffers(1, &mALBuffer);
+   mALBuffer = 0;
    return 0;
 }
 
