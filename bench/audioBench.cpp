@@ -9,7 +9,9 @@
 //    alSourcei(AL_BUFFER) and alSourcePlay on a free source, both in this process on one device,
 //    16 starts at a time, the sources stopped between (target: at most 1.5 times per start).
 //
-//    build-release/bench/bench_audio [runs]
+//    build-release/bench/bench_audio [runs] [starts]
+//
+// "starts" times the one-shot starts alone, for profiling them.
 //
 // Build with -DCMAKE_BUILD_TYPE=Release. The plain programs are this program run with
 // "plain-load" or "plain-play". The files stay in bench-audio/ beside the benchmark.
@@ -166,6 +168,14 @@ namespace
       Sim::shutdown();
       return figures;
    }
+
+   void printStartFigures(const StartFigures& starts)
+   {
+      std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "starting a one-shot of a loaded buffer", starts.engine * 1e6,
+                  starts.plain * 1e6, starts.engine / starts.plain);
+      std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "  the plain start with the layer's parameter calls",
+                  starts.engine * 1e6, starts.plainWithParameters * 1e6, starts.engine / starts.plainWithParameters);
+   }
 }
 
 int main(int argc, char** argv)
@@ -177,6 +187,11 @@ int main(int argc, char** argv)
    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
    const fs::path root = fs::absolute(fs::path(argv[0]).parent_path() / "bench-audio");
    const std::vector<std::string> environment = prepareSoundBench(root);
+   if (argc > 2 && std::string(argv[2]) == "starts")
+   {
+      printStartFigures(timeStarts(root, runs));
+      return 0;
+   }
 
    const std::string start = "$Pref::timeManagerProcessInterval = 10;\nfunction onExit() {}\n$driver = OpenALInitDriver();\n";
    writeSoundGame(root / "startup", start + "echo(\"driver \" @ $driver);\nquit();\n");
@@ -200,9 +215,6 @@ int main(int argc, char** argv)
    const StartFigures starts = timeStarts(root, runs);
    printSoundFigures(figures, 48, "start-up with OpenALInitDriver (wall)", "AudioBuffer of 60 s stereo Ogg (wall)",
                      "16 sounds, processor time per second of sound");
-   std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "starting a one-shot of a loaded buffer", starts.engine * 1e6,
-               starts.plain * 1e6, starts.engine / starts.plain);
-   std::printf("%-48s %8.2fus %8.2fus  ratio %.2f\n", "  the plain start with the layer's parameter calls",
-               starts.engine * 1e6, starts.plainWithParameters * 1e6, starts.engine / starts.plainWithParameters);
+   printStartFigures(starts);
    return 0;
 }

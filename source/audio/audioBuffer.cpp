@@ -1,5 +1,6 @@
 #include "audio/audioBuffer.h"
 
+#include "audio/audioSourceLayer.h"
 #include "audio/openALTable.h"
 #include "console/console.h"
 #include "core/stream.h"
@@ -121,7 +122,8 @@ long audioStreamTellCallback(void* data)
 
 AudioBuffer::~AudioBuffer()
 {
-   if (mALBuffer != 0)
+   // A name from an earlier driver start died with its device, and may name another sound now.
+   if (mALBuffer != 0 && mDriverSession == gAudioLayer.driverSession)
    {
       gOpenAL.alGetError();
       gOpenAL.alDeleteBuffers(1, &mALBuffer);
@@ -131,6 +133,18 @@ AudioBuffer::~AudioBuffer()
 
 U32 AudioBuffer::ensureALBuffer()
 {
+   // Only this buffer deletes its OpenAL name, and names live as long as the driver's device: a
+   // buffer filled while this driver runs needs no asking (every sound started asks), and a name
+   // from an earlier driver start is forgotten unasked, since the new device may have given it to
+   // another sound.
+   if (mDriverSession != gAudioLayer.driverSession)
+   {
+      mALBuffer = 0;
+   }
+   if (mALBuffer != 0 && gAudioLayer.context != nullptr)
+   {
+      return mALBuffer;
+   }
    if (gOpenAL.alcGetCurrentContext() == nullptr)
    {
       return 0;
@@ -138,6 +152,7 @@ U32 AudioBuffer::ensureALBuffer()
    gOpenAL.alGetError();
    if (mALBuffer != 0 && gOpenAL.alIsBuffer(mALBuffer))
    {
+      mDriverSession = gAudioLayer.driverSession;
       return mALBuffer;
    }
    gOpenAL.alGenBuffers(1, &mALBuffer);
@@ -157,10 +172,12 @@ U32 AudioBuffer::ensureALBuffer()
    }
    if (loaded)
    {
+      mDriverSession = gAudioLayer.driverSession;
       return mALBuffer;
    }
-   // The name stays: alIsBuffer refuses it next time.
+   // The name is let go with its buffer: the device may hand it to another sound.
    gOpenAL.alDeleteBuffers(1, &mALBuffer);
+   mALBuffer = 0;
    return 0;
 }
 

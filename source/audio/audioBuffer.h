@@ -26,6 +26,8 @@ private:
 
    StringTableEntry mFileName;
    U32 mALBuffer = 0;
+   // The driver start the buffer was last found or filled under.
+   U32 mDriverSession = 0;
 };
 
 // The buffer of a sound file, found or made; ".wav" names whose file is missing play the ".ogg"

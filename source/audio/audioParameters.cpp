@@ -156,7 +156,7 @@ bool alxSetChannelVolume(S32 channel, F32 volume)
       return false;
    }
    gAudioLayer.channelVolume[channel] = volume;
-   for (const SourceSlot& slot : gAudioLayer.slots)
+   for (SourceSlot& slot : gAudioLayer.slots)
    {
       if (slot.handle == 0 || slot.channel != channel)
       {
@@ -166,7 +166,7 @@ bool alxSetChannelVolume(S32 channel, F32 volume)
       gOpenAL.alGetSourcei(slot.source, AL_SOURCE_STATE, &state);
       if (state == AL_PLAYING)
       {
-         gOpenAL.alSourcef(slot.source, AL_GAIN, slotGain(slot, slot.volume));
+         slot.sent.sendf(slot.source, AL_GAIN, slotGain(slot, slot.volume));
       }
    }
    return true;
@@ -188,11 +188,12 @@ void alxSourcef(AudioHandle handle, S32 name, F32 value)
       if (name == AL_GAIN_LINEAR)
       {
          slot.volume = value;
-         gOpenAL.alSourcef(slot.source, AL_GAIN, slotGain(slot, value));
+         slot.sent.sendf(slot.source, AL_GAIN, slotGain(slot, value));
       }
       else
       {
          gOpenAL.alSourcef(slot.source, ALenum(name), value);
+         slot.sent.forget(ALenum(name));
       }
    }
    const SoundCopy copy = findCopy(handle);
@@ -224,11 +225,13 @@ void alxSourcef(AudioHandle handle, S32 name, F32 value)
 
 void alxSource3f(AudioHandle handle, S32 name, F32 x, F32 y, F32 z)
 {
-   const S32 source = alSourceOfHandle(handle);
-   if (source != -1)
+   const U32 index = slotOfHandle(handle);
+   if (index != AudioMaxSources)
    {
+      SourceSlot& slot = gAudioLayer.slots[index];
       const ALfloat values[3] = {x, y, z};
-      gOpenAL.alSourcefv(ALuint(source), ALenum(name), values);
+      gOpenAL.alSourcefv(slot.source, ALenum(name), values);
+      slot.sent.forget(ALenum(name));
    }
    const SoundCopy copy = findCopy(handle);
    if (copy.description != nullptr && name == AL_POSITION)
@@ -243,10 +246,12 @@ void alxSource3f(AudioHandle handle, S32 name, F32 x, F32 y, F32 z)
 
 void alxSourcei(AudioHandle handle, S32 name, S32 value)
 {
-   const S32 source = alSourceOfHandle(handle);
-   if (source != -1)
+   const U32 index = slotOfHandle(handle);
+   if (index != AudioMaxSources)
    {
-      gOpenAL.alSourcei(ALuint(source), ALenum(name), value);
+      SourceSlot& slot = gAudioLayer.slots[index];
+      gOpenAL.alSourcei(slot.source, ALenum(name), value);
+      slot.sent.forget(ALenum(name));
    }
    const SoundCopy copy = findCopy(handle);
    if (copy.description != nullptr && name == AL_CONE_INNER_ANGLE)

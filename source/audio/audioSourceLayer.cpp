@@ -61,28 +61,30 @@ namespace
 
    // The parameters a source takes from a description; position null plays it beside the
    // listener.
-   void setupSourceParameters(U32 source, const Point3F* position, const Point3F& direction,
+   void setupSourceParameters(SourceSlot& slot, const Point3F* position, const Point3F& direction,
                               const AudioDescriptionData& d)
    {
+      const U32 source = slot.source;
+      SentSourceParameters& sent = slot.sent;
       const F32 channel = gAudioLayer.channelVolume[d.type];
-      gOpenAL.alSourcef(source, AL_GAIN, linearToGain(channel * d.volume));
-      gOpenAL.alSourcef(source, AL_PITCH, 1.0f);
-      gOpenAL.alSourcei(source, AL_CONE_INNER_ANGLE, d.coneInsideAngle);
-      gOpenAL.alSourcei(source, AL_CONE_OUTER_ANGLE, d.coneOutsideAngle);
-      gOpenAL.alSourcef(source, AL_CONE_OUTER_GAIN, d.coneOutsideVolume);
+      sent.sendf(source, AL_GAIN, linearToGain(channel * d.volume));
+      sent.sendf(source, AL_PITCH, 1.0f);
+      sent.sendi(source, AL_CONE_INNER_ANGLE, d.coneInsideAngle);
+      sent.sendi(source, AL_CONE_OUTER_ANGLE, d.coneOutsideAngle);
+      sent.sendf(source, AL_CONE_OUTER_GAIN, d.coneOutsideVolume);
       if (position != nullptr)
       {
-         gOpenAL.alSourcei(source, AL_SOURCE_RELATIVE, AL_FALSE);
-         gOpenAL.alSource3f(source, AL_POSITION, position->x, position->y, position->z);
-         gOpenAL.alSource3f(source, AL_DIRECTION, direction.x, direction.y, direction.z);
+         sent.sendi(source, AL_SOURCE_RELATIVE, AL_FALSE);
+         sent.send3f(source, AL_POSITION, position->x, position->y, position->z);
+         sent.send3f(source, AL_DIRECTION, direction.x, direction.y, direction.z);
       }
       else
       {
-         gOpenAL.alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-         gOpenAL.alSource3f(source, AL_POSITION, 0.0f, 0.0f, 1.0f);
+         sent.sendi(source, AL_SOURCE_RELATIVE, AL_TRUE);
+         sent.send3f(source, AL_POSITION, 0.0f, 0.0f, 1.0f);
       }
-      gOpenAL.alSourcef(source, AL_REFERENCE_DISTANCE, d.referenceDistance);
-      gOpenAL.alSourcef(source, AL_MAX_DISTANCE, d.maxDistance);
+      sent.sendf(source, AL_REFERENCE_DISTANCE, d.referenceDistance);
+      sent.sendf(source, AL_MAX_DISTANCE, d.maxDistance);
    }
 }
 
@@ -202,6 +204,7 @@ bool startAudioDriver()
    {
       gAudioLayer.slots[i].source = names[i];
       gAudioLayer.slots[i].handle = 0;
+      gAudioLayer.slots[i].sent.forgetAll();
    }
    for (F32& volume : gAudioLayer.channelVolume)
    {
@@ -212,6 +215,7 @@ bool startAudioDriver()
    gOpenAL.alEnable(0xD000);
    gOpenAL.alDistanceModel(AL_INVERSE_DISTANCE);
    gOpenAL.alListenerf(AL_GAIN, 1.0f);
+   ++gAudioLayer.driverSession;
    return true;
 }
 
@@ -323,18 +327,22 @@ U32 stealLowestScoredSlot(F32 score)
    return best;
 }
 
-void setupBufferSource(U32 source, AudioBuffer* buffer, const Point3F* position, const AudioDescriptionData& d)
+void setupBufferSource(SourceSlot& slot, AudioBuffer* buffer, const Point3F* position, const AudioDescriptionData& d)
 {
-   gOpenAL.alSourcei(source, AL_BUFFER, ALint(buffer->ensureALBuffer()));
-   gOpenAL.alSourcei(source, AL_LOOPING, d.isLooping ? AL_TRUE : AL_FALSE);
-   setupSourceParameters(source, position, d.coneVector, d);
+   slot.sent.sendi(slot.source, AL_BUFFER, ALint(buffer->ensureALBuffer()));
+   slot.sent.sendi(slot.source, AL_LOOPING, d.isLooping ? AL_TRUE : AL_FALSE);
+   setupSourceParameters(slot, position, d.coneVector, d);
 }
 
-bool setupStreamSource(AudioStreamSource* stream)
+bool setupStreamSource(SourceSlot& slot, AudioStreamSource* stream)
 {
+   stream->mSource = slot.source;
+   // The stream queues, unqueues and lets go of its buffers on the source itself.
+   slot.sent.forget(AL_BUFFER);
+   slot.sent.forget(AL_LOOPING);
    const bool opened = stream->openStream();
    const AudioDescriptionData& d = stream->mDescription;
-   setupSourceParameters(stream->mSource, d.is3D ? &stream->mPosition : nullptr, stream->mDirection, d);
+   setupSourceParameters(slot, d.is3D ? &stream->mPosition : nullptr, stream->mDirection, d);
    return opened;
 }
 
@@ -430,8 +438,9 @@ namespace
          return handle & 0xCFFFFFFF;
       }
 
+      // No error clear here: every check of OpenAL's error clears it just before the calls it
+      // checks, and a sound started asks nothing of it.
       SourceSlot& slot = layer.slots[index];
-      gOpenAL.alGetError();
       Resource<AudioBuffer> buffer;
       if (!d.isStreaming)
       {
@@ -449,7 +458,7 @@ namespace
       slot.volume = d.volume;
       if (!d.isStreaming)
       {
-         setupBufferSource(slot.source, buffer.getPointer(), d.is3D && transform ? &position : nullptr, d);
+         setupBufferSource(slot, buffer.getPointer(), d.is3D && transform ? &position : nullptr, d);
       }
 
       if (d.isLooping && !d.isStreaming)
@@ -470,7 +479,6 @@ namespace
             return 0;
          }
          stream->mHandle = slot.handle;
-         stream->mSource = slot.source;
          stream->mDescription = d;
          stream->mScore = gain;
          stream->mEnvironment = sampleEnvironment;
@@ -479,7 +487,7 @@ namespace
             stream->mPosition = position;
             stream->mDirection.set((*transform)[1], (*transform)[5], (*transform)[9]);
          }
-         setupStreamSource(stream);
+         setupStreamSource(slot, stream);
          layer.streamList.push_back(stream);
       }
       return slot.handle & 0xCFFFFFFF;
@@ -569,7 +577,7 @@ void alxStopHandle(AudioHandle handle)
       {
          gOpenAL.alSourceStop(slot.source);
       }
-      gOpenAL.alSourcei(slot.source, AL_BUFFER, 0);
+      slot.sent.sendi(slot.source, AL_BUFFER, 0);
       clearSlot(slot);
    }
    if (LoopRecord* record = findLoopRecord(handle))

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 #include "audio/audioBuffer.h"
 #include "audio/audioDataBlocks.h"
+#include "audio/audioSentParameters.h"
 #include "audio/audioStreamSource.h"
 #include "core/tVector.h"
 
@@ -18,6 +19,7 @@ struct SourceSlot
    S32 channel = 0;
    AudioSampleEnvironment* environment = nullptr;
    Resource<AudioBuffer> buffer;
+   SentSourceParameters sent;
 };
 
 // A looping buffered sound, kept while it has no source.
@@ -38,6 +40,8 @@ struct AudioLayer
 {
    void* device = nullptr;
    void* context = nullptr;
+   // Counts the driver's starts; 0 before the first.
+   U32 driverSession = 0;
    U32 sourceCount = 0;
    SourceSlot slots[AudioMaxSources];
    F32 channelVolume[AudioChannelCount];
@@ -104,8 +108,9 @@ U32 takeFreeSlot();
 // The slot scoring lowest and strictly below score, emptied (its sound culled or gone);
 // AudioMaxSources when none.
 U32 stealLowestScoredSlot(F32 score);
-void setupBufferSource(U32 source, AudioBuffer* buffer, const Point3F* position, const AudioDescriptionData& d);
-bool setupStreamSource(AudioStreamSource* stream);
+void setupBufferSource(SourceSlot& slot, AudioBuffer* buffer, const Point3F* position, const AudioDescriptionData& d);
+// Opens the stream on the slot's source and sets the source up for it.
+bool setupStreamSource(SourceSlot& slot, AudioStreamSource* stream);
 // Puts a loop record back into the pool, letting go of its buffer.
 void freeLoopRecord(LoopRecord* record);
 // Stops and deletes a stream source that has left every list.

@@ -70,7 +70,7 @@ namespace
    void updateDistanceCutoff()
    {
       const Point3F listener = listenerPosition();
-      for (const SourceSlot& slot : gAudioLayer.slots)
+      for (SourceSlot& slot : gAudioLayer.slots)
       {
          if (slot.handle == 0 || isListenerRelative(slot.source))
          {
@@ -81,7 +81,7 @@ namespace
          gOpenAL.alGetSourcef(slot.source, AL_MAX_DISTANCE, &maxDistance);
          const F32 d = plainDistance(position, listener);
          const F32 gain = maxDistance - d < 0.0f ? 0.0f : gAudioLayer.channelVolume[slot.channel] * slot.volume;
-         gOpenAL.alSourcef(slot.source, AL_GAIN, linearToGain(gain));
+         slot.sent.sendf(slot.source, AL_GAIN, linearToGain(gain));
       }
    }
 
@@ -116,7 +116,7 @@ namespace
             removeFromList(layer.pendingStreams, stream);
             deleteStreamSource(stream);
          }
-         gOpenAL.alSourcei(slot.source, AL_BUFFER, 0);
+         slot.sent.sendi(slot.source, AL_BUFFER, 0);
          slot.handle = 0;
          slot.environment = nullptr;
          releaseAudioBuffer(slot.buffer);
@@ -185,8 +185,7 @@ namespace
          }
          removeFromList(layer.culledStreams, stream);
          SourceSlot& slot = layer.slots[index];
-         stream->mSource = slot.source;
-         setupStreamSource(stream);
+         setupStreamSource(slot, stream);
          slot.handle = stream->mHandle;
          slot.score = stream->mScore;
          slot.volume = stream->mDescription.volume;
@@ -293,7 +292,7 @@ void restartCulledLoops()
       slot.channel = d.type;
       slot.environment = record->environment;
       gOpenAL.alGetError();
-      setupBufferSource(slot.source, record->buffer.getPointer(), d.is3D ? &record->position : nullptr, d);
+      setupBufferSource(slot, record->buffer.getPointer(), d.is3D ? &record->position : nullptr, d);
       alxPlayHandle(record->handle);
    }
 }

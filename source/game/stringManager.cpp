@@ -97,7 +97,8 @@ const std::string* StringManager::find(const Table& first, const Table& second, 
 
 const char* StringManager::get(const char* key, bool playSpeech)
 {
-   if (!key)
+   // Controls ask for every text they show or measure; a game without texts answers at once.
+   if (!key || (levelStrings.empty() && globalStrings.empty()))
    {
       return nullptr;
    }

@@ -171,3 +171,25 @@ TEST_F(AudioBuffers, AOneShotOfAPreloadedProfilePlaysTheProfilesCurrentFile)
    run(("Shot.filename = \"" + mFolder.path("long.wav") + "\";").c_str());
    EXPECT_EQ(playedLength(), 200);
 }
+
+TEST_F(AudioBuffers, ABufferFilledBeforeADriverRestartNeverTouchesTheNewDriversBuffers)
+{
+   writeFile("old.wav", toneWav());
+   writeFile("new.wav", toneWav());
+   start();
+   Resource<AudioBuffer> old = findAudioBuffer(mFolder.path("old.wav").c_str());
+   ASSERT_FALSE(old.isNull());
+   ASSERT_NE(old->ensureALBuffer(), 0u);
+   run("OpenALShutdownDriver(); OpenALInitDriver();");
+   // The new device hands out names afresh, so the new sound may well get the old one's name.
+   Resource<AudioBuffer> fresh = findAudioBuffer(mFolder.path("new.wav").c_str());
+   const U32 freshName = fresh->ensureALBuffer();
+   ASSERT_NE(freshName, 0u);
+   // The old sound is filled again under the running driver, into a name of its own.
+   const U32 refilled = old->ensureALBuffer();
+   EXPECT_NE(refilled, 0u);
+   EXPECT_NE(refilled, freshName);
+   releaseAudioBuffer(old);
+   EXPECT_TRUE(gOpenAL.alIsBuffer(freshName));
+   EXPECT_EQ(bufferValue(freshName, AL_BITS), 16);
+}

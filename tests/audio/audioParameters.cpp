@@ -129,3 +129,56 @@ TEST_F(AudioParameters, ACulledLoopKeepsItsParametersInItsRecord)
    EXPECT_EQ(alxGetSourcei(loop, AL_CONE_INNER_ANGLE), 90);
    EXPECT_EQ(alxGetSourcei(loop, AL_LOOPING), 1);
 }
+
+TEST_F(AudioParameters, ASoundInAReusedSlotHasItsOwnParametersWhateverTheSoundBeforeChanged)
+{
+   LoopbackOpenAL openAL;
+   start();
+   const std::string tone = mFolder.path("tone.wav");
+   AudioDescriptionData plain;
+   const auto oneShot = [&] { return alxCreateSourceFromDescription(&plain, tone.c_str(), nullptr, nullptr); };
+
+   // Every way a script or stream changes a source, then the next sound in the same slot.
+   const AudioHandle first = oneShot();
+   const S32 source = alSourceOfHandle(first);
+   alxSourcef(first, AL_PITCH, 2.0f);
+   alxSourcef(first, AL_REFERENCE_DISTANCE, 7.0f);
+   alxSourcei(first, AL_LOOPING, AL_TRUE);
+   alxSourcei(first, AL_SOURCE_RELATIVE, AL_FALSE);
+   alxSource3f(first, AL_POSITION, 4.0f, 5.0f, 6.0f);
+   alxSourcef(first, AL_GAIN_LINEAR, 0.5f);
+   alxStopHandle(first);
+
+   const AudioHandle second = oneShot();
+   ASSERT_EQ(alSourceOfHandle(second), source);
+   EXPECT_FLOAT_EQ(alxGetSourcef(second, AL_PITCH), 1.0f);
+   EXPECT_FLOAT_EQ(alxGetSourcef(second, AL_REFERENCE_DISTANCE), plain.referenceDistance);
+   EXPECT_EQ(alxGetSourcei(second, AL_LOOPING), AL_FALSE);
+   EXPECT_EQ(alxGetSourcei(second, AL_SOURCE_RELATIVE), AL_TRUE);
+   F32 x, y, z;
+   alxGetSource3f(second, AL_POSITION, &x, &y, &z);
+   EXPECT_EQ(Point3F(x, y, z), Point3F(0.0f, 0.0f, 1.0f));
+   ALfloat gain = 0.0f;
+   gOpenAL.alGetSourcef(ALuint(source), AL_GAIN, &gain);
+   EXPECT_FLOAT_EQ(gain, 1.0f);
+   alxStopHandle(second);
+
+   // A stream's own buffers leave the source when it stops; the next one-shot brings its buffer.
+   writeFile("tone.ogg", testData("sound/tone.ogg"));
+   AudioDescriptionData streamed;
+   streamed.isStreaming = true;
+   const AudioHandle stream = alxCreateSourceFromDescription(&streamed, mFolder.path("tone.ogg").c_str(), nullptr, nullptr);
+   ASSERT_EQ(alSourceOfHandle(stream), source);
+   alxStopHandle(stream);
+   const AudioHandle third = alxPlayHandle(oneShot());
+   ASSERT_EQ(alSourceOfHandle(third), source);
+   EXPECT_NE(alxGetSourcei(third, AL_BUFFER), 0);
+   EXPECT_TRUE(isHandlePlaying(third));
+
+   // A restarted driver has new sources, told everything again.
+   alxStopHandle(third);
+   run("OpenALShutdownDriver(); OpenALInitDriver();");
+   const AudioHandle fourth = alxPlayHandle(oneShot());
+   EXPECT_NE(alxGetSourcei(fourth, AL_BUFFER), 0);
+   EXPECT_TRUE(isHandlePlaying(fourth));
+}

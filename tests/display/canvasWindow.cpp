@@ -113,6 +113,32 @@ namespace
       EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{44, 20, 30, 255}));
    }
 
+   TEST_F(CanvasWindow, BackgroundsFillingTheWindowLookTheSameWhetherFilledOrCleared)
+   {
+      ASSERT_EQ(run("return createCanvas(\"Backgrounds\");"), "1");
+      run("setClearLayerColor(10, 20, 30);"
+          "new GuiControlProfile(Back) { opaque = true; fillColor = \"0 0 200\"; };"
+          "new GuiControlProfile(See) { opaque = true; fillColor = \"0 0 200 128\"; };"
+          "new GuiControlProfile(Panel) { opaque = true; fillColor = \"0 200 0\"; };"
+          "new GuiControl(Content) { profile = Back;"
+          "   new GuiControl() { profile = Panel; position = \"100 100\"; extent = \"50 50\"; }; };"
+          "Canvas.setContent(Content);");
+      Canvas->renderFrame(false, false);
+      glFinish();
+      EXPECT_EQ(backPixel(500, 400), (std::array<U8, 4>{0, 0, 200, 255})) << "the content's background";
+      EXPECT_EQ(backPixel(120, 120), (std::array<U8, 4>{0, 200, 0, 255})) << "a child over it";
+
+      // A translucent background shows the clear colour through it.
+      run("Content.setProfile(See);");
+      Canvas->renderFrame(false, false);
+      glFinish();
+      const std::array<U8, 4> mixed = backPixel(500, 400);
+      EXPECT_NEAR(mixed[0], 5, 1);
+      EXPECT_NEAR(mixed[1], 10, 1);
+      EXPECT_NEAR(mixed[2], 115, 1);
+      EXPECT_EQ(backPixel(120, 120), (std::array<U8, 4>{0, 200, 0, 255}));
+   }
+
    TEST_F(CanvasWindow, AWindowControlDrawsItsSkinAndATitleDraggedWithTheMouseMovesItOnScreen)
    {
       ASSERT_EQ(run("return createCanvas(\"Windows\");"), "1");

@@ -101,12 +101,15 @@ namespace
       mCanvas->renderFrame(false, true);
 
       EXPECT_EQ(mGL.callsTo("glDrawBuffer"), std::vector<std::string>{"glDrawBuffer(1029)"});
-      EXPECT_EQ(mGL.callsTo("glClearColor"), std::vector<std::string>{"glClearColor(0, 0, 0, 0)"});
+      // Both are plain opaque fills of the whole window: the frame is cleared to the upper one's
+      // colour instead of being filled twice.
+      EXPECT_EQ(mGL.callsTo("glClearColor"), std::vector<std::string>{"glClearColor(0.00784314, 0, 0, 1)"});
       const auto clear = std::find(mGL.calls.begin(), mGL.calls.end(), "glClear(16384)");
       ASSERT_NE(clear, mGL.calls.end());
       EXPECT_LT(clear - mGL.calls.begin(), std::find(mGL.calls.begin(), mGL.calls.end(), "glDisable(2884)") - mGL.calls.begin());
       EXPECT_EQ(mGL.calls.back(), "glFinish()");
-      EXPECT_EQ(fills(), (std::vector<std::vector<int>>{{0, 0, 800, 600, 1, 0}, {0, 0, 800, 600, 2, 0}, {0, 0, 2, 2, 255, 0}}));
+      EXPECT_EQ(fills(), (std::vector<std::vector<int>>{{0, 0, 2, 2, 255, 0}}));
+      EXPECT_EQ(run("return Content.extent SPC Dialog.extent;"), "800 600 800 600");
       EXPECT_EQ(mCanvas->getBounds(), RectI(0, 0, 800, 600));
    }
 

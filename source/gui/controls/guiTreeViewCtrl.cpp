@@ -8,6 +8,7 @@
 #include "sim/simSet.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 ImplementConsoleClass(GuiTreeViewCtrl);
@@ -68,20 +69,23 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::allocItem(S32 icon)
    {
       const S32 id = mFreeIds.back();
       mFreeIds.pop_back();
-      item = mStore[std::size_t(id - 1)].get();
+      item = &storedItem(id);
       *item = Item();
       item->id = id;
    }
    else
    {
-      mStore.push_back(std::make_unique<Item>());
+      if (std::size_t(mStoredItems) % ItemBlock == 0)
+      {
+         // Default-initialised: the members' own initialisers, without zeroing the block first.
+         mStore.push_back(std::unique_ptr<Item[]>(new Item[ItemBlock]));
+      }
       mItemTable.push_back(nullptr);
-      item = mStore.back().get();
-      item->id = S32(mStore.size());
+      item = &storedItem(++mStoredItems);
+      item->id = mStoredItems;
    }
    mItemTable[std::size_t(item->id - 1)] = item;
    item->icon = icon ? icon : DefaultIcon;
-   item->profile = mProfile;
    mItemCount++;
    return item;
 }
@@ -133,13 +137,16 @@ void GuiTreeViewCtrl::destroyTree()
 {
    // Newest first: an object keeps its references newest first, so each one released is found
    // at the head of its list, and a large tree goes in time in proportion to its size.
-   for (auto item = mStore.rbegin(); item != mStore.rend(); ++item)
+   for (S32 id = mStoredItems; id > 0; --id)
    {
-      (*item)->object = nullptr;
-      (*item)->profile = nullptr;
-      mRetired.push_back(std::move(*item));
+      storedItem(id).object = nullptr;
+   }
+   for (std::unique_ptr<Item[]>& block : mStore)
+   {
+      mRetired.push_back(std::move(block));
    }
    mStore.clear();
+   mStoredItems = 0;
    mItemTable.clear();
    mFreeIds.clear();
    mVisibleItems.clear();
@@ -272,7 +279,7 @@ void GuiTreeViewCtrl::setItemText(Item* item, const char* text)
       return;
    }
    item->text = text ? text : "";
-   measure(item);
+   forgetWidth(item);
 }
 
 void GuiTreeViewCtrl::setItemValue(Item* item, const char* value)
@@ -283,7 +290,7 @@ void GuiTreeViewCtrl::setItemValue(Item* item, const char* value)
       return;
    }
    item->value = value ? value : "";
-   measure(item);
+   forgetWidth(item);
 }
 
 void GuiTreeViewCtrl::setItemObject(Item* item, SimObject* object)
@@ -294,18 +301,7 @@ void GuiTreeViewCtrl::setItemObject(Item* item, SimObject* object)
       return;
    }
    item->object = object;
-   measure(item);
-}
-
-void GuiTreeViewCtrl::measure(Item* item)
-{
-   GuiControlProfile* profile = item->profile;
-   if (!profile)
-   {
-      return;
-   }
-   GFont* font = profile->getFont();
-   item->textWidth = font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(getDisplayText(item).c_str()))) : 0;
+   forgetWidth(item);
 }
 
 bool GuiTreeViewCtrl::isExpanded(const Item* item) const
@@ -350,29 +346,59 @@ bool GuiTreeViewCtrl::isParent(const Item* item) const
 
 std::string GuiTreeViewCtrl::getDisplayText(const Item* item) const
 {
+   return formatDisplayText(item);
+}
+
+const char* GuiTreeViewCtrl::formatDisplayText(const Item* item) const
+{
    if (!item->isObjectItem())
    {
-      return item->text;
+      return item->text.c_str();
    }
    SimObject* object = item->object;
    if (!object)
    {
       return "";
    }
-   const S32 id = S32(object->getId());
-   const char* className = object->getClassName();
-   std::string label = std::to_string(id) + ": " + className;
+   char id[16];
+   const auto [end, error] = std::to_chars(id, id + sizeof(id), S32(object->getId()));
+   mLabel.assign(id, end);
+   mLabel += ": ";
+   mLabel += object->getClassName();
    if (object->getName() && *object->getName())
    {
-      return label + " - " + object->getName();
+      mLabel += " - ";
+      mLabel += object->getName();
    }
-   if (object->getInternalName() && *object->getInternalName())
+   else if (object->getInternalName() && *object->getInternalName())
    {
-      return label + " [" + object->getInternalName() + "]";
+      mLabel += " [";
+      mLabel += object->getInternalName();
+      mLabel += ']';
    }
    // Sprites and effects show their image map, animation or effect file here once those classes
    // exist; until then they are labelled by id and class alone.
-   return label;
+   return mLabel.c_str();
+}
+
+S32 GuiTreeViewCtrl::labelWidth(Item* item, GFont* font)
+{
+   if (font != mWidthFont)
+   {
+      mWidthFont = font;
+      ++mWidthSession;
+   }
+   const SimObject* object = item->isObjectItem() ? static_cast<SimObject*>(item->object) : nullptr;
+   const StringTableEntry name = object ? object->getName() : nullptr;
+   const StringTableEntry internalName = object ? object->getInternalName() : nullptr;
+   if (item->widthSession != mWidthSession || item->measuredName != name || item->measuredInternalName != internalName)
+   {
+      item->textWidth = S32(font->getTextWidth(reinterpret_cast<const UTF8*>(formatDisplayText(item))));
+      item->widthSession = mWidthSession;
+      item->measuredName = name;
+      item->measuredInternalName = internalName;
+   }
+   return item->textWidth;
 }
 
 S32 GuiTreeViewCtrl::getRowOf(const Item* item) const
@@ -402,7 +428,7 @@ S32 GuiTreeViewCtrl::insertItem(S32 parentId, const char* text, const char* valu
    item->value = value ? value : "";
    item->normalImage = normalImage;
    item->expandedImage = expandedImage;
-   measure(item);
+   forgetWidth(item);
    appendChild(parent, item);
    if (!parent || isExpanded(parent))
    {
@@ -590,7 +616,7 @@ void GuiTreeViewCtrl::buildItem(Item* item, S32 level, bool force)
    if (GFont* font = mProfile->getFont())
    {
       const Vector<RectI>& pieces = mProfile->getBitmapArrayRects();
-      const S32 text = S32(font->getTextWidth(reinterpret_cast<const UTF8*>(getDisplayText(item).c_str())));
+      const S32 text = labelWidth(item, font);
       const S32 width = text + (level + 1) * mTabSize + (pieces.empty() ? 0 : pieces[0].extent.x) +
                         (level + 1) * mItemHeight;
       mMaxItemWidth = std::max(mMaxItemWidth, width);
@@ -751,6 +777,8 @@ bool GuiTreeViewCtrl::onWake()
          buildIconTable(nullptr);
       }
    }
+   // The profile's font may have been let go and another made in its place while asleep.
+   ++mWidthSession;
    if (mProfile->mAutoSizeHeight)
    {
       const Vector<RectI>& pieces = mProfile->getBitmapArrayRects();

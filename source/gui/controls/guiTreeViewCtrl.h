@@ -45,7 +45,6 @@ public:
       bool isObjectItem() const { return has(InspectorData); }
 
       U32 state = 0;
-      SimObjectPtr<GuiControlProfile> profile;
       S32 id = 0;
       U16 tabLevel = 0;
       Item* parent = nullptr;
@@ -53,7 +52,12 @@ public:
       Item* next = nullptr;
       Item* previous = nullptr;
       S32 icon = 0;
+      // The text's width in the tree's font, valid while widthSession is the tree's and, for an
+      // object item, its object keeps the names it was measured with.
       S32 textWidth = 0;
+      U32 widthSession = 0;
+      StringTableEntry measuredName = nullptr;
+      StringTableEntry measuredInternalName = nullptr;
       U8 normalImage = 0;
       U8 expandedImage = 0;
       std::string text;
@@ -123,6 +127,11 @@ public:
    bool isExpanded(const Item* item) const;
    void setExpanded(Item* item, bool expanded);
    std::string getDisplayText(const Item* item) const;
+   // The same text in the tree's own buffer, which the next call overwrites: rows are labelled
+   // without an allocation each.
+   const char* formatDisplayText(const Item* item) const;
+   // The width of the row's text in the font, measured again only when the text may differ.
+   S32 labelWidth(Item* item, GFont* font);
    const std::vector<Item*>& getVisibleItems() const { return mVisibleItems; }
    S32 getRowOf(const Item* item) const;
 
@@ -173,7 +182,8 @@ private:
    void freeItem(Item* item);
    void buildItem(Item* item, S32 level, bool force);
    void buildChain(Item* first, S32 level, bool force);
-   void measure(Item* item);
+   // The item's text changed: its width is measured again when next needed.
+   static void forgetWidth(Item* item) { item->widthSession = 0; }
    // Tree links: item leaves its chain; the others put it into one.
    void unlink(Item* item);
    void appendChild(Item* parent, Item* item);
@@ -209,8 +219,14 @@ private:
 
    // Ownership of every item ever made; items of a destroyed tree wait here until the next frame,
    // so that walks a callback interrupts never touch freed memory.
-   std::vector<std::unique_ptr<Item>> mStore;
-   std::vector<std::unique_ptr<Item>> mRetired;
+   // Items are made in blocks, one allocation for many: an opened level makes one item per
+   // object. Item id n is item (n - 1) % ItemBlock of block (n - 1) / ItemBlock.
+   static constexpr std::size_t ItemBlock = 256;
+   Item& storedItem(S32 id) { return mStore[std::size_t(id - 1) / ItemBlock][std::size_t(id - 1) % ItemBlock]; }
+   std::vector<std::unique_ptr<Item[]>> mStore;
+   std::vector<std::unique_ptr<Item[]>> mRetired;
+   // Items made in the store's blocks, freed ones included.
+   S32 mStoredItems = 0;
    std::vector<Item*> mItemTable;
    std::vector<S32> mFreeIds;
    std::vector<Item*> mVisibleItems;
@@ -238,4 +254,9 @@ private:
    S32 mDragPosition = 0;
    bool mDragging = false;
    S32 mRebuildCounter = 0;
+   mutable std::string mLabel;
+   // The font the items' widths were measured in, and the session their widths must carry;
+   // a wake or another font starts a new session.
+   const GFont* mWidthFont = nullptr;
+   U32 mWidthSession = 1;
 };

@@ -338,8 +338,7 @@ bool GuiTreeViewCtrl::hitTest(const Point2I& canvasPoint, Item*& item, U32& flag
       return true;
    }
    GFont* font = mProfile->getFont();
-   const S32 textWidth =
-      font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(getDisplayText(item).c_str()))) : 0;
+   const S32 textWidth = font ? labelWidth(item, font) : 0;
    if (local.x < left + mTextOffset + textWidth)
    {
       flags |= OnText;
@@ -872,9 +871,8 @@ void GuiTreeViewCtrl::onRenderCell(Point2I offset, Point2I cell, bool, bool)
    }
 
    x += buttonWidth;
-   const std::string text = getDisplayText(item);
    GFont* font = mProfile->getFont();
-   const S32 textWidth = font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(text.c_str()))) : 0;
+   const S32 textWidth = font ? labelWidth(item, font) : 0;
    const RectI textRect(x, offset.y, textWidth + 2 * mTextOffset, mCellSize.y);
    if (item->has(Item::Selected))
    {
@@ -907,7 +905,8 @@ void GuiTreeViewCtrl::onRenderCell(Point2I offset, Point2I cell, bool, bool)
       {
          y += (mItemHeight - S32(font->getHeight())) / 2;
       }
-      dgl::drawText(font, Point2I(x + 2, y), reinterpret_cast<const UTF8*>(text.c_str()), mProfile->mFontColors);
+      dgl::drawText(font, Point2I(x + 2, y), reinterpret_cast<const UTF8*>(formatDisplayText(item)),
+                    mProfile->mFontColors);
    }
 }
 

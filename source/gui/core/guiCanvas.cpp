@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 ImplementConsoleClass(GuiCanvas);
@@ -138,18 +139,30 @@ void GuiCanvas::drawFrame(bool preRenderOnly, bool bufferSwap)
    mergeDirtyRegions(update);
    if (update.intersect(RectI(Point2I(0, 0), windowSize)))
    {
-      glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      const std::vector<SimObjectPtr<GuiControl>> children = childSnapshot();
+      ColorI clearColor(0, 0, 0, 0);
+      const U32 cleared = childrenDrawnByClear(children, update, windowSize, clearColor);
+      glClearColor(clearColor.red / 255.0f, clearColor.green / 255.0f, clearColor.blue / 255.0f,
+                   clearColor.alpha / 255.0f);
       glClear(GL_COLOR_BUFFER_BIT);
-      for (const SimObjectPtr<GuiControl>& child : childSnapshot())
+      for (U32 i = 0; i < children.size(); i++)
       {
-         if (child.isNull() || child->getGroup() != this)
+         const SimObjectPtr<GuiControl>& child = children[i];
+         if (child.isNull() || child->getGroup() != this || (i + 1 < cleared))
          {
             continue;
          }
          dgl::setClipRect(update);
          glDisable(GL_CULL_FACE);
          dgl::setGlobalAlpha(1.0f);
-         child->onRender(child->getPosition(), update);
+         if (i + 1 == cleared)
+         {
+            child->renderOverFill(child->getPosition(), update);
+         }
+         else
+         {
+            child->onRender(child->getPosition(), update);
+         }
       }
       dgl::setGlobalAlpha(1.0f);
       renderTooltip(cursorPoint);
@@ -175,6 +188,39 @@ void GuiCanvas::drawFrame(bool preRenderOnly, bool bufferSwap)
    PROFILE_START(glFinish);
    glFinish();
    PROFILE_END();
+}
+
+U32 GuiCanvas::childrenDrawnByClear(const std::vector<SimObjectPtr<GuiControl>>& children, const RectI& update,
+                                    const Point2I& windowSize, ColorI& color) const
+{
+   if (update != RectI(Point2I(0, 0), windowSize))
+   {
+      return 0;
+   }
+   U32 cleared = 0;
+   for (const SimObjectPtr<GuiControl>& child : children)
+   {
+      // Only the plain class: its drawing is known to be the fill, the border and the children.
+      if (child.isNull() || child->getGroup() != this || typeid(*child) != typeid(GuiControl))
+      {
+         break;
+      }
+      const GuiControlProfile* profile = child->getControlProfile();
+      const Point2I& position = child->getPosition();
+      const Point2I& extent = child->getExtent();
+      if (profile == nullptr || !profile->mOpaque || profile->mFillColor.alpha != 255 || position.x > 0 ||
+          position.y > 0 || position.x + extent.x < windowSize.x || position.y + extent.y < windowSize.y)
+      {
+         break;
+      }
+      color = profile->mFillColor;
+      cleared++;
+      if (profile->mBorder != 0 || !child->empty())
+      {
+         break;
+      }
+   }
+   return cleared;
 }
 
 void GuiCanvas::renderTooltip(const Point2I& cursorPoint)

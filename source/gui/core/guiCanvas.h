@@ -179,6 +179,12 @@ private:
    void renderTooltip(const Point2I& cursorPoint);
    // The clear layer and the four standard content layers.
    void createLayers();
+   // How many of the bottom children a frame over the whole window draws by clearing it to the
+   // colour of the last one's fill: each is a plain control filling the whole window, and all
+   // but the last draw nothing else. The clear layer and a screen's opaque background are such
+   // fills, and a software renderer pays a whole-window pass for each one drawn.
+   U32 childrenDrawnByClear(const std::vector<SimObjectPtr<GuiControl>>& children, const RectI& update,
+                            const Point2I& windowSize, ColorI& color) const;
    // The layers' profiles belong to the canvas, which outlives every control using them.
    GuiControlProfile* makeLayerProfile(const std::string& name, bool opaque);
    GuiControl* makeLayer(const char* name, GuiControlProfile* profile);

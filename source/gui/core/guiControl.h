@@ -120,6 +120,8 @@ public:
    // Fills an opaque profile's rectangle, draws its border, then the children
    // (guiControlRender.cpp).
    virtual void onRender(const Point2I& offset, const RectI& updateRect);
+   // What onRender draws over the fill: the border, then the children.
+   void renderOverFill(const Point2I& offset, const RectI& updateRect);
    // The tooltip bubble near the cursor; false when there is nothing to show.
    virtual bool renderTooltip(const Point2I& cursorPosition, const char* text);
    // Each visible child that meets the update rectangle, clipped to where they meet, in list

@@ -14,9 +14,14 @@ void GuiControl::onRender(const Point2I& offset, const RectI& updateRect)
    {
       dgl::drawRectFill(rect, mProfile->mFillColor);
    }
+   renderOverFill(offset, updateRect);
+}
+
+void GuiControl::renderOverFill(const Point2I& offset, const RectI& updateRect)
+{
    if (mProfile && mProfile->mBorder != 0)
    {
-      renderProfileBorder(rect, mProfile);
+      renderProfileBorder(RectI(offset, mBounds.extent), mProfile);
    }
    renderChildControls(offset, updateRect);
 }
