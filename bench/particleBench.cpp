@@ -2,18 +2,26 @@
 // frame, colour, size and spin over their life), simulated and drawn each frame by the engine,
 // against LÖVE's ParticleSystem with the same rate, life, sizes, spin and colours, and against a
 // plain SDL2 and OpenGL program that moves 10,000 quads each frame and draws each with its own
-// glBegin/glEnd and colour, all as whole processes on the current X display (Xvfb, 1024x768):
+// glBegin/glEnd and colour, all as whole processes in 1024x768 windows on the current X display
+// (Xvfb):
 //
 //    build-release/bench/bench_particles [runs] [frames]
 //
 // Each side runs runs times (5 by default) for frames frames (200 by default) and again for none,
 // in turn, each after filling its 10,000 particles; a frame's time is the difference of the
-// medians divided by frames, so start-up, the filling and shutdown drop out of it. A second
-// figure is the engine's loadEffect of a file holding 10,000 live particles, timed in the game.
+// medians divided by frames, so start-up, the filling and shutdown drop out of it. The run of no
+// frames does exactly what the full run does before its first frame. A second figure is the
+// engine's loadEffect of a file holding 10,000 live particles, timed in a game of its own.
 //
-//    build-release/bench/bench_particles --plain frames
+//    build-release/bench/bench_particles --shots
 //
-// is the plain program itself. The folders stay in particle-bench/ beside the benchmark.
+// saves each side's tenth frame as particle-bench/shots/<side>.png, to see that all three draw
+// the same cloud, and
+//
+//    build-release/bench/bench_particles --plain frames [png]
+//
+// is the plain program itself, saving its last frame as png when one is named. The folders stay
+// in particle-bench/ beside the benchmark.
 
 #include "plainGlText.h"
 #include "support/imageFiles.h"
@@ -64,7 +72,33 @@ namespace
       float x, y, vx, vy, age, rotation;
    };
 
-   int runPlain(int frames)
+   void writeFile(const fs::path& file, const std::string& contents)
+   {
+      fs::create_directories(file.parent_path());
+      std::ofstream out(file, std::ios::binary);
+      out << contents;
+      if (!out)
+      {
+         benchFail("cannot write " + file.string());
+      }
+   }
+
+   // The window's last drawn frame as a PNG, top row first.
+   void savePlainFrame(const fs::path& file)
+   {
+      std::string texels(size_t(Width) * Height * 4, '\0');
+      glReadBuffer(GL_BACK);
+      glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      std::string flipped;
+      flipped.reserve(texels.size());
+      for (int y = Height - 1; y >= 0; --y)
+      {
+         flipped.append(texels, size_t(y) * Width * 4, size_t(Width) * 4);
+      }
+      writeFile(file, imageFiles::png(Width, Height, 6, flipped));
+   }
+
+   int runPlain(int frames, const char* shot)
    {
       PlainWindow window = openPlainWindow(Width, Height);
       const std::string texels = discTexels();
@@ -83,9 +117,13 @@ namespace
       };
       for (int i = 0; i < Particles; ++i)
       {
+         // Born i / Rate seconds ago and moving since, as in a cloud that has been filling for a
+         // whole life.
          const float angle = next() * 6.2831853f;
-         particles[i] = {Width / 2.0f, Height / 2.0f, std::sin(angle) * 50.0f, -std::cos(angle) * 50.0f,
-                         float(i) / Rate, 0.0f};
+         const float vx = std::sin(angle) * 50.0f;
+         const float vy = -std::cos(angle) * 50.0f;
+         const float age = float(i) / Rate;
+         particles[i] = {Width / 2.0f + vx * age, Height / 2.0f + vy * age, vx, vy, age, 90.0f * age};
       }
       const float dt = 0.032f;
       for (int frame = 0; frame < frames; ++frame)
@@ -102,8 +140,8 @@ namespace
             if (p.age > Life)
             {
                p.age -= Life;
-               p.x = Width / 2.0f;
-               p.y = Height / 2.0f;
+               p.x = Width / 2.0f + p.vx * p.age;
+               p.y = Height / 2.0f + p.vy * p.age;
             }
             const float l = p.age / Life;
             p.x += p.vx * dt;
@@ -125,6 +163,10 @@ namespace
             glVertex2f(p.x - c - s, p.y - s + c);
             glEnd();
          }
+         if (shot != nullptr && frame == frames - 1)
+         {
+            savePlainFrame(shot);
+         }
          SDL_GL_SwapWindow(window.window);
          glFinish();
       }
@@ -135,61 +177,75 @@ namespace
 
    // ---- The driver ------------------------------------------------------------------------------
 
-   void writeFile(const fs::path& file, const std::string& contents)
+   // How a game ends once its effect holds its 10,000 particles.
+   enum class Ending
    {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
+      AfterFrames, // one tick and one frame a main-loop pass until frames have been drawn
+      AtOnce,      // before its first frame
+      AfterLoad,   // after timing loadEffect of a copy of its effect, particles included
+      AfterShot,   // after saving its tenth frame as shots/shot.png
+   };
 
-   // The effect, filled to its 10,000 particles by moveEffectTo, then one tick and one frame per
-   // main-loop pass until frames have been drawn. With frames 0 it also times loadEffect of a copy
-   // of itself, particles included.
-   void writeGame(const fs::path& game, int frames)
+   // The effect in the background scene, which the window's camera shows one world unit to a
+   // pixel, centred on the window, filled to its 10,000 particles by moveEffectTo.
+   void writeGame(const fs::path& game, Ending ending, int frames)
    {
       writeFile(game / "disc.png", imageFiles::png(ParticleSize, ParticleSize, 6, discTexels()));
       std::string script =
          "setLogMode(2);\n"
          "function resetCanvas() {}\n"
+         "$pref::Video::windowedRes = \"" +
+         std::to_string(Width) + " " + std::to_string(Height) +
+         " 32\";\n"
+         "$pref::Video::fullScreen = false;\n"
          "createCanvas(\"particles\");\n"
          "Canvas.cursorOff();\n"
          "datablock o2dImageMapDatablock(Disc) { imageName = \"disc\"; imageMode = FULL; filterMode = NONE; };\n"
          "new o2dParticleEffect(Effect) { scenegraph = BackgroundSceneGraph; };\n"
-         "$e = Effect.addEmitter();\n"
-         "$e.setImageMap(Disc);\n"
-         "$e.selectGraph(quantity_base); $e.addDataKey(0, " +
-         std::to_string(Rate) +
-         ");\n"
-         "$e.selectGraph(particlelife_base); $e.addDataKey(0, 2);\n"
-         "$e.selectGraph(sizex_base); $e.addDataKey(0, " +
+         // An emitter's rate stops at 1,000 a second: five emitters make the effect's Rate.
+         "for (%i = 0; %i < " +
+         std::to_string(Rate / 1000) +
+         "; %i++)\n"
+         "{\n"
+         "   %e = Effect.addEmitter();\n"
+         "   %e.setImageMap(Disc);\n"
+         "   %e.selectGraph(quantity_base); %e.addDataKey(0, 1000);\n"
+         "   %e.selectGraph(particlelife_base); %e.addDataKey(0, 2);\n"
+         "   %e.selectGraph(sizex_base); %e.addDataKey(0, " +
          std::to_string(ParticleSize) +
          ");\n"
-         "$e.selectGraph(sizex_life); $e.addDataKey(1, 0.5);\n"
-         "$e.selectGraph(spin_base); $e.addDataKey(0, 90);\n"
-         "$e.selectGraph(red_life); $e.addDataKey(1, 0);\n"
-         "$e.selectGraph(visibility_life); $e.addDataKey(1, 0);\n"
-         "$e.selectGraph(speed_base); $e.addDataKey(0, 1);\n"
+         "   %e.selectGraph(sizex_life); %e.addDataKey(1, 0.5);\n"
+         "   %e.selectGraph(spin_base); %e.addDataKey(0, 90);\n"
+         "   %e.selectGraph(red_life); %e.addDataKey(1, 0);\n"
+         "   %e.selectGraph(visibility_life); %e.addDataKey(1, 0);\n"
+         "   %e.selectGraph(speed_base); %e.addDataKey(0, 1);\n"
+         "}\n"
          "Effect.selectGraph(emissionforce_base); Effect.addDataKey(0, 50);\n"
-         "Effect.moveEffectTo(2, 0.032);\n"
-         "function finish() { echo(\"result \" @ $loadMs); quit(); }\n";
-      if (frames == 0)
+         "$result = getWord(Effect.moveEffectTo(2, 0.032), 1);\n"
+         "function finish() { echo(\"result \" @ $result); quit(); }\n";
+      switch (ending)
       {
+      case Ending::AfterFrames:
+         script += "function BackgroundSceneGraph::onUpdateSceneTick(%this) { $ticks++; if ($ticks == " +
+                   std::to_string(frames) + ") finish(); }\n$timeAdvance = 32;\n";
+         break;
+      case Ending::AtOnce:
+         script += "finish();\n";
+         break;
+      case Ending::AfterLoad:
          script += "Effect.saveCopy(\"copies/live.eff\");\n"
                    "new o2dParticleEffect(Loaded) { scenegraph = BackgroundSceneGraph; };\n"
                    "%start = getRealTime();\n"
                    "Loaded.loadEffect(\"copies/live.eff\");\n"
-                   "$loadMs = getRealTime() - %start;\n"
+                   "$result = getRealTime() - %start;\n"
                    "echo(\"loaded \" @ Loaded.getEmitterCount() @ \" emitters\");\n"
                    "finish();\n";
-      }
-      else
-      {
-         script += "function BackgroundSceneGraph::onUpdateSceneTick(%this) { $ticks++; if ($ticks == " +
-                   std::to_string(frames) + ") finish(); }\n$timeAdvance = 32;\n";
+         break;
+      case Ending::AfterShot:
+         // A tick's script runs before that pass's frame: the eleventh shows the tenth frame.
+         script += "function BackgroundSceneGraph::onUpdateSceneTick(%this) { $ticks++; if ($ticks == 11) "
+                   "{ screenShot(\"shots/shot.png\", \"PNG\"); finish(); } }\n$timeAdvance = 32;\n";
+         break;
       }
       writeFile(game / "main.cs", script);
    }
@@ -209,9 +265,10 @@ namespace
                                         "   t.modules.physics = false\n"
                                         "end\n");
       writeFile(folder / "main.lua",
-                "local frames, drawn, system = 0, 0, nil\n"
+                "local frames, drawn, shot, system = 0, 0, nil, nil\n"
                 "function love.load(args)\n"
                 "   frames = tonumber(args[1])\n"
+                "   shot = args[2]\n"
                 "   local image = love.graphics.newImage(\"disc.png\")\n"
                 "   system = love.graphics.newParticleSystem(image, " +
                    std::to_string(Particles + 100) +
@@ -237,6 +294,7 @@ namespace
                    "function love.draw()\n"
                    "   love.graphics.draw(system)\n"
                    "   drawn = drawn + 1\n"
+                   "   if shot and drawn == 10 then love.graphics.captureScreenshot(shot) end\n"
                    "end\n");
    }
 
@@ -250,26 +308,48 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
+   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--plain") == 0)
    {
-      return runPlain(std::atoi(argv[2]));
+      return runPlain(std::atoi(argv[2]), argc == 4 ? argv[3] : nullptr);
    }
+   const fs::path root = fs::absolute("particle-bench");
+   fs::remove_all(root);
+   const fs::path love = root / "love";
+   writeLove(love);
+   const std::vector<std::string> environment = gameEnvironment(root);
+   const std::string self = fs::canonical("/proc/self/exe").string();
+
+   if (argc == 2 && std::strcmp(argv[1], "--shots") == 0)
+   {
+      const fs::path shots = root / "shots";
+      const fs::path game = root / "game-shot";
+      writeGame(game, Ending::AfterShot, 0);
+      fs::current_path(game);
+      runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt");
+      fs::create_directories(shots);
+      fs::copy_file(game / "shots" / "shot.png", shots / "orbrix.png");
+      fs::current_path(root);
+      // LÖVE keeps what it saves in its save folder, named after the game's folder.
+      runProcess({"love", love.string(), "12", "shot.png"}, environment, root / "love-output.txt");
+      fs::copy_file(root / "data" / "love" / "love" / "shot.png", shots / "love.png");
+      runProcess({self, "--plain", "10", (shots / "plain.png").string()}, environment,
+                 root / "plain-output.txt");
+      std::printf("tenth frames in %s: orbrix.png, love.png, plain.png\n", shots.c_str());
+      return 0;
+   }
+
    const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
    const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
    if (runs < 1 || frames < 1)
    {
       benchFail("runs and frames must be at least 1");
    }
-   const fs::path root = fs::absolute("particle-bench");
-   fs::remove_all(root);
    const fs::path full = root / "game";
    const fs::path empty = root / "game-empty";
-   const fs::path love = root / "love";
-   writeGame(full, frames);
-   writeGame(empty, 0);
-   writeLove(love);
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::canonical("/proc/self/exe").string();
+   const fs::path load = root / "game-load";
+   writeGame(full, Ending::AfterFrames, frames);
+   writeGame(empty, Ending::AtOnce, 0);
+   writeGame(load, Ending::AfterLoad, 0);
 
    Side engine{"orbrix", {}, {}};
    Side peer{"love", {}, {}};
@@ -281,7 +361,14 @@ int main(int argc, char** argv)
       engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
       fs::current_path(empty);
       engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      loadMs.push_back(std::atof(resultLine(empty / "console.log").c_str()));
+      const int live = std::atoi(resultLine(empty / "console.log").c_str());
+      if (live < Particles * 99 / 100)
+      {
+         benchFail("the effect holds " + std::to_string(live) + " particles, not about " + std::to_string(Particles));
+      }
+      fs::current_path(load);
+      runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt");
+      loadMs.push_back(std::atof(resultLine(load / "console.log").c_str()));
       fs::current_path(root);
       peer.full.push_back(
          runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
@@ -307,8 +394,8 @@ int main(int argc, char** argv)
    }
    std::printf("frame time ratio orbrix/love: %.2f (target <= 1.30), orbrix/plain: %.2f (target <= 1.30)\n",
                frameTimes[0] / frameTimes[1], frameTimes[0] / frameTimes[2]);
-   const double load = median(loadMs);
-   std::printf("loadEffect of 10,000 live particles: %.1f ms, %.2f us a particle\n", load,
-               load * 1000.0 / Particles);
+   const double loadTime = median(loadMs);
+   std::printf("loadEffect of 10,000 live particles: %.1f ms, %.2f us a particle\n", loadTime,
+               loadTime * 1000.0 / Particles);
    return 0;
 }
