@@ -433,8 +433,26 @@ bool o2dImageMapDatablock::calculateKeyImageMap(PackState& state)
       state.errorCode = NoSeparatorColor;
       return false;
    }
+   // Texels of every format but a palettized one are the same colour exactly when their bytes
+   // are: they compare as bytes, without a colour built for each texel the scan reads.
+   const U8* const bits = bitmap.getBits(0);
+   const U32 bytes = bitmap.getBytesPerTexel();
+   const size_t stride = size_t(width) * bytes;
+   const bool byBytes = bitmap.getFormat() != GBitmap::Palettized;
    const auto isSeparator = [&](U32 x, U32 y)
    {
+      if (byBytes)
+      {
+         const U8* texel = bits + size_t(y) * stride + size_t(x) * bytes;
+         for (U32 i = 0; i < bytes; ++i)
+         {
+            if (texel[i] != bits[i])
+            {
+               return false;
+            }
+         }
+         return true;
+      }
       ColorI color;
       return bitmap.getColor(x, y, color) && sameColor(color, separator);
    };

@@ -68,6 +68,8 @@ public:
       U32 frameCount = 0;
       U32 width = 0;
       U32 height = 0;
+      // The parts of the page that no frame or border covers: they are all 0xFF.
+      std::vector<RectI> gaps;
    };
 
    // A frame as acquired from the source bitmap, before packing.
@@ -203,7 +205,7 @@ private:
    // Page packing (o2dImageMapPacking.cpp).
    void calculateTexturePages(PackState& state);
    void calculatePageSize(PackState& state, U32& width, U32& height, U32& frames);
-   U32 placePageFrames(PackState& state, U32 width, U32 height, U32 pageIndex);
+   U32 placePageFrames(PackState& state, TexturePage& page);
    void reportPacking() const;
    bool loadTextures();
    void unloadTextures();

@@ -46,9 +46,14 @@ namespace
       }
    }
 
-   void copyPageTexel(GBitmap& page, U32 fromX, U32 fromY, U32 toX, U32 toY)
+   // Sets every byte of the page's rectangle to 0xFF.
+   void fillTexels(GBitmap& page, const RectI& area)
    {
-      std::memcpy(page.getAddress(toX, toY), page.getAddress(fromX, fromY), page.getBytesPerTexel());
+      const size_t bytes = size_t(area.extent.x) * page.getBytesPerTexel();
+      for (S32 row = 0; row < area.extent.y; ++row)
+      {
+         std::memset(page.getAddress(U32(area.point.x), U32(area.point.y + row)), 0xFF, bytes);
+      }
    }
 }
 
@@ -203,13 +208,13 @@ void o2dImageMapDatablock::calculateTexturePages(PackState& state)
       U32 height = 0;
       U32 frames = 0;
       calculatePageSize(state, width, height, frames);
-      const U64 unused = placePageFrames(state, width, height, pageIndex);
       TexturePage page;
       page.pageIndex = pageIndex;
       page.frameCount = frames;
       page.width = width;
       page.height = height;
-      mPages.push_back(page);
+      const U64 unused = placePageFrames(state, page);
+      mPages.push_back(std::move(page));
       mTotalTexels += U32(areaOf(width, height));
       mUnusedTexels += U32(unused);
    }
@@ -366,8 +371,11 @@ void o2dImageMapDatablock::calculatePageSize(PackState& state, U32& bestWidth, U
    }
 }
 
-U32 o2dImageMapDatablock::placePageFrames(PackState& state, U32 width, U32 height, U32 pageIndex)
+U32 o2dImageMapDatablock::placePageFrames(PackState& state, TexturePage& page)
 {
+   const U32 width = page.width;
+   const U32 height = page.height;
+   const U32 pageIndex = page.pageIndex;
    state.initPackTree(width, height);
    U64 unused = areaOf(width, height);
    const F32 rW = 1.0f / F32(width);
@@ -398,6 +406,15 @@ U32 o2dImageMapDatablock::placePageFrames(PackState& state, U32 width, U32 heigh
       frame.texCoords.right = frame.texCoords.left + frame.texCoords.width;
       frame.texCoords.bottom = frame.texCoords.top + frame.texCoords.height;
       mFrames.push_back(frame);
+   }
+   // The leaves of every node ever split (cut out of the tree or not) cover the page once each;
+   // those no frame took are its gaps.
+   for (const PackNode& node : state.nodes)
+   {
+      if (node.firstChild == -1 && node.freeWidth != 0)
+      {
+         page.gaps.push_back(RectI(S32(node.x), S32(node.y), S32(node.width), S32(node.height)));
+      }
    }
    // Walked shortest first: reversed, the frames left over are tallest first again.
    std::reverse(setAside.begin(), setAside.end());
@@ -457,7 +474,8 @@ bool o2dImageMapDatablock::loadTextures()
    std::vector<GBitmap*> pageBitmaps;
    for (const TexturePage& page : mPages)
    {
-      GBitmap* bitmap = new GBitmap(page.width, page.height, mSourceBitmap->getFormat());
+      // The frames, their borders and the gaps write every texel once.
+      GBitmap* bitmap = new GBitmap(page.width, page.height, mSourceBitmap->getFormat(), false);
       bitmap->mForce16Bit = mSourceBitmap->mForce16Bit;
       pageBitmaps.push_back(bitmap);
    }
@@ -517,6 +535,14 @@ void o2dImageMapDatablock::unloadTextures()
 
 void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<GBitmap*>& pageBitmaps) const
 {
+   for (size_t i = 0; i < pageBitmaps.size() && i < mPages.size(); ++i)
+   {
+      for (const RectI& gap : mPages[i].gaps)
+      {
+         fillTexels(*pageBitmaps[i], gap);
+      }
+   }
+   const U32 bytes = source.getBytesPerTexel();
    for (const Frame& frame : mFrames)
    {
       if (frame.page >= pageBitmaps.size())
@@ -530,8 +556,22 @@ void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<
       const U32 h = U32(frame.sourceArea.extent.y);
       const U32 dx = U32(frame.pageArea.point.x);
       const U32 dy = U32(frame.pageArea.point.y);
+      const bool inside = sx >= 0 && sy >= 0 && U64(sx) + w <= source.getWidth() && U64(sy) + h <= source.getHeight();
       for (U32 r = 0; r < h; ++r)
       {
+         if (inside)
+         {
+            // The common case: one copy a row, the border texels repeating its ends.
+            const U8* in = source.getAddress(U32(sx), U32(sy) + r);
+            U8* out = page.getAddress(dx, dy + r);
+            std::memcpy(out, in, size_t(w) * bytes);
+            if (mFilterPad)
+            {
+               std::memcpy(out - bytes, in, bytes);
+               std::memcpy(out + size_t(w) * bytes, in + size_t(w - 1) * bytes, bytes);
+            }
+            continue;
+         }
          copyTexels(source, sx, sy + S32(r), w, page, dx, dy + r);
          if (mFilterPad)
          {
@@ -541,12 +581,10 @@ void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<
       }
       if (mFilterPad)
       {
-         copyTexels(source, sx, sy, w, page, dx, dy - 1);
-         copyTexels(source, sx, sy + S32(h) - 1, w, page, dx, dy + h);
-         copyPageTexel(page, dx - 1, dy, dx - 1, dy - 1);
-         copyPageTexel(page, dx + w, dy, dx + w, dy - 1);
-         copyPageTexel(page, dx - 1, dy + h - 1, dx - 1, dy + h);
-         copyPageTexel(page, dx + w, dy + h - 1, dx + w, dy + h);
+         // The border rows repeat the frame's first and last rows with their border texels.
+         const size_t paddedBytes = size_t(w + 2) * bytes;
+         std::memcpy(page.getAddress(dx - 1, dy - 1), page.getAddress(dx - 1, dy), paddedBytes);
+         std::memcpy(page.getAddress(dx - 1, dy + h), page.getAddress(dx - 1, dy + h - 1), paddedBytes);
       }
    }
 }

@@ -42,9 +42,9 @@ GBitmap::GBitmap()
    }
 }
 
-GBitmap::GBitmap(U32 width, U32 height, BitmapFormat format) : GBitmap()
+GBitmap::GBitmap(U32 width, U32 height, BitmapFormat format, bool filled) : GBitmap()
 {
-   allocate(format, width, height, false);
+   allocate(format, width, height, false, filled);
 }
 
 GBitmap::~GBitmap()
@@ -88,7 +88,7 @@ bool GBitmap::isFileSizeAllowed(U32 width, U32 height)
           static_cast<U64>(width) * height <= MaxFileTexels;
 }
 
-void GBitmap::allocate(BitmapFormat format, U32 width, U32 height, bool withMips)
+void GBitmap::allocate(BitmapFormat format, U32 width, U32 height, bool withMips, bool filled)
 {
    U8* oldBits = mBits;
    const U32 oldSize = mByteSize;
@@ -123,7 +123,10 @@ void GBitmap::allocate(BitmapFormat format, U32 width, U32 height, bool withMips
 
    mByteSize = static_cast<U32>(total);
    mBits = new U8[mByteSize];
-   memSet(mBits, 0xFF, mByteSize);
+   if (filled)
+   {
+      memSet(mBits, 0xFF, mByteSize);
+   }
    if (oldBits != nullptr)
    {
       memCopy(mBits, oldBits, oldSize < mByteSize ? oldSize : mByteSize);

@@ -37,16 +37,18 @@ public:
    static S32 smJpegQuality;
 
    GBitmap();
-   GBitmap(U32 width, U32 height, BitmapFormat format);
+   // Unfilled, the texels are left as the heap gives them: for a caller that writes every one.
+   GBitmap(U32 width, U32 height, BitmapFormat format, bool filled = true);
    ~GBitmap() override;
 
    static U32 bytesPerTexelOf(BitmapFormat format);
    // Whether a file may describe an image of this size (each side at least 1).
    static bool isFileSizeAllowed(U32 width, U32 height);
 
-   // (Re)allocates the pixel data, every byte 0xFF, then keeps as much of the old data as fits.
+   // (Re)allocates the pixel data, every byte 0xFF unless unfilled, then keeps as much of the old
+   // data as fits.
    // With mips the chain goes down to 1 x 1 but holds at most MaxMipLevels levels.
-   void allocate(BitmapFormat format, U32 width, U32 height, bool withMips);
+   void allocate(BitmapFormat format, U32 width, U32 height, bool withMips, bool filled = true);
    // Computes every level below the first from the one above it; with clearBorders the outer
    // ring of each lower level is zeroed.
    void buildMipChain(bool clearBorders);

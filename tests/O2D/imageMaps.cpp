@@ -28,12 +28,12 @@ namespace
 
       std::string text(const std::string& script) { return run("return " + script + ";"); }
 
-      // The page dump of the map's first page, read back.
-      bool readDump(const o2dImageMapDatablock* map, GBitmap& page) const
+      // The page dump of one of the map's pages, read back.
+      bool readDump(const o2dImageMapDatablock* map, GBitmap& page, U32 index = 0) const
       {
          FileStream stream;
-         const std::string file =
-            mImages.path("imageMapDump/" + std::to_string(map->getId()) + "_Page_0.png");
+         const std::string file = mImages.path("imageMapDump/" + std::to_string(map->getId()) + "_Page_" +
+                                               std::to_string(index) + ".png");
          return stream.open(file.c_str(), File::Read) && page.readPNG(stream);
       }
 
@@ -189,6 +189,7 @@ namespace
          }
       }
       const std::string image = mImages.writeImage("mixed", rows);
+      Con::setVariable("$pref::O2D::imageMapDumpTextures", "1");
       Con::evaluate(("datablock o2dImageMapDatablock(Mixed) { imageName = \"" + image + "\"; imageMode = KEY; };")
                        .c_str());
       o2dImageMapDatablock* map = dynamic_cast<o2dImageMapDatablock*>(Sim::findObject("Mixed"));
@@ -217,6 +218,30 @@ namespace
             RectI otherPadded = withBorder(other.pageArea);
             EXPECT_FALSE(other.page == frame.page && otherPadded.intersect(padded)) << "frames " << j << " and " << i;
          }
+      }
+      // Each page holds its red frames with their borders, and white wherever no frame lies.
+      for (U32 p = 0; p < map->getTexturePageCount(); ++p)
+      {
+         GBitmap page;
+         ASSERT_TRUE(readDump(map, page, p));
+         const o2dImageMapDatablock::TexturePage& record = map->getTexturePage(p);
+         ASSERT_EQ(page.getWidth(), record.width);
+         ASSERT_EQ(page.getHeight(), record.height);
+         U32 wrong = 0;
+         for (U32 y = 0; y < record.height; ++y)
+         {
+            for (U32 x = 0; x < record.width; ++x)
+            {
+               bool framed = false;
+               for (U32 i = 0; i < map->getFrameCount() && !framed; ++i)
+               {
+                  framed = map->getFrame(i).page == p &&
+                           withBorder(map->getFrame(i).pageArea).pointInRect(Point2I(S32(x), S32(y)));
+               }
+               wrong += texel(page, x, y) == (framed ? Red : White) ? 0 : 1;
+            }
+         }
+         EXPECT_EQ(wrong, 0u) << "page " << p;
       }
    }
 
