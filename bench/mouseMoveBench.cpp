@@ -8,7 +8,8 @@
 // events on. Each move goes from the centre of one object to the centre of another, so it picks
 // the point, leaves the old object, enters the new one and gives it "onMouseMove"; each of those
 // is a script callback counting itself. The same number of moves over empty scene (the pick finds
-// nothing) is the step's floor. The game runs runs times (5 by default) making moves moves (2,000
+// nothing) is the step's floor, and the three callbacks called straight from script with the
+// same arguments show what the window and the pick add to them. The game runs runs times (5 by default) making moves moves (2,000
 // by default) of each kind; the figures are the medians, in microseconds per move.
 //
 //    build-release/bench/bench_mouse_move --game folder
@@ -44,7 +45,9 @@ namespace
       // Object i is 8 by 6 pixels, centred at ((i % 100) * 10 + 12, (i / 100) * 7 + 12); move k
       // goes to the centre of object (k * 37) % 10000, never the one the move before went to.
       // Below row 100 the scene is empty.
-      out << "function resetCanvas() {}\n"
+      out << "setLogMode(2);\n"
+             "function onExit() {}\n"
+             "function resetCanvas() {}\n"
              "new GuiControlProfile(SceneProfile) { modal = true; opaque = false; };\n"
              "if (!createCanvas(\"mouse moves\")) { echo(\"no canvas\"); quit(); }\n"
              "new o2dSceneGraph(Scene);\n"
@@ -91,6 +94,23 @@ namespace
           << "; %k++)\n"
              "   benchMove(%k % 2 * 10 + 12, 740);\n"
              "benchLap(\"empty\");\n"
+             // The three callbacks called straight from script with the same arguments, for
+             // what the window and the pick add to them.
+             "for (%k = 0; %k < "
+          << moves
+          << "; %k++)\n"
+             "{\n"
+             "   %i = (%k * 37) % "
+          << Objects
+          << ";\n"
+             "   %point = (%i % "
+          << Columns << ") * 10 + 12 SPC mFloor(%i / " << Columns
+          << ") * 7 + 12;\n"
+             "   Box::onMouseLeave(0, 0, %point, 1);\n"
+             "   Box::onMouseEnter(0, 0, %point, 1);\n"
+             "   Box::onMouseMove(0, 0, %point, 1);\n"
+             "}\n"
+             "benchLap(\"callbacks\");\n"
              "quit();\n";
       if (!out)
       {
@@ -139,24 +159,30 @@ int main(int argc, char** argv)
    const fs::path output = root / "game-output.txt";
    std::vector<double> objects;
    std::vector<double> empty;
+   std::vector<double> callbacks;
    for (int run = 0; run < runs; ++run)
    {
+      fs::remove(game / "console.log");
       runProcess({self, "--game", game.string()}, environment, output);
       const std::map<std::string, double> laps = readLaps(output);
-      if (!laps.count("objects") || !laps.count("empty"))
+      if (!laps.count("objects") || !laps.count("empty") || !laps.count("callbacks"))
       {
          benchFail("the game printed no laps; see " + output.string());
       }
-      if (resultLine(output) != expected)
+      // The game's echo lands in its console log.
+      const std::string result = resultLine(game / "console.log");
+      if (result != expected)
       {
-         benchFail("callbacks entered, left, moved: " + resultLine(output) + ", expected " + expected);
+         benchFail("callbacks entered, left, moved: " + result + ", expected " + expected);
       }
       objects.push_back(laps.at("objects"));
       empty.push_back(laps.at("empty"));
+      callbacks.push_back(laps.at("callbacks"));
    }
    std::printf("%d mouse moves over a scene window of %d objects, medians of %d runs\n", moves, Objects, runs);
-   std::printf("%-34s %10s\n", "", "us/move");
-   std::printf("%-34s %10.2f\n", "object to object (leave, enter, move)", median(objects) * 1e6 / moves);
-   std::printf("%-34s %10.2f\n", "over empty scene", median(empty) * 1e6 / moves);
+   std::printf("%-38s %10s\n", "", "us/move");
+   std::printf("%-38s %10.2f\n", "object to object (leave, enter, move)", median(objects) * 1e6 / moves);
+   std::printf("%-38s %10.2f\n", "over empty scene", median(empty) * 1e6 / moves);
+   std::printf("%-38s %10.2f\n", "the three callbacks called by script", median(callbacks) * 1e6 / moves);
    return 0;
 }
