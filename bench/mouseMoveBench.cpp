@@ -9,8 +9,9 @@
 // the point, leaves the old object, enters the new one and gives it "onMouseMove"; each of those
 // is a script callback counting itself. The same number of moves over empty scene (the pick finds
 // nothing) is the step's floor, and the three callbacks called straight from script with the
-// same arguments show what the window and the pick add to them. The game runs runs times (5 by default) making moves moves (2,000
-// by default) of each kind; the figures are the medians, in microseconds per move.
+// same arguments show what the window and the pick add to them. The game runs runs times (5 by
+// default) making moves moves (2,000 by default) of each kind; the figures are the medians, in
+// microseconds per move.
 //
 //    build-release/bench/bench_mouse_move --game folder
 //
