@@ -100,11 +100,24 @@ ConsoleFunction(benchClick, void, 3, 3, "(x, y) A left click at the canvas point
    }
 }
 
+ConsoleFunction(benchMove, void, 3, 3, "(x, y) The mouse moved to the canvas point.")
+{
+   if (Canvas == nullptr)
+   {
+      benchFail("benchMove without a canvas");
+   }
+   MouseMoveEvent move;
+   move.xPos = S32(std::atoi(argv[1]));
+   move.yPos = S32(std::atoi(argv[2]));
+   Canvas->processMouseMoveEvent(&move);
+}
+
 int runBenchGame(const std::filesystem::path& game)
 {
    ConsoleDeclare(benchStart);
    ConsoleDeclare(benchLap);
    ConsoleDeclare(benchClick);
+   ConsoleDeclare(benchMove);
    Host::keepFreedMemoryForReuse();
    const std::string folder = game.string();
    const char* argv[] = {"orbrix", "-project", folder.c_str()};

@@ -1,13 +1,15 @@
 #pragma once
 // The GUI benchmarks that time steps inside a game. The benchmark's own executable runs the
-// engine on a game folder, as the game's executable does, with three more script functions:
+// engine on a game folder, as the game's executable does, with four more script functions:
 //    benchStart()        starts the clock;
 //    benchLap(name)      prints "lap: name wall cpu" (the seconds since the clock last started
 //                        or lapped, on the wall and in processor time of all the process's
 //                        threads, the GL driver's included) and starts the clock again;
 //    benchClick(x, y)    a left click at the canvas point, handed to the canvas as the platform
 //                        hands it a click (the mouse moves there, then the button goes down
-//                        and up).
+//                        and up);
+//    benchMove(x, y)     the mouse moving to the canvas point, handed to the canvas as the
+//                        platform hands it a move.
 // The plain programs compared with it print their steps in the same form, through BenchLap.
 
 #include <filesystem>
