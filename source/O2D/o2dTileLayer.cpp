@@ -105,6 +105,13 @@ void o2dTileLayer::releaseTile(cTileObject*& cell)
    {
       mOwner->releaseTileNode(cell->node);
    }
+   // A tile script's callback may clear a tile the current draw already placed for debugging
+   // (a wrapped layer may show it more than once).
+   for (S32 index = mDebugCollisionList.find_next(cell->physics.get()); index >= 0;
+        index = mDebugCollisionList.find_next(cell->physics.get(), U32(index)))
+   {
+      mDebugCollisionList.erase(U32(index));
+   }
    delete cell;
    cell = nullptr;
 }

@@ -147,7 +147,8 @@ private:
    cTileObject* occupiedTile(S32 tileX, S32 tileY, const char* method, const char* emptyMethod = nullptr) const;
    void releaseTile(cTileObject*& cell);
    void updateTickPan();
-   // The debug mask of the owner map's scene graph: bit 0x20 places the tiles' bodies for drawing.
+   // The debug mask of the owner map's scene graph with the layer's own: bit 0x20 places the
+   // tiles' bodies for drawing.
    S32 collisionDebugMask() const;
    // Drawing (o2dTileLayerRender.cpp).
    void renderUnrotated(const RectF& viewArea);
@@ -162,7 +163,9 @@ private:
    void renderCursor(S32 tileX, S32 tileY, const o2dVector (&corners)[4]);
    void renderIcon(U32 frame, const o2dVector (&quad)[4]);
    void renderGrid(const Walk& walk);
-   void renderCollisionDebug();
+   // With bit 0x20 of debugMask, the collision bounds of the bodies the walk placed, in green;
+   // then the list is emptied.
+   void renderCollisionDebug(S32 debugMask);
    // Collision (o2dTileLayerCollision.cpp).
    void queryUnrotated(const RectF& area);
    void queryRotated(const RectF& area);

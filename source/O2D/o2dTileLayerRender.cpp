@@ -76,7 +76,7 @@ void o2dTileLayer::renderObject(const RectF& viewArea, const RectF& viewIntersec
 S32 o2dTileLayer::collisionDebugMask() const
 {
    const o2dSceneGraph* graph = mOwner ? mOwner->getSceneGraph() : nullptr;
-   return graph ? graph->getDebugMask() : 0;
+   return (graph ? graph->getDebugMask() : 0) | S32(getDebugMask());
 }
 
 namespace
@@ -281,10 +281,18 @@ void o2dTileLayer::renderGrid(const Walk& walk)
    glEnd();
 }
 
-void o2dTileLayer::renderCollisionDebug()
+void o2dTileLayer::renderCollisionDebug(S32 debugMask)
 {
-   // The list holds the bodies this frame placed on their cells; their collision bounds are drawn
-   // in green from it once bodies can draw them.
+   if ((debugMask & 0x20) != 0 && !mDebugCollisionList.empty())
+   {
+      glDisable(GL_TEXTURE_2D);
+      glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+      glDisable(GL_BLEND);
+      for (const o2dPhysics* body : mDebugCollisionList)
+      {
+         body->renderCollisionBounds();
+      }
+   }
    mDebugCollisionList.clear();
 }
 
@@ -397,7 +405,7 @@ void o2dTileLayer::renderUnrotated(const RectF& viewArea)
       {
          renderGrid(walk);
       }
-      renderCollisionDebug();
+      renderCollisionDebug(walk.debugMask);
    }
    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
    glDisable(GL_TEXTURE_2D);
@@ -450,7 +458,7 @@ void o2dTileLayer::renderRotated(const RectF& viewArea)
       {
          renderGrid(walk);
       }
-      renderCollisionDebug();
+      renderCollisionDebug(walk.debugMask);
    }
    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
    glDisable(GL_TEXTURE_2D);

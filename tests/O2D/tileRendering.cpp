@@ -159,6 +159,65 @@ namespace
       EXPECT_EQ(mGL.callsTo("glVertex2f").size() - 4, (3U + 1U) * 2U) << "one cursor quad, three columns and a row";
    }
 
+   // The calls after the first green glColor4f of the last draw, which begins the collision debug drawing.
+   std::vector<std::string> callsAfterGreen(const std::vector<std::string>& calls)
+   {
+      const auto green = std::find(calls.begin(), calls.end(), "glColor4f(0, 1, 0, 1)");
+      return green == calls.end() ? std::vector<std::string>() : std::vector<std::string>(green, calls.end());
+   }
+
+   TEST_F(TileRendering, CollisionDebugOutlinesTheBodiesOfReceivingTilesOnTheirCells)
+   {
+      run("Layer.setStaticTile(0, 0, tilesMap); Layer.setStaticTile(1, 0, tilesMap);"
+          "Layer.setTileCollisionActive(1, 0, 1);");
+      auto vertexCall = [this](F32 x, F32 y) {
+         const std::vector<std::string> calls = mGL.calls;
+         glVertex2f(x, y);
+         const std::string vertex = mGL.calls.back();
+         mGL.calls = calls;
+         return vertex;
+      };
+      glDisable(GL_BLEND);
+      const std::string blendOff = mGL.calls.back();
+      draw();
+      EXPECT_TRUE(callsAfterGreen(mGL.calls).empty()) << "nothing without the collision debug bit";
+
+      struct Case
+      {
+         const char* name;
+         S32 graphMask;
+         U32 layerMask;
+      };
+      for (const Case& c : {Case{"the scene's mask", 0x20, 0}, Case{"the layer's own mask", 0, 0x20U}})
+      {
+         mGraph->setDebugMask(c.graphMask);
+         mLayer->setDebugMask(c.layerMask);
+         draw();
+         const std::vector<std::string> debug = callsAfterGreen(mGL.calls);
+         ASSERT_FALSE(debug.empty()) << c.name;
+         EXPECT_NE(std::find(debug.begin(), debug.end(), blendOff), debug.end()) << c.name;
+         for (const std::string& corner : {vertexCall(1.0f, 0.0f), vertexCall(2.0f, 1.0f)})
+         {
+            EXPECT_NE(std::find(debug.begin(), debug.end(), corner), debug.end()) << c.name << ": the receiving cell";
+         }
+         EXPECT_EQ(std::find(debug.begin(), debug.end(), vertexCall(0.0f, 1.0f)), debug.end())
+            << c.name << ": the cell without collision";
+      }
+   }
+
+   TEST_F(TileRendering, ATileScriptClearingAPlacedTileLeavesNothingToDrawForIt)
+   {
+      run("Layer.setStaticTile(0, 0, tilesMap); Layer.setTileCollisionActive(0, 0, 1);"
+          "Layer.setStaticTile(1, 0, tilesMap); Layer.setTileScript(1, 0, clear);"
+          "function o2dTileMap::onTileScript(%this, %layer, %cell, %script) { Layer.clearTile(0, 0); }");
+      mGraph->setDebugMask(0x20);
+      draw();
+      EXPECT_EQ(text("Layer.getTileType(0, 0)"), "");
+      const std::vector<std::string> debug = callsAfterGreen(mGL.calls);
+      EXPECT_TRUE(std::none_of(debug.begin(), debug.end(),
+                               [](const std::string& call) { return call.rfind("glVertex2f", 0) == 0; }));
+   }
+
    TEST_F(TileRendering, WithoutAWindowEveryCellIsStretchedOverTheLayerAndNoScriptIsReported)
    {
       run("Layer.setStaticTile(0, 0, tilesMap); Layer.setTileScript(0, 0, first); Layer.setPanPosition(5, 0);");
