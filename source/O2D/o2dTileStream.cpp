@@ -317,13 +317,14 @@ bool o2dTileLayer::loadTileLayer(const char* fileName)
    }
    char expanded[FileNameBufferSize];
    const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   clearLayer();
+   // A file that cannot be opened leaves the layer as it was.
    Stream* stream = gResourceManager->openStream(name);
    if (!stream)
    {
       Con::warn("o2dTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.", name);
       return false;
    }
+   clearLayer();
    o2dLoadedObjects loaded;
    const bool read = loadStream(*stream, getSceneGraph(), loaded, true);
    gResourceManager->closeStream(stream);
@@ -465,13 +466,14 @@ bool o2dTileMap::loadTileMap(const char* fileName)
    }
    char expanded[FileNameBufferSize];
    const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   deleteAllLayers();
+   // A file that cannot be opened leaves the map's layers as they were.
    Stream* stream = gResourceManager->openStream(name);
    if (!stream)
    {
       Con::warn("o2dTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.", name);
       return false;
    }
+   deleteAllLayers();
    o2dLoadedObjects loaded;
    const bool read = loadStream(*stream, graph, loaded, true);
    gResourceManager->closeStream(stream);

@@ -168,7 +168,7 @@ namespace
 
    TEST_F(TileStreams, DamagedFilesAndFilesThatLieAboutTheirCountsFailWithWarnings)
    {
-      o2dTileLayer* source = layer("Source", 2, 1);
+      layer("Source", 2, 1);
       run("Source.setStaticTile(0, 0, tilesMap, 1);");
       const std::string name = file("good.lyr");
       ASSERT_EQ(text("Source.saveTileLayer(\"" + name + "\")"), "1");
@@ -217,6 +217,21 @@ namespace
       EXPECT_EQ(console.texts().back(),
                 "o2dTileMap::loadTileMap() - Could not Read from Stream '" + file("bad.map") + "' for TileMap Load.");
       EXPECT_EQ(text("$map.getTileLayerCount()"), "0");
+   }
+
+   TEST_F(TileStreams, AFileThatCannotBeOpenedLeavesTheLayersAsTheyWere)
+   {
+      layer("Kept", 2, 1);
+      run("Kept.setStaticTile(1, 0, tilesMap, 3);");
+      ConsoleCapture console;
+      EXPECT_EQ(text("Kept.loadTileLayer(\"" + file("missing.lyr") + "\")"), "0");
+      EXPECT_EQ(text("$map.loadTileMap(\"" + file("missing.map") + "\")"), "0");
+      EXPECT_EQ(console.texts(),
+                (std::vector<std::string>{"o2dTileMap::loadTileLayer() - Could not Open File '" + file("missing.lyr") +
+                                             "' for Tile-Layer Load.",
+                                          "o2dTileMap::loadTileMap() - Could not Open File '" + file("missing.map") +
+                                             "' for TileMap Load."}));
+      EXPECT_EQ(text("$map.getTileLayerCount() SPC Kept.getTileType(1, 0)"), "1 static tilesMap 3");
    }
 
    TEST_F(TileStreams, AMapFileHoldsItsLayersInOrderAndNeedsOne)
