@@ -149,7 +149,7 @@ namespace
       EXPECT_EQ(messages("o2dAssert(false, \"ignored\"); o2dAssertISV(true, \"fine\");"), Messages{});
    }
 
-   TEST(Point2FVectorType, ListsOfPointsAreReadFromOneTextOrFromPairsOfArguments)
+   TEST_F(UtilityFunctions, ListsOfPointsAreReadFromOneTextOrFromPairsOfArguments)
    {
       ConsoleBaseType* type = ConsoleBaseType::getType(TypePoint2FVector);
       ASSERT_NE(type, nullptr);
