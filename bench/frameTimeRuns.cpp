@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -37,8 +38,10 @@ void FrameBench::timeLove(FrameSide& side, const fs::path& love) const
 {
    fs::current_path(root);
    side.full.push_back(
-      runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt").seconds);
-   side.empty.push_back(runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
+      runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
+         .seconds);
+   side.empty.push_back(
+      runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
 }
 
 void FrameBench::timePlain(FrameSide& side) const
@@ -75,11 +78,40 @@ void printFrameTimes(const std::vector<const FrameSide*>& sides, int frames, con
    std::printf("frame time ratio");
    for (std::size_t i = 1; i < sides.size(); ++i)
    {
-      std::printf("%s %s/%s: %.2f", i > 1 ? "," : "", sides[0]->name, sides[i]->name, frameTimes[0] / frameTimes[i]);
+      std::printf("%s %s/%s: %.2f", i > 1 ? "," : "", sides[0]->name, sides[i]->name,
+                  frameTimes[0] / frameTimes[i]);
       if (target != nullptr)
       {
          std::printf(" (target <= %s)", target);
       }
    }
    std::printf("\n");
+}
+
+int runLoveFrameBench(int argc, char** argv, const LoveFrameBench& sides)
+{
+   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
+   {
+      return sides.runPlain(std::atoi(argv[2]));
+   }
+   const FrameBench bench = startFrameBench(argc, argv, sides.folder, 200);
+   const fs::path full = bench.root / "game";
+   const fs::path empty = bench.root / "game-empty";
+   const fs::path love = bench.root / "love";
+   sides.writeGame(full, bench.frames);
+   sides.writeGame(empty, 0);
+   sides.writeLove(love);
+
+   FrameSide engine{"orbrix", {}, {}};
+   FrameSide peer{"love", {}, {}};
+   FrameSide plain{"plain", {}, {}};
+   for (int run = 0; run < bench.runs; ++run)
+   {
+      bench.timeGame(engine, full, empty);
+      bench.timeLove(peer, love);
+      bench.timePlain(plain);
+   }
+   std::printf("%s, %d frames, medians of %d runs\n", sides.drawn.c_str(), bench.frames, bench.runs);
+   printFrameTimes({&engine, &peer, &plain}, bench.frames);
+   return 0;
 }

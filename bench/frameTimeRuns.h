@@ -6,6 +6,7 @@
 #include "wholeProcessRuns.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ struct FrameBench
    std::string self;
 
    // One run each of the executable in the game's folder and in the folder of its game of no frames.
-   void timeGame(FrameSide& side, const std::filesystem::path& full, const std::filesystem::path& empty) const;
+   void timeGame(FrameSide& side, const std::filesystem::path& full,
+                 const std::filesystem::path& empty) const;
    // One run each of LÖVE on the folder given the frames and given 0.
    void timeLove(FrameSide& side, const std::filesystem::path& love) const;
    // One run each of the plain program given the frames and given 0.
@@ -50,3 +52,17 @@ FrameBench startFrameBench(int argc, char** argv, const char* folder, int defaul
 // Prints the table of the sides' medians and frame times, the engine's side first, then the ratio
 // of the engine's frame time to each other side's, each followed by the target when one is given.
 void printFrameTimes(const std::vector<const FrameSide*>& sides, int frames, const char* target = nullptr);
+
+// A benchmark of a game against LÖVE and the plain program, in full: started with --plain frames
+// it is the plain program; otherwise it writes the game (with the frames and with none) and the
+// LÖVE folder, times the three sides in turn and prints what it drew (e.g. "10000 sprites") over
+// the table.
+struct LoveFrameBench
+{
+   const char* folder;
+   std::string drawn;
+   std::function<void(const std::filesystem::path& game, int frames)> writeGame;
+   std::function<void(const std::filesystem::path& folder)> writeLove;
+   std::function<int(int frames)> runPlain;
+};
+int runLoveFrameBench(int argc, char** argv, const LoveFrameBench& bench);

@@ -18,12 +18,8 @@
 #include "plainGlText.h"
 #include "support/imageFiles.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -175,28 +171,6 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain(std::atoi(argv[2]));
-   }
-   const FrameBench bench = startFrameBench(argc, argv, "sprite-bench", 200);
-   const fs::path full = bench.root / "game";
-   const fs::path empty = bench.root / "game-empty";
-   const fs::path love = bench.root / "love";
-   writeGame(full, bench.frames);
-   writeGame(empty, 0);
-   writeLove(love);
-
-   FrameSide engine{"orbrix", {}, {}};
-   FrameSide peer{"love", {}, {}};
-   FrameSide plain{"plain", {}, {}};
-   for (int run = 0; run < bench.runs; ++run)
-   {
-      bench.timeGame(engine, full, empty);
-      bench.timeLove(peer, love);
-      bench.timePlain(plain);
-   }
-   std::printf("%d sprites, %d frames, medians of %d runs\n", Sprites, bench.frames, bench.runs);
-   printFrameTimes({&engine, &peer, &plain}, bench.frames);
-   return 0;
+   return runLoveFrameBench(
+      argc, argv, {"sprite-bench", std::to_string(Sprites) + " sprites", writeGame, writeLove, runPlain});
 }

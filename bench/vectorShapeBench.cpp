@@ -18,9 +18,6 @@
 #include "plainGlText.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -174,28 +171,7 @@ namespace
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain(std::atoi(argv[2]));
-   }
-   const FrameBench bench = startFrameBench(argc, argv, "vector-shape-bench", 200);
-   const fs::path full = bench.root / "game";
-   const fs::path empty = bench.root / "game-empty";
-   const fs::path love = bench.root / "love";
-   writeGame(full, bench.frames);
-   writeGame(empty, 0);
-   writeLove(love);
-
-   FrameSide engine{"orbrix", {}, {}};
-   FrameSide peer{"love", {}, {}};
-   FrameSide plain{"plain", {}, {}};
-   for (int run = 0; run < bench.runs; ++run)
-   {
-      bench.timeGame(engine, full, empty);
-      bench.timeLove(peer, love);
-      bench.timePlain(plain);
-   }
-   std::printf("%d octagons, %d frames, medians of %d runs\n", Shapes, bench.frames, bench.runs);
-   printFrameTimes({&engine, &peer, &plain}, bench.frames);
-   return 0;
+   return runLoveFrameBench(
+      argc, argv,
+      {"vector-shape-bench", std::to_string(Shapes) + " octagons", writeGame, writeLove, runPlain});
 }
