@@ -111,27 +111,22 @@ namespace
    {
       const std::string size = std::to_string(Size);
       writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"debug drawing\");\n"
-                "Canvas.cursorOff();\n"
-                "for (%i = 0; %i < " +
-                   std::to_string(Objects) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %object = new o2dSceneObject() { scenegraph = BackgroundSceneGraph; size = \"" +
-                   size + " " + size +
-                   "\"; CollisionActiveReceive = true; };\n"
-                   "   %object.position = (%i % " +
-                   std::to_string(Columns) + ") * 10 + " + std::to_string(12 - Width / 2) + " SPC mFloor(%i / " +
-                   std::to_string(Columns) + ") * 14 + " + std::to_string(12 - Height / 2) +
-                   ";\n"
-                   "   %object.setDebugOn(1, 5);\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                frameGameScript(
+                   "debug drawing",
+                   "for (%i = 0; %i < " + std::to_string(Objects) +
+                      "; %i++)\n"
+                      "{\n"
+                      "   %object = new o2dSceneObject() { scenegraph = BackgroundSceneGraph; size = \"" +
+                      size + " " + size +
+                      "\"; CollisionActiveReceive = true; };\n"
+                      "   %object.position = (%i % " +
+                      std::to_string(Columns) + ") * 10 + " + std::to_string(12 - Width / 2) +
+                      " SPC mFloor(%i / " + std::to_string(Columns) + ") * 14 + " +
+                      std::to_string(12 - Height / 2) +
+                      ";\n"
+                      "   %object.setDebugOn(1, 5);\n"
+                      "}\n",
+                   frames));
    }
 }
 

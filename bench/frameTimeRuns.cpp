@@ -20,6 +20,19 @@ std::string loveConf(int width, int height)
           "end\n";
 }
 
+std::string frameGameScript(const std::string& canvas, const std::string& scene, int frames)
+{
+   return "function resetCanvas() {}\n"
+          "createCanvas(\"" +
+          canvas +
+          "\");\n"
+          "Canvas.cursorOff();\n" +
+          scene + "for (%f = 0; %f < " + std::to_string(frames) +
+          "; %f++)\n"
+          "   Canvas.repaint();\n"
+          "quit();\n";
+}
+
 double FrameSide::secondsEach(double units) const
 {
    return (median(full) - median(empty)) / units;

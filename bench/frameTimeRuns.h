@@ -14,6 +14,10 @@
 // benchmarks leave out.
 std::string loveConf(int width, int height);
 
+// A game's main.cs: a canvas of the name with the cursor hidden, the scene's script, then the
+// frames repainted one after the other, and quit.
+std::string frameGameScript(const std::string& canvas, const std::string& scene, int frames);
+
 // One side's seconds: its runs doing the timed work and its runs doing none.
 struct FrameSide
 {

@@ -111,31 +111,27 @@ namespace
    {
       writeFile(game / "cells.png", imageFiles::png(SheetSize, SheetSize, 6, sheetTexels()));
       writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"sprites\");\n"
-                "Canvas.cursorOff();\n"
-                "datablock o2dImageMapDatablock(Cells) { imageName = \"cells\"; cellWidth = " +
-                   std::to_string(SpriteSize) + "; cellHeight = " + std::to_string(SpriteSize) +
-                   "; filterMode = NONE; };\n"
-                   "for (%i = 0; %i < " +
-                   std::to_string(Sprites) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %sprite = new o2dStaticSprite() { scenegraph = BackgroundSceneGraph; size = \"" +
-                   std::to_string(SpriteSize) + " " + std::to_string(SpriteSize) +
-                   "\"; };\n"
-                   "   %sprite.position = (%i % " +
-                   std::to_string(Columns) + ") * 10 + " + std::to_string(12 + SpriteSize / 2 - Width / 2) +
-                   " SPC mFloor(%i / " + std::to_string(Columns) + ") * 7 + " +
-                   std::to_string(10 + SpriteSize / 2 - Height / 2) +
-                   ";\n"
-                   "   %sprite.setImageMap(Cells, %i % 16);\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                frameGameScript(
+                   "sprites",
+                   "datablock o2dImageMapDatablock(Cells) { imageName = \"cells\"; cellWidth = " +
+                      std::to_string(SpriteSize) + "; cellHeight = " + std::to_string(SpriteSize) +
+                      "; filterMode = NONE; };\n"
+                      "for (%i = 0; %i < " +
+                      std::to_string(Sprites) +
+                      "; %i++)\n"
+                      "{\n"
+                      "   %sprite = new o2dStaticSprite() { scenegraph = BackgroundSceneGraph; size = \"" +
+                      std::to_string(SpriteSize) + " " + std::to_string(SpriteSize) +
+                      "\"; };\n"
+                      "   %sprite.position = (%i % " +
+                      std::to_string(Columns) + ") * 10 + " +
+                      std::to_string(12 + SpriteSize / 2 - Width / 2) + " SPC mFloor(%i / " +
+                      std::to_string(Columns) + ") * 7 + " +
+                      std::to_string(10 + SpriteSize / 2 - Height / 2) +
+                      ";\n"
+                      "   %sprite.setImageMap(Cells, %i % 16);\n"
+                      "}\n",
+                   frames));
    }
 
    // LÖVE: the same quads of one image, drawn one by one; frames comes on its command line.

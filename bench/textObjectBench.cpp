@@ -98,30 +98,25 @@ namespace
    // to a pixel, centred on the window. Each text fits its object, keeping its left edge and top.
    void writeGame(const fs::path& game, int frames)
    {
-      writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"texts\");\n"
-                "Canvas.cursorOff();\n"
-                "for (%i = 0; %i < " +
-                   std::to_string(Texts) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %text = new o2dTextObject() { size = \"1 " +
-                   std::to_string(FontPixels) + "\"; lineHeight = " + std::to_string(FontPixels) +
-                   "; aspectRatio = 1; font = \"" + Face + "\"; fontSizes = " + std::to_string(FontPixels) +
-                   "; };\n"
-                   "   %text.position = (%i % " +
-                   std::to_string(Columns) + ") * 126 + " + std::to_string(8 - Width / 2) + " SPC mFloor(%i / " +
-                   std::to_string(Columns) + ") * 6 + " + std::to_string(FontPixels / 2 - Height / 2) +
-                   ";\n"
-                   "   %text.text = \"Text object \" @ getSubStr(10000 + %i, 1, 4);\n"
-                   "   %text.scenegraph = BackgroundSceneGraph;\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+      writeFile(
+         game / "main.cs",
+         frameGameScript(
+            "texts",
+            "for (%i = 0; %i < " + std::to_string(Texts) +
+               "; %i++)\n"
+               "{\n"
+               "   %text = new o2dTextObject() { size = \"1 " +
+               std::to_string(FontPixels) + "\"; lineHeight = " + std::to_string(FontPixels) +
+               "; aspectRatio = 1; font = \"" + Face + "\"; fontSizes = " + std::to_string(FontPixels) +
+               "; };\n"
+               "   %text.position = (%i % " +
+               std::to_string(Columns) + ") * 126 + " + std::to_string(8 - Width / 2) + " SPC mFloor(%i / " +
+               std::to_string(Columns) + ") * 6 + " + std::to_string(FontPixels / 2 - Height / 2) +
+               ";\n"
+               "   %text.text = \"Text object \" @ getSubStr(10000 + %i, 1, 4);\n"
+               "   %text.scenegraph = BackgroundSceneGraph;\n"
+               "}\n",
+            frames));
    }
 
    // LÖVE: the same texts printed one by one; frames comes on its command line. LÖVE reads files

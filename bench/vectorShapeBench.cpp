@@ -106,31 +106,25 @@ namespace
    void writeGame(const fs::path& game, int frames)
    {
       writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"shapes\");\n"
-                "Canvas.cursorOff();\n"
-                "for (%i = 0; %i < " +
-                   std::to_string(Shapes) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %shape = new o2dShapeVector() { scenegraph = BackgroundSceneGraph; size = \"" +
-                   std::to_string(ShapeSize) + " " + std::to_string(ShapeSize) +
-                   "\"; };\n"
-                   "   %shape.position = (%i % " +
-                   std::to_string(Columns) + ") * 20 + " + std::to_string(22 - Width / 2) +
-                   " SPC mFloor(%i / " + std::to_string(Columns) + ") * 19 + " +
-                   std::to_string(14 - Height / 2) +
-                   ";\n"
-                   "   %shape.setPolyPrimitive(" +
-                   std::to_string(Corners) +
-                   ");\n"
-                   "   %shape.setFillMode(true);\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                frameGameScript(
+                   "shapes",
+                   "for (%i = 0; %i < " + std::to_string(Shapes) +
+                      "; %i++)\n"
+                      "{\n"
+                      "   %shape = new o2dShapeVector() { scenegraph = BackgroundSceneGraph; size = \"" +
+                      std::to_string(ShapeSize) + " " + std::to_string(ShapeSize) +
+                      "\"; };\n"
+                      "   %shape.position = (%i % " +
+                      std::to_string(Columns) + ") * 20 + " + std::to_string(22 - Width / 2) +
+                      " SPC mFloor(%i / " + std::to_string(Columns) + ") * 19 + " +
+                      std::to_string(14 - Height / 2) +
+                      ";\n"
+                      "   %shape.setPolyPrimitive(" +
+                      std::to_string(Corners) +
+                      ");\n"
+                      "   %shape.setFillMode(true);\n"
+                      "}\n",
+                   frames));
    }
 
    // LÖVE: the same polygons, each filled then outlined; frames comes on its command line.
