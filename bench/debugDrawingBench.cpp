@@ -14,14 +14,13 @@
 // is the plain program itself. The game folders stay in debug-drawing-bench/ beside the
 // benchmark, for profiling the engine's side alone.
 
+#include "frameTimeRuns.h"
 #include "plainGlText.h"
-#include "wholeProcessRuns.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -106,52 +105,29 @@ namespace
 
    // ---- The driver ------------------------------------------------------------------------------
 
-   void writeFile(const fs::path& file, const std::string& contents)
-   {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
-
    // The game: plain scene objects in the background scene, which the window's camera shows one
    // world unit to a pixel, centred on the window.
    void writeGame(const fs::path& game, int frames)
    {
       const std::string size = std::to_string(Size);
       writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"debug drawing\");\n"
-                "Canvas.cursorOff();\n"
-                "for (%i = 0; %i < " +
-                   std::to_string(Objects) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %object = new o2dSceneObject() { scenegraph = BackgroundSceneGraph; size = \"" +
-                   size + " " + size +
-                   "\"; CollisionActiveReceive = true; };\n"
-                   "   %object.position = (%i % " +
-                   std::to_string(Columns) + ") * 10 + " + std::to_string(12 - Width / 2) + " SPC mFloor(%i / " +
-                   std::to_string(Columns) + ") * 14 + " + std::to_string(12 - Height / 2) +
-                   ";\n"
-                   "   %object.setDebugOn(1, 5);\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                frameGameScript(
+                   "debug drawing",
+                   "for (%i = 0; %i < " + std::to_string(Objects) +
+                      "; %i++)\n"
+                      "{\n"
+                      "   %object = new o2dSceneObject() { scenegraph = BackgroundSceneGraph; size = \"" +
+                      size + " " + size +
+                      "\"; CollisionActiveReceive = true; };\n"
+                      "   %object.position = (%i % " +
+                      std::to_string(Columns) + ") * 10 + " + std::to_string(12 - Width / 2) +
+                      " SPC mFloor(%i / " + std::to_string(Columns) + ") * 14 + " +
+                      std::to_string(12 - Height / 2) +
+                      ";\n"
+                      "   %object.setDebugOn(1, 5);\n"
+                      "}\n",
+                   frames));
    }
-
-   struct Side
-   {
-      const char* name;
-      std::vector<double> full;
-      std::vector<double> empty;
-   };
 }
 
 int main(int argc, char** argv)
@@ -173,30 +149,15 @@ int main(int argc, char** argv)
    writeGame(full, frames);
    writeGame(empty, 0);
 
-   Side engine{"orbrix", {}, {}};
-   Side plain{"plain", {}, {}};
+   const FrameBench bench{runs, frames, root, environment, self};
+   FrameSide engine{"orbrix", {}, {}};
+   FrameSide plain{"plain", {}, {}};
    for (int run = 0; run < runs; ++run)
    {
-      fs::current_path(full);
-      engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      fs::current_path(empty);
-      engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      fs::current_path(root);
-      plain.full.push_back(
-         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt").seconds);
-      plain.empty.push_back(runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+      bench.timeGame(engine, full, empty);
+      bench.timePlain(plain);
    }
    std::printf("%d objects with debug modes 1 and 5, %d frames, medians of %d runs\n", Objects, frames, runs);
-   std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");
-   double frameTimes[2] = {};
-   Side* sides[2] = {&engine, &plain};
-   for (int i = 0; i < 2; ++i)
-   {
-      const Side& side = *sides[i];
-      frameTimes[i] = (median(side.full) - median(side.empty)) / frames;
-      std::printf("%-8s %12.3f %12.3f %14.3f\n", side.name, median(side.full), median(side.empty),
-                  frameTimes[i] * 1000);
-   }
-   std::printf("frame time ratio orbrix/plain: %.2f (target <= 1.30)\n", frameTimes[0] / frameTimes[1]);
+   printFrameTimes({&engine, &plain}, frames, "1.30");
    return 0;
 }

@@ -164,17 +164,6 @@ namespace
       return sheet;
    }
 
-   void writeFile(const fs::path& file, const std::string& contents)
-   {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
-
    void writePng(const fs::path& file, const Sheet& sheet)
    {
       writeFile(file, imageFiles::png(unsigned(sheet.width), unsigned(sheet.height), 6, sheet.texels));

@@ -23,16 +23,15 @@
 // is the plain program itself, saving its last frame as png when one is named. The folders stay
 // in particle-bench/ beside the benchmark.
 
+#include "frameTimeRuns.h"
 #include "plainGlText.h"
 #include "support/imageFiles.h"
-#include "wholeProcessRuns.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,17 +71,6 @@ namespace
       float x, y, vx, vy, age, rotation;
    };
 
-   void writeFile(const fs::path& file, const std::string& contents)
-   {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
-
    // The window's last drawn frame as a PNG, top row first.
    void savePlainFrame(const fs::path& file)
    {
@@ -101,14 +89,7 @@ namespace
    int runPlain(int frames, const char* shot)
    {
       PlainWindow window = openPlainWindow(Width, Height);
-      const std::string texels = discTexels();
-      GLuint texture = 0;
-      glGenTextures(1, &texture);
-      glBindTexture(GL_TEXTURE_2D, texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, ParticleSize, ParticleSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texels.data());
+      const GLuint texture = plainTexture(ParticleSize, ParticleSize, discTexels());
       std::vector<PlainParticle> particles(Particles);
       unsigned seed = 1;
       auto next = [&seed] {
@@ -253,17 +234,7 @@ namespace
    void writeLove(const fs::path& folder)
    {
       writeFile(folder / "disc.png", imageFiles::png(ParticleSize, ParticleSize, 6, discTexels()));
-      writeFile(folder / "conf.lua", "function love.conf(t)\n"
-                                     "   t.window.width = " +
-                                        std::to_string(Width) +
-                                        "\n   t.window.height = " + std::to_string(Height) +
-                                        "\n"
-                                        "   t.window.vsync = 0\n"
-                                        "   t.modules.audio = false\n"
-                                        "   t.modules.sound = false\n"
-                                        "   t.modules.joystick = false\n"
-                                        "   t.modules.physics = false\n"
-                                        "end\n");
+      writeFile(folder / "conf.lua", loveConf(Width, Height));
       writeFile(folder / "main.lua",
                 "local frames, drawn, shot, system = 0, 0, nil, nil\n"
                 "function love.load(args)\n"
@@ -298,29 +269,14 @@ namespace
                    "end\n");
    }
 
-   struct Side
+   // Saves each side's tenth frame in particle-bench/shots/.
+   void saveShots()
    {
-      const char* name;
-      std::vector<double> full;
-      std::vector<double> empty;
-   };
-}
-
-int main(int argc, char** argv)
-{
-   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain(std::atoi(argv[2]), argc == 4 ? argv[3] : nullptr);
-   }
-   const fs::path root = fs::absolute("particle-bench");
-   fs::remove_all(root);
-   const fs::path love = root / "love";
-   writeLove(love);
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::canonical("/proc/self/exe").string();
-
-   if (argc == 2 && std::strcmp(argv[1], "--shots") == 0)
-   {
+      const fs::path root = fs::absolute("particle-bench");
+      fs::remove_all(root);
+      const fs::path love = root / "love";
+      writeLove(love);
+      const std::vector<std::string> environment = gameEnvironment(root);
       const fs::path shots = root / "shots";
       const fs::path game = root / "game-shot";
       writeGame(game, Ending::AfterShot, 0);
@@ -332,68 +288,53 @@ int main(int argc, char** argv)
       // LÖVE keeps what it saves in its save folder, named after the game's folder.
       runProcess({"love", love.string(), "12", "shot.png"}, environment, root / "love-output.txt");
       fs::copy_file(root / "data" / "love" / "love" / "shot.png", shots / "love.png");
-      runProcess({self, "--plain", "10", (shots / "plain.png").string()}, environment,
-                 root / "plain-output.txt");
+      runProcess({fs::canonical("/proc/self/exe").string(), "--plain", "10", (shots / "plain.png").string()},
+                 environment, root / "plain-output.txt");
       std::printf("tenth frames in %s: orbrix.png, love.png, plain.png\n", shots.c_str());
+   }
+}
+
+int main(int argc, char** argv)
+{
+   if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--plain") == 0)
+   {
+      return runPlain(std::atoi(argv[2]), argc == 4 ? argv[3] : nullptr);
+   }
+   if (argc == 2 && std::strcmp(argv[1], "--shots") == 0)
+   {
+      saveShots();
       return 0;
    }
-
-   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-   const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
-   if (runs < 1 || frames < 1)
-   {
-      benchFail("runs and frames must be at least 1");
-   }
-   const fs::path full = root / "game";
-   const fs::path empty = root / "game-empty";
-   const fs::path load = root / "game-load";
-   writeGame(full, Ending::AfterFrames, frames);
+   const FrameBench bench = startFrameBench(argc, argv, "particle-bench", 200);
+   const fs::path love = bench.root / "love";
+   const fs::path full = bench.root / "game";
+   const fs::path empty = bench.root / "game-empty";
+   const fs::path load = bench.root / "game-load";
+   writeLove(love);
+   writeGame(full, Ending::AfterFrames, bench.frames);
    writeGame(empty, Ending::AtOnce, 0);
    writeGame(load, Ending::AfterLoad, 0);
 
-   Side engine{"orbrix", {}, {}};
-   Side peer{"love", {}, {}};
-   Side plain{"plain", {}, {}};
+   FrameSide engine{"orbrix", {}, {}};
+   FrameSide peer{"love", {}, {}};
+   FrameSide plain{"plain", {}, {}};
    std::vector<double> loadMs;
-   for (int run = 0; run < runs; ++run)
+   for (int run = 0; run < bench.runs; ++run)
    {
-      fs::current_path(full);
-      engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      fs::current_path(empty);
-      engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
+      bench.timeGame(engine, full, empty);
       const int live = std::atoi(resultLine(empty / "console.log").c_str());
       if (live < Particles * 99 / 100)
       {
          benchFail("the effect holds " + std::to_string(live) + " particles, not about " + std::to_string(Particles));
       }
       fs::current_path(load);
-      runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt");
+      runProcess({ORBRIX_EXECUTABLE}, bench.environment, bench.root / "game-output.txt");
       loadMs.push_back(std::atof(resultLine(load / "console.log").c_str()));
-      fs::current_path(root);
-      peer.full.push_back(
-         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
-            .seconds);
-      peer.empty.push_back(
-         runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
-      plain.full.push_back(
-         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt")
-            .seconds);
-      plain.empty.push_back(
-         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
+      bench.timeLove(peer, love);
+      bench.timePlain(plain);
    }
-   std::printf("%d particles, %d frames, medians of %d runs\n", Particles, frames, runs);
-   std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");
-   double frameTimes[3] = {};
-   Side* sides[3] = {&engine, &peer, &plain};
-   for (int i = 0; i < 3; ++i)
-   {
-      const Side& side = *sides[i];
-      frameTimes[i] = (median(side.full) - median(side.empty)) / frames;
-      std::printf("%-8s %12.3f %12.3f %14.3f\n", side.name, median(side.full), median(side.empty),
-                  frameTimes[i] * 1000);
-   }
-   std::printf("frame time ratio orbrix/love: %.2f (target <= 1.30), orbrix/plain: %.2f (target <= 1.30)\n",
-               frameTimes[0] / frameTimes[1], frameTimes[0] / frameTimes[2]);
+   std::printf("%d particles, %d frames, medians of %d runs\n", Particles, bench.frames, bench.runs);
+   printFrameTimes({&engine, &peer, &plain}, bench.frames, "1.30");
    const double loadTime = median(loadMs);
    std::printf("loadEffect of 10,000 live particles: %.1f ms, %.2f us a particle\n", loadTime,
                loadTime * 1000.0 / Particles);

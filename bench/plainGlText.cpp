@@ -57,6 +57,17 @@ void plainFill(int x, int y, int width, int height, unsigned char red, unsigned 
    glRecti(x, y, x + width, y + height);
 }
 
+GLuint plainTexture(int width, int height, const std::string& texels)
+{
+   GLuint texture = 0;
+   glGenTextures(1, &texture);
+   glBindTexture(GL_TEXTURE_2D, texture);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+   return texture;
+}
+
 PlainFont loadPlainFont(const char* name, int pixels)
 {
    FcInit();

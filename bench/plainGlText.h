@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ void closePlainWindow(PlainWindow& window);
 void beginPlainFrame(int width, int height);
 // A fill of the colour, blended as the canvas draws its fills.
 void plainFill(int x, int y, int width, int height, unsigned char red, unsigned char green, unsigned char blue);
+// A texture of the RGBA texels, sampled nearest, left bound.
+GLuint plainTexture(int width, int height, const std::string& texels);
 
 struct PlainGlyph
 {

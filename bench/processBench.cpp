@@ -164,16 +164,6 @@ namespace
       return text.str();
    }
 
-   void writeFile(const fs::path& path, const std::string& text)
-   {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-      if (!out)
-      {
-         benchFail("cannot write " + path.string());
-      }
-   }
-
    // The checksum line of a console log: "result <value>".
    std::string engineResult(const fs::path& game)
    {

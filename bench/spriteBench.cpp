@@ -14,17 +14,12 @@
 // is the plain program itself. The game and LÖVE folders stay in sprite-bench/ beside the
 // benchmark, for profiling one side alone.
 
+#include "frameTimeRuns.h"
 #include "plainGlText.h"
 #include "support/imageFiles.h"
-#include "wholeProcessRuns.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 namespace
 {
@@ -72,14 +67,7 @@ namespace
    int runPlain(int frames)
    {
       PlainWindow window = openPlainWindow(Width, Height);
-      const std::string texels = sheetTexels();
-      GLuint texture = 0;
-      glGenTextures(1, &texture);
-      glBindTexture(GL_TEXTURE_2D, texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, SheetSize, SheetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texels.data());
+      const GLuint texture = plainTexture(SheetSize, SheetSize, sheetTexels());
       const float cell = float(SpriteSize) / float(SheetSize);
       for (int frame = 0; frame < frames; ++frame)
       {
@@ -117,65 +105,40 @@ namespace
 
    // ---- The driver ------------------------------------------------------------------------------
 
-   void writeFile(const fs::path& file, const std::string& contents)
-   {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
-
    // The game: the sprites in the background scene, which the window's camera shows one world
    // unit to a pixel, centred on the window.
    void writeGame(const fs::path& game, int frames)
    {
       writeFile(game / "cells.png", imageFiles::png(SheetSize, SheetSize, 6, sheetTexels()));
       writeFile(game / "main.cs",
-                "function resetCanvas() {}\n"
-                "createCanvas(\"sprites\");\n"
-                "Canvas.cursorOff();\n"
-                "datablock o2dImageMapDatablock(Cells) { imageName = \"cells\"; cellWidth = " +
-                   std::to_string(SpriteSize) + "; cellHeight = " + std::to_string(SpriteSize) +
-                   "; filterMode = NONE; };\n"
-                   "for (%i = 0; %i < " +
-                   std::to_string(Sprites) +
-                   "; %i++)\n"
-                   "{\n"
-                   "   %sprite = new o2dStaticSprite() { scenegraph = BackgroundSceneGraph; size = \"" +
-                   std::to_string(SpriteSize) + " " + std::to_string(SpriteSize) +
-                   "\"; };\n"
-                   "   %sprite.position = (%i % " +
-                   std::to_string(Columns) + ") * 10 + " + std::to_string(12 + SpriteSize / 2 - Width / 2) +
-                   " SPC mFloor(%i / " + std::to_string(Columns) + ") * 7 + " +
-                   std::to_string(10 + SpriteSize / 2 - Height / 2) +
-                   ";\n"
-                   "   %sprite.setImageMap(Cells, %i % 16);\n"
-                   "}\n"
-                   "for (%f = 0; %f < " +
-                   std::to_string(frames) +
-                   "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                frameGameScript(
+                   "sprites",
+                   "datablock o2dImageMapDatablock(Cells) { imageName = \"cells\"; cellWidth = " +
+                      std::to_string(SpriteSize) + "; cellHeight = " + std::to_string(SpriteSize) +
+                      "; filterMode = NONE; };\n"
+                      "for (%i = 0; %i < " +
+                      std::to_string(Sprites) +
+                      "; %i++)\n"
+                      "{\n"
+                      "   %sprite = new o2dStaticSprite() { scenegraph = BackgroundSceneGraph; size = \"" +
+                      std::to_string(SpriteSize) + " " + std::to_string(SpriteSize) +
+                      "\"; };\n"
+                      "   %sprite.position = (%i % " +
+                      std::to_string(Columns) + ") * 10 + " +
+                      std::to_string(12 + SpriteSize / 2 - Width / 2) + " SPC mFloor(%i / " +
+                      std::to_string(Columns) + ") * 7 + " +
+                      std::to_string(10 + SpriteSize / 2 - Height / 2) +
+                      ";\n"
+                      "   %sprite.setImageMap(Cells, %i % 16);\n"
+                      "}\n",
+                   frames));
    }
 
    // LÖVE: the same quads of one image, drawn one by one; frames comes on its command line.
    void writeLove(const fs::path& folder)
    {
       writeFile(folder / "cells.png", imageFiles::png(SheetSize, SheetSize, 6, sheetTexels()));
-      writeFile(folder / "conf.lua", "function love.conf(t)\n"
-                                     "   t.window.width = " +
-                                        std::to_string(Width) +
-                                        "\n   t.window.height = " + std::to_string(Height) +
-                                        "\n"
-                                        "   t.window.vsync = 0\n"
-                                        "   t.modules.audio = false\n"
-                                        "   t.modules.sound = false\n"
-                                        "   t.modules.joystick = false\n"
-                                        "   t.modules.physics = false\n"
-                                        "end\n");
+      writeFile(folder / "conf.lua", loveConf(Width, Height));
       writeFile(
          folder / "main.lua",
          "local frames, drawn, image, quads = 0, 0, nil, {}\n"
@@ -200,71 +163,10 @@ namespace
             "   drawn = drawn + 1\n"
             "end\n");
    }
-
-   struct Side
-   {
-      const char* name;
-      std::vector<double> full;
-      std::vector<double> empty;
-   };
 }
 
 int main(int argc, char** argv)
 {
-   if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
-   {
-      return runPlain(std::atoi(argv[2]));
-   }
-   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-   const int frames = argc > 2 ? std::atoi(argv[2]) : 200;
-   if (runs < 1 || frames < 1)
-   {
-      benchFail("runs and frames must be at least 1");
-   }
-   const fs::path root = fs::absolute("sprite-bench");
-   fs::remove_all(root);
-   const fs::path full = root / "game";
-   const fs::path empty = root / "game-empty";
-   const fs::path love = root / "love";
-   writeGame(full, frames);
-   writeGame(empty, 0);
-   writeLove(love);
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::canonical("/proc/self/exe").string();
-
-   Side engine{"orbrix", {}, {}};
-   Side peer{"love", {}, {}};
-   Side plain{"plain", {}, {}};
-   for (int run = 0; run < runs; ++run)
-   {
-      fs::current_path(full);
-      engine.full.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      fs::current_path(empty);
-      engine.empty.push_back(runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds);
-      fs::current_path(root);
-      peer.full.push_back(
-         runProcess({"love", love.string(), std::to_string(frames)}, environment, root / "love-output.txt")
-            .seconds);
-      peer.empty.push_back(
-         runProcess({"love", love.string(), "0"}, environment, root / "love-output.txt").seconds);
-      plain.full.push_back(
-         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt")
-            .seconds);
-      plain.empty.push_back(
-         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
-   }
-   std::printf("%d sprites, %d frames, medians of %d runs\n", Sprites, frames, runs);
-   std::printf("%-8s %12s %12s %14s\n", "", "run (s)", "empty (s)", "frame (ms)");
-   double frameTimes[3] = {};
-   Side* sides[3] = {&engine, &peer, &plain};
-   for (int i = 0; i < 3; ++i)
-   {
-      const Side& side = *sides[i];
-      frameTimes[i] = (median(side.full) - median(side.empty)) / frames;
-      std::printf("%-8s %12.3f %12.3f %14.3f\n", side.name, median(side.full), median(side.empty),
-                  frameTimes[i] * 1000);
-   }
-   std::printf("frame time ratio orbrix/love: %.2f, orbrix/plain: %.2f\n", frameTimes[0] / frameTimes[1],
-               frameTimes[0] / frameTimes[2]);
-   return 0;
+   return runLoveFrameBench(
+      argc, argv, {"sprite-bench", std::to_string(Sprites) + " sprites", writeGame, writeLove, runPlain});
 }

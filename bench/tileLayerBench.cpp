@@ -16,15 +16,14 @@
 //
 // are the peers themselves. The games stay in tile-bench/ beside the benchmark for profiling.
 
+#include "frameTimeRuns.h"
 #include "plainGlText.h"
 #include "support/imageFiles.h"
-#include "wholeProcessRuns.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,14 +70,7 @@ namespace
    int runPlain(int frames)
    {
       PlainWindow window = openPlainWindow(Width, Height);
-      const std::string texels = stripTexels();
-      GLuint texture = 0;
-      glGenTextures(1, &texture);
-      glBindTexture(GL_TEXTURE_2D, texture);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, Frames * TileWidth, TileHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                   texels.data());
+      const GLuint texture = plainTexture(Frames * TileWidth, TileHeight, stripTexels());
       const float cell = 1.0f / float(Frames);
       for (int frame = 0; frame < frames; ++frame)
       {
@@ -139,17 +131,6 @@ namespace
    }
 
    // ---- The games -------------------------------------------------------------------------------
-
-   void writeFile(const fs::path& file, const std::string& contents)
-   {
-      fs::create_directories(file.parent_path());
-      std::ofstream out(file, std::ios::binary);
-      out << contents;
-      if (!out)
-      {
-         benchFail("cannot write " + file.string());
-      }
-   }
 
    std::string gameStart()
    {
@@ -221,21 +202,6 @@ namespace
       }
       writeFile(game / "main.cs", script + "quit();\n");
    }
-
-   struct Side
-   {
-      const char* name;
-      std::vector<double> full;
-      std::vector<double> empty;
-
-      double perUnit(double units) const { return (median(full) - median(empty)) / units; }
-   };
-
-   double timeGame(const fs::path& game, const std::vector<std::string>& environment, const fs::path& root)
-   {
-      fs::current_path(game);
-      return runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt").seconds;
-   }
 }
 
 int main(int argc, char** argv)
@@ -248,16 +214,8 @@ int main(int argc, char** argv)
    {
       return runRead(argv[2], std::atoi(argv[3]));
    }
-   const int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-   const int frames = argc > 2 ? std::atoi(argv[2]) : 300;
-   if (runs < 1 || frames < 1)
-   {
-      benchFail("runs and frames must be at least 1");
-   }
-   const fs::path root = fs::absolute("tile-bench");
-   fs::remove_all(root);
-   const std::vector<std::string> environment = gameEnvironment(root);
-   const std::string self = fs::canonical("/proc/self/exe").string();
+   const FrameBench bench = startFrameBench(argc, argv, "tile-bench", 300);
+   const auto& [runs, frames, root, environment, self] = bench;
 
    writeDrawingGame(root / "draw", frames);
    writeDrawingGame(root / "draw-empty", 0);
@@ -267,7 +225,8 @@ int main(int argc, char** argv)
    writeFileGame(root / "make", "make", scriptName);
    writeFileGame(root / "load", "load", scriptName);
    writeFileGame(root / "load-empty", "none", scriptName);
-   timeGame(root / "make", environment, root);
+   fs::current_path(root / "make");
+   runProcess({ORBRIX_EXECUTABLE}, environment, root / "game-output.txt");
    if (!fs::exists(root / "make" / layerName))
    {
       benchFail("the layer file was not saved");
@@ -275,22 +234,15 @@ int main(int argc, char** argv)
    const fs::path layerFile = root / "load" / layerName;
    fs::copy_file(root / "make" / layerName, layerFile);
 
-   Side engineDraw{"orbrix", {}, {}};
-   Side plainDraw{"plain", {}, {}};
-   Side engineLoad{"orbrix", {}, {}};
-   Side plainRead{"read", {}, {}};
+   FrameSide engineDraw{"orbrix", {}, {}};
+   FrameSide plainDraw{"plain", {}, {}};
+   FrameSide engineLoad{"orbrix", {}, {}};
+   FrameSide plainRead{"read", {}, {}};
    for (int run = 0; run < runs; ++run)
    {
-      engineDraw.full.push_back(timeGame(root / "draw", environment, root));
-      engineDraw.empty.push_back(timeGame(root / "draw-empty", environment, root));
-      fs::current_path(root);
-      plainDraw.full.push_back(
-         runProcess({self, "--plain", std::to_string(frames)}, environment, root / "plain-output.txt").seconds);
-      plainDraw.empty.push_back(
-         runProcess({self, "--plain", "0"}, environment, root / "plain-output.txt").seconds);
-      engineLoad.full.push_back(timeGame(root / "load", environment, root));
-      engineLoad.empty.push_back(timeGame(root / "load-empty", environment, root));
-      fs::current_path(root);
+      bench.timeGame(engineDraw, root / "draw", root / "draw-empty");
+      bench.timePlain(plainDraw);
+      bench.timeGame(engineLoad, root / "load", root / "load-empty");
       plainRead.full.push_back(
          runProcess({self, "--read", layerFile.string(), std::to_string(Loads)}, environment, root / "read-output.txt")
             .seconds);
@@ -298,14 +250,14 @@ int main(int argc, char** argv)
          runProcess({self, "--read", layerFile.string(), "0"}, environment, root / "read-output.txt").seconds);
    }
    std::printf("drawing: %d x %d tiles, %d frames, medians of %d runs\n", Columns, Rows, frames, runs);
-   const double engineFrame = engineDraw.perUnit(frames);
-   const double plainFrame = plainDraw.perUnit(frames);
+   const double engineFrame = engineDraw.secondsEach(frames);
+   const double plainFrame = plainDraw.secondsEach(frames);
    std::printf("   frame (ms): orbrix %.3f, plain %.3f, ratio %.2f\n", engineFrame * 1000, plainFrame * 1000,
                engineFrame / plainFrame);
    const double cells = double(FileCells) * FileCells;
    const double tiles = cells / FileTileEvery;
-   const double engineFile = engineLoad.perUnit(Loads);
-   const double plainFile = plainRead.perUnit(Loads);
+   const double engineFile = engineLoad.secondsEach(Loads);
+   const double plainFile = plainRead.secondsEach(Loads);
    std::printf("files: %d x %d cells, %.0f static tiles, %.1f MB, %d loads a process, medians of %d runs\n", FileCells,
                FileCells, tiles, double(fs::file_size(layerFile)) / 1e6, Loads, runs);
    std::printf("   load (ms): orbrix %.3f, read %.3f, ratio %.2f; orbrix %.3f us a tile, %.4f us a cell\n",

@@ -33,6 +33,17 @@ void benchFail(const std::string& message)
    std::exit(1);
 }
 
+void writeFile(const fs::path& file, const std::string& contents)
+{
+   fs::create_directories(file.parent_path());
+   std::ofstream out(file, std::ios::binary);
+   out << contents;
+   if (!out)
+   {
+      benchFail("cannot write " + file.string());
+   }
+}
+
 StartedProcess startProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                             const fs::path& outputFile)
 {

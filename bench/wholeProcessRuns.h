@@ -18,6 +18,9 @@ struct ProcessRun
 // Prints the message after the benchmark's name and ends it.
 [[noreturn]] void benchFail(const std::string& message);
 
+// Writes the file, making its folder; a file that cannot be written ends the benchmark.
+void writeFile(const std::filesystem::path& file, const std::string& contents);
+
 // Runs the program with its output into outputFile and waits for it; the time runs from the
 // spawn to the end of the wait, and the peak memory is the child's largest resident size. A
 // program that cannot start or does not end with status 0 ends the benchmark.
