@@ -102,7 +102,7 @@ namespace
 
    float timeAt(int i)
    {
-      return float((i * 7919) % 100000) * (MaxTime / 100000.0f);
+      return float((static_cast<long long>(i) * 7919) % 100000) * (MaxTime / 100000.0f);
    }
 
    size_t heapInUse()

@@ -10,28 +10,6 @@ namespace
 {
    const char* const ClassName = "o2dGraphField";
    constexpr U32 KeyBytes = 8;
-
-   // The 2D layer's random offset between -half and +half.
-   F32 randomOffset(F32 half)
-   {
-      const F32 r = gO2DRandom.nextFloat();
-      const F32 width = half - (-half);
-      const F32 scaled = r * width;
-      return -half + scaled;
-   }
-
-   F32 clampToRange(F32 value, const o2dGraphField& base)
-   {
-      if (value > base.getMaxValue())
-      {
-         value = base.getMaxValue();
-      }
-      if (value < base.getMinValue())
-      {
-         value = base.getMinValue();
-      }
-      return value;
-   }
 }
 
 void o2dGraphField::setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defaultValue)
@@ -168,25 +146,6 @@ bool o2dGraphField::setValueScale(F32 scale)
    }
    mValueScale = scale;
    return true;
-}
-
-F32 o2dGraphField::calcBaseVariation(const o2dGraphField& base, const o2dGraphField& variation, F32 time)
-{
-   const F32 b = base.getGraphValue(time);
-   const F32 half = variation.getGraphValue(time) * 0.5f;
-   const F32 offset = randomOffset(half);
-   return clampToRange(b + offset, base);
-}
-
-F32 o2dGraphField::calcBaseVariationEffect(const o2dGraphField& base, const o2dGraphField& variation,
-                                           const o2dGraphField& effect, F32 time)
-{
-   const F32 b = base.getGraphValue(time);
-   const F32 half = variation.getGraphValue(time) * 0.5f;
-   const F32 scale = effect.getGraphValue(time);
-   const F32 offset = randomOffset(half);
-   const F32 sum = b + offset;
-   return clampToRange(sum * scale, base);
 }
 
 void o2dGraphField::copyTo(o2dGraphField& target) const

@@ -5,10 +5,9 @@
 
 #include "O2D/o2dObjectStream.h"
 #include "core/tVector.h"
+#include "math/mRandom.h"
 
 #include <cmath>
-
-class MRandomGenerator;
 
 class o2dGraphField
 {
@@ -70,6 +69,10 @@ public:
 
 private:
    struct StreamFormat;
+   // The 2D layer's random offset between -half and +half.
+   static F32 randomOffset(F32 half);
+   F32 clampToRange(F32 value) const;
+
    static constexpr F32 TimeTolerance = 0.0001f;
 
    Vector<DataKey> mDataKeys;
@@ -112,4 +115,45 @@ inline F32 o2dGraphField::getGraphValue(F32 time) const
    const F32 f = (u - before.time) / (after.time - before.time);
    const F32 blended = (1.0f - f) * before.value + f * after.value;
    return blended * mValueScale;
+}
+
+inline F32 o2dGraphField::randomOffset(F32 half)
+{
+   const F32 r = gO2DRandom.nextFloat();
+   const F32 width = half - (-half);
+   const F32 scaled = r * width;
+   return -half + scaled;
+}
+
+inline F32 o2dGraphField::clampToRange(F32 value) const
+{
+   if (value > mMaxValue)
+   {
+      value = mMaxValue;
+   }
+   if (value < mMinValue)
+   {
+      value = mMinValue;
+   }
+   return value;
+}
+
+// Inline with the generator's state so a simulation loop keeps both in registers.
+inline F32 o2dGraphField::calcBaseVariation(const o2dGraphField& base, const o2dGraphField& variation, F32 time)
+{
+   const F32 b = base.getGraphValue(time);
+   const F32 half = variation.getGraphValue(time) * 0.5f;
+   const F32 offset = randomOffset(half);
+   return base.clampToRange(b + offset);
+}
+
+inline F32 o2dGraphField::calcBaseVariationEffect(const o2dGraphField& base, const o2dGraphField& variation,
+                                                  const o2dGraphField& effect, F32 time)
+{
+   const F32 b = base.getGraphValue(time);
+   const F32 half = variation.getGraphValue(time) * 0.5f;
+   const F32 scale = effect.getGraphValue(time);
+   const F32 offset = randomOffset(half);
+   const F32 sum = b + offset;
+   return base.clampToRange(sum * scale);
 }
