@@ -167,11 +167,15 @@ namespace
                    std::to_string(Columns) + "; %x++)\n      %layer.setStaticTile(%x, %y, Strip, (%x + %y) % " +
                    std::to_string(Frames) +
                    ");\n"
-                   "for (%f = 0; %f < " +
+                   // The frames are drawn once the scene has ticked, which places the layer.
+                   "function BackgroundSceneGraph::onUpdateSceneTick(%this)\n"
+                   "{\n"
+                   "   for (%f = 0; %f < " +
                    std::to_string(frames) +
                    "; %f++)\n"
-                   "   Canvas.repaint();\n"
-                   "quit();\n");
+                   "      Canvas.repaint();\n"
+                   "   quit();\n"
+                   "}\n");
    }
 
    // The file game: "make" saves the layer, "load" loads it Loads times, "none" only starts.
