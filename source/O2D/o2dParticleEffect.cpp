@@ -1,12 +1,11 @@
 #include "O2D/o2dParticleEffect.h"
 
 #include "O2D/o2dEnumTables.h"
+#include "O2D/o2dObjectFile.h"
 #include "O2D/o2dParticleEmitter.h"
 #include "console/console.h"
 #include "console/consoleTypes.h"
-#include "console/pathExpansion.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 #include "sim/simManager.h"
@@ -17,7 +16,6 @@ ImplementConsoleClass(o2dParticleEffect);
 
 namespace
 {
-   constexpr U32 FileNameBufferSize = 1024;
 
    o2dParticleEmitter* findEmitter(SimObjectId id)
    {
@@ -608,19 +606,17 @@ bool o2dParticleEffect::loadEffect(const char* fileName)
       Con::warn("o2dParticleEffect::loadEffect() - Cannot Load-Effect; not in a scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dParticleEffect::loadEffect()", "Effect Load"))
    {
-      Con::warn("o2dParticleEffect::loadEffect() - Could not Open File '%s' for Effect Load.", name);
       return false;
    }
+   const char* name = file.getName();
    o2dLoadedObjects loaded;
    // Loading stops the effect first, and "onStopEffect" may delete it.
    const SimObjectPtr<o2dParticleEffect> self(this);
-   const bool loadedEffect = loadStream(*stream, graph, loaded, true);
-   gResourceManager->closeStream(stream);
+   const bool loadedEffect = loadStream(file.getStream(), graph, loaded, true);
+   file.close();
    if (self.isNull())
    {
       return false;
@@ -642,14 +638,12 @@ bool o2dParticleEffect::saveEffect(const char* fileName)
       Con::warn("o2dParticleEffect::saveEffect() - Cannot Save-Effect; not in a scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dParticleEffect::saveEffect()", "Effect Save"))
    {
-      Con::warn("o2dParticleEffect::saveEffect() - Could not open File '%s' for Effect Save.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
    const SimObjectPtr<o2dParticleEffect> self(this);
    stopEffect(false, false);
    // "onStopEffect" may have deleted the effect or taken it out of its scene.

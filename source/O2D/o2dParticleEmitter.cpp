@@ -1,10 +1,9 @@
 #include "O2D/o2dParticleEmitter.h"
 
+#include "O2D/o2dObjectFile.h"
 #include "O2D/o2dParticleEffect.h"
 #include "console/console.h"
-#include "console/pathExpansion.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "math/mMathFn.h"
 #include "sim/simManager.h"
 
@@ -12,7 +11,6 @@ ImplementConsoleClass(o2dParticleEmitter);
 
 namespace
 {
-   constexpr U32 FileNameBufferSize = 1024;
    constexpr S32 SrcAlpha = 0x302;
    constexpr S32 OneMinusSrcAlpha = 0x303;
 }
@@ -233,17 +231,14 @@ bool o2dParticleEmitter::loadEmitter(const char* fileName)
       Con::warn("o2dParticleEmitter::loadEmitter() - The emitter is not part of a Scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dParticleEmitter::loadEmitter()", "Emitter Load"))
    {
-      Con::warn("o2dParticleEmitter::loadEmitter() - Could not Open File '%s' for Emitter Load.", name);
       return false;
    }
    o2dLoadedObjects loaded;
-   const bool loadedEmitter = loadStream(*stream, effect->getSceneGraph(), loaded, true);
-   gResourceManager->closeStream(stream);
+   const bool loadedEmitter = loadStream(file.getStream(), effect->getSceneGraph(), loaded, true);
+   file.close();
    if (!loadedEmitter)
    {
       Con::warn("o2dParticleEmitter::loadEmitter() - Error Loading Emitter!");
@@ -261,14 +256,12 @@ bool o2dParticleEmitter::saveEmitter(const char* fileName)
       Con::warn("o2dParticleEmitter::saveEmitter() - The emitter is not part of a Scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dParticleEmitter::saveEmitter()", "Emitter Save"))
    {
-      Con::warn("o2dParticleEmitter::saveEmitter() - Could not open File '%s' for Emitter Save.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
    // "onStopEffect" may delete the effect, this emitter or the scene.
    SimObjectPtr<o2dParticleEmitter> self(this);
    SimObjectPtr<o2dParticleEffect> held(effect);

@@ -1,19 +1,17 @@
 // Scene files: a scene's settings and all its objects in one binary "2DSG" part, and the scene
 // saved as script text, whose mounts performPostInit restores.
+#include "O2D/o2dObjectFile.h"
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/pathExpansion.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
 namespace
 {
-   constexpr U32 FileNameBufferSize = 1024;
    constexpr U32 ClassNameSize = 256;
    constexpr const char* ClassName = "o2dSceneGraph";
 
@@ -168,19 +166,17 @@ struct o2dSceneGraph::StreamFormat
 
 bool o2dSceneGraph::loadScene(const char* fileName)
 {
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dSceneGraph::loadScene()", "Scene-Load"))
    {
-      Con::warn("o2dSceneGraph::loadScene() - Could not Open File '%s' for Scene-Load.", name);
       return false;
    }
+   const char* name = file.getName();
    // Script runs as objects leave and join (and may delete the scene itself).
    const SimObjectPtr<o2dSceneGraph> self(this);
    o2dLoadedObjects loaded;
-   const bool read = loadStream(*stream, this, loaded, false);
-   gResourceManager->closeStream(stream);
+   const bool read = loadStream(file.getStream(), this, loaded, false);
+   file.close();
    if (self.isNull())
    {
       return false;
@@ -290,14 +286,13 @@ bool o2dSceneGraph::loadObjects(Stream& stream, U32 count, o2dLoadedObjects& loa
 
 bool o2dSceneGraph::saveScene(const char* fileName)
 {
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dSceneGraph::saveScene()", "Scene-Save"))
    {
-      Con::warn("o2dSceneGraph::saveScene() - Could not open File '%s' for Scene-Save.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
+   const char* name = file.getName();
    const SimObjectPtr<o2dSceneGraph> self(this);
    processDeleteRequests(true);
    if (self.isNull())

@@ -1,14 +1,13 @@
 // Copies of scene objects: the copy hook, clones and copies through an in-memory stream, copy
 // files, and what a saved script of an object holds and restores.
+#include "O2D/o2dObjectFile.h"
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "O2D/o2dSceneObjectDatablock.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
-#include "console/pathExpansion.h"
 #include "core/bitStream.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "platform/platformString.h"
 #include "sim/behaviorInstance.h"
 #include "sim/behaviorTemplate.h"
@@ -19,7 +18,6 @@
 
 namespace
 {
-   constexpr U32 FileNameBufferSize = 1024;
    constexpr U32 CopySerialiseId = 1;
 
    bool isMountField(StringTableEntry name)
@@ -341,17 +339,14 @@ bool o2dSceneObject::loadCopy(const char* fileName)
       Con::warn("o2dSceneObject::loadCopy() - Cannot Load a copy; not in a scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dSceneObject::loadCopy()", "Copy"))
    {
-      Con::warn("o2dSceneObject::loadCopy() - Could not Open File '%s' for Copy.", name);
       return false;
    }
    o2dLoadedObjects loaded;
-   const bool loadedCopy = loadStream(*stream, mSceneGraph, loaded, true);
-   gResourceManager->closeStream(stream);
+   const bool loadedCopy = loadStream(file.getStream(), mSceneGraph, loaded, true);
+   file.close();
    if (!loadedCopy)
    {
       Con::warn("o2dSceneObject::loadCopy() - Error Loading Copy!");
@@ -367,14 +362,12 @@ bool o2dSceneObject::saveCopy(const char* fileName)
       Con::warn("o2dSceneObject::saveCopy() - Cannot Save a Copy; not in a scene!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dSceneObject::saveCopy()", "Copy"))
    {
-      Con::warn("o2dSceneObject::saveCopy() - Could not open File '%s' for Copy.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
    const bool saved = saveStream(stream, mSceneGraph->nextSaveKey(), CopySerialiseId) && stream.flush();
    stream.close();
    if (!saved)

@@ -3,18 +3,16 @@
 // checked against the bytes left before anything is made of them.
 #include "O2D/o2dActiveTile.h"
 #include "O2D/o2dAnimationController.h"
+#include "O2D/o2dObjectFile.h"
 #include "O2D/o2dTileLayer.h"
 #include "O2D/o2dTileMap.h"
 #include "console/console.h"
-#include "console/pathExpansion.h"
 #include "core/fileStream.h"
-#include "core/resManager.h"
 #include "core/stringTable.h"
 #include "sim/simManager.h"
 
 namespace
 {
-   constexpr U32 FileNameBufferSize = 1024;
    constexpr U32 MapVersion = 2;
    constexpr U32 LayerVersion = 3;
    constexpr U32 OldLayerVersion = 2;
@@ -315,19 +313,17 @@ bool o2dTileLayer::loadTileLayer(const char* fileName)
       Con::error("Cannot load tile layer! Layer not in a valid tile map.");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
    // A file that cannot be opened leaves the layer as it was.
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dTileMap::loadTileLayer()", "Tile-Layer Load"))
    {
-      Con::warn("o2dTileMap::loadTileLayer() - Could not Open File '%s' for Tile-Layer Load.", name);
       return false;
    }
+   const char* name = file.getName();
    clearLayer();
    o2dLoadedObjects loaded;
-   const bool read = loadStream(*stream, getSceneGraph(), loaded, true);
-   gResourceManager->closeStream(stream);
+   const bool read = loadStream(file.getStream(), getSceneGraph(), loaded, true);
+   file.close();
    if (!read)
    {
       Con::warn("o2dTileMap::loadTileLayer() - Could not Read from Stream '%s' for Tile-Layer Load.", name);
@@ -350,14 +346,13 @@ bool o2dTileLayer::saveTileLayer(const char* fileName)
       Con::warn("o2dTileLayer::saveTileLayer() - Cannot Save without SceneGraph!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dTileMap::saveTileLayer()", "Tile-Layer Save"))
    {
-      Con::warn("o2dTileMap::saveTileLayer() - Could not open File '%s' for Tile-Layer Save.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
+   const char* name = file.getName();
    const bool saved = saveStream(stream, graph->nextSaveKey(), 0) && stream.flush();
    stream.close();
    if (!saved)
@@ -464,19 +459,17 @@ bool o2dTileMap::loadTileMap(const char* fileName)
       Con::warn("o2dTileMap::loadTileMap() - Cannot Load without SceneGraph!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = Con::expandFilename(sizeof(expanded), expanded, fileName) ? expanded : fileName;
    // A file that cannot be opened leaves the map's layers as they were.
-   Stream* stream = gResourceManager->openStream(name);
-   if (!stream)
+   o2dObjectFile file;
+   if (!file.openForRead(fileName, "o2dTileMap::loadTileMap()", "TileMap Load"))
    {
-      Con::warn("o2dTileMap::loadTileMap() - Could not Open File '%s' for TileMap Load.", name);
       return false;
    }
+   const char* name = file.getName();
    deleteAllLayers();
    o2dLoadedObjects loaded;
-   const bool read = loadStream(*stream, graph, loaded, true);
-   gResourceManager->closeStream(stream);
+   const bool read = loadStream(file.getStream(), graph, loaded, true);
+   file.close();
    if (!read)
    {
       Con::warn("o2dTileMap::loadTileMap() - Could not Read from Stream '%s' for TileMap Load.", name);
@@ -499,14 +492,13 @@ bool o2dTileMap::saveTileMap(const char* fileName)
       Con::warn("o2dTileMap::saveTileMap() - Cannot Save without SceneGraph!");
       return false;
    }
-   char expanded[FileNameBufferSize];
-   const char* name = expandScriptFilename(fileName, expanded, sizeof(expanded)) ? expanded : fileName;
-   FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   o2dObjectFile file;
+   if (!file.openForWrite(fileName, "o2dTileMap::saveTileMap()", "TileMap Save"))
    {
-      Con::warn("o2dTileMap::saveTileMap() - Could not open File '%s' for TileMap Save.", name);
       return false;
    }
+   FileStream& stream = file.getWriteStream();
+   const char* name = file.getName();
    const bool saved = saveStream(stream, graph->nextSaveKey(), 0) && stream.flush();
    stream.close();
    if (!saved)
