@@ -440,6 +440,8 @@ protected:
    U8 pixelAlphaAt(F32 x, F32 y, const RectI& frameArea, FrameAlpha frameAlpha) const;
    // Image classes: pixels per world unit of a frame of that area.
    void setPixelScaleFor(const RectI& frameArea);
+   // Holds datablock as the configuration without applying its settings.
+   void holdConfigDatablock(o2dSceneObjectDatablock* datablock) { mConfigDatablock = datablock; }
 
    // Whether the class lets its objects send and receive collisions; a class that forbids a side
    // clears its flag in its constructor.

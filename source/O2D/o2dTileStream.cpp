@@ -523,5 +523,7 @@ bool o2dTileMap::loadTileMapDataBlock(const char* datablockName)
       Con::warn("o2dTileMap::loadTileMapDataBlock() - Couldn't find TileMap datablock (%s)", datablockName);
       return false;
    }
+   // The map names its configuration, but the datablock's settings are not applied to it.
+   holdConfigDatablock(datablock);
    return loadTileMap(datablock->getDataField(StringTable::insert("tilemapFile"), nullptr));
 }

@@ -250,4 +250,16 @@ namespace
       EXPECT_EQ(text("$map.getTileLayer(0).getTileCount() SPC $map.getTileLayer(1).getTileType(2, 0)"),
                 "1 1 static tilesMap 3");
    }
+
+   TEST_F(TileStreams, AMapDatablockNamesTheFileAndBecomesTheConfigurationUnapplied)
+   {
+      layer("Only", 2, 1);
+      ASSERT_EQ(text("$map.saveTileMap(\"" + file("config.map") + "\")"), "1");
+      run("datablock o2dSceneObjectDatablock(MapConfig) { Layer = 7; tilemapFile = \"" + file("config.map") + "\"; };");
+      run("$map.deleteAllLayers();");
+      const std::string layerBefore = text("$map.getLayer()");
+      EXPECT_EQ(text("$map.loadTileMapDataBlock(MapConfig)"), "1");
+      EXPECT_EQ(text("$map.getTileLayerCount() SPC $map.config"), "1 MapConfig");
+      EXPECT_EQ(text("$map.getLayer()"), layerBefore);
+   }
 }
