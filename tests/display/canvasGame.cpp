@@ -7,7 +7,8 @@
 // typed keys, history, undo, the clipboard and their return and escape keys. drop_downs_window:
 // pop-ups, a text list and menu bars choose on real clicks and keys, and their open lists show in
 // the screen shots the game takes. scene_mouse_window: a scene window's objects are entered, left
-// and clicked in world points, and a click on empty scene reaches only the window. Each game runs on an
+// and clicked in world points, and a click on empty scene reaches only the window. The example
+// game Starfall (examples/starfall, through its test option) is steered and scores. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -129,8 +130,16 @@ namespace
       // Starts the game, waits until it logged "ready" and finds its window by its title.
       StartedProgram startOnDisplay(const char* name, const char* windowTitle)
       {
-         copyGame(fs::path(ORBRIX_GAMES_DIR) / name, mGame);
-         const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
+         return startOnDisplay(fs::path(ORBRIX_GAMES_DIR) / name, windowTitle, {});
+      }
+
+      StartedProgram startOnDisplay(const fs::path& source, const char* windowTitle,
+                                    const std::vector<std::string>& gameArguments)
+      {
+         copyGame(source, mGame);
+         // A log left in the source folder by an earlier run is not this run's.
+         fs::remove(mGame / "console.log");
+         const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment(), gameArguments);
          ProgramRun run;
          if (game.pid == 0 || !waitForLogLine(game, mGame, "ready", run))
          {
@@ -432,5 +441,102 @@ namespace
                                     "CrateA left\n"
                                     "window down at 350.000000 100.000000\n"
                                     "label at 12 680, size 1000 40\n");
+   }
+
+   // The shot the game saved under shots/, as a bitmap.
+   void readShot(const fs::path& file, GBitmap& shot)
+   {
+      FileStream png;
+      ASSERT_TRUE(png.open(file.c_str(), File::Read)) << file;
+      ASSERT_TRUE(shot.readPNG(png)) << file;
+   }
+
+   // The centre of the pixels of the screen shot that pass the test; (-1, -1) when none does.
+   template<typename Test>
+   Point2F centreOf(const GBitmap& shot, Test test)
+   {
+      F32 sumX = 0;
+      F32 sumY = 0;
+      U32 found = 0;
+      for (U32 y = 0; y < shot.getHeight(); y++)
+      {
+         for (U32 x = 0; x < shot.getWidth(); x++)
+         {
+            ColorI color;
+            if (shot.getColor(x, y, color) && test(color))
+            {
+               sumX += F32(x);
+               sumY += F32(y);
+               found++;
+            }
+         }
+      }
+      return found == 0 ? Point2F(-1, -1) : Point2F(sumX / F32(found), sumY / F32(found));
+   }
+
+   TEST_F(CanvasGame, TheExampleGameIsSteeredByTheArrowKeysScoresAHitWithItsSoundAndEndsOnEscape)
+   {
+      const StartedProgram game =
+         startOnDisplay(fs::path(ORBRIX_EXAMPLES_DIR) / "starfall", "Starfall", {"-test"});
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      // F1 saves a shot; the start screen's Space starts; the right arrow, then the up arrow, are
+      // held for a while; F2 drops a meteor onto the ship.
+      xdotool(at(512, 384) + "windowfocus --sync " + mWindow);
+      xdotool("key F1 space F1");
+      xdotool("keydown Right sleep 0.4 keyup Right keydown Up sleep 0.3 keyup Up key F1");
+      xdotool("key F2 sleep 0.2 key F1");
+      xdotool("key Escape");
+      const std::string log = logOnceEnded(game);
+
+      const std::string::size_type hit = log.find("hit sound started\n");
+      const std::string::size_type scored = log.find("shot shots/3.png: ship at ");
+      EXPECT_NE(log.find("shot shots/0.png: ship at 0.000000 300.000000, \"Score: 0\"\n"), std::string::npos) << log;
+      EXPECT_NE(log.find("shot shots/2.png: ship at "), std::string::npos) << log;
+      EXPECT_EQ(log.find("Score: 1", 0), log.find("Score: 1", scored)) << "one hit, the scripted one: " << log;
+      ASSERT_NE(hit, std::string::npos) << log;
+      ASSERT_NE(scored, std::string::npos) << log;
+      EXPECT_LT(hit, scored) << log;
+      EXPECT_NE(log.find("\"Score: 1\"\n", scored), std::string::npos) << log;
+      EXPECT_TRUE(log.ends_with("Goodbye.\n")) << log;
+
+      GBitmap title;
+      GBitmap started;
+      GBitmap moved;
+      GBitmap scoredShot;
+      readShot(mGame / "shots" / "0.png", title);
+      readShot(mGame / "shots" / "1.png", started);
+      readShot(mGame / "shots" / "2.png", moved);
+      readShot(mGame / "shots" / "3.png", scoredShot);
+      ASSERT_EQ(started.getWidth(), 1024u);
+      ASSERT_EQ(started.getHeight(), 768u);
+
+      // The title's gold letters show on the start screen only.
+      const auto gold = [](const ColorI& c) { return c.red > 230 && c.green > 190 && c.green < 220 && c.blue < 80; };
+      EXPECT_GT(centreOf(title, gold).y, 0.0f);
+      EXPECT_EQ(centreOf(started, gold).y, -1.0f);
+
+      // The ship's cyan body starts at the bottom centre, then lies right of and above it.
+      const auto cyan = [](const ColorI& c) { return c.red < 100 && c.green > 120 && c.blue > 170; };
+      const Point2F before = centreOf(started, cyan);
+      const Point2F after = centreOf(moved, cyan);
+      EXPECT_NEAR(before.x, 512.0f, 3.0f);
+      EXPECT_NEAR(before.y, 684.0f, 12.0f);
+      EXPECT_GT(after.x, before.x + 20.0f) << "the right arrow moved the ship right";
+      EXPECT_LT(after.y, before.y - 20.0f) << "the up arrow moved it up";
+
+      // The score's text, at the top left, is drawn anew.
+      U32 changed = 0;
+      for (U32 y = 15; y < 55; y++)
+      {
+         for (U32 x = 40; x < 200; x++)
+         {
+            ColorI a;
+            ColorI b;
+            changed += moved.getColor(x, y, a) && scoredShot.getColor(x, y, b) && a != b ? 1 : 0;
+         }
+      }
+      EXPECT_GT(changed, 20u);
    }
 }

@@ -239,11 +239,14 @@ namespace gameRun
    }
 
    StartedProgram GameRun::startGame(const std::string& executable, const fs::path& folder,
-                                     const std::vector<std::string>& environment)
+                                     const std::vector<std::string>& environment,
+                                     const std::vector<std::string>& gameArguments)
    {
       const fs::path elsewhere = mRoot / "elsewhere";
       fs::create_directories(elsewhere);
-      return startProgram({executable, "-project", folder.string()}, elsewhere, environment, mRoot);
+      std::vector<std::string> arguments{executable, "-project", folder.string()};
+      arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
+      return startProgram(arguments, elsewhere, environment, mRoot);
    }
 
    ProgramRun GameRun::runGame(const std::string& executable, const fs::path& folder,

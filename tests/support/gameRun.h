@@ -68,8 +68,10 @@ namespace gameRun
       // As runGame, on a virtual X screen of its own, so its window meets no other test's input.
       ProgramRun runWindowedGame(const std::string& executable, const std::filesystem::path& folder,
                                  const std::vector<std::string>& environment);
+      // The game's own arguments follow the folder.
       StartedProgram startGame(const std::string& executable, const std::filesystem::path& folder,
-                               const std::vector<std::string>& environment);
+                               const std::vector<std::string>& environment,
+                               const std::vector<std::string>& gameArguments = {});
       std::string describe(const ProgramRun& run) const;
 
       std::filesystem::path mRoot;
