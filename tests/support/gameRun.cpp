@@ -124,10 +124,16 @@ namespace gameRun
    bool waitForLogLine(const StartedProgram& program, const fs::path& game, const std::string& line,
                        ProgramRun& ended)
    {
+      return waitForLogText(program, game, line + "\n", ended);
+   }
+
+   bool waitForLogText(const StartedProgram& program, const fs::path& game, const std::string& text,
+                       ProgramRun& ended)
+   {
       const auto deadline = std::chrono::steady_clock::now() + RunLimit;
       while (std::chrono::steady_clock::now() < deadline)
       {
-         if (logLines(game).find(line + "\n") != std::string::npos)
+         if (logLines(game).find(text) != std::string::npos)
          {
             return true;
          }

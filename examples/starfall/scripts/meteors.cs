@@ -36,8 +36,6 @@ function Meteors::create()
 // Sets every meteor falling, in its own direction and speed.
 function Meteors::release()
 {
-   if ($Starfall::test)
-      return;
    for (%i = 0; %i < $Meteors::count; %i++)
       ("Meteor" @ %i).launch(-400 + %i * 160);
 }
@@ -45,7 +43,9 @@ function Meteors::release()
 function Meteor::launch(%this, %x)
 {
    %this.setPosition(%x, -340);
-   %this.setLinearVelocity(getRandom(-150, 150), getRandom(120, 260));
+   // Under the test option (game.cs) meteors stay where they are put, so none hits by chance.
+   if (!$Starfall::test)
+      %this.setLinearVelocity(getRandom(-150, 150), getRandom(120, 260));
 }
 
 function Meteor::onCollision(%this, %other)

@@ -1,5 +1,5 @@
-// The hook the display test drives (option -test). The meteors stay where they start, so nothing
-// hits the ship by chance; F1 saves a screen shot and logs where the ship is and what the score
+// The hook the display test drives (option -test). The meteors keep still (meteors.cs), so
+// nothing hits the ship by chance; F1 saves a screen shot and logs where the ship is and what the score
 // says; F2 drops a meteor onto the ship, so the real collision scores.
 $testShots = 0;
 
