@@ -176,6 +176,8 @@ void shutdownGame()
    }
    ServerQuery::clearServerList();
    Sim::shutdown();
+   // A key held as the game ends (the one that quit it, say) is never released to a map.
+   ActionMap::clearBreakTable();
    // Scripts may leave the audio layer's driver running; its sounds and buffers go with it.
    stopAudioDriver();
 }

@@ -665,6 +665,15 @@ void ActionMap::enterBreakEvent(const InputEvent* event, const Binding& binding)
    entry->scale = binding.scale;
 }
 
+void ActionMap::clearBreakTable()
+{
+   for (BreakEntry& entry : smBreakTable)
+   {
+      memFree(entry.breakCommand);
+   }
+   smBreakTable.clear();
+}
+
 bool ActionMap::checkBreakTable(const InputEvent* event)
 {
    for (U32 i = 0; i < smBreakTable.size(); i++)

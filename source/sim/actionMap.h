@@ -63,6 +63,8 @@ public:
    static bool handleEventGlobal(const InputEvent* event);
    // True when a binding of another active map took the event, the last pushed first.
    static bool handleEvent(const InputEvent* event);
+   // Forgets the releases still awaited (keys held when the game ends), with their commands.
+   static void clearBreakTable();
 
    // ---- Names of devices, modifiers and keys -------------------------------------------------------
    // "keyboard", "mouse%d" or "joystick%d" into buffer (NameBufferSize bytes).

@@ -7,7 +7,8 @@
 // typed keys, history, undo, the clipboard and their return and escape keys. drop_downs_window:
 // pop-ups, a text list and menu bars choose on real clicks and keys, and their open lists show in
 // the screen shots the game takes. scene_mouse_window: a scene window's objects are entered, left
-// and clicked in world points, and a click on empty scene reaches only the window. Each game runs on an
+// and clicked in world points, and a click on empty scene reaches only the window. The example
+// game Starfall (examples/starfall, through its test option) is steered and scores. Each game runs on an
 // X server of the test's own, so no other test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
@@ -129,8 +130,16 @@ namespace
       // Starts the game, waits until it logged "ready" and finds its window by its title.
       StartedProgram startOnDisplay(const char* name, const char* windowTitle)
       {
-         copyGame(fs::path(ORBRIX_GAMES_DIR) / name, mGame);
-         const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment());
+         return startOnDisplay(fs::path(ORBRIX_GAMES_DIR) / name, windowTitle, {});
+      }
+
+      StartedProgram startOnDisplay(const fs::path& source, const char* windowTitle,
+                                    const std::vector<std::string>& gameArguments)
+      {
+         copyGame(source, mGame);
+         // A log left in the source folder by an earlier run is not this run's.
+         fs::remove(mGame / "console.log");
+         const StartedProgram game = startGame(ORBRIX_EXECUTABLE, mGame, environment(), gameArguments);
          ProgramRun run;
          if (game.pid == 0 || !waitForLogLine(game, mGame, "ready", run))
          {
@@ -432,5 +441,163 @@ namespace
                                     "CrateA left\n"
                                     "window down at 350.000000 100.000000\n"
                                     "label at 12 680, size 1000 40\n");
+   }
+
+   // The shot the game saved under shots/, as a bitmap.
+   void readShot(const fs::path& file, GBitmap& shot)
+   {
+      FileStream png;
+      ASSERT_TRUE(png.open(file.c_str(), File::Read)) << file;
+      ASSERT_TRUE(shot.readPNG(png)) << file;
+   }
+
+   // The centre of the pixels of the screen shot that pass the test; (-1, -1) when none does.
+   template<typename Test>
+   Point2F centreOf(const GBitmap& shot, Test test)
+   {
+      F32 sumX = 0;
+      F32 sumY = 0;
+      U32 found = 0;
+      for (U32 y = 0; y < shot.getHeight(); y++)
+      {
+         for (U32 x = 0; x < shot.getWidth(); x++)
+         {
+            ColorI color;
+            if (shot.getColor(x, y, color) && test(color))
+            {
+               sumX += F32(x);
+               sumY += F32(y);
+               found++;
+            }
+         }
+      }
+      return found == 0 ? Point2F(-1, -1) : Point2F(sumX / F32(found), sumY / F32(found));
+   }
+
+   // Starfall run through its test option: F1 saves the screen as shots/<n>.png and logs
+   // "shot shots/<n>.png: ship at X Y, "<score text>"", F2 drops a meteor onto the ship.
+   class ExampleGame : public CanvasGame
+   {
+   protected:
+      struct Shot
+      {
+         std::string line;
+         Point2F ship{-1, -1};
+      };
+
+      // Presses F1 and waits for the game to log the shot; the game runs its ticks meanwhile.
+      Shot shoot(const StartedProgram& game)
+      {
+         const std::string prefix = "shot shots/" + std::to_string(mShots++) + ".png: ship at ";
+         xdotool("key F1");
+         Shot shot;
+         ProgramRun ended;
+         if (!waitForLogText(game, mGame, prefix, ended))
+         {
+            ADD_FAILURE() << "no " << prefix << logLines(mGame);
+            return shot;
+         }
+         const std::string log = logLines(mGame);
+         const std::string::size_type at = log.find(prefix);
+         shot.line = log.substr(at, log.find('\n', at) - at);
+         std::sscanf(shot.line.c_str() + prefix.size(), "%f %f", &shot.ship.x, &shot.ship.y);
+         return shot;
+      }
+
+      // Holds the key down until a shot shows the ship moved by at least distance along the
+      // axis (0 for x, 1 for y, a negative distance for left or up), then lets it go.
+      Shot steer(const StartedProgram& game, const char* key, int axis, F32 from, F32 distance)
+      {
+         xdotool(std::string("keydown ") + key);
+         Shot shot;
+         for (int attempt = 0; attempt < 100; attempt++)
+         {
+            shot = shoot(game);
+            const F32 moved = (axis == 0 ? shot.ship.x : shot.ship.y) - from;
+            if (shot.line.empty() || (distance > 0 ? moved >= distance : moved <= distance))
+            {
+               break;
+            }
+         }
+         xdotool(std::string("keyup ") + key);
+         return shot;
+      }
+
+      int mShots = 0;
+   };
+
+   TEST_F(ExampleGame, IsSteeredByTheArrowKeysScoresAHitWithItsSoundAndEndsOnEscape)
+   {
+      const StartedProgram game =
+         startOnDisplay(fs::path(ORBRIX_EXAMPLES_DIR) / "starfall", "Starfall", {"-test"});
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+      xdotool(at(512, 384) + "windowfocus --sync " + mWindow);
+
+      // The start screen, then Space starts the game.
+      EXPECT_EQ(shoot(game).line, "shot shots/0.png: ship at 0.000000 300.000000, \"Score: 0\"");
+      xdotool("key space");
+      const Shot started = shoot(game);
+      EXPECT_EQ(started.line, "shot shots/1.png: ship at 0.000000 300.000000, \"Score: 0\"");
+
+      // Held arrow keys move the ship, and it stays where their release leaves it.
+      const Shot right = steer(game, "Right", 0, 0, 60);
+      EXPECT_GE(right.ship.x, 60.0f) << right.line;
+      const Shot up = steer(game, "Up", 1, 300, -60);
+      EXPECT_LE(up.ship.y, 240.0f) << up.line;
+      const Shot moved = shoot(game);
+      EXPECT_GE(moved.ship.x, right.ship.x) << moved.line;
+      EXPECT_LE(moved.ship.y, up.ship.y) << moved.line;
+
+      // A meteor dropped onto the ship hits it: the hit sound starts and the score counts it.
+      xdotool("key F2");
+      ProgramRun ended;
+      EXPECT_TRUE(waitForLogLine(game, mGame, "hit sound started", ended)) << logLines(mGame);
+      const Shot scored = shoot(game);
+      EXPECT_TRUE(scored.line.ends_with(", \"Score: 1\"")) << scored.line;
+
+      xdotool("key Escape");
+      const std::string log = logOnceEnded(game);
+      EXPECT_EQ(log.find("hit sound started"), log.rfind("hit sound started")) << "one hit only: " << log;
+      EXPECT_TRUE(log.ends_with("Goodbye.\n")) << log;
+
+      GBitmap title;
+      GBitmap startedShot;
+      GBitmap movedShot;
+      GBitmap scoredShot;
+      readShot(mGame / "shots" / "0.png", title);
+      readShot(mGame / "shots" / "1.png", startedShot);
+      readShot(mGame / "shots" / (std::to_string(mShots - 2) + ".png"), movedShot);
+      readShot(mGame / "shots" / (std::to_string(mShots - 1) + ".png"), scoredShot);
+      ASSERT_EQ(startedShot.getWidth(), 1024u);
+      ASSERT_EQ(startedShot.getHeight(), 768u);
+
+      // The title's gold letters show on the start screen only.
+      const auto gold = [](const ColorI& c) { return c.red > 230 && c.green > 190 && c.green < 220 && c.blue < 80; };
+      EXPECT_GT(centreOf(title, gold).y, 0.0f);
+      EXPECT_EQ(centreOf(startedShot, gold).y, -1.0f);
+
+      // The ship's cyan body starts at the bottom centre (the world's origin is the window's
+      // centre, one unit to the pixel), and is seen where the log says it went.
+      const auto cyan = [](const ColorI& c) { return c.red < 100 && c.green > 120 && c.blue > 170; };
+      const Point2F before = centreOf(startedShot, cyan);
+      const Point2F after = centreOf(movedShot, cyan);
+      EXPECT_NEAR(before.x, 512.0f, 3.0f);
+      EXPECT_NEAR(before.y, 684.0f, 12.0f);
+      EXPECT_NEAR(after.x - before.x, moved.ship.x, 3.0f) << "the right arrow moved the ship right";
+      EXPECT_NEAR(after.y - before.y, moved.ship.y - 300.0f, 3.0f) << "the up arrow moved it up";
+
+      // The score's text, at the top left, is drawn anew.
+      U32 changed = 0;
+      for (U32 y = 15; y < 55; y++)
+      {
+         for (U32 x = 40; x < 200; x++)
+         {
+            ColorI a;
+            ColorI b;
+            changed += movedShot.getColor(x, y, a) && scoredShot.getColor(x, y, b) && a != b ? 1 : 0;
+         }
+      }
+      EXPECT_GT(changed, 20u);
    }
 }

@@ -117,6 +117,18 @@ TEST_F(ActionMaps, AReleaseReachesTheBindingEvenAfterItsMapIsGone)
    EXPECT_EQ(take(), (std::vector<std::string>{"down", "up"}));
 }
 
+// A key held as the game ends: its awaited release and its command are freed (the leak checker
+// would report the command otherwise), and a release after that is nobody's.
+TEST_F(ActionMaps, ReleasesStillAwaitedAreForgottenWhenTheTableIsCleared)
+{
+   run("moveMap.bindCmd(keyboard, escape, \"echo(\\\"quit\\\");\", \"echo(\\\"released\\\");\"); moveMap.push();");
+   EXPECT_TRUE(offer(key(KEY_ESCAPE, SI_MAKE)));
+   ActionMap::clearBreakTable();
+   run("moveMap.pop();");
+   EXPECT_FALSE(offer(key(KEY_ESCAPE, SI_BREAK)));
+   EXPECT_EQ(take(), (std::vector<std::string>{"quit"}));
+}
+
 TEST_F(ActionMaps, ObjectBindingsCallMethodsOnlyWhileTheObjectExists)
 {
    run("new ScriptObject(Target); function Target::act(%this, %v) { echo(\"act\" SPC %v); }"

@@ -124,10 +124,16 @@ namespace gameRun
    bool waitForLogLine(const StartedProgram& program, const fs::path& game, const std::string& line,
                        ProgramRun& ended)
    {
+      return waitForLogText(program, game, line + "\n", ended);
+   }
+
+   bool waitForLogText(const StartedProgram& program, const fs::path& game, const std::string& text,
+                       ProgramRun& ended)
+   {
       const auto deadline = std::chrono::steady_clock::now() + RunLimit;
       while (std::chrono::steady_clock::now() < deadline)
       {
-         if (logLines(game).find(line + "\n") != std::string::npos)
+         if (logLines(game).find(text) != std::string::npos)
          {
             return true;
          }
@@ -239,11 +245,14 @@ namespace gameRun
    }
 
    StartedProgram GameRun::startGame(const std::string& executable, const fs::path& folder,
-                                     const std::vector<std::string>& environment)
+                                     const std::vector<std::string>& environment,
+                                     const std::vector<std::string>& gameArguments)
    {
       const fs::path elsewhere = mRoot / "elsewhere";
       fs::create_directories(elsewhere);
-      return startProgram({executable, "-project", folder.string()}, elsewhere, environment, mRoot);
+      std::vector<std::string> arguments{executable, "-project", folder.string()};
+      arguments.insert(arguments.end(), gameArguments.begin(), gameArguments.end());
+      return startProgram(arguments, elsewhere, environment, mRoot);
    }
 
    ProgramRun GameRun::runGame(const std::string& executable, const fs::path& folder,

@@ -51,6 +51,9 @@ namespace gameRun
    // Waits until the game in the folder logged the line, or ended; true when it logged it.
    bool waitForLogLine(const StartedProgram& program, const std::filesystem::path& game, const std::string& line,
                        ProgramRun& ended);
+   // As waitForLogLine, for text anywhere in the log (the start of a line, say).
+   bool waitForLogText(const StartedProgram& program, const std::filesystem::path& game, const std::string& text,
+                       ProgramRun& ended);
 
    // A scratch root with the folders a game may touch, and a way to run a copy of a game in it.
    class GameRun : public testing::Test
@@ -68,8 +71,10 @@ namespace gameRun
       // As runGame, on a virtual X screen of its own, so its window meets no other test's input.
       ProgramRun runWindowedGame(const std::string& executable, const std::filesystem::path& folder,
                                  const std::vector<std::string>& environment);
+      // The game's own arguments follow the folder.
       StartedProgram startGame(const std::string& executable, const std::filesystem::path& folder,
-                               const std::vector<std::string>& environment);
+                               const std::vector<std::string>& environment,
+                               const std::vector<std::string>& gameArguments = {});
       std::string describe(const ProgramRun& run) const;
 
       std::filesystem::path mRoot;
