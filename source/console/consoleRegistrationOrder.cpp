@@ -143,6 +143,7 @@ void registerO2DParticleEmitter();
 void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
+void registerO2DPath();
 void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
@@ -308,6 +309,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTileMap();
    registerO2DTileLayer();
    registerO2DActiveTiles();
+   registerO2DPath();
    registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
