@@ -144,6 +144,7 @@ void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
 void registerO2DPath();
+void registerO2DTrigger();
 void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
@@ -310,6 +311,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTileLayer();
    registerO2DActiveTiles();
    registerO2DPath();
+   registerO2DTrigger();
    registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
