@@ -454,7 +454,6 @@ bool o2dPath::stepRider(U32 serial, F32 elapsed)
    const o2dVector& target = mNodes[resolveNode(rider->destinationNode)].position;
    if ((target - rider->object->getPhysics().getPosition()).len() < rider->speed * elapsed)
    {
-      const SimObjectPtr<o2dPath> self(this);
       bool finished = false;
       if (!reachNode(*rider, finished))
       {
@@ -602,11 +601,15 @@ void o2dPath::moveRider(Rider& rider, F32 elapsed)
          // A segment of no length is done at once.
          const F32 t = length > 0.0f ? std::min(rider.distance / length, 1.0f) : 1.0f;
          const o2dVector point = mPathType == Bezier ? bezierPoint(points, t) : catmullPoint(points, t);
+         const bool orient = rider.orient;
+         const F32 rotationOffset = rider.rotationOffset;
+         // Placing the body can reach a position target's callback, which may delete the object.
+         const SimObjectPtr<o2dSceneObject> held(object);
          physics.setPosition(point);
-         if (rider.orient)
+         if (orient && !held.isNull())
          {
             const o2dVector moved = point - position;
-            physics.setRotation(180.0f - mAtan2F(moved.x, moved.y) * DegreesPerRadian - rider.rotationOffset);
+            physics.setRotation(180.0f - mAtan2F(moved.x, moved.y) * DegreesPerRadian - rotationOffset);
          }
          break;
       }

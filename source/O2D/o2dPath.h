@@ -127,18 +127,17 @@ public:
    S32 findNode(const o2dVector& position, F32 rotation, F32 weight) const;
    U32 getNodeCount() const { return mNodes.size(); }
    const Node& getNode(U32 index) const { return mNodes[index]; }
-   // The node an index stands for: below 0 the last, past the end node 0. The list has nodes.
-   U32 resolveNode(S32 index) const;
 
    S32 getPathType() const { return mPathType; }
    void setPathType(S32 type) { mPathType = type; }
-   bool getFinishedSent() const { return mFinishedSent; }
-
-   // Each component at least 4.
-   static o2dVector clampPathSize(const o2dVector& size);
 
 private:
    struct Fields;
+
+   // The node an index stands for: below 0 the last, past the end node 0. The list has nodes.
+   U32 resolveNode(S32 index) const;
+   // Each component at least 4.
+   static o2dVector clampPathSize(const o2dVector& size);
 
    // Pulls the riders' node indexes into the list; with no nodes left, lets every rider go.
    void checkObjectNodes();

@@ -98,7 +98,7 @@ public:
    // Advanced once per scene tick: what tile bodies stamp to be placed once a tick.
    U32 getTickCount() const { return mTickCount; }
    // While above 0 the scene is held: paths keep their riders on their start nodes. It is 0 from
-   // construction; nothing in the engine raises it yet.
+   // construction, and nothing in the engine raises it.
    U32 getHoldCount() const { return mHoldCount; }
    const o2dVector& getConstantForce() const { return mConstantForce; }
    bool getConstantForceActive() const { return mConstantForceActive; }

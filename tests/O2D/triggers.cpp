@@ -140,28 +140,35 @@ namespace
 
    TEST_F(Triggers, AnObjectPassingThroughIsReportedInOrderAndNotStopped)
    {
-      run("Gate.setStayCallback(true); Gate.setPosition(\"0 0\"); Gate.setSize(\"4 4\");"
-          "new o2dSceneObject(Mover) { scenegraph = Scene; Position = \"-8 0\"; Size = \"1 1\"; };"
-          "Mover.setCollisionActive(false, true); Mover.setLinearVelocity(\"50 0\");");
+      run("Gate.setStayCallback(true); Gate.setPosition(\"0 0\"); Gate.setSize(\"4 4\");");
       EXPECT_EQ(run("return Gate.getCollisionActiveSend() SPC Gate.getCollisionActiveReceive();"), "1 1");
-      std::string log;
-      for (U32 i = 0; i < 20; i++)
+      // Found by the trigger's own collisions, and sending collisions with a physics response.
+      for (const char* sends : {"false", "true"})
       {
-         run("$log = \"\";");
-         tick();
-         log += variable("$log");
+         run(std::string("if (isObject(Mover)) Mover.delete();"
+                         "new o2dSceneObject(Mover) { scenegraph = Scene; Position = \"-8 0\"; Size = \"1 1\"; };"
+                         "Mover.setCollisionActive(") +
+             sends + ", true); Mover.setLinearVelocity(\"50 0\");");
+         std::string log;
+         for (U32 i = 0; i < 20; i++)
+         {
+            run("$log = \"\";");
+            tick();
+            log += variable("$log");
+         }
+         const std::string leave = "leave " + id("Mover") + ";";
+         ASSERT_EQ(log.rfind("enter Mover;", 0), 0U) << sends << " " << log;
+         ASSERT_GE(log.size(), 12 + leave.size());
+         EXPECT_EQ(log.substr(log.size() - leave.size()), leave) << sends << " " << log;
+         const std::string stays = log.substr(12, log.size() - 12 - leave.size());
+         EXPECT_FALSE(stays.empty()) << log;
+         for (size_t at = 0; at < stays.size(); at += 11)
+         {
+            EXPECT_EQ(stays.substr(at, 11), "stay Mover;") << sends << " " << log;
+         }
+         EXPECT_EQ(run("return Mover.getLinearVelocity() SPC (Mover.getPositionX() > 20);"), "50.000000 0.000000 1")
+            << sends;
       }
-      const std::string leave = "leave " + id("Mover") + ";";
-      ASSERT_EQ(log.rfind("enter Mover;", 0), 0U) << log;
-      ASSERT_GE(log.size(), leave.size());
-      EXPECT_EQ(log.substr(log.size() - leave.size()), leave) << log;
-      const std::string stays = log.substr(12, log.size() - 12 - leave.size());
-      EXPECT_FALSE(stays.empty()) << log;
-      for (size_t at = 0; at < stays.size(); at += 11)
-      {
-         EXPECT_EQ(stays.substr(at, 11), "stay Mover;") << log;
-      }
-      EXPECT_EQ(run("return Mover.getLinearVelocity();"), "50.000000 0.000000");
    }
 
    TEST_F(Triggers, CopiesTakeTheCallbackSettings)
