@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
    for (U32 i = 0; i < path->getRiderCount(); i++)
    {
-      const o2dPath::Rider* rider = path->getRider(i);
+      const o2dPath::PathedObject* rider = path->getRider(i);
       check(rider->object && rider->object->getAttachedPath() == path);
    }
    for (U32 tick = 0; tick < 3; tick++)

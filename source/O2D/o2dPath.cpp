@@ -92,7 +92,7 @@ void o2dPath::attachObject(S32 startNode, o2dSceneObject* object, F32 speed, S32
    physics.setGrossLinearVelocity(o2dVector::zero);
    object->watchDeletion(this);
 
-   auto rider = std::make_unique<Rider>();
+   auto rider = std::make_unique<PathedObject>();
    rider->object = object;
    rider->objectId = object->getId();
    rider->serial = mNextRiderSerial++;
@@ -128,7 +128,7 @@ void o2dPath::detachObject(o2dSceneObject* object)
 
 void o2dPath::clear()
 {
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       if (o2dSceneObject* object = rider->object)
       {
@@ -139,9 +139,9 @@ void o2dPath::clear()
    mNodes.clear();
 }
 
-o2dPath::Rider* o2dPath::findRider(const o2dSceneObject* object) const
+o2dPath::PathedObject* o2dPath::findRider(const o2dSceneObject* object) const
 {
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       if (rider->object == object)
       {
@@ -151,9 +151,9 @@ o2dPath::Rider* o2dPath::findRider(const o2dSceneObject* object) const
    return nullptr;
 }
 
-o2dPath::Rider* o2dPath::findRiderBySerial(U32 serial) const
+o2dPath::PathedObject* o2dPath::findRiderBySerial(U32 serial) const
 {
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       if (rider->serial == serial)
       {
@@ -163,7 +163,7 @@ o2dPath::Rider* o2dPath::findRiderBySerial(U32 serial) const
    return nullptr;
 }
 
-void o2dPath::resetRider(Rider& rider)
+void o2dPath::resetRider(PathedObject& rider)
 {
    rider.distance = 0.0f;
    rider.loopCounter = 0;
@@ -171,14 +171,14 @@ void o2dPath::resetRider(Rider& rider)
    rider.currentDirection = rider.direction;
 }
 
-void o2dPath::moveObjectToNode(Rider& rider, S32 index)
+void o2dPath::moveObjectToNode(PathedObject& rider, S32 index)
 {
    o2dSceneObject* object = rider.object;
    if (!object || mNodes.empty())
    {
       return;
    }
-   const Node& node = mNodes[resolveNode(index)];
+   const PathNode& node = mNodes[resolveNode(index)];
    object->setPosition(node.position);
    if (rider.orient)
    {
@@ -189,7 +189,7 @@ void o2dPath::moveObjectToNode(Rider& rider, S32 index)
 template <typename Set>
 void o2dPath::changeRider(o2dSceneObject* object, Set set)
 {
-   Rider* rider = findRider(object);
+   PathedObject* rider = findRider(object);
    if (!rider)
    {
       return;
@@ -208,7 +208,7 @@ void o2dPath::setStartNode(o2dSceneObject* object, S32 node)
 {
    if (node >= 0 && node < S32(mNodes.size()))
    {
-      changeRider(object, [node](Rider& rider) { rider.startNode = node; });
+      changeRider(object, [node](PathedObject& rider) { rider.startNode = node; });
    }
 }
 
@@ -216,38 +216,38 @@ void o2dPath::setEndNode(o2dSceneObject* object, S32 node)
 {
    if (node >= 0 && node < S32(mNodes.size()))
    {
-      changeRider(object, [node](Rider& rider) { rider.endNode = node; });
+      changeRider(object, [node](PathedObject& rider) { rider.endNode = node; });
    }
 }
 
 void o2dPath::setSpeed(o2dSceneObject* object, F32 speed)
 {
-   changeRider(object, [speed](Rider& rider) { rider.speed = speed; });
+   changeRider(object, [speed](PathedObject& rider) { rider.speed = speed; });
 }
 
 void o2dPath::setMoveForward(o2dSceneObject* object, bool forward)
 {
-   changeRider(object, [forward](Rider& rider) { rider.direction = forward ? 1 : -1; });
+   changeRider(object, [forward](PathedObject& rider) { rider.direction = forward ? 1 : -1; });
 }
 
 void o2dPath::setOrient(o2dSceneObject* object, bool orient)
 {
-   changeRider(object, [orient](Rider& rider) { rider.orient = orient; });
+   changeRider(object, [orient](PathedObject& rider) { rider.orient = orient; });
 }
 
 void o2dPath::setRotationOffset(o2dSceneObject* object, F32 degrees)
 {
-   changeRider(object, [degrees](Rider& rider) { rider.rotationOffset = degrees; });
+   changeRider(object, [degrees](PathedObject& rider) { rider.rotationOffset = degrees; });
 }
 
 void o2dPath::setLoops(o2dSceneObject* object, S32 loops)
 {
-   changeRider(object, [loops](Rider& rider) { rider.loops = loops; });
+   changeRider(object, [loops](PathedObject& rider) { rider.loops = loops; });
 }
 
 void o2dPath::setFollowMode(o2dSceneObject* object, S32 followMode)
 {
-   changeRider(object, [followMode](Rider& rider) { rider.followMode = followMode; });
+   changeRider(object, [followMode](PathedObject& rider) { rider.followMode = followMode; });
 }
 
 // ---- Nodes ----------------------------------------------------------------------------------------
@@ -263,7 +263,7 @@ U32 o2dPath::resolveNode(S32 index) const
 
 U32 o2dPath::addNode(const o2dVector& position, F32 rotation, F32 weight, S32 location)
 {
-   const Node node{o2dVector(position.x, position.y), rotation, weight, 0.0f, 0.0f};
+   const PathNode node{o2dVector(position.x, position.y), rotation, weight, 0.0f, 0.0f};
    U32 index = mNodes.size();
    if (location < 0 || location >= S32(mNodes.size()))
    {
@@ -326,7 +326,7 @@ S32 o2dPath::findNode(const o2dVector& position, F32 rotation, F32 weight) const
 {
    for (U32 index = 0; index < mNodes.size(); index++)
    {
-      const Node& node = mNodes[index];
+      const PathNode& node = mNodes[index];
       if (node.position.x == position.x && node.position.y == position.y && node.rotation == rotation &&
           node.weight == weight)
       {
@@ -346,7 +346,7 @@ void o2dPath::checkObjectNodes()
    }
    const S32 last = S32(mNodes.size()) - 1;
    const auto outside = [last](S32 node) { return node < 0 || node > last; };
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       if (outside(rider->startNode))
       {
@@ -375,7 +375,7 @@ void o2dPath::updateSize()
    }
    o2dVector low = mNodes[0].position;
    o2dVector high = low;
-   for (const Node& node : mNodes)
+   for (const PathNode& node : mNodes)
    {
       low = o2dVector(std::min(low.x, node.position.x), std::min(low.y, node.position.y));
       high = o2dVector(std::max(high.x, node.position.x), std::max(high.y, node.position.y));
@@ -393,7 +393,7 @@ void o2dPath::setPosition(const o2dVector& position)
    const o2dVector old = getPhysics().getPosition();
    Parent::setPosition(position);
    const o2dVector moved = getPhysics().getPosition() - old;
-   for (Node& node : mNodes)
+   for (PathNode& node : mNodes)
    {
       node.position += moved;
    }
@@ -406,7 +406,7 @@ void o2dPath::setSize(const o2dVector& size)
    const o2dVector& now = getPhysics().getSize();
    const o2dVector ratio(now.x / old.x, now.y / old.y);
    const o2dVector centre = getPhysics().getPosition();
-   for (Node& node : mNodes)
+   for (PathNode& node : mNodes)
    {
       const o2dVector offset = node.position - centre;
       node.position = o2dVector(centre.x + offset.x * ratio.x, centre.y + offset.y * ratio.y);
@@ -426,7 +426,7 @@ void o2dPath::preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats)
    // Callbacks may attach, detach or delete riders: the riders of the tick's start are taken in
    // order, each found again by its serial.
    Vector<U32> serials;
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       serials.push_back(rider->serial);
    }
@@ -441,7 +441,7 @@ void o2dPath::preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats)
 
 bool o2dPath::stepRider(U32 serial, F32 elapsed)
 {
-   Rider* rider = findRiderBySerial(serial);
+   PathedObject* rider = findRiderBySerial(serial);
    if (!rider || !rider->object)
    {
       return true;
@@ -480,7 +480,7 @@ bool o2dPath::stepRider(U32 serial, F32 elapsed)
    return !self.isNull();
 }
 
-bool o2dPath::reachNode(Rider& rider, bool& finished)
+bool o2dPath::reachNode(PathedObject& rider, bool& finished)
 {
    const U32 count = mNodes.size();
    const U32 serial = rider.serial;
@@ -559,7 +559,7 @@ bool o2dPath::reachNode(Rider& rider, bool& finished)
    return !self.isNull();
 }
 
-void o2dPath::moveRider(Rider& rider, F32 elapsed)
+void o2dPath::moveRider(PathedObject& rider, F32 elapsed)
 {
    o2dSceneObject* object = rider.object;
    o2dPhysics& physics = object->getPhysics();
@@ -637,13 +637,13 @@ void o2dPath::integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats)
       return;
    }
    Vector<U32> serials;
-   for (const std::unique_ptr<Rider>& rider : mRiders)
+   for (const std::unique_ptr<PathedObject>& rider : mRiders)
    {
       serials.push_back(rider->serial);
    }
    for (U32 serial : serials)
    {
-      Rider* rider = findRiderBySerial(serial);
+      PathedObject* rider = findRiderBySerial(serial);
       if (!rider)
       {
          continue;

@@ -42,7 +42,7 @@ public:
       Restart,
    };
 
-   struct Node
+   struct PathNode
    {
       o2dVector position;
       // Degrees: the Bezier handles' direction and the rotation given to riders put on the node.
@@ -55,7 +55,7 @@ public:
    };
 
    // One rider: where it comes from and goes to, and how it travels.
-   struct Rider
+   struct PathedObject
    {
       SimObjectPtr<o2dSceneObject> object;
       // Matches the rider when its object's deletion is reported.
@@ -103,9 +103,9 @@ public:
    // Lets every rider go and removes every node.
    void clear();
    U32 getRiderCount() const { return U32(mRiders.size()); }
-   const Rider* getRider(U32 index) const { return index < mRiders.size() ? mRiders[index].get() : nullptr; }
+   const PathedObject* getRider(U32 index) const { return index < mRiders.size() ? mRiders[index].get() : nullptr; }
    // The first rider carrying the object, or null.
-   Rider* findRider(const o2dSceneObject* object) const;
+   PathedObject* findRider(const o2dSceneObject* object) const;
 
    // Each setting finds the object's rider (nothing happens without one), stores the value and
    // starts the rider again from its start node.
@@ -126,10 +126,12 @@ public:
    // The first node with exactly these values, or -1.
    S32 findNode(const o2dVector& position, F32 rotation, F32 weight) const;
    U32 getNodeCount() const { return mNodes.size(); }
-   const Node& getNode(U32 index) const { return mNodes[index]; }
+   const PathNode& getNode(U32 index) const { return mNodes[index]; }
 
    S32 getPathType() const { return mPathType; }
    void setPathType(S32 type) { mPathType = type; }
+   // The type of that name, ignoring case; LINEAR for a name that is none.
+   static S32 pathTypeFromName(const char* name);
 
 private:
    struct Fields;
@@ -147,21 +149,21 @@ private:
    void recalculateLengthsAround(U32 index, bool includeIndex);
    void calculateBezierLength(U32 node);
    void calculateCatmullLength(U32 node);
-   void moveObjectToNode(Rider& rider, S32 index);
-   static void resetRider(Rider& rider);
+   void moveObjectToNode(PathedObject& rider, S32 index);
+   static void resetRider(PathedObject& rider);
    // Finds the object's rider, stores through set and starts the rider again.
    template <typename Set>
    void changeRider(o2dSceneObject* object, Set set);
    // The rider whose serial is given, or null once it is gone.
-   Rider* findRiderBySerial(U32 serial) const;
+   PathedObject* findRiderBySerial(U32 serial) const;
    void releaseObject(o2dSceneObject* object);
 
    // One tick of one rider; false when the path was deleted by a callback.
    bool stepRider(U32 serial, F32 elapsed);
    // Arrival at the destination node; false when the path was deleted by a callback. finished
    // tells whether the rider has made its loops.
-   bool reachNode(Rider& rider, bool& finished);
-   void moveRider(Rider& rider, F32 elapsed);
+   bool reachNode(PathedObject& rider, bool& finished);
+   void moveRider(PathedObject& rider, F32 elapsed);
 
    // ---- Curves (o2dPathCurves.cpp) -----------------------------------------------------------------
    // The Bezier segment from node a to node b, handles turned by the travelling direction.
@@ -182,6 +184,6 @@ private:
    bool mFinishedSent = false;
    F32 mNodeMarkerSize = 2.0f;
    U32 mNextRiderSerial = 1;
-   std::vector<std::unique_ptr<Rider>> mRiders;
-   Vector<Node> mNodes;
+   std::vector<std::unique_ptr<PathedObject>> mRiders;
+   Vector<PathNode> mNodes;
 };

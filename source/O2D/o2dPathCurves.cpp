@@ -30,8 +30,8 @@ void o2dPath::bezierControls(U32 a, U32 b, S32 direction, o2dVector (&points)[4]
    // flip at node 0 keeps the alternation round a list of odd length.
    S32 sign = (a & 1) != 0 ? -direction : direction;
    const S32 destinationSign = b == 0 && (mNodes.size() & 1) != 0 ? -sign : sign;
-   const Node& from = mNodes[a];
-   const Node& to = mNodes[b];
+   const PathNode& from = mNodes[a];
+   const PathNode& to = mNodes[b];
    points[0] = from.position;
    points[1] = handle(from.position, from.weight, F32(sign) * 90.0f + from.rotation);
    points[2] = handle(to.position, to.weight, F32(destinationSign) * 90.0f + to.rotation);
@@ -163,7 +163,7 @@ void o2dPath::renderNodeMarkers() const
 {
    const F32 s = mNodeMarkerSize;
    const o2dVector corners[4] = {{-s, -s}, {-s, s}, {s, s}, {s, -s}};
-   for (const Node& node : mNodes)
+   for (const PathNode& node : mNodes)
    {
       // Only Bezier markers turn with their node: there the rotation sets the handles.
       const F32 angle = mPathType == Bezier ? node.rotation * RadiansPerDegree : 0.0f;

@@ -12,7 +12,7 @@ struct o2dPath::Fields
 {
    static bool setPathType(ConsoleObject* object, const char* data)
    {
-      static_cast<o2dPath*>(object)->setPathType(o2dEnumValue(o2dPathTypeTable, data, Linear));
+      static_cast<o2dPath*>(object)->setPathType(pathTypeFromName(data));
       return false;
    }
 
@@ -21,6 +21,11 @@ struct o2dPath::Fields
       return o2dEnumName(o2dPathTypeTable, static_cast<o2dPath*>(object)->getPathType());
    }
 };
+
+S32 o2dPath::pathTypeFromName(const char* name)
+{
+   return o2dEnumValue(o2dPathTypeTable, name, Linear);
+}
 
 void o2dPath::initPersistFields()
 {
@@ -39,7 +44,7 @@ namespace
    }
 
    // The rider of the named object, or null when the name is no scene object or it rides elsewhere.
-   const o2dPath::Rider* riderOf(const o2dPath* path, const char* name)
+   const o2dPath::PathedObject* riderOf(const o2dPath* path, const char* name)
    {
       const o2dSceneObject* object = findSceneObject(name);
       return object ? path->findRider(object) : nullptr;
@@ -53,7 +58,7 @@ namespace
 
 ConsoleMethod(o2dPath, setPathType, void, 3, 3, "(type) LINEAR, BEZIER, CATMULL or CUSTOM.")
 {
-   object->setPathType(o2dEnumValue(o2dPathTypeTable, argv[2], o2dPath::Linear));
+   object->setPathType(o2dPath::pathTypeFromName(argv[2]));
 }
 
 ConsoleMethod(o2dPath, getPathType, const char*, 2, 2, "() The way riders go between nodes.")
@@ -87,7 +92,7 @@ ConsoleMethod(o2dPath, getAttachedObjectCount, S32, 2, 2, "() The number of ride
 
 ConsoleMethod(o2dPath, getAttachedObject, S32, 3, 3, "(index) The id of a rider's object, or 0.")
 {
-   const o2dPath::Rider* rider = object->getRider(U32(strToInt(argv[2])));
+   const o2dPath::PathedObject* rider = object->getRider(U32(strToInt(argv[2])));
    const o2dSceneObject* carried = rider ? rider->object.getObject() : nullptr;
    return carried ? S32(carried->getId()) : 0;
 }
@@ -189,49 +194,49 @@ ConsoleMethod(o2dPath, setFollowMode, void, 4, 4, "(object, mode) WRAP, REVERSE 
 
 ConsoleMethod(o2dPath, getStartNode, S32, 3, 3, "(object) The rider's start node, or -1.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider ? rider->startNode : -1;
 }
 
 ConsoleMethod(o2dPath, getEndNode, S32, 3, 3, "(object) The rider's end node, or -1.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider ? rider->endNode : -1;
 }
 
 ConsoleMethod(o2dPath, getSpeed, F32, 3, 3, "(object) The rider's speed, or 0.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider ? rider->speed : 0.0f;
 }
 
 ConsoleMethod(o2dPath, getMoveForward, bool, 3, 3, "(object) Whether the rider goes forward now.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider && rider->currentDirection == 1;
 }
 
 ConsoleMethod(o2dPath, getOrient, bool, 3, 3, "(object) Whether the rider turns with the path.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider && rider->orient;
 }
 
 ConsoleMethod(o2dPath, getRotationOffset, F32, 3, 3, "(object) Taken from the rider's facing.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider ? rider->rotationOffset : 0.0f;
 }
 
 ConsoleMethod(o2dPath, getLoops, S32, 3, 3, "(object) Loops to make, or -1.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return rider ? rider->loops : -1;
 }
 
 ConsoleMethod(o2dPath, getFollowMode, const char*, 3, 3, "(object) What the rider does at its end node.")
 {
-   const o2dPath::Rider* rider = riderOf(object, argv[2]);
+   const o2dPath::PathedObject* rider = riderOf(object, argv[2]);
    return o2dEnumName(o2dPathFollowModeTable, rider ? rider->followMode : o2dPath::Wrap);
 }
 
@@ -247,7 +252,7 @@ ConsoleMethod(o2dPath, getNode, const char*, 3, 3, "(index) \"x y rotation weigh
       return "";
    }
    const S32 index = strToInt(argv[2]);
-   const o2dPath::Node& node =
+   const o2dPath::PathNode& node =
       object->getNode(index >= 0 && U32(index) < object->getNodeCount() ? U32(index) : 0);
    const F32 values[4] = {node.position.x, node.position.y, node.rotation, node.weight};
    return formatScriptFloats(4, values);

@@ -83,7 +83,7 @@ void o2dPath::writeFields(Stream& stream, U32 tabStop)
    setDataField(field("nodeCount"), nullptr, count);
    for (U32 index = 0; index < mNodes.size(); index++)
    {
-      const Node& node = mNodes[index];
+      const PathNode& node = mNodes[index];
       char text[NodeTextSize];
       strFormat(text, sizeof(text), "%f %f %f %f", node.position.x, node.position.y, node.rotation, node.weight);
       setDataField(field("node"), IndexText(index).text, text);
@@ -92,7 +92,7 @@ void o2dPath::writeFields(Stream& stream, U32 tabStop)
    setDataField(field("objectCount"), nullptr, count);
    for (U32 index = 0; index < mRiders.size(); index++)
    {
-      const Rider& rider = *mRiders[index];
+      const PathedObject& rider = *mRiders[index];
       o2dSceneObject* object = rider.object;
       if (!object)
       {
