@@ -143,6 +143,8 @@ void registerO2DParticleEmitter();
 void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
+void registerO2DPath();
+void registerO2DTrigger();
 void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
@@ -308,6 +310,8 @@ void ConsoleRegistration::declareAll()
    registerO2DTileMap();
    registerO2DTileLayer();
    registerO2DActiveTiles();
+   registerO2DPath();
+   registerO2DTrigger();
    registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
