@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 
@@ -212,19 +213,25 @@ void o2dTileLayer::createTileObject(S32 tileX, S32 tileY, o2dTileMap::cRootTileN
    tile->physics->setCollisionPolyPrimitive(4);
    tile->physics->setCollisionDetection(o2dPhysics::DetectPolygon);
    tile->tileScript = StringTable::insert("");
-   tile->customData = StringTable::insert("");
+   tile->setCustomData(StringTable::insert(""));
    tile->node = node;
    mGrid[U32(tileX) + U32(tileY) * mTileCountX] = tile;
+}
+
+void o2dTileLayer::cTileObject::setCustomData(StringTableEntry data)
+{
+   customData = data;
+   customNumber = ScriptNumbers::textToS32(data);
 }
 
 const char* o2dTileLayer::getTileCustomData(S32 tileX, S32 tileY) const
 {
    cTileObject* tile = nullptr;
-   if (!getTileObject(tileX, tileY, tile) || !tile || tile->customData[0] == '\0')
+   if (!getTileObject(tileX, tileY, tile) || !tile || tile->getCustomData()[0] == '\0')
    {
       return nullptr;
    }
-   return tile->customData;
+   return tile->getCustomData();
 }
 
 // ---- Pan, wrap and picking -------------------------------------------------------------------------
