@@ -144,6 +144,8 @@ void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
 void registerO2DTextObject();
+void registerO2DPathGrid();
+void registerO2DPathAStar();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -309,6 +311,8 @@ void ConsoleRegistration::declareAll()
    registerO2DTileLayer();
    registerO2DActiveTiles();
    registerO2DTextObject();
+   registerO2DPathGrid();
+   registerO2DPathAStar();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
