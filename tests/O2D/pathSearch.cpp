@@ -183,6 +183,17 @@ namespace
       EXPECT_EQ(route("0.5 0.5", "0.5 2.5", true), (Nodes{"0.5 0.5", "0.5 1.5", "0.5 2.5"}));
    }
 
+   TEST_F(PathSearch, ALayerLoadedFromItsFileBlocksAndWeighsAsItWasSaved)
+   {
+      makeGrid({"...", "9#.", "..."});
+      const std::string name = mImages.path("walls.lyr");
+      EXPECT_EQ(text("Layer.saveTileLayer(\"" + name + "\")"), "1");
+      run("Layer.clearLayer();");
+      EXPECT_EQ(route("0.5 2.5", "0.5 0.5"), (Nodes{"0.5 2.5", "0.5 1.5", "0.5 0.5"}));
+      EXPECT_EQ(text("Layer.loadTileLayer(\"" + name + "\")"), "1");
+      EXPECT_EQ(route("0.5 2.5", "0.5 0.5"), (Nodes{"0.5 2.5", "1.5 2.5", "2.5 1.5", "1.5 0.5", "0.5 0.5"}));
+   }
+
    TEST_F(PathSearch, AnEndPointBlockedForTheGridIsRefusedBeforeTheTilesAreReadAgain)
    {
       makeGrid({"...."});
