@@ -292,7 +292,7 @@ void pathAStar2d::optimise()
       }
    }
    mSteps = mNodes.size() - 1;
-   if (mGrid->getDebugDraw())
+   if (!mGrid.isNull() && mGrid->getDebugDraw())
    {
       mGrid->deleteDebugShapes();
       for (const PathNode& each : mNodes)
@@ -304,7 +304,10 @@ void pathAStar2d::optimise()
 
 void pathAStar2d::addDebugShape(const PathNode& node)
 {
-   mGrid->addDebugShape(node.position, node.heading);
+   if (!mGrid.isNull())
+   {
+      mGrid->addDebugShape(node.position, node.heading);
+   }
 }
 
 void pathAStar2d::clear()

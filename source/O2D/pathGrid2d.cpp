@@ -106,11 +106,18 @@ SimObjectId pathGrid2d::createPath(const o2dVector& start, const o2dVector& dest
                                    bool optimise)
 {
    clearSymbols();
-   auto* path = new pathAStar2d(this, mNoDiagonal);
-   path->registerObject();
-   if (!path->calculate(start, destination, cutCorners, optimise))
+   auto* made = new pathAStar2d(this, mNoDiagonal);
+   made->registerObject();
+   // The debug markers' "onAddToScene" may delete the grid or the path.
+   const SimObjectPtr<pathGrid2d> self = this;
+   const SimObjectPtr<pathAStar2d> path = made;
+   const bool found = made->calculate(start, destination, cutCorners, optimise);
+   if (!found || self.isNull() || path.isNull())
    {
-      path->deleteObject();
+      if (!path.isNull())
+      {
+         path->deleteObject();
+      }
       return 0;
    }
    path->setOwnerManaged(true);
@@ -224,8 +231,10 @@ void pathGrid2d::addDebugShape(const o2dVector& local, F32 heading)
    }
    SimObjectPtr<o2dShapeVector> shape = made;
    mDebugShapes.push_back(shape);
+   // "onAddToScene" may delete the shape, the grid or the layer.
+   const SimObjectPtr<pathGrid2d> self = this;
    graph->addToScene(shape);
-   if (shape.isNull() || getSceneGraph() != graph)
+   if (shape.isNull() || self.isNull() || getSceneGraph() != graph || !mTileLayer)
    {
       return;
    }

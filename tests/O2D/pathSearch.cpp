@@ -391,4 +391,13 @@ namespace
       run("Grid.setDebugDraw(false);");
       EXPECT_TRUE(markers().empty());
    }
+
+   TEST_F(PathSearch, AMarkersCallbackThatDeletesTheGridEndsTheSearchWithoutAPath)
+   {
+      makeGrid({"......"});
+      run("Grid.setDebugDraw(true);"
+          "function o2dShapeVector::onAddToScene(%this, %scene) { if (isObject(Grid)) Grid.delete(); }");
+      EXPECT_EQ(text("Grid.createPath(\"0.5 0.5\", \"5.5 0.5\", true, true)"), "0");
+      EXPECT_EQ(text("isObject(Grid)"), "0");
+   }
 }
