@@ -83,8 +83,11 @@ bool o2dTileLayer::isValidTileSize(F32 sizeX, F32 sizeY)
    return std::isfinite(sizeX) && std::isfinite(sizeY) && sizeX > 0.0f && sizeY > 0.0f;
 }
 
+U32 o2dTileLayer::sCustomDataChanges = 0;
+
 void o2dTileLayer::createLayer(U32 countX, U32 countY, F32 sizeX, F32 sizeY)
 {
+   sCustomDataChanges++;
    mTileCountX = countX;
    mTileCountY = countY;
    mTileSizeX = sizeX;
@@ -102,6 +105,7 @@ void o2dTileLayer::releaseTile(cTileObject*& cell)
    {
       return;
    }
+   sCustomDataChanges++;
    if (mOwner && cell->node)
    {
       mOwner->releaseTileNode(cell->node);
@@ -184,6 +188,7 @@ void o2dTileLayer::resizeLayer(S32 countX, S32 countY)
    mDebugCollisionList.clear();
    mAreaPhysics.clear();
    mGrid = std::move(grid);
+   sCustomDataChanges++;
    mTileCountX = U32(countX);
    mTileCountY = U32(countY);
 }
@@ -222,6 +227,7 @@ void o2dTileLayer::cTileObject::setCustomData(StringTableEntry data)
 {
    customData = data;
    customNumber = ScriptNumbers::textToS32(data);
+   sCustomDataChanges++;
 }
 
 const char* o2dTileLayer::getTileCustomData(S32 tileX, S32 tileY) const

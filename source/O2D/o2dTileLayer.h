@@ -109,6 +109,10 @@ public:
    bool pickTile(const o2dVector& point, S32& tileX, S32& tileY) const;
    // Null for an empty cell or empty data.
    const char* getTileCustomData(S32 tileX, S32 tileY) const;
+   // Rises with every change of any layer's custom data or of the tiles that hold it (a tile made,
+   // cleared or moved by a resize, a new grid), so that a reader of every cell's number can tell
+   // whether what it read is still current.
+   static U32 getCustomDataChanges() { return sCustomDataChanges; }
    // The cell's custom data read as a whole number; 0 for an empty cell or data that is no number.
    S32 getTileCustomNumber(U32 tileX, U32 tileY) const
    {
@@ -189,6 +193,8 @@ private:
    void queryUnrotated(const RectF& area);
    void queryRotated(const RectF& area);
    void placeTileBody(cTileObject& tile, const o2dVector& centre, F32 rotation, U32 stamp);
+
+   static U32 sCustomDataChanges;
 
    StringTableEntry mLayerFile = nullptr;
    U32 mTileCountX = 0;

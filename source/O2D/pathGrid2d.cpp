@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "core/utility.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 
@@ -42,6 +43,8 @@ bool pathGrid2d::setTileLayer(o2dTileLayer* layer)
       return false;
    }
    mCells.setSize(mTileCountX * mTileCountY);
+   mTileCells.setSize(mTileCountX * mTileCountY);
+   mTileCellsCurrent = false;
    initCells();
    setSize(layer->getPhysics().getSize());
    mount(layer, o2dVector(0.0f, 0.0f), 0.0f, true, true, false, true);
@@ -72,8 +75,24 @@ void pathGrid2d::readTileWeight(PathCell& cell, S32 number)
 
 void pathGrid2d::initCells()
 {
+   if (mCells.empty())
+   {
+      return;
+   }
+   const U32 changes = o2dTileLayer::getCustomDataChanges();
+   if (!mTileCellsCurrent || changes != mTileCellsChanges)
+   {
+      readTileCells();
+      mTileCellsChanges = changes;
+      mTileCellsCurrent = true;
+   }
+   memCopy(mCells.address(), mTileCells.address(), dsize_t(mCells.size()) * sizeof(PathCell));
+}
+
+void pathGrid2d::readTileCells()
+{
    const o2dTileLayer* layer = mTileLayer;
-   PathCell* cells = mCells.address();
+   PathCell* cells = mTileCells.address();
    for (U32 y = 0; y < mTileCountY; y++)
    {
       for (U32 x = 0; x < mTileCountX; x++)

@@ -47,7 +47,7 @@ public:
    U32 getTileCountX() const { return mTileCountX; }
    U32 getTileCountY() const { return mTileCountY; }
 
-   // Every cell back to its start state, then read again from its tile's custom data.
+   // Every cell back to its start state as its tile's custom data gives it.
    void initCells();
    // Lasts until the next calculation reads the cells again from the tiles.
    void setCellWeight(S32 weight, U32 tileX, U32 tileY);
@@ -90,11 +90,18 @@ public:
 private:
    // The cell read from the custom data's number.
    static void readTileWeight(PathCell& cell, S32 number);
+   // mTileCells read from the layer's tiles.
+   void readTileCells();
 
    U32 mTileCountX = 0;
    U32 mTileCountY = 0;
    SimObjectPtr<o2dTileLayer> mTileLayer;
    Vector<PathCell> mCells;
+   // The cells in their start state as the tiles gave them, read again only after a tile's custom
+   // data changed, so that a search over a large layer starts from one copy.
+   Vector<PathCell> mTileCells;
+   U32 mTileCellsChanges = 0;
+   bool mTileCellsCurrent = false;
    Vector<pathAStar2d*> mPaths;
    std::vector<SimObjectPtr<o2dShapeVector>> mDebugShapes;
    bool mDebugDraw = false;
