@@ -32,6 +32,8 @@ namespace
    const EnumTable::Entry EmitterTypeEntries[] = {{0, "POINT"}, {1, "LINEX"}, {2, "LINEY"}, {3, "AREA"}};
    const EnumTable::Entry EffectModeEntries[] = {{0, "INFINITE"}, {1, "CYCLE"}, {2, "KILL"}, {3, "STOP"}};
    const EnumTable::Entry TextAlignEntries[] = {{0, "Left"}, {1, "Center"}, {2, "Right"}, {3, "Justify"}};
+   const EnumTable::Entry PathTypeEntries[] = {{0, "LINEAR"}, {1, "BEZIER"}, {2, "CATMULL"}, {3, "CUSTOM"}};
+   const EnumTable::Entry PathFollowModeEntries[] = {{0, "WRAP"}, {1, "REVERSE"}, {2, "RESTART"}};
 }
 
 const EnumTable o2dWorldLimitTable = {7, WorldLimitEntries};
@@ -43,6 +45,8 @@ const EnumTable o2dParticleOrientationTable = {3, ParticleOrientationEntries};
 const EnumTable o2dEmitterTypeTable = {4, EmitterTypeEntries};
 const EnumTable o2dEffectModeTable = {4, EffectModeEntries};
 const EnumTable o2dTextAlignTable = {4, TextAlignEntries};
+const EnumTable o2dPathTypeTable = {4, PathTypeEntries};
+const EnumTable o2dPathFollowModeTable = {3, PathFollowModeEntries};
 
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound)
 {

@@ -16,6 +16,9 @@ extern const EnumTable o2dEmitterTypeTable;
 extern const EnumTable o2dEffectModeTable;
 // The text object's alignments.
 extern const EnumTable o2dTextAlignTable;
+// The path object's ways between nodes and what its riders do at their end node.
+extern const EnumTable o2dPathTypeTable;
+extern const EnumTable o2dPathFollowModeTable;
 
 // The value of the first entry of that name, ignoring case, or notFound.
 S32 o2dEnumValue(const EnumTable& table, const char* name, S32 notFound);

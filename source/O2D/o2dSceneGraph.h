@@ -97,6 +97,9 @@ public:
    o2dSceneObject* getGlobalTileMap() const;
    // Advanced once per scene tick: what tile bodies stamp to be placed once a tick.
    U32 getTickCount() const { return mTickCount; }
+   // While above 0 the scene is held: paths keep their riders on their start nodes. It is 0 from
+   // construction; nothing in the engine raises it yet.
+   U32 getHoldCount() const { return mHoldCount; }
    const o2dVector& getConstantForce() const { return mConstantForce; }
    bool getConstantForceActive() const { return mConstantForceActive; }
    bool getConstantForceGravitic() const { return mConstantForceGravitic; }
@@ -256,6 +259,7 @@ private:
    // Cleared when the map is deleted.
    SimObjectPtr<o2dSceneObject> mGlobalTileMap;
    U32 mTickCount = 0;
+   U32 mHoldCount = 0;
    o2dDebugStats mDebugStats{};
    o2dDebugStats mLastDebugStats{};
    U32 mMaxBinRelocations = 0;

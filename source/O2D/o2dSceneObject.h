@@ -156,6 +156,8 @@ public:
    virtual void postInit();
    void copyTo(SimObject* object) override;
    bool writeField(StringTableEntry fieldName, const char* value) override;
+   // The registered fields, then every dynamic field.
+   void writeFields(Stream& stream, U32 tabStop) override;
    // A mounted object first stores what its mount restores: its rotation relative to the parent
    // and the dynamic field "mountToID".
    void write(Stream& stream, U32 tabStop, U32 flags = 0) override;

@@ -97,6 +97,14 @@ void o2dSceneObject::write(Stream& stream, U32 tabStop, U32 flags)
    Parent::write(stream, tabStop, flags);
 }
 
+void o2dSceneObject::writeFields(Stream& stream, U32 tabStop)
+{
+   Parent::writeFields(stream, tabStop);
+   // The saved ids that mounts and paths find their objects by ("mountID", "mountToID") and the
+   // fields paths keep their nodes and riders in are dynamic fields.
+   writeDynamicFields(stream, tabStop);
+}
+
 void o2dSceneObject::postInit()
 {
    if (!mSceneGraph || !getFieldDictionary())

@@ -143,6 +143,8 @@ void registerO2DParticleEmitter();
 void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
+void registerO2DPath();
+void registerO2DTrigger();
 void registerO2DTextObject();
 void registerO2DPathGrid();
 void registerO2DPathAStar();
@@ -310,6 +312,8 @@ void ConsoleRegistration::declareAll()
    registerO2DTileMap();
    registerO2DTileLayer();
    registerO2DActiveTiles();
+   registerO2DPath();
+   registerO2DTrigger();
    registerO2DTextObject();
    registerO2DPathGrid();
    registerO2DPathAStar();

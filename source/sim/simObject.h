@@ -186,7 +186,7 @@ public:
    // The text form: a script new statement at tabStop (three spaces each), ends of line CR LF.
    virtual void write(Stream& stream, U32 tabStop, U32 flags = 0);
    // One line per registered field with a value that writeField accepts.
-   void writeFields(Stream& stream, U32 tabStop);
+   virtual void writeFields(Stream& stream, U32 tabStop);
    virtual bool writeField(StringTableEntry fieldName, const char* value);
    // Replaces the marked object section of the file (the rest of its lines stay) with this
    // object's text form.
@@ -203,6 +203,10 @@ public:
 
 protected:
    void setCanSaveDynamicFields(bool canSave) { mCanSaveDynamicFields = canSave; }
+   // One line per dynamic field that writeField accepts, sorted by name, while the object may
+   // save its dynamic fields. Classes whose saved scripts carry dynamic fields call it from
+   // writeFields.
+   void writeDynamicFields(Stream& stream, U32 tabStop);
    void setNamespaceLinkMask(U8 mask) { mNamespaceLinkMask = mask; }
    // Replaces the namespace chain without linking or unlinking anything.
    void setNamespace(Namespace* ns) { mNamespace = ns; }

@@ -127,6 +127,54 @@ void SimObject::write(Stream& stream, U32 tabStop, U32 flags)
    writeClosingLine(stream, tabStop);
 }
 
+namespace
+{
+   // "name = "value";" or "name[index] = "value";" at tabStop, the value escaped.
+   void writeFieldLine(Stream& stream, U32 tabStop, StringTableEntry name, S32 index, const char* value)
+   {
+      const ScratchMark mark;
+      char* escaped = static_cast<char*>(ScratchAllocator::alloc(U32(strLength(value)) * 4 + 1));
+      Con::expandEscapeString(escaped, value);
+      char head[OpeningLineSize];
+      if (index >= 0)
+      {
+         strFormat(head, sizeof(head), "%s[%d] = \"", name, index);
+      }
+      else
+      {
+         strFormat(head, sizeof(head), "%s = \"", name);
+      }
+      writeTabs(stream, tabStop);
+      writeText(stream, head);
+      writeText(stream, escaped);
+      writeText(stream, "\";\r\n");
+   }
+
+   // A name that a field line can hold: a letter or '_', then letters, digits and '_'.
+   bool isFieldName(const char* name)
+   {
+      if (!((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z') || name[0] == '_'))
+      {
+         return false;
+      }
+      for (const char* c = name + 1; *c; c++)
+      {
+         if (!((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '_'))
+         {
+            return false;
+         }
+      }
+      return true;
+   }
+
+   S32 compareEntryNames(const void* a, const void* b)
+   {
+      typedef const DynamicFieldDictionary::Entry* EntryPointer;
+      return strCompareNoCase((*static_cast<const EntryPointer*>(a))->slotName,
+                              (*static_cast<const EntryPointer*>(b))->slotName);
+   }
+}
+
 void SimObject::writeFields(Stream& stream, U32 tabStop)
 {
    AbstractClassRep* rep = getClassRep();
@@ -162,25 +210,38 @@ void SimObject::writeFields(Stream& stream, U32 tabStop)
          {
             strJoin(value, valueSize, text, nullptr);
          }
-         if (!writeField(name, value))
+         if (writeField(name, value))
          {
-            continue;
+            writeFieldLine(stream, tabStop, name, field.elementCount > 1 ? S32(index) : -1, value);
          }
-         char* escaped = static_cast<char*>(ScratchAllocator::alloc(U32(strLength(value)) * 4 + 1));
-         Con::expandEscapeString(escaped, value);
-         char head[OpeningLineSize];
-         if (field.elementCount > 1)
-         {
-            strFormat(head, sizeof(head), "%s[%u] = \"", name, index);
-         }
-         else
-         {
-            strFormat(head, sizeof(head), "%s = \"", name);
-         }
-         writeTabs(stream, tabStop);
-         writeText(stream, head);
-         writeText(stream, escaped);
-         writeText(stream, "\";\r\n");
+      }
+   }
+}
+
+void SimObject::writeDynamicFields(Stream& stream, U32 tabStop)
+{
+   if (!mCanSaveDynamicFields)
+   {
+      return;
+   }
+   // Sorted by name, so the same fields always make the same text. A name that no field line can
+   // hold would make the saved script fail to compile as a whole: it is left out.
+   AbstractClassRep* rep = getClassRep();
+   Vector<const DynamicFieldDictionary::Entry*> entries;
+   for (DynamicFieldDictionaryIterator walk(mFieldDictionary); *walk; ++walk)
+   {
+      if (isFieldName(walk->slotName) && !(rep && rep->findField(walk->slotName)))
+      {
+         entries.push_back(*walk);
+      }
+   }
+   sortArray(entries.address(), entries.size(), sizeof(const DynamicFieldDictionary::Entry*), compareEntryNames);
+   for (const DynamicFieldDictionary::Entry* entry : entries)
+   {
+      const char* value = entry->getValue();
+      if (writeField(entry->slotName, value))
+      {
+         writeFieldLine(stream, tabStop, entry->slotName, -1, value);
       }
    }
 }
