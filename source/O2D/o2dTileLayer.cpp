@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
+#include "console/scriptNumbers.h"
 #include "core/stringTable.h"
 #include "platform/platformString.h"
 
@@ -82,8 +83,11 @@ bool o2dTileLayer::isValidTileSize(F32 sizeX, F32 sizeY)
    return std::isfinite(sizeX) && std::isfinite(sizeY) && sizeX > 0.0f && sizeY > 0.0f;
 }
 
+U32 o2dTileLayer::sCustomDataChanges = 0;
+
 void o2dTileLayer::createLayer(U32 countX, U32 countY, F32 sizeX, F32 sizeY)
 {
+   sCustomDataChanges++;
    mTileCountX = countX;
    mTileCountY = countY;
    mTileSizeX = sizeX;
@@ -101,6 +105,7 @@ void o2dTileLayer::releaseTile(cTileObject*& cell)
    {
       return;
    }
+   sCustomDataChanges++;
    if (mOwner && cell->node)
    {
       mOwner->releaseTileNode(cell->node);
@@ -183,6 +188,7 @@ void o2dTileLayer::resizeLayer(S32 countX, S32 countY)
    mDebugCollisionList.clear();
    mAreaPhysics.clear();
    mGrid = std::move(grid);
+   sCustomDataChanges++;
    mTileCountX = U32(countX);
    mTileCountY = U32(countY);
 }
@@ -212,19 +218,26 @@ void o2dTileLayer::createTileObject(S32 tileX, S32 tileY, o2dTileMap::cRootTileN
    tile->physics->setCollisionPolyPrimitive(4);
    tile->physics->setCollisionDetection(o2dPhysics::DetectPolygon);
    tile->tileScript = StringTable::insert("");
-   tile->customData = StringTable::insert("");
+   tile->setCustomData(StringTable::insert(""));
    tile->node = node;
    mGrid[U32(tileX) + U32(tileY) * mTileCountX] = tile;
+}
+
+void o2dTileLayer::cTileObject::setCustomData(StringTableEntry data)
+{
+   customData = data;
+   customNumber = ScriptNumbers::textToS32(data);
+   sCustomDataChanges++;
 }
 
 const char* o2dTileLayer::getTileCustomData(S32 tileX, S32 tileY) const
 {
    cTileObject* tile = nullptr;
-   if (!getTileObject(tileX, tileY, tile) || !tile || tile->customData[0] == '\0')
+   if (!getTileObject(tileX, tileY, tile) || !tile || tile->getCustomData()[0] == '\0')
    {
       return nullptr;
    }
-   return tile->customData;
+   return tile->getCustomData();
 }
 
 // ---- Pan, wrap and picking -------------------------------------------------------------------------

@@ -32,6 +32,12 @@ public:
    // One occupied cell.
    struct cTileObject
    {
+      // The custom data with its whole-number reading, kept together so that path searches over
+      // every cell never parse the texts.
+      void setCustomData(StringTableEntry data);
+      StringTableEntry getCustomData() const { return customData; }
+      S32 getCustomNumber() const { return customNumber; }
+
       U32 physicsStamp = 0;
       o2dTileMap::cRootTileNode* node = nullptr;
       std::unique_ptr<o2dPhysics> physics;
@@ -40,7 +46,10 @@ public:
       bool flipY = false;
       bool scriptActioned = false;
       StringTableEntry tileScript;
-      StringTableEntry customData;
+
+   private:
+      StringTableEntry customData = nullptr;
+      S32 customNumber = 0;
    };
 
    explicit o2dTileLayer(o2dTileMap* owner = nullptr);
@@ -100,6 +109,20 @@ public:
    bool pickTile(const o2dVector& point, S32& tileX, S32& tileY) const;
    // Null for an empty cell or empty data.
    const char* getTileCustomData(S32 tileX, S32 tileY) const;
+   // Rises with every change of any layer's custom data or of the tiles that hold it (a tile made,
+   // cleared or moved by a resize, a new grid), so that a reader of every cell's number can tell
+   // whether what it read is still current.
+   static U32 getCustomDataChanges() { return sCustomDataChanges; }
+   // The cell's custom data read as a whole number; 0 for an empty cell or data that is no number.
+   S32 getTileCustomNumber(U32 tileX, U32 tileY) const
+   {
+      if (tileX >= mTileCountX || tileY >= mTileCountY || !hasGrid())
+      {
+         return 0;
+      }
+      const cTileObject* tile = mGrid[tileX + tileY * mTileCountX];
+      return tile ? tile->getCustomNumber() : 0;
+   }
 
    // ---- Editing (o2dTileLayerEditing.cpp) ---------------------------------------------------------------
    bool setStaticTile(S32 tileX, S32 tileY, const char* imageMapName, S32 frame);
@@ -170,6 +193,8 @@ private:
    void queryUnrotated(const RectF& area);
    void queryRotated(const RectF& area);
    void placeTileBody(cTileObject& tile, const o2dVector& centre, F32 rotation, U32 stamp);
+
+   static U32 sCustomDataChanges;
 
    StringTableEntry mLayerFile = nullptr;
    U32 mTileCountX = 0;

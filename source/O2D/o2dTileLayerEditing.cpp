@@ -33,7 +33,7 @@ bool o2dTileLayer::beginReplace(S32 tileX, S32 tileY, const char* method, KeptTi
       kept.flipY = tile->flipY;
       kept.receiveCollision = tile->receiveCollision;
       kept.tileScript = tile->tileScript;
-      kept.customData = tile->customData;
+      kept.customData = tile->getCustomData();
       if (tile->receiveCollision)
       {
          kept.polygon = tile->physics->getCollisionPolyBasis();
@@ -184,7 +184,7 @@ bool o2dTileLayer::setTileCustomData(S32 tileX, S32 tileY, const char* data)
    {
       return false;
    }
-   tile->customData = StringTable::insert(data, true);
+   tile->setCustomData(StringTable::insert(data, true));
    return true;
 }
 

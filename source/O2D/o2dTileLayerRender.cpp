@@ -165,7 +165,7 @@ bool o2dTileLayer::renderOverlays(S32 tileX, S32 tileY, const o2dVector (&corner
    cTileObject* tile = mGrid[U32(tileX) + U32(tileY) * mTileCountX];
    const bool iconsValid = o2dBaseDatablock::isValid(mTileIcons.getObject());
    const o2dVector centre = midpoint(corners[0], corners[2]);
-   if (mCustomIconActive && tile->customData[0] != '\0' && iconsValid)
+   if (mCustomIconActive && tile->getCustomData()[0] != '\0' && iconsValid)
    {
       const o2dVector quarter[4] = {midpoint(corners[0], corners[1]), corners[1], midpoint(corners[1], corners[2]),
                                     centre};

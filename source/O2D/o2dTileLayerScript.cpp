@@ -465,7 +465,7 @@ ConsoleMethod(o2dTileLayer, getTileScriptActioned, bool, 3, 4, "(cell) Whether t
 ConsoleMethod(o2dTileLayer, getTileCustomData, const char*, 3, 4, "(cell) The tile's custom data.")
 {
    const o2dTileLayer::cTileObject* tile = readTile(object, argc, argv, "getTileCustomData");
-   return tile ? tile->customData : "";
+   return tile ? tile->getCustomData() : "";
 }
 
 ConsoleMethod(o2dTileLayer, getTileCollision, const char*, 3, 4,

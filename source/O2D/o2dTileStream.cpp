@@ -127,7 +127,7 @@ struct o2dTileLayer::StreamFormat
       {
          return false;
       }
-      tile->customData = StringTable::insert(customData);
+      tile->setCustomData(StringTable::insert(customData));
       tile->tileScript = StringTable::insert(script);
       tile->scriptActioned = actioned;
       tile->receiveCollision = receive;
@@ -236,7 +236,7 @@ struct o2dTileLayer::StreamFormat
       {
          return false;
       }
-      stream.writeString(tile->customData);
+      stream.writeString(tile->getCustomData());
       stream.writeString(tile->tileScript);
       return stream.writeBool(tile->scriptActioned) && stream.writeBool(tile->receiveCollision) &&
              stream.writeBool(tile->flipX) && stream.writeBool(tile->flipY) && stream.getStatus() == Stream::Ok;

@@ -146,6 +146,8 @@ void registerO2DActiveTiles();
 void registerO2DPath();
 void registerO2DTrigger();
 void registerO2DTextObject();
+void registerO2DPathGrid();
+void registerO2DPathAStar();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
@@ -313,6 +315,8 @@ void ConsoleRegistration::declareAll()
    registerO2DPath();
    registerO2DTrigger();
    registerO2DTextObject();
+   registerO2DPathGrid();
+   registerO2DPathAStar();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
