@@ -149,6 +149,7 @@ void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
+void registerGuiTiledDialog();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -314,6 +315,7 @@ void ConsoleRegistration::declareAll()
    registerStringManagerFunctions();
    registerShopItem();
    registerDadEruzaRuzode();
+   registerGuiTiledDialog();
 }
 
 void ConsoleBaseType::declareAll()
