@@ -150,6 +150,7 @@ void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
 void registerGuiTiledDialog();
+void registerDirEzodiDezodaDizu();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -316,6 +317,7 @@ void ConsoleRegistration::declareAll()
    registerShopItem();
    registerDadEruzaRuzode();
    registerGuiTiledDialog();
+   registerDirEzodiDezodaDizu();
 }
 
 void ConsoleBaseType::declareAll()
