@@ -12,6 +12,8 @@
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 ImplementConsoleClass(DirEzodiDezodaDizu);
