@@ -153,6 +153,8 @@ void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
+void registerGuiTiledDialog();
+void registerDirEzodiDezodaDizu();
 
 void registerAudioDatablockTypes();
 void registerConsoleTypes();
@@ -322,6 +324,8 @@ void ConsoleRegistration::declareAll()
    registerStringManagerFunctions();
    registerShopItem();
    registerDadEruzaRuzode();
+   registerGuiTiledDialog();
+   registerDirEzodiDezodaDizu();
 }
 
 void ConsoleBaseType::declareAll()

@@ -6,9 +6,9 @@
 
 #include "O2D/o2dSceneWindow.h"
 #include "console/console.h"
-#include "game/gameStandIns.h"
 #include "console/consoleRegistration.h"
 #include "core/stringTable.h"
+#include "game/guiTiledDialog.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
 #include "sim/simObjectPtr.h"
