@@ -85,6 +85,7 @@ NetConnection::NetConnection() : mLastPingSendTime(Platform::getVirtualTime())
 NetConnection::~NetConnection()
 {
    removeFromTable();
+   setTranslatesStrings(false);
 }
 
 void NetConnection::initPersistFields()

@@ -14,6 +14,7 @@
 #include "sim/simGroup.h"
 #include "sim/simObjectPtr.h"
 
+class ConnectionStringTable;
 class NetEvent;
 
 class NetConnection : public ConnectionProtocol, public SimGroup
@@ -80,6 +81,7 @@ public:
    static NetConnection* lookup(const NetAddress* address);
    // Joins the head of the connection list and, as a network connection, the address table.
    virtual void setEstablished();
+   bool isEstablished() const { return mInConnectionList; }
 
    // ---- Sending -------------------------------------------------------------------------------
    // A packet when the update delay has passed (or at once when forced) and the window allows.
@@ -135,6 +137,18 @@ public:
    // False (and the event released) while the connection does not send events.
    bool postNetEvent(NetEvent* event);
    void postConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
+
+   // ---- Shared strings ---------------------------------------------------------------------------
+   // The text of a packed argument has at most this many bytes with its terminator.
+   static constexpr U32 PackedStringSize = 256;
+   // Gives the connection its table of shared strings, or drops it.
+   void setTranslatesStrings(bool on);
+   ConnectionStringTable* getStringTable() const { return mStringTable; }
+   // A tagged text about to be sent: the peer learns its string first.
+   void validateSendString(const char* text);
+   // A command argument: empty, plain text, a tag or an integer, in the fewest bits.
+   static void packString(BitStream* stream, const char* text);
+   static void unpackString(BitStream* stream, char buffer[PackedStringSize]);
 
 protected:
    struct NetRate
@@ -242,6 +256,7 @@ private:
    EventNote* mWaitSeqEvents = nullptr;
    EventNote* mNotifyEventList = nullptr;
    bool mSendingEvents = true;
+   ConnectionStringTable* mStringTable = nullptr;
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;

@@ -11,6 +11,7 @@
 #include "core/resManager.h"
 #include "core/scratchAllocator.h"
 #include "core/stringTable.h"
+#include "net/netStringTable.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 #include "support/consoleCapture.h"
@@ -30,6 +31,7 @@ protected:
       if (!started)
       {
          StringTable::create();
+         NetStringTable::create();
          ConsoleBaseType::declareAll();
          ScratchAllocator::create();
          ResourceManager::create();
