@@ -83,6 +83,8 @@ void registerRemoteCommandClasses();
 void registerNetFunctions();
 void registerGameConnectionClass();
 void registerBanListFunctions();
+void registerNetObjectClasses();
+void registerFileDownloadClasses();
 void registerServerQueryFunctions();
 void registerTCPObject();
 void registerHTTPObject();
@@ -253,6 +255,8 @@ void ConsoleRegistration::declareAll()
    registerNetFunctions();
    registerGameConnectionClass();
    registerBanListFunctions();
+   registerNetObjectClasses();
+   registerFileDownloadClasses();
    registerServerQueryFunctions();
    registerTCPObject();
    registerHTTPObject();

@@ -144,12 +144,16 @@ void GameConnection::onConnectionEstablished(bool isInitiator)
    setTranslatesStrings(true);
    if (isInitiator)
    {
+      setGhostFrom(false);
+      setGhostTo(true);
       setIsConnectionToServer();
       sConnectionToServer = this;
       Con::print("Connection established %d", S32(getId()));
       Con::callMethod(this, 1, "onConnectionAccepted");
       return;
    }
+   setGhostFrom(true);
+   setGhostTo(false);
    Sim::getClientGroup()->addObject(this);
    const char* argv[2 + MaxConnectArgs] = {"onConnect", ""};
    for (U32 i = 0; i < mConnectArgc; i++)
@@ -319,6 +323,16 @@ ConsoleMethod(GameConnection, setConnectArgs, void, 3, 17, "(name, ...) Up to 16
    object->setConnectArgs(U32(argc - 2), argv + 2);
 }
 
+ConsoleMethod(GameConnection, activateGhosting, void, 2, 2, "() Starts ghosting to the client.")
+{
+   object->activateGhosting();
+}
+
+ConsoleMethod(GameConnection, resetGhosting, void, 2, 2, "() Stops ghosting and deletes the client's ghosts.")
+{
+   object->resetGhosting();
+}
+
 ConsoleMethod(GameConnection, delete, void, 2, 3, "([reason]) Deletes the connection, telling the peer the reason.")
 {
    if (argc == 3)
@@ -344,6 +358,8 @@ void registerGameConnectionClass()
    ConsoleDeclareClass(GameConnection);
    ConsoleDeclareMethod(GameConnection, setJoinPassword);
    ConsoleDeclareMethod(GameConnection, setConnectArgs);
+   ConsoleDeclareMethod(GameConnection, activateGhosting);
+   ConsoleDeclareMethod(GameConnection, resetGhosting);
    ConsoleDeclareMethod(GameConnection, delete);
    ConsoleDeclareMethod(GameConnection, getServerConnection);
 }
