@@ -9,7 +9,9 @@
 #include "core/fileStream.h"
 #include "core/resManager.h"
 #include "net/fileDownloadEvents.h"
+#include "platform/platformFileSystem.h"
 #include "platform/platformMemory.h"
+#include "platform/platformPaths.h"
 #include "platform/platformString.h"
 
 ImplementNetEventClass(FileDownloadRequestEvent, 1, AbstractClassRep::NetEventDirClientToServer);
@@ -19,6 +21,25 @@ namespace
 {
    // Chunks sent at once when a file starts.
    constexpr U32 InitialChunks = 32;
+
+   // Transferred names are relative to the game folder (the current directory): the part of a
+   // full path below it, or the name itself.
+   const char* gameFolderName(const char* name)
+   {
+      const char* folder = Platform::getCurrentDirectory();
+      const dsize_t length = strLength(folder);
+      if (strCompareN(name, folder, length) == 0 && name[length] == '/')
+      {
+         return name + length + 1;
+      }
+      return name;
+   }
+
+   // The full path of a transferred name in the game folder, or null when it does not fit.
+   const char* gameFolderPath(const char* name, char* buffer, U32 size)
+   {
+      return Platform::makeFullPath(name, buffer, size);
+   }
 }
 
 bool NetConnection::isTransferableFileName(const char* name)
@@ -55,9 +76,14 @@ void NetConnection::sendNextFileDownloadRequest()
    const bool neverDownload = Con::getBoolVariable("$NetConnection::neverDownloadFiles");
    while (!mMissingFileList.empty())
    {
-      const char* name = mMissingFileList[0];
-      if (!neverDownload && isTransferableFileName(name) && gResourceManager->find(name) == nullptr)
+      const char* name = gameFolderName(mMissingFileList[0]);
+      char path[Platform::MaxPathLength];
+      if (!neverDownload && isTransferableFileName(name) &&
+          gameFolderPath(name, path, sizeof(path)) != nullptr && gResourceManager->find(path) == nullptr)
       {
+         char* relative = strDuplicate(name);
+         memFree(mMissingFileList[0]);
+         mMissingFileList[0] = relative;
          break;
       }
       memFree(mMissingFileList[0]);
@@ -133,8 +159,9 @@ void NetConnection::finishDownload()
 {
    const char* name = mMissingFileList[0];
    Con::print("Saving file %s.", name);
+   char path[Platform::MaxPathLength];
    FileStream stream;
-   if (!gResourceManager->openFileForWrite(name, stream))
+   if (gameFolderPath(name, path, sizeof(path)) == nullptr || !gResourceManager->openFileForWrite(path, stream))
    {
       setLastError("Couldn't open file downloaded by server.");
       return;
@@ -154,9 +181,15 @@ void NetConnection::finishDownload()
 
 bool NetConnection::startSendingFile(const char* name)
 {
-   if (name == nullptr || name[0] == '\0' || Con::getBoolVariable("$NetConnection::neverUploadFiles"))
+   if (name == nullptr || name[0] == '\0')
    {
       postConnectionMessage(ConnectionMessageEvent::SendNextDownloadRequest, 0, 0);
+      return false;
+   }
+   if (Con::getBoolVariable("$NetConnection::neverUploadFiles"))
+   {
+      // Refused as a file the server does not have, so the client stops asking for it.
+      postNetEvent(new FileChunkEvent(nullptr, 0));
       return false;
    }
    if (mSendingFile != nullptr)
@@ -165,7 +198,10 @@ bool NetConnection::startSendingFile(const char* name)
       mSendingFile = nullptr;
    }
    // Only game data leaves the server: never scripts, preferences or other files it can read.
-   Stream* stream = isTransferableFileName(name) ? gResourceManager->openStream(name) : nullptr;
+   char path[Platform::MaxPathLength];
+   Stream* stream = isTransferableFileName(name) && gameFolderPath(name, path, sizeof(path)) != nullptr
+                       ? gResourceManager->openStream(path)
+                       : nullptr;
    if (stream == nullptr)
    {
       Con::print("No such file '%s'.", name);

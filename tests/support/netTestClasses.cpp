@@ -2,6 +2,7 @@
 
 #include "core/bitStream.h"
 #include "core/resManager.h"
+#include "platform/platformPaths.h"
 
 ImplementConsoleClass(TestNetConnection);
 ImplementNetEventClass(TestNetEvent, 1, AbstractClassRep::NetEventDirAny);
@@ -28,7 +29,8 @@ void TestNetObject::unpackUpdate(NetConnection*, BitStream* stream)
 
 bool TestFileNetObject::onAdd()
 {
-   if (gResourceManager->find(fileName) == nullptr)
+   char path[Platform::MaxPathLength];
+   if (Platform::makeFullPath(fileName, path, sizeof(path)) == nullptr || gResourceManager->find(path) == nullptr)
    {
       return false;
    }

@@ -118,8 +118,8 @@ public:
    U32 receivedMask = 0;
 };
 
-// A scope-always object that can only be registered where its file is known, as a datablock
-// that preloads its art; its update carries the file's name.
+// A scope-always object that can only be registered where its file (relative to the current
+// directory) is known, as a datablock that preloads its art; its update carries the file's name.
 class TestFileNetObject : public NetObject
 {
    typedef NetObject Parent;
