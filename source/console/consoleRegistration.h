@@ -205,23 +205,6 @@ void consoleWrongObject(const char* className, const char* name);
    static returnType consoleMethod_##className##_##name(                                                     \
       [[maybe_unused]] className* object, [[maybe_unused]] S32 argc, [[maybe_unused]] const char** argv)
 
-// A function of the namespace className, called as className::name(...): argv[0] is its name and
-// any object it is reached through is ignored.
-#define ConsoleNamespaceFunction(className, name, returnType, minArgs, maxArgs, usage)                       \
-   static returnType consoleNamespaceFunction_##className##_##name(S32 argc, const char** argv);             \
-   static returnType consoleNamespaceCall_##className##_##name(SimObject*, S32 argc, const char** argv)      \
-   {                                                                                                         \
-      return consoleNamespaceFunction_##className##_##name(argc, argv);                                      \
-   }                                                                                                         \
-   static void declare_##className##_##name()                                                                \
-   {                                                                                                         \
-      static ConsoleRegistration record;                                                                     \
-      ConsoleRegistration::declare(&record, usage, #name, #className,                                        \
-                                   consoleNamespaceCall_##className##_##name, minArgs, maxArgs);             \
-   }                                                                                                         \
-   static returnType consoleNamespaceFunction_##className##_##name([[maybe_unused]] S32 argc,                \
-                                                                   [[maybe_unused]] const char** argv)
-
 #define ConsoleDeclare(name) declare_##name()
 #define ConsoleDeclareMethod(className, name) declare_##className##_##name()
 

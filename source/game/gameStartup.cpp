@@ -100,8 +100,6 @@ bool initLibraries()
    PlatformAssert::create();
    ScratchAllocator::create();
    StringTable::create();
-   // Tagged literals take their ids from the shared string table as their code first runs.
-   NetStringTable::create();
    Dispatcher::init();
    // The console types come before anything binds a variable to one.
    ConsoleBaseType::declareAll();

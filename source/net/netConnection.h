@@ -221,6 +221,9 @@ public:
    S32 getGhostsActive() const { return mGhostsActive; }
    // A ghost-always object arrived: it waits in the load list for its registration.
    void addGhostAlways(NetObject* object, U32 index);
+   // True while a client registers a ghost-always object with missing files being recorded:
+   // what the object loads then may be downloaded from the server.
+   static bool isRecordingMissingFiles() { return smRecordingMissingFiles; }
 
    // ---- File downloads ---------------------------------------------------------------------------
    // A client missing files for its ghost-always objects asks the server for them; names and
@@ -303,6 +306,7 @@ private:
    static constexpr U32 HashTableSize = 127;
    static NetConnection* smHashTable[HashTableSize];
    static char smErrorBuffer[ErrorBufferSize];
+   static bool smRecordingMissingFiles;
 
    static U32 hashAddress(const NetAddress* address);
    void addToTable();

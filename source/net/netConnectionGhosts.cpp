@@ -28,6 +28,8 @@ struct GhostRef
    GhostRef* nextUpdateChain;
 };
 
+bool NetConnection::smRecordingMissingFiles = false;
+
 // ---- Record array ------------------------------------------------------------------------------------
 
 void NetConnection::setGhostFrom(bool on)
@@ -752,7 +754,10 @@ void NetConnection::loadNextGhostAlwaysObject(bool hadNewFiles)
          gResourceManager->setMissingFileLogging(false);
          return;
       }
-      if (!entry.object->registerObject())
+      smRecordingMissingFiles = hadNewFiles;
+      const bool registered = entry.object->registerObject();
+      smRecordingMissingFiles = false;
+      if (!registered)
       {
          if (getLastError()[0] == '\0')
          {

@@ -11,7 +11,6 @@
 #include "core/resManager.h"
 #include "core/scratchAllocator.h"
 #include "core/stringTable.h"
-#include "net/netStringTable.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
 #include "support/consoleCapture.h"
@@ -31,7 +30,6 @@ protected:
       if (!started)
       {
          StringTable::create();
-         NetStringTable::create();
          ConsoleBaseType::declareAll();
          ScratchAllocator::create();
          ResourceManager::create();
