@@ -7,6 +7,7 @@
 #include "core/bitStream.h"
 #include "core/utility.h"
 #include "math/mathTypes.h"
+#include "net/netConnection.h"
 #include "sim/simManager.h"
 
 #include <algorithm>
@@ -408,9 +409,19 @@ void AudioProfile::onRemove()
 
 bool AudioProfile::preload(bool server, char errorBuffer[256])
 {
-   // A client that receives the profile from a server looks its file up here once the network
-   // layer reports missing files on ghost-always objects.
-   return Parent::preload(server, errorBuffer);
+   if (!Parent::preload(server, errorBuffer))
+   {
+      return false;
+   }
+   if (server || !NetConnection::isRecordingMissingFiles() || mFilename == nullptr || mFilename[0] == '\0')
+   {
+      return true;
+   }
+   // Looking the file up records it as missing, so the connection asks the server for it.
+   Resource<AudioBuffer> buffer = findAudioBuffer(mFilename);
+   const bool found = buffer.getPointer() != nullptr;
+   releaseAudioBuffer(buffer);
+   return found;
 }
 
 void AudioProfile::packData(BitStream* stream)

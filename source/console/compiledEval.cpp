@@ -10,7 +10,7 @@
 #include "console/codeBlock.h"
 #include "console/componentFields.h"
 #include "console/console.h"
-#include "console/consoleStandIns.h"
+#include "net/netStringTable.h"
 #include "console/interpreterRun.h"
 #include "console/variableTextAppend.h"
 #include "console/namespace.h"
@@ -1386,7 +1386,7 @@ namespace Interpreter
       if (offset + TagEntrySize <= textSize && texts[offset] != 1)
       {
          char* entry = texts + offset;
-         const U32 id = addNetString(entry);
+         const U32 id = NetStringTable::addStringSafe(entry);
          if (id > LargestTagId)
          {
             Con::error("%s: Tag %s cannot be numbered: more than %u tags.", location(), entry, LargestTagId);

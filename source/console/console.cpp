@@ -8,6 +8,7 @@
 #include "console/consoleTypes.h"
 #include "console/namespace.h"
 #include "console/scriptParserEntry.h"
+#include "net/netStringTable.h"
 #include "platform/threads/threadManager.h"
 
 const char* Con::currentFile = nullptr;
@@ -26,6 +27,11 @@ namespace Con
    {
       // The types come first: bound variables name them from here on.
       ConsoleBaseType::declareAll();
+      // Tagged literals take their ids from the shared string table as their code first runs.
+      if (gNetStringTable == nullptr)
+      {
+         NetStringTable::create();
+      }
       ConsoleOutput::start();
       warnUndefinedVariables = false;
       gMainThreadId = ThreadManager::getCurrentThreadId();

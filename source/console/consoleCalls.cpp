@@ -4,7 +4,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleStandIns.h"
+#include "core/stringTable.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
 #include "console/textStack.h"

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleStandIns.h"
+#include "core/stringTable.h"
 #include "console/namespace.h"
 #include "console/pathExpansion.h"
 #include "console/scriptEvalState.h"

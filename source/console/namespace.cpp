@@ -3,7 +3,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleStandIns.h"
+#include "core/stringTable.h"
 #include "console/preDecodedCode.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"

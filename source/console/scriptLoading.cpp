@@ -6,7 +6,7 @@
 #include "console/codeBlock.h"
 #include "console/console.h"
 #include "console/consoleRegistration.h"
-#include "console/consoleStandIns.h"
+#include "core/stringTable.h"
 #include "console/pathExpansion.h"
 #include "console/scriptParser.h"
 #include "core/fileStream.h"

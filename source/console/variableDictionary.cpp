@@ -5,7 +5,7 @@
 
 #include "console/arrayElementStore.h"
 #include "console/console.h"
-#include "console/consoleStandIns.h"
+#include "core/stringTable.h"
 #include "console/consoleTypes.h"
 #include "console/escapeString.h"
 #include "console/localSlots.h"

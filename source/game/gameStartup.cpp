@@ -16,8 +16,10 @@
 #include "game/gameTime.h"
 #include "gui/core/guiCanvas.h"
 #include "math/mathInstall.h"
+#include "net/gameConnection.h"
 #include "net/net.h"
 #include "net/netConnection.h"
+#include "net/netStringTable.h"
 #include "net/serverQuery.h"
 #include "platform/gameInterface.h"
 #include "platform/platform.h"
@@ -110,6 +112,7 @@ bool initLibraries()
    Con::addVariable("Pref::backgroundSleepTime", TypeS32, &TimeManager::backgroundSleepTime);
    Con::addVariable("Pref::timeManagerProcessInterval", TypeS32, &TimeManager::processInterval);
    NetConnection::consoleInit();
+   GameConnection::consoleInit();
 
    Processor::init();
    Math::install(0);
@@ -129,6 +132,7 @@ void shutdownLibraries()
    ResourceManager::destroy();
    TextureManager::destroy();
    Dispatcher::shutdown();
+   NetStringTable::destroy();
    StringTable::destroy();
    ScratchAllocator::destroy();
    Net::shutdown();

@@ -4,6 +4,7 @@
 #include "console/consoleRegistration.h"
 #include "core/bitStream.h"
 #include "net/netInterface.h"
+#include "net/netObject.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
@@ -85,6 +86,9 @@ NetConnection::NetConnection() : mLastPingSendTime(Platform::getVirtualTime())
 NetConnection::~NetConnection()
 {
    removeFromTable();
+   setTranslatesStrings(false);
+   ghostOnRemove();
+   freeFileTransfer();
 }
 
 void NetConnection::initPersistFields()
@@ -111,6 +115,8 @@ void NetConnection::onRemove()
       handleNotify(false);
    }
    eventOnRemove();
+   ghostOnRemove();
+   freeFileTransfer();
    Parent::onRemove();
 }
 
@@ -268,6 +274,7 @@ void NetConnection::checkPacketSend(bool force)
    notify->maxRateChanged = mMaxRate.changed;
    notify->sendTime = now;
    notify->eventList = nullptr;
+   notify->ghostList = nullptr;
    notify->nextPacket = nullptr;
    if (mNotifyQueueTail != nullptr)
    {
@@ -419,22 +426,30 @@ void NetConnection::handlePacket(BitStream* stream)
 
 void NetConnection::readPacket(BitStream* stream)
 {
+   SimObjectPtr<NetConnection> self(this);
    eventReadPacket(stream);
+   if (self != nullptr && smErrorBuffer[0] == '\0')
+   {
+      ghostReadPacket(stream);
+   }
 }
 
 void NetConnection::writePacket(BitStream* stream, PacketNotify* notify)
 {
    eventWritePacket(stream, notify);
+   ghostWritePacket(stream, notify);
 }
 
 void NetConnection::packetReceived(PacketNotify* notify)
 {
    eventPacketReceived(notify);
+   ghostPacketReceived(notify);
 }
 
 void NetConnection::packetDropped(PacketNotify* notify)
 {
    eventPacketDropped(notify);
+   ghostPacketDropped(notify);
 }
 
 void NetConnection::setLastError(const char* format, ...)
@@ -571,6 +586,35 @@ ConsoleMethod(NetConnection, connectLocal, const char*, 2, 2,
    return object->connectLocal();
 }
 
+ConsoleMethod(NetConnection, resolveGhostID, S32, 3, 3, "(ghostID) The id of the local ghost of that index, or 0.")
+{
+   NetObject* ghost = object->resolveGhost(strToInt(argv[2]));
+   return ghost != nullptr ? S32(ghost->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, resolveObjectFromGhostIndex, S32, 3, 3,
+              "(ghostIdx) The id of the object this server ghosts at that index, or 0.")
+{
+   NetObject* ghosted = object->resolveGhostParent(strToInt(argv[2]));
+   return ghosted != nullptr ? S32(ghosted->getId()) : 0;
+}
+
+ConsoleMethod(NetConnection, getGhostID, S32, 3, 3, "(realID) The ghost index of an object, or -1.")
+{
+   NetObject* found = dynamic_cast<NetObject*>(Sim::findObject(argv[2]));
+   if (found == nullptr)
+   {
+      Con::error("NetConnection::serverToGhostID - could not find specified object");
+      return -1;
+   }
+   return object->isGhostingTo() ? found->getNetIndex() : object->getGhostIndex(found);
+}
+
+ConsoleMethod(NetConnection, getGhostsActive, S32, 2, 2, "() The number of ghosts this client holds.")
+{
+   return object->getGhostsActive();
+}
+
 void registerNetConnectionClass()
 {
    ConsoleDeclareClass(NetConnection);
@@ -581,4 +625,8 @@ void registerNetConnectionClass()
    ConsoleDeclareMethod(NetConnection, checkMaxRate);
    ConsoleDeclareMethod(NetConnection, connect);
    ConsoleDeclareMethod(NetConnection, connectLocal);
+   ConsoleDeclareMethod(NetConnection, resolveGhostID);
+   ConsoleDeclareMethod(NetConnection, resolveObjectFromGhostIndex);
+   ConsoleDeclareMethod(NetConnection, getGhostID);
+   ConsoleDeclareMethod(NetConnection, getGhostsActive);
 }

@@ -9,12 +9,48 @@
 // connection is in the address table, which routes received packets to it.
 
 #include "core/chunkAllocator.h"
+#include "core/tVector.h"
 #include "net/connectionProtocol.h"
 #include "net/net.h"
 #include "sim/simGroup.h"
 #include "sim/simObjectPtr.h"
 
+class ConnectionStringTable;
+class NetConnection;
 class NetEvent;
+class Stream;
+class NetObject;
+struct GhostRef;
+
+// A ghost source's record of one object it ghosts (or of a free ghost index).
+struct GhostInfo
+{
+   enum Flags
+   {
+      InScope = 1 << 1,
+      ScopeAlways = 1 << 2,
+      NotYetGhosted = 1 << 3,
+      Ghosting = 1 << 4,
+      KillGhost = 1 << 5,
+      KillingGhost = 1 << 6,
+      GhostAlwaysPending = 1 << 7,
+      ScopedByScript = 1 << 8
+   };
+
+   NetObject* object;
+   U32 updateMask;
+   U32 updateSkipCount;
+   U32 flags;
+   F32 priority;
+   // The in-flight updates of this ghost, newest first.
+   GhostRef* updateChain;
+   GhostInfo* nextObjectRef;
+   GhostInfo* prevObjectRef;
+   NetConnection* connection;
+   GhostInfo* nextLookup;
+   U32 index;
+   U32 arrayIndex;
+};
 
 class NetConnection : public ConnectionProtocol, public SimGroup
 {
@@ -80,6 +116,7 @@ public:
    static NetConnection* lookup(const NetAddress* address);
    // Joins the head of the connection list and, as a network connection, the address table.
    virtual void setEstablished();
+   bool isEstablished() const { return mInConnectionList; }
 
    // ---- Sending -------------------------------------------------------------------------------
    // A packet when the update delay has passed (or at once when forced) and the window allows.
@@ -124,7 +161,7 @@ public:
    // A connection error (a bad packet): the game's connection turns it into a disconnect.
    virtual void connectionError(const char*) {}
    // A ConnectionMessageEvent arrived; ghosting and downloads answer it.
-   virtual void handleGhostMessage(S32, U32, U32) {}
+   virtual void handleGhostMessage(S32 message, U32 sequence, U32 ghostCount);
 
    // ---- Errors of a packet being read ---------------------------------------------------------
    // One text for all connections: set while a packet is read, it ends the read.
@@ -135,6 +172,73 @@ public:
    // False (and the event released) while the connection does not send events.
    bool postNetEvent(NetEvent* event);
    void postConnectionMessage(U32 message, U32 sequence, U32 ghostCount);
+
+   // ---- Shared strings ---------------------------------------------------------------------------
+   // The text of a packed argument has at most this many bytes with its terminator.
+   static constexpr U32 PackedStringSize = 256;
+   // Gives the connection its table of shared strings, or drops it.
+   void setTranslatesStrings(bool on);
+   ConnectionStringTable* getStringTable() const { return mStringTable; }
+   // A tagged text about to be sent: the peer learns its string first.
+   void validateSendString(const char* text);
+   // A command argument: empty, plain text, a tag or an integer, in the fewest bits.
+   static void packString(BitStream* stream, const char* text);
+   static void unpackString(BitStream* stream, char buffer[PackedStringSize]);
+
+   // ---- Ghosting ---------------------------------------------------------------------------------
+   // A source ghosts objects to its peer through records of ghost indexes 0 to 4095; a receiver
+   // keeps the ghosts by index. The first part of the source's record array holds the records
+   // with bits to send, the next the other records in use, the rest the free ones.
+   static constexpr U32 MaxGhostCount = 4096;
+   static constexpr U32 GhostIndexBits = 12;
+
+   void setGhostFrom(bool on);
+   void setGhostTo(bool on);
+   bool isGhostingFrom() const { return mGhostArray != nullptr; }
+   bool isGhostingTo() const { return mLocalGhosts != nullptr; }
+   // Whether the receiver is ready for normal ghosts.
+   bool isGhosting() const { return mGhosting; }
+   void activateGhosting();
+   void resetGhosting();
+   // Gives the object a record (or marks its record in scope) while ghosting is started.
+   void objectInScope(NetObject* object);
+   void setScopedByScript(NetObject* object, bool on);
+   // The object whose camera scope query picks what the peer sees besides the scope-always
+   // objects and those scoped by script; none at first.
+   void setScopeObject(NetObject* object);
+   // The object leaves this record's connection: its ghost will be deleted.
+   static void detachObject(GhostInfo* info);
+   static GhostInfo* nextObjectRef(GhostInfo* info) { return info->nextObjectRef; }
+   // Changed bits of the record's object.
+   static void addUpdateBits(GhostInfo* info, U32 bits);
+
+   // The receiver's ghost of that index, or null.
+   NetObject* resolveGhost(S32 index) const;
+   // The source's object behind that ghost index, or null.
+   NetObject* resolveGhostParent(S32 index) const;
+   // The source's index of an object whose ghost exists on the peer, else -1.
+   S32 getGhostIndex(NetObject* object) const;
+   S32 getGhostsActive() const { return mGhostsActive; }
+   // A ghost-always object arrived: it waits in the load list for its registration.
+   void addGhostAlways(NetObject* object, U32 index);
+   // True while a client registers a ghost-always object with missing files being recorded:
+   // what the object loads then may be downloaded from the server.
+   static bool isRecordingMissingFiles() { return smRecordingMissingFiles; }
+
+   // ---- File downloads ---------------------------------------------------------------------------
+   // A client missing files for its ghost-always objects asks the server for them; names and
+   // contents come from the peer, so both sides move only relative names without ".." of the
+   // resource types (images, fonts, shapes, sounds, chunk files), and files of at most 16 MiB.
+   static constexpr U32 MaxDownloadSize = 16 * 1024 * 1024;
+   static bool isTransferableFileName(const char* name);
+   // Client: asks for the next missing files, or resumes loading when none is left to ask for.
+   void sendNextFileDownloadRequest();
+   // Server: starts sending a file; false (and the client told) when it cannot.
+   bool startSendingFile(const char* name);
+   void sendFileChunk();
+   // Client: the size of the file whose chunks follow.
+   void startFileDownload(U32 size);
+   void chunkReceived(const U8* data, U32 length);
 
 protected:
    struct NetRate
@@ -159,6 +263,7 @@ protected:
       bool maxRateChanged;
       U32 sendTime;
       EventNote* eventList;
+      GhostRef* ghostList;
       PacketNotify* nextPacket;
    };
 
@@ -182,6 +287,13 @@ protected:
    // Releases every queued event note.
    void eventOnRemove();
 
+   void ghostWritePacket(BitStream* stream, PacketNotify* notify);
+   void ghostReadPacket(BitStream* stream);
+   void ghostPacketDropped(PacketNotify* notify);
+   void ghostPacketReceived(PacketNotify* notify);
+   // Registers the waiting ghost-always objects in order; missing files start a download.
+   void loadNextGhostAlwaysObject(bool hadNewFiles);
+
    U32 mConnectionFlags = 0;
    U32 mNetClassGroup = 0;
    NetRate mCurRate;
@@ -194,6 +306,7 @@ private:
    static constexpr U32 HashTableSize = 127;
    static NetConnection* smHashTable[HashTableSize];
    static char smErrorBuffer[ErrorBufferSize];
+   static bool smRecordingMissingFiles;
 
    static U32 hashAddress(const NetAddress* address);
    void addToTable();
@@ -242,6 +355,53 @@ private:
    EventNote* mWaitSeqEvents = nullptr;
    EventNote* mNotifyEventList = nullptr;
    bool mSendingEvents = true;
+   ConnectionStringTable* mStringTable = nullptr;
+
+   struct GhostAlwaysEntry
+   {
+      NetObject* object;
+      U32 index;
+   };
+
+   void ghostPushNonZero(GhostInfo* info);
+   void ghostPushToZero(GhostInfo* info);
+   void ghostPushZeroToFree(GhostInfo* info);
+   void ghostPushFreeToZero(GhostInfo* info);
+   void swapGhosts(U32 a, U32 b);
+   void freeGhostInfo(GhostInfo* info);
+   GhostInfo* findGhostInfo(NetObject* object) const;
+   // Forgets every in-flight update and frees every record.
+   void clearGhostRecords();
+   void deleteLocalGhosts();
+   void ghostOnRemove();
+
+   GhostInfo** mGhostArray = nullptr;
+   GhostInfo* mGhostRefs = nullptr;
+   GhostInfo** mGhostLookupTable = nullptr;
+   U32 mGhostZeroUpdateIndex = 0;
+   U32 mGhostFreeIndex = 0;
+   SimObjectPtr<NetObject> mScopeObject;
+   bool mGhostingStarted = false;
+   bool mGhosting = false;
+   U32 mGhostingSequence = 0;
+   SimObjectPtr<NetObject>* mLocalGhosts = nullptr;
+   S32 mGhostsActive = 0;
+   Vector<GhostAlwaysEntry> mGhostAlwaysList;
+
+   void freeFileTransfer();
+   // Saves the whole received file and asks for the next.
+   void finishDownload();
+
+   // Owned names, the first the one being downloaded.
+   Vector<char*> mMissingFileList;
+   Stream* mSendingFile = nullptr;
+   U8* mFileBuffer = nullptr;
+   // The file's size and the bytes received (client) or sent (server).
+   U32 mFileSize = 0;
+   U32 mFilePosition = 0;
+   bool mDownloading = false;
+   U32 mFilesDownloaded = 0;
+   char mLastFileError[ErrorBufferSize] = {};
    S32 mNextSendEventSeq = 0;
    S32 mNextRecvEventSeq = 0;
    S32 mLastAckedEventSeq = -1;

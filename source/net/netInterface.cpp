@@ -5,6 +5,7 @@
 #include "core/bitStream.h"
 #include "host/hostRandom.h"
 #include "net/netConnection.h"
+#include "net/netObject.h"
 #include "platform/event.h"
 #include "platform/gameInterface.h"
 #include "platform/platformString.h"
@@ -322,8 +323,14 @@ void NetInterface::handleConnectRequest(const NetAddress* address, BitStream* st
    connection->setConnectSequence(connectSequence);
 
    const char* errorText = nullptr;
+   // The request's script handler may delete the connection.
+   SimObjectPtr<NetConnection> held(connection);
    if (!connection->readConnectRequest(stream, &errorText) || stream->hasError())
    {
+      if (held == nullptr)
+      {
+         return;
+      }
       if (errorText != nullptr)
       {
          sendPacketWithString(address, ConnectReject, connectSequence, errorText);
@@ -331,7 +338,10 @@ void NetInterface::handleConnectRequest(const NetAddress* address, BitStream* st
       connection->deleteObject();
       return;
    }
-   SimObjectPtr<NetConnection> held(connection);
+   if (held == nullptr)
+   {
+      return;
+   }
    connection->onConnectionEstablished(false);
    if (held == nullptr)
    {
@@ -467,13 +477,14 @@ void NetInterface::processSendSteps(bool toServer)
 void NetInterface::processClient()
 {
    ServiceTrace::note("NetInterface::processClient");
-   // The dirty list of ghosted objects is collapsed here once connections ghost.
+   NetObject::collapseDirtyList();
    processSendSteps(true);
 }
 
 void NetInterface::processServer()
 {
    ServiceTrace::note("NetInterface::processServer");
+   NetObject::collapseDirtyList();
    processSendSteps(false);
 }
 

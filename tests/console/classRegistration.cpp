@@ -701,9 +701,10 @@ TEST_F(ClassRegistrationTest, NetworkClassesGetIdsInNameOrderPerGroupAndType)
 {
    const U32 group0 = 0;
    const U32 events = AbstractClassRep::NetClassTypeEvent;
-   // The engine's own connection message event sorts after the test's.
-   EXPECT_EQ(AbstractClassRep::getNetClassCount(group0, events), 4u);
-   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(group0, events), 3u);
+   // The engine's own seven events (connection messages, file chunks and requests, ghost-always
+   // objects, strings, remote commands, test messages) sort after the test's.
+   EXPECT_EQ(AbstractClassRep::getNetClassCount(group0, events), 10u);
+   EXPECT_EQ(AbstractClassRep::getNetClassBitSize(group0, events), 4u);
    EXPECT_EQ(ClassTestEventA::getStaticClassRep()->getClassId(0), 0);
    EXPECT_EQ(ClassTestEventB::getStaticClassRep()->getClassId(0), 1);
    EXPECT_EQ(ClassTestEventC::getStaticClassRep()->getClassId(0), 2);
@@ -746,7 +747,7 @@ TEST_F(ClassRegistrationTest, CreationByIdChecksGroupTypeAndId)
                 "ClassTestNetObject");
 
    // Ids can come from peers: anything outside the tables creates nothing.
-   EXPECT_EQ(AbstractClassRep::createById(0, events, 4), nullptr);
+   EXPECT_EQ(AbstractClassRep::createById(0, events, 10), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(0, events, 0xFFFFFFFFu), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(1, events, 0), nullptr);
    EXPECT_EQ(AbstractClassRep::createById(AbstractClassRep::NetClassGroupsCount, events, 0), nullptr);

@@ -5,6 +5,7 @@
 
 #include "net/netConnection.h"
 #include "net/netEvent.h"
+#include "net/netObject.h"
 
 #include <string>
 #include <vector>
@@ -40,6 +41,21 @@ public:
       eventWritePacket(stream, &notify);
       eventPacketReceived(&notify);
    }
+
+   // The ghost section of a packet, and what then becomes of that packet.
+   typedef PacketNotify GhostPacket;
+   GhostPacket* writeGhosts(BitStream* stream)
+   {
+      GhostPacket* packet = new PacketNotify();
+      ghostWritePacket(stream, packet);
+      return packet;
+   }
+   void ghostPacketArrived(GhostPacket* packet, bool delivered)
+   {
+      delivered ? ghostPacketReceived(packet) : ghostPacketDropped(packet);
+      delete packet;
+   }
+   void readGhosts(BitStream* stream) { ghostReadPacket(stream); }
 
    U32 currentUpdateDelay() const { return mCurRate.updateDelay; }
    U32 currentPacketSize() const { return mCurRate.packetSize; }
@@ -82,6 +98,41 @@ class TestServerEvent : public TestNetEvent
 public:
    ConsoleClass(TestServerEvent);
    explicit TestServerEvent(U32 value = 0) : TestNetEvent(GuaranteedOrdered, value) {}
+};
+
+// A ghostable object that is not scope-always; its update carries the mask it was given, and
+// every object records the masks it packed.
+class TestNetObject : public NetObject
+{
+   typedef NetObject Parent;
+
+public:
+   ConsoleClass(TestNetObject);
+
+   static std::vector<U32> packedMasks;
+
+   TestNetObject() { mNetFlags = Ghostable; }
+   U32 packUpdate(NetConnection*, U32 mask, BitStream* stream) override;
+   void unpackUpdate(NetConnection*, BitStream* stream) override;
+
+   U32 receivedMask = 0;
+};
+
+// A scope-always object that can only be registered where its file (relative to the current
+// directory) is known, as a datablock that preloads its art; its update carries the file's name.
+class TestFileNetObject : public NetObject
+{
+   typedef NetObject Parent;
+
+public:
+   ConsoleClass(TestFileNetObject);
+
+   TestFileNetObject() { mNetFlags = Ghostable | ScopeAlways; }
+   bool onAdd() override;
+   U32 packUpdate(NetConnection*, U32 mask, BitStream* stream) override;
+   void unpackUpdate(NetConnection*, BitStream* stream) override;
+
+   char fileName[256] = {};
 };
 
 void registerNetTestClasses();
