@@ -215,7 +215,8 @@ void TSShapeInstance::render(const Point3F* objectScale)
       {
          render(dl + 1, 0.0f, objectScale);
       }
-      setAlphaFade(i * a / out);
+      // A level that fades out over no width (the last one) is drawn whole.
+      setAlphaFade(out > 0.0f ? i * a / out : a);
       render(dl, i, objectScale);
       setAlphaFade(a);
    }
