@@ -1,7 +1,7 @@
 // 3D shapes drawn in a real window, each inside its 40 x 40 area: a plate over the upper right
 // quarter of its box, the same plate wound the other way (its back face, culled), turned half
 // round the view axis, moved by an offset, scaled by half, a lower detail level, a node sequence,
-// a visibility sequence. Setters read back in stored order, refusals print their texts, triggers
+// a visibility sequence, a texture and a skin. Setters read back in stored order, refusals print their texts, triggers
 // reach the script, the 2D rotation stays 0 and a copy file keeps the 3D state. With the display
 // device "D3D" no shape is drawn.
 function onExit()
@@ -34,6 +34,12 @@ place(Lower, "twoLevels.dts", 60);
 echo("detail levels: " @ Lower.getDetailLevelCount() @ ", level 1 set: " @ Lower.setDetailLevel(1));
 place(Slid, "plate.dts", 120).playAnimation("slide");
 place(Faded, "plate.dts", 180).playAnimation("fade");
+
+// Textures: the material's own, and a skin from the skin set's folder.
+place(Painted, "painted.dts", 240);
+echo("texture files: [" @ strreplace(Painted.getTextureFileList(), "\t", " | ") @ "]");
+place(Skinned, "skinned.dts", 360);
+echo("skin set: " @ Skinned.setSkin("blue", "body"));
 
 // Setters take script order and read back in stored order.
 new o2dShape3D(Reader);
