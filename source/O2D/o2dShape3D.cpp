@@ -588,13 +588,20 @@ void o2dShape3D::copyTo(SimObject* object)
    {
       return;
    }
-   destination->setShape(mShapeFile);
-   destination->setDetailLevel(mDetailLevel, mIntraDetail);
+   // A copy of an object without a shape stays without one, silently.
+   if (mShapeFile[0] != '\0')
+   {
+      destination->setShape(mShapeFile);
+   }
+   if (destination->mShapeInstance != nullptr)
+   {
+      destination->setDetailLevel(mDetailLevel, mIntraDetail);
+   }
    destination->setStoredAngularVelocity(mAngularVelocity);
    destination->setStoredOffset(mOffset);
    destination->setStoredRotation(mRotationAngles);
    destination->setStoredScale(mScale);
-   if (mAnimationName[0] != '\0')
+   if (mAnimationName[0] != '\0' && destination->mShapeInstance != nullptr)
    {
       destination->playAnimation(mAnimationName, 0.0f, 0.0f);
    }
@@ -684,9 +691,15 @@ bool o2dShape3D::loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjec
    {
       return false;
    }
-   setShape(record.shapeFile);
+   if (record.shapeFile[0] != '\0')
+   {
+      setShape(record.shapeFile);
+   }
    mTriggersActive = record.triggersActive;
-   setDetailLevel(record.detailLevel, record.intraDetail);
+   if (mShapeInstance != nullptr)
+   {
+      setDetailLevel(record.detailLevel, record.intraDetail);
+   }
    mRotation.set(record.rotation[0] / DegreesPerRadian, record.rotation[1] / DegreesPerRadian,
                  record.rotation[2] / DegreesPerRadian, record.rotation[3] / DegreesPerRadian);
    const Point3F& velocity = record.angularVelocity;

@@ -22,6 +22,28 @@ void resetTSRenderState()
 
 namespace
 {
+   // The texture-combine extension's enumerants, which only the shape meshes use.
+   constexpr GLenum GL_COMBINE_ARB = 0x8570;
+   constexpr GLenum GL_COMBINE_RGB_ARB = 0x8571;
+   constexpr GLenum GL_COMBINE_ALPHA_ARB = 0x8572;
+   constexpr GLenum GL_RGB_SCALE_ARB = 0x8573;
+   constexpr GLenum GL_INTERPOLATE_ARB = 0x8575;
+   constexpr GLenum GL_CONSTANT_ARB = 0x8576;
+   constexpr GLenum GL_PRIMARY_COLOR_ARB = 0x8577;
+   constexpr GLenum GL_PREVIOUS_ARB = 0x8578;
+   constexpr GLenum GL_SOURCE0_RGB_ARB = 0x8580;
+   constexpr GLenum GL_SOURCE1_RGB_ARB = 0x8581;
+   constexpr GLenum GL_SOURCE2_RGB_ARB = 0x8582;
+   constexpr GLenum GL_SOURCE0_ALPHA_ARB = 0x8588;
+   constexpr GLenum GL_SOURCE1_ALPHA_ARB = 0x8589;
+   constexpr GLenum GL_SOURCE2_ALPHA_ARB = 0x858A;
+   constexpr GLenum GL_OPERAND0_RGB_ARB = 0x8590;
+   constexpr GLenum GL_OPERAND1_RGB_ARB = 0x8591;
+   constexpr GLenum GL_OPERAND2_RGB_ARB = 0x8592;
+   constexpr GLenum GL_OPERAND0_ALPHA_ARB = 0x8598;
+   constexpr GLenum GL_OPERAND1_ALPHA_ARB = 0x8599;
+   constexpr GLenum GL_OPERAND2_ALPHA_ARB = 0x859A;
+
    void activeUnit(S32 unit)
    {
       glActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
