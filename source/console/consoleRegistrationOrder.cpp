@@ -144,6 +144,7 @@ void registerO2DScroller();
 void registerO2DChunkedImageDatablock();
 void registerO2DChunkedSprite();
 void registerO2DShapeVector();
+void registerO2DShape3D();
 void registerO2DParticleEffect();
 void registerO2DParticleEmitter();
 void registerO2DTileMap();
@@ -321,6 +322,7 @@ void ConsoleRegistration::declareAll()
    registerO2DChunkedImageDatablock();
    registerO2DChunkedSprite();
    registerO2DShapeVector();
+   registerO2DShape3D();
    registerO2DParticleEffect();
    registerO2DParticleEmitter();
    registerO2DTileMap();

@@ -646,9 +646,11 @@ TextureRef& TextureRef::operator=(const TextureRef& other)
 {
    if (other.mRecord != mRecord)
    {
-      TextureRecord* record = other.mRecord;
-      unlock();
-      mRecord = record;
+      // The new record is locked before the old one is given back, so a slot that moves between
+      // records sharing one bitmap never frees what it is about to show.
+      TextureRef previous;
+      previous.mRecord = mRecord;
+      mRecord = other.mRecord;
       lock();
    }
    return *this;

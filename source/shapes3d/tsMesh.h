@@ -33,6 +33,7 @@ public:
       SortedMeshType = 3,
       TypeMask = 0x3,
       BillboardZAxis = 0x20000000,
+      HasDetailTexture = 0x40000000,
       Billboard = 0x80000000
    };
 
@@ -67,6 +68,24 @@ public:
    void saveMerge(F32 factor);
    void restoreMerge();
 
+   // Drawing with OpenGL, as the shared render state (tsRenderState.h) says. The instance sets
+   // the materials up before its meshes draw and resets them after.
+   static void initMaterials();
+   static void resetMaterials();
+   // The material switch of one primitive.
+   static void setMaterial(U32 materialWord, TSMaterialList* materials);
+   virtual void render(S32 frame, S32 matFrame, TSMaterialList* materials);
+   void renderEnvironmentMap(S32 frame, S32 matFrame, TSMaterialList* materials);
+   void renderDetailMap(S32 frame, S32 matFrame, TSMaterialList* materials);
+   void renderFog(S32 frame);
+   static void beginEnvironmentPass();
+   static void endEnvironmentPass();
+   static void beginDetailPass();
+   static void endDetailPass();
+   // The colour alpha of a fading object.
+   static void setFade(F32 alpha);
+   static void clearFade();
+
    S32 getMeshType() const { return S32(meshFlags & TypeMask); }
    // The vertices another mesh sharing this one's arrays takes (a skin's initial vertices).
    virtual TSMeshArray<Point3F>& sharedVerts() { return verts; }
@@ -96,6 +115,13 @@ public:
    S32 mergeBufferOffset = 0;
 
 protected:
+   // A billboard mesh turns the model-view matrix's rotation to face the viewer.
+   void applyBillboard() const;
+   // Primitives first..end-1 with the material switch; indices from the mesh's index array.
+   void drawPrimitives(U32 first, U32 end, TSMaterialList* materials) const;
+   // Whether the frame's vertices and the material frame's coordinates lie in the arrays.
+   bool hasFrame(S32 frame, S32 matFrame) const;
+
    // The earlier mesh named by parentMesh; null when the index names none.
    TSMesh* findParent(const TSMeshContext& context) const;
    // The file's primitives and indices, re-packed: runs of two or fewer strip or fan indices are
@@ -122,6 +148,8 @@ public:
                       Point3F* centerOut, F32* radiusOut) const override;
    TSMeshArray<Point3F>& sharedVerts() override { return initialVerts; }
    TSMeshArray<Point3F>& sharedNorms() override { return initialNorms; }
+   // Skins first, with the drawing instance's node transforms.
+   void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
 
    // The vertices and normals for the node transforms (one per node of the shape), into the shared skin buffers that verts
    // and norms then show.
@@ -155,6 +183,8 @@ public:
    bool assemble(TSMeshContext& context) override;
    bool checkData() override;
    S32 getNumPolys() const override;
+   // The clusters in the order the viewer's place chooses.
+   void render(S32 frame, S32 matFrame, TSMaterialList* materials) override;
 
    Vector<Cluster> clusters;
    Vector<S32> startCluster;

@@ -1,7 +1,7 @@
 #include "shapes3d/tsShape.h"
 
 #include "platform/platformString.h"
-#include "shapes3d/billboardStandIns.h"
+#include "shapes3d/billboardDetail.h"
 #include "shapes3d/tsMaterialList.h"
 #include "shapes3d/tsMesh.h"
 
@@ -16,7 +16,7 @@ TSShape::~TSShape()
    clearMeshes();
    for (BillboardDetail* detail : billboardDetails)
    {
-      destroyBillboardDetail(detail);
+      delete detail;
    }
    billboardDetails.clear();
 }
