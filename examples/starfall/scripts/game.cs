@@ -72,7 +72,8 @@ function startPlaying()
    Meteors::release();
 }
 
-// The benchmark plays unpaced from the first frame and counts the frames drawn.
+// Under -frames the game plays unpaced from the first frame and ends after that many; the scene
+// window draws its graph, and calls this, once a frame.
 function BackgroundSceneGraph::onUpdateScene(%this)
 {
    $Starfall::framesDrawn++;
@@ -84,7 +85,7 @@ if ($Starfall::benchFrames !$= "")
 {
    startPlaying();
    $pref::timeManagerProcessInterval = 0;
-   if ($Starfall::benchFrames == 0)
+   if ($Starfall::benchFrames <= 0)
       quit();
    return;
 }

@@ -1,5 +1,5 @@
 // Reads the game's own command-line options. With "-project FOLDER" the game's arguments start
-// at $Game::argv3; without it, at $Game::argv1.
+// at $Game::argv3; without it, at $Game::argv1 (after the entry script, when one is named).
 $Starfall::test = false;
 $Starfall::benchFrames = "";
 for (%i = 1; %i < $Game::argc; %i++)
@@ -14,6 +14,6 @@ for (%i = 1; %i < $Game::argc; %i++)
       %i++;
       $Starfall::benchFrames = mFloor($Game::argv[%i]);
    }
-   else
+   else if (getSubStr(%word, 0, 1) $= "-")
       echo("Starfall: unknown option \"" @ %word @ "\" (the options are -frames N and -test)");
 }
