@@ -6,9 +6,16 @@ namespace
 {
    constexpr F64 PackedUnit = 32767.0;
 
+   // Blended rotations are only near unit length: a component just past 1 (or a NaN) packs as
+   // the nearest value that fits instead of overflowing.
    S16 packComponent(F32 value)
    {
-      return S16(F64(value) * PackedUnit);
+      const F64 scaled = F64(value) * PackedUnit;
+      if (!(scaled > -PackedUnit))
+      {
+         return S16(-PackedUnit);
+      }
+      return S16(scaled < PackedUnit ? scaled : PackedUnit);
    }
 
    F32 unpackComponent(S16 value)
