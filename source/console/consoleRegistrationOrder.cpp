@@ -144,7 +144,7 @@ void registerO2DTileMap();
 void registerO2DTileLayer();
 void registerO2DActiveTiles();
 void registerO2DTextObject();
-void registerGuiControlStandInClasses();
+void registerGuiEditCtrlClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
@@ -309,7 +309,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTileLayer();
    registerO2DActiveTiles();
    registerO2DTextObject();
-   registerGuiControlStandInClasses();
+   registerGuiEditCtrlClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
    registerShopItem();
