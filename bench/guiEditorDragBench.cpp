@@ -147,7 +147,7 @@ namespace
       {
          drawFrame(window, frame % 2 == 0 ? Grid : 0, points);
       }
-      lap.print("drag frames");
+      lap.print("drag");
       closePlainWindow(window);
       return 0;
    }
@@ -158,6 +158,7 @@ namespace
    {
       const int pressX = Margin + BoxWidth / 2;
       const int pressY = Margin + BoxHeight / 2;
+      fs::create_directories(game);
       std::ofstream out(game / "main.cs");
       out << "function onExit() {}\n"
              "new GuiControlProfile(ScreenProfile) { modal = true; opaque = true; fillColor = \"20 40 60\"; };\n"
@@ -205,7 +206,7 @@ namespace
           << ");\n"
              "   Canvas.repaint();\n"
              "}\n"
-             "benchLap(\"drag frames\");\n"
+             "benchLap(\"drag\");\n"
              "echo(\"first box at\" SPC Edited.getObject(0).position SPC \"of\" SPC Editor.getSelected().getCount());\n"
              "quit();\n";
       if (!out)
@@ -220,5 +221,5 @@ int main(int argc, char** argv)
    return benchGameMain(argc, argv, "gui-editor-drag-bench", writeGame, runPlain,
                         std::to_string(Columns * Rows) + " selected controls dragged, " + std::to_string(Frames) +
                            " frames",
-                        {"drag frames"}, 1.3);
+                        {"drag"}, 1.3);
 }

@@ -382,6 +382,17 @@ bool GuiEditCtrl::selectionContains(GuiControl* control) const
                       [control](const SelectedControl& selected) { return selected.control == control; });
 }
 
+std::vector<SimObjectPtr<GuiControl>> GuiEditCtrl::selectedSnapshot() const
+{
+   std::vector<SimObjectPtr<GuiControl>> controls;
+   controls.reserve(mSelection.size());
+   for (const SelectedControl& selected : mSelection)
+   {
+      controls.push_back(selected.control);
+   }
+   return controls;
+}
+
 std::vector<GuiControl*> GuiEditCtrl::getSelection() const
 {
    std::vector<GuiControl*> controls;
@@ -469,8 +480,13 @@ void GuiEditCtrl::justifySelection(S32 mode)
       const S32 gaps = S32(controls.size()) - 1;
       const S32 spacing = vertical ? (bottom - top - heights) / gaps : (right - left - widths) / gaps;
       S32 along = vertical ? top : left;
+      SimObjectPtr<GuiEditCtrl> self(this);
       for (const SimObjectPtr<GuiControl>& control : controls)
       {
+         if (!self)
+         {
+            return;
+         }
          if (!control)
          {
             continue;
@@ -483,8 +499,13 @@ void GuiEditCtrl::justifySelection(S32 mode)
       return;
    }
 
+   SimObjectPtr<GuiEditCtrl> self(this);
    for (const SimObjectPtr<GuiControl>& control : controls)
    {
+      if (!self)
+      {
+         return;
+      }
       if (!control)
       {
          continue;
@@ -522,9 +543,12 @@ void GuiEditCtrl::deleteSelection()
       return;
    }
    SimGroup* trash = getTrash();
-   for (const GuiControl* control : getSelection())
+   for (const SimObjectPtr<GuiControl>& control : selectedSnapshot())
    {
-      trash->addObject(const_cast<GuiControl*>(control));
+      if (trash && control)
+      {
+         trash->addObject(control);
+      }
    }
    mSelection.clear();
 }
@@ -535,16 +559,21 @@ void GuiEditCtrl::nudgeSelection(const Point2I& delta)
    {
       return;
    }
-   for (const SelectedControl& selected : std::vector<SelectedControl>(mSelection))
+   SimObjectPtr<GuiEditCtrl> self(this);
+   const Point2I grid = mGridSnap;
+   for (const SimObjectPtr<GuiControl>& control : selectedSnapshot())
    {
-      GuiControl* control = selected.control;
       if (!control)
       {
          continue;
       }
       const Point2I moved = offsetBy(control->getPosition(), delta);
-      const Point2I place(snappedNudge(moved.x, delta.x, mGridSnap.x), snappedNudge(moved.y, delta.y, mGridSnap.y));
-      control->resizeTo(place, control->getExtent());
+      control->resizeTo(Point2I(snappedNudge(moved.x, delta.x, grid.x), snappedNudge(moved.y, delta.y, grid.y)),
+                        control->getExtent());
+      if (!self)
+      {
+         return;
+      }
    }
    if (!notifySelectedSet("onPostSelectionNudged"))
    {
@@ -558,14 +587,19 @@ void GuiEditCtrl::nudgeSelection(const Point2I& delta)
 
 void GuiEditCtrl::moveSelection(const Point2I& delta)
 {
-   for (const SelectedControl& selected : std::vector<SelectedControl>(mSelection))
+   SimObjectPtr<GuiEditCtrl> self(this);
+   for (const SimObjectPtr<GuiControl>& control : selectedSnapshot())
    {
-      GuiControl* control = selected.control;
       if (control && !control->isLocked())
       {
          control->resizeTo(offsetBy(control->getPosition(), delta), control->getExtent());
       }
+      if (!self)
+      {
+         return;
+      }
    }
+   dropDeletedSelection();
    if (GuiControl* only = singleSelected())
    {
       notify("onSelectionMoved", only);
@@ -574,27 +608,29 @@ void GuiEditCtrl::moveSelection(const Point2I& delta)
 
 void GuiEditCtrl::reparentSelection(GuiControl* newParent)
 {
+   SimObjectPtr<GuiEditCtrl> self(this);
    SimObjectPtr<GuiControl> parent(newParent);
-   for (const GuiControl* selected : getSelection())
+   for (const SimObjectPtr<GuiControl>& control : selectedSnapshot())
    {
-      GuiControl* control = const_cast<GuiControl*>(selected);
-      if (!parent)
+      if (!self || !parent)
       {
          return;
       }
-      if (control->getParentControl() == parent || control->isLocked())
+      if (!control || control->getParentControl() == parent || control->isLocked())
       {
          continue;
       }
-      SimObjectPtr<GuiControl> moving(control);
       const Point2I onCanvas = control->localToGlobalCoord(Point2I(0, 0));
       parent->addObject(control);
-      if (moving && parent)
+      if (control && parent)
       {
          control->resizeTo(parent->globalToLocalCoord(onCanvas), control->getExtent());
       }
    }
-   notify("onSelectionParentChange");
+   if (self)
+   {
+      notify("onSelectionParentChange");
+   }
 }
 
 void GuiEditCtrl::bringToFront()

@@ -144,6 +144,9 @@ private:
    bool notifySelectedSet(const char* callback);
    // "onClearSelected", then the selection empties; false when the editor went.
    bool clearSelectionNotified();
+   // Self-clearing pointers to the selected controls, for walks during which script may delete any
+   // of them or the editor.
+   std::vector<SimObjectPtr<GuiControl>> selectedSnapshot() const;
    // Forgets the selected controls that scripts deleted.
    void dropDeletedSelection();
    void setOnlySelected(GuiControl* control);

@@ -260,25 +260,37 @@ void GuiEditCtrl::dragSelection(const GuiEventInfo& event, const Point2I& point)
    }
 
    // The new parent is the container under the mouse, looking past the moving controls.
-   const std::vector<GuiControl*> moving = getSelection();
-   for (GuiControl* control : moving)
+   const std::vector<SimObjectPtr<GuiControl>> moving = selectedSnapshot();
+   for (const SimObjectPtr<GuiControl>& control : moving)
    {
-      control->setVisibility(false);
+      if (control)
+      {
+         control->setVisibility(false);
+      }
    }
-   GuiControl* under = mCurrentAddSet ? hitControlAt(point, event.mousePoint, mCurrentAddSet->getLayer()) : nullptr;
-   for (GuiControl* control : getSelection())
+   SimObjectPtr<GuiControl> under(
+      self && mCurrentAddSet ? hitControlAt(point, event.mousePoint, mCurrentAddSet->getLayer()) : nullptr);
+   for (const SimObjectPtr<GuiControl>& control : moving)
    {
-      control->setVisibility(true);
+      if (control)
+      {
+         control->setVisibility(true);
+      }
    }
-   while (under && !under->isContainer())
+   if (!self)
    {
-      under = under->getParentControl();
+      return;
    }
+   GuiControl* nearest = under;
+   while (nearest && !nearest->isContainer())
+   {
+      nearest = nearest->getParentControl();
+   }
+   SimObjectPtr<GuiControl> container(nearest);
    dropDeletedSelection();
-   if (under && !mSelection.empty() && under != mSelection[0].control->getParentControl())
+   if (container && !mSelection.empty() && container != mSelection[0].control->getParentControl())
    {
-      SimObjectPtr<GuiControl> container(under);
-      reparentSelection(under);
+      reparentSelection(container);
       if (!self || !container)
       {
          return;
