@@ -100,6 +100,24 @@ ConsoleFunction(benchClick, void, 3, 3, "(x, y) A left click at the canvas point
    }
 }
 
+ConsoleFunction(benchPress, void, 3, 3, "(x, y) The mouse moves to the canvas point and its left button goes down.")
+{
+   if (Canvas == nullptr)
+   {
+      benchFail("benchPress without a canvas");
+   }
+   MouseMoveEvent move;
+   move.xPos = S32(std::atoi(argv[1]));
+   move.yPos = S32(std::atoi(argv[2]));
+   Canvas->processMouseMoveEvent(&move);
+   InputEvent event;
+   event.deviceType = MouseDeviceType;
+   event.objType = SI_BUTTON;
+   event.objInst = KEY_BUTTON0;
+   event.action = SI_MAKE;
+   Canvas->processInputEvent(&event);
+}
+
 ConsoleFunction(benchMove, void, 3, 3, "(x, y) The mouse moved to the canvas point.")
 {
    if (Canvas == nullptr)
@@ -118,6 +136,7 @@ int runBenchGame(const std::filesystem::path& game)
    ConsoleDeclare(benchLap);
    ConsoleDeclare(benchClick);
    ConsoleDeclare(benchMove);
+   ConsoleDeclare(benchPress);
    Host::keepFreedMemoryForReuse();
    const std::string folder = game.string();
    const char* argv[] = {"orbrix", "-project", folder.c_str()};

@@ -1,6 +1,6 @@
 #pragma once
 // The GUI benchmarks that time steps inside a game. The benchmark's own executable runs the
-// engine on a game folder, as the game's executable does, with four more script functions:
+// engine on a game folder, as the game's executable does, with five more script functions:
 //    benchStart()        starts the clock;
 //    benchLap(name)      prints "lap: name wall cpu" (the seconds since the clock last started
 //                        or lapped, on the wall and in processor time of all the process's
@@ -10,6 +10,8 @@
 //                        and up);
 //    benchMove(x, y)     the mouse moving to the canvas point, handed to the canvas as the
 //                        platform hands it a move.
+//    benchPress(x, y)    the mouse moving to the canvas point and its left button going down
+//                        there (later moves drag).
 // The plain programs compared with it print their steps in the same form, through BenchLap.
 
 #include <filesystem>

@@ -155,7 +155,7 @@ void registerO2DTrigger();
 void registerO2DTextObject();
 void registerO2DPathGrid();
 void registerO2DPathAStar();
-void registerGuiControlStandInClasses();
+void registerGuiEditCtrlClasses();
 void registerGuiMLTextClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
@@ -333,7 +333,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTextObject();
    registerO2DPathGrid();
    registerO2DPathAStar();
-   registerGuiControlStandInClasses();
+   registerGuiEditCtrlClasses();
    registerGuiMLTextClasses();
    registerStringManagerFunctions();
    registerShopItem();

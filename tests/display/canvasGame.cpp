@@ -7,9 +7,11 @@
 // typed keys, history, undo, the clipboard and their return and escape keys. drop_downs_window:
 // pop-ups, a text list and menu bars choose on real clicks and keys, and their open lists show in
 // the screen shots the game takes. scene_mouse_window: a scene window's objects are entered, left
-// and clicked in world points, and a click on empty scene reaches only the window. The example
-// game Starfall (examples/starfall, through its test option) is steered and scores. Each game runs on an
-// X server of the test's own, so no other test's window can come between the pointer and it.
+// and clicked in world points, and a click on empty scene reaches only the window. editor_window:
+// the GUI editor selects, moves, resizes and deletes a button on real clicks, drags and keys, and
+// shows its grid points while moving. The example game Starfall (examples/starfall, through its
+// test option) is steered and scores. Each game runs on an X server of the test's own, so no other
+// test's window can come between the pointer and it.
 #include "support/gameRun.h"
 
 #include "core/fileStream.h"
@@ -17,6 +19,7 @@
 #include "core/stringTable.h"
 #include "dgl/gBitmap.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -441,6 +444,72 @@ namespace
                                     "CrateA left\n"
                                     "window down at 350.000000 100.000000\n"
                                     "label at 12 680, size 1000 40\n");
+   }
+
+   TEST_F(CanvasGame, TheGuiEditorSelectsMovesResizesAndDeletesOnRealInput)
+   {
+      const StartedProgram game = startOnDisplay("editor_window", "Orbrix editor window");
+      ASSERT_NE(game.pid, 0);
+      ASSERT_FALSE(mWindow.empty());
+
+      // The button starts at (100, 100), 80 x 40; the grid is 2.
+      xdotool(at(120, 120) + "windowfocus --sync " + mWindow);
+      xdotool("click 1");
+      xdotool(at(120, 120) + "mousedown 1 " + at(150, 120) + "mouseup 1");
+      // Now at (130, 100): its right knob's centre is (213, 119); 4 pixels off in both axes it
+      // resizes.
+      xdotool(at(217, 123) + "mousedown 1 " + at(260, 123) + "mouseup 1");
+      // Now 130 wide: the right knob's centre is (263, 119); 5 pixels off the press misses it.
+      xdotool(at(268, 119) + "mousedown 1 " + at(300, 119) + "mouseup 1");
+      xdotool(at(150, 120) + "click 1");
+      xdotool("key ctrl+BackSpace");
+      xdotool("key Delete");
+      EXPECT_EQ(logOnceEnded(game), "ready\n"
+                                    "cleared\n"
+                                    "selected Button\n"
+                                    "edited 130 100 80 40\n"
+                                    "edited 130 100 130 40\n"
+                                    "cleared\n"
+                                    "cleared\n"
+                                    "selected Button\n"
+                                    "deleted, trash holds 1\n");
+
+      // Taken as the move began: grid 2 shows points every 8 pixels over the edited screen.
+      FileStream png;
+      ASSERT_TRUE(png.open((mGame / "shots" / "grid.png").c_str(), File::Read));
+      GBitmap shot;
+      ASSERT_TRUE(shot.readPNG(png));
+      const ColorI background(20, 40, 60, 255);
+      std::vector<U32> columns;
+      std::vector<U32> rows;
+      for (U32 x = 400; x < 480; x++)
+      {
+         for (U32 y = 400; y < 480; y++)
+         {
+            ColorI color;
+            ASSERT_TRUE(shot.getColor(x, y, color));
+            if (color != background)
+            {
+               EXPECT_GT(color.blue, 150u) << x << "," << y;
+               if (std::find(columns.begin(), columns.end(), x) == columns.end())
+               {
+                  columns.push_back(x);
+               }
+               if (std::find(rows.begin(), rows.end(), y) == rows.end())
+               {
+                  rows.push_back(y);
+               }
+            }
+         }
+      }
+      std::sort(rows.begin(), rows.end());
+      ASSERT_EQ(columns.size(), 10u);
+      ASSERT_EQ(rows.size(), 10u);
+      for (U32 i = 1; i < 10; i++)
+      {
+         EXPECT_EQ(columns[i] - columns[i - 1], 8u);
+         EXPECT_EQ(rows[i] - rows[i - 1], 8u);
+      }
    }
 
    // The shot the game saved under shots/, as a bitmap.

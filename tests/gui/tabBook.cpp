@@ -5,9 +5,9 @@
 #include "support/guiTestFixture.h"
 
 #include "gui/controls/guiButtonBaseCtrl.h"
-#include "gui/controls/guiControlStandIns.h"
 #include "gui/controls/guiTabBookCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
+#include "gui/editor/guiEditCtrl.h"
 
 #include <string>
 #include <vector>
@@ -213,14 +213,14 @@ namespace
       editor->setCurrentAddSet(mBook);
       event.mousePoint = Point2I(70, 10);
       EXPECT_TRUE(mBook->onMouseDownEditor(event, Point2I(0, 0)));
-      EXPECT_EQ(editor->getSelection(), control("Page1"));
+      EXPECT_EQ(editor->getSelection(), std::vector<GuiControl*>{control("Page1")});
       event.mousePoint = Point2I(300, 100);
-      editor->setCurrentAddSet(nullptr);
+      editor->setCurrentAddSet(nullptr, false);
       EXPECT_FALSE(mBook->onMouseDownEditor(event, Point2I(0, 0)));
-      EXPECT_EQ(editor->getSelection(), control("Page1"));
+      EXPECT_EQ(editor->getSelection(), std::vector<GuiControl*>{control("Page1")});
 
       EXPECT_FALSE(control("Page0")->onMouseDownEditor(event, Point2I(0, 0)));
-      EXPECT_EQ(editor->getSelection(), control("Page0"));
+      EXPECT_EQ(editor->getSelection(), std::vector<GuiControl*>{control("Page0")});
    }
 
    TEST_F(TabBook, APressOnAPageGoesToTheControlUnderIt)

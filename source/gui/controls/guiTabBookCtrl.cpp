@@ -4,7 +4,7 @@
 #include "console/consoleRegistration.h"
 #include "console/consoleTypes.h"
 #include "dgl/dgl.h"
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/editor/guiEditCtrl.h"
 #include "gui/controls/guiTabPageCtrl.h"
 #include "gui/core/guiDefaultControlRender.h"
 #include "platform/platformString.h"

@@ -1,6 +1,6 @@
 #include "gui/controls/guiTabPageCtrl.h"
 
-#include "gui/controls/guiControlStandIns.h"
+#include "gui/editor/guiEditCtrl.h"
 
 ImplementConsoleClass(GuiTabPageCtrl);
 

@@ -67,6 +67,7 @@ public:
    bool isActive() const { return mActive; }
    bool isAwake() const { return mAwake; }
    bool isContainer() const { return mIsContainer; }
+   void setContainer(bool container) { mIsContainer = container; }
    bool isCanvasLayer() const { return mCanvasLayer; }
    void setCanvasLayer() { mCanvasLayer = true; }
    // The canvas layer the control was put into by name.
