@@ -146,6 +146,7 @@ void registerO2DActiveTiles();
 void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
+void registerGuiToolControlClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
@@ -311,6 +312,7 @@ void ConsoleRegistration::declareAll()
    registerO2DTextObject();
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
+   registerGuiToolControlClasses();
    registerStringManagerFunctions();
    registerShopItem();
    registerDadEruzaRuzode();
