@@ -147,6 +147,7 @@ void registerO2DTextObject();
 void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerGuiToolControlClasses();
+void registerGuiO2DObjectCtrl();
 void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
@@ -313,6 +314,7 @@ void ConsoleRegistration::declareAll()
    registerGuiControlStandInClasses();
    registerGuiMLTextClasses();
    registerGuiToolControlClasses();
+   registerGuiO2DObjectCtrl();
    registerStringManagerFunctions();
    registerShopItem();
    registerDadEruzaRuzode();
