@@ -148,6 +148,7 @@ void registerGuiControlStandInClasses();
 void registerGuiMLTextClasses();
 void registerGuiToolControlClasses();
 void registerGuiO2DObjectCtrl();
+void registerGuiInspectorClasses();
 void registerStringManagerFunctions();
 void registerShopItem();
 void registerDadEruzaRuzode();
@@ -315,6 +316,7 @@ void ConsoleRegistration::declareAll()
    registerGuiMLTextClasses();
    registerGuiToolControlClasses();
    registerGuiO2DObjectCtrl();
+   registerGuiInspectorClasses();
    registerStringManagerFunctions();
    registerShopItem();
    registerDadEruzaRuzode();

@@ -73,9 +73,9 @@ namespace
 
    TEST_F(SceneObjectButton, ADeletedObjectLeavesTheBackgroundAndClearsTheFieldAtTheNextFrame)
    {
-      run("new o2dSceneGraph(PickerScene); new o2dSceneObject(Gone) { scenegraph = PickerScene; }; Picker.setSceneObject(Gone); Picker.setCaption(\"Hi\");");
-      run("Gone.delete();");
-      EXPECT_EQ(run("return Picker.sceneObject;"), "Gone");
+      run("new o2dSceneGraph(PickerScene); new o2dSceneObject(VanishingPiece) { scenegraph = PickerScene; }; Picker.setSceneObject(VanishingPiece); Picker.setCaption(\"Hi\");");
+      run("VanishingPiece.delete();");
+      EXPECT_EQ(run("return Picker.sceneObject;"), "VanishingPiece");
       std::vector<std::string> viewports;
       std::vector<std::string> orthos;
       const std::size_t before = DrawingReader::shapes().size();
