@@ -101,6 +101,7 @@ public:
       std::size_t nextArray = 0;
       DrawnShape current;
       bool open = false;
+      bool texCoordPending = false;
       for (const std::string& call : RecordingGL::current()->calls)
       {
          const std::string name = call.substr(0, call.find('('));
@@ -137,16 +138,19 @@ public:
          }
          else if (name == "glTexCoord2f" && open)
          {
+            texCoordPending = true;
             current.vertices.emplace_back();
             current.vertices.back().u = float(values[0]);
             current.vertices.back().v = float(values[1]);
          }
          else if ((name == "glVertex2f" || name == "glVertex2i") && open)
          {
-            if (current.kind != DrawnShape::Bitmap)
+            // Untextured runs of other modes (strips, points, quads) give a vertex per call too.
+            if (current.kind != DrawnShape::Bitmap || !texCoordPending)
             {
                current.vertices.emplace_back();
             }
+            texCoordPending = false;
             current.vertices.back().x = float(values[0]);
             current.vertices.back().y = float(values[1]);
          }

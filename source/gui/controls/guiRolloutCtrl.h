@@ -45,6 +45,8 @@ public:
    bool isAnimating() const { return mAnimating; }
    const RectI& getHeaderRect() const { return mHeaderRect; }
    const RectI& getExpandedRect() const { return mExpandedRect; }
+   StringTableEntry getCaption() const { return mCaption; }
+   void setCaption(const char* caption) { mCaption = StringTable::insert(caption, true); }
 
 private:
    // The profile's pieces when it has every piece the rollout draws, else null.

@@ -36,6 +36,7 @@ public:
    // Lays the children out now; nothing while restacking is suspended.
    void restack();
    void setStackSuspended(bool suspended) { mRestackSuspended = suspended; }
+   void setPadding(S32 padding) { mPadding = padding; }
 
 private:
    // Each returns false once a child's resize deleted the stack.
