@@ -41,15 +41,15 @@ namespace
    // What one saved rider holds.
    struct SavedRider
    {
-      S32 mountId;
-      S32 start;
-      S32 end;
-      F32 speed;
-      S32 direction;
-      bool orient;
-      F32 rotationOffset;
-      S32 loops;
-      S32 followMode;
+      S32 mountId = 0;
+      S32 start = 0;
+      S32 end = 0;
+      F32 speed = 0.0f;
+      S32 direction = 1;
+      bool orient = false;
+      F32 rotationOffset = 0.0f;
+      S32 loops = 0;
+      S32 followMode = 0;
    };
 
    // The rider's elements: eight of them in the older form, without the rotation offset; false for
