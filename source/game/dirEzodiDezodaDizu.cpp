@@ -329,46 +329,7 @@ void DirEzodiDezodaDizu::scrollRegion(S32 region)
    {
       return;
    }
-   if (mVBarEnabled)
-   {
-      switch (region)
-      {
-      case UpArrow:
-         scrollBy(0, -mScrollAmount);
-         break;
-      case DownArrow:
-         scrollBy(0, mScrollAmount);
-         break;
-      case UpPage:
-         scrollBy(0, -mPageAmount);
-         break;
-      case DownPage:
-         scrollBy(0, mPageAmount);
-         break;
-      default:
-         break;
-      }
-   }
-   if (mHBarEnabled)
-   {
-      switch (region)
-      {
-      case LeftArrow:
-         scrollBy(-mScrollAmount, 0);
-         break;
-      case RightArrow:
-         scrollBy(mScrollAmount, 0);
-         break;
-      case LeftPage:
-         scrollBy(-mPageAmount, 0);
-         break;
-      case RightPage:
-         scrollBy(mPageAmount, 0);
-         break;
-      default:
-         break;
-      }
-   }
+   scrollByRegion(region, Point2I(mScrollAmount, mScrollAmount), Point2I(mPageAmount, mPageAmount));
 }
 
 void DirEzodiDezodaDizu::Animation::stop()

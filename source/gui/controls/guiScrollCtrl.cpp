@@ -397,23 +397,27 @@ void GuiScrollCtrl::scrollRegion(S32 region)
    U32 rowHeight = 0;
    U32 columnWidth = 0;
    static_cast<GuiControl*>(at(0))->getScrollLineSizes(&rowHeight, &columnWidth);
-   const S32 pageHeight = pageStep(rowHeight, mContentExt.y);
-   const S32 pageWidth = pageStep(columnWidth, mContentExt.x);
+   scrollByRegion(region, Point2I(S32(columnWidth), S32(rowHeight)),
+                  Point2I(pageStep(columnWidth, mContentExt.x), pageStep(rowHeight, mContentExt.y)));
+}
+
+void GuiScrollCtrl::scrollByRegion(S32 region, const Point2I& line, const Point2I& page)
+{
    if (mVBarEnabled)
    {
       switch (region)
       {
       case UpArrow:
-         scrollBy(0, -S32(rowHeight));
+         scrollBy(0, -line.y);
          break;
       case DownArrow:
-         scrollBy(0, S32(rowHeight));
+         scrollBy(0, line.y);
          break;
       case UpPage:
-         scrollBy(0, -pageHeight);
+         scrollBy(0, -page.y);
          break;
       case DownPage:
-         scrollBy(0, pageHeight);
+         scrollBy(0, page.y);
          break;
       default:
          break;
@@ -424,16 +428,16 @@ void GuiScrollCtrl::scrollRegion(S32 region)
       switch (region)
       {
       case LeftArrow:
-         scrollBy(-S32(columnWidth), 0);
+         scrollBy(-line.x, 0);
          break;
       case RightArrow:
-         scrollBy(S32(columnWidth), 0);
+         scrollBy(line.x, 0);
          break;
       case LeftPage:
-         scrollBy(-pageWidth, 0);
+         scrollBy(-page.x, 0);
          break;
       case RightPage:
-         scrollBy(pageWidth, 0);
+         scrollBy(page.x, 0);
          break;
       default:
          break;

@@ -80,6 +80,8 @@ public:
    virtual void renderScrollCorner(const Point2I& offset);
 
    void scrollBy(S32 dx, S32 dy);
+   // Moves by the region's step on each enabled bar: an arrow by the line, a page region by the page.
+   void scrollByRegion(S32 region, const Point2I& line, const Point2I& page);
    // The rectangle is in the child's coordinates; the top-left corner wins when it does not fit.
    void scrollRectIntoView(S32 x, S32 y, S32 width, S32 height);
    void invokeScrollRegion(S32 region) { scrollRegion(region); }
