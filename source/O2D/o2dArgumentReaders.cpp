@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "core/utility.h"
+#include "platform/decimalText.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -14,44 +15,69 @@ namespace
 
    const char* const MissingElement = " ";
 
+   // The start of the element at index, its length in *length; null when there is none.
+   const char* findElement(const char* text, U32 index, U32* length)
+   {
+      U32 count = 0;
+      while (*text != '\0')
+      {
+         if (isSeparator(*text))
+         {
+            text++;
+            continue;
+         }
+         const char* start = text;
+         while (*text != '\0' && !isSeparator(*text))
+         {
+            text++;
+         }
+         if (count == index)
+         {
+            *length = U32(text - start);
+            return start;
+         }
+         count++;
+      }
+      return nullptr;
+   }
+
+   // A number's reading stops at the separator behind it, so an element that the shared buffer
+   // would hold whole is read where it stands.
+   const char* numberElement(const char* text, U32 index)
+   {
+      U32 length = 0;
+      const char* start = findElement(text, index, &length);
+      if (start == nullptr)
+      {
+         return MissingElement;
+      }
+      return length < ElementBufferSize - 1 ? start : getStringElement(text, index);
+   }
+
    F32 floatElement(const char* text, U32 index)
    {
-      return strToFloat(getStringElement(text, index));
+      return strToFloat(numberElement(text, index));
    }
 
    S32 intElement(const char* text, U32 index)
    {
-      return strToInt(getStringElement(text, index));
+      return strToInt(numberElement(text, index));
    }
 }
 
 const char* getStringElement(const char* text, U32 index)
 {
    static char element[ElementBufferSize];
-   U32 count = 0;
-   while (*text != '\0')
+   U32 length = 0;
+   const char* start = findElement(text, index, &length);
+   if (start == nullptr)
    {
-      if (isSeparator(*text))
-      {
-         text++;
-         continue;
-      }
-      const char* start = text;
-      while (*text != '\0' && !isSeparator(*text))
-      {
-         text++;
-      }
-      if (count == index)
-      {
-         U32 length = U32(text - start);
-         length = length < ElementBufferSize - 1 ? length : ElementBufferSize - 1;
-         memCopy(element, start, length);
-         element[length] = '\0';
-         return element;
-      }
-      count++;
+      return MissingElement;
    }
-   return MissingElement;
+   length = length < ElementBufferSize - 1 ? length : ElementBufferSize - 1;
+   memCopy(element, start, length);
+   element[length] = '\0';
+   return element;
 }
 
 o2dVector getStringElementVector(const char* text, U32 index)
@@ -93,15 +119,18 @@ RectF getStringElementRectF(const char* text)
 
 const char* formatScriptFloats(U32 count, const F32* values)
 {
-   // "%f" of the largest F32 takes 47 characters, a separator or the terminator one more.
-   constexpr U32 NumberTextSize = 48;
-   const U32 size = NumberTextSize * (count > 0 ? count : 1);
+   // Each number, then a separator or the terminator.
+   const U32 size = DecimalText::FixedTextSize * (count > 0 ? count : 1);
    char* text = Con::allocReturnBuffer(size);
    text[0] = '\0';
-   U32 used = 0;
+   char* at = text;
    for (U32 index = 0; index < count; index++)
    {
-      used += U32(strFormat(text + used, size - used, index == 0 ? "%f" : " %f", values[index]));
+      if (index > 0)
+      {
+         *at++ = ' ';
+      }
+      at += DecimalText::formatFixed(at, values[index]);
    }
    return text;
 }

@@ -1,6 +1,7 @@
 #include "console/scriptNumbers.h"
 
 #include "core/utility.h"
+#include "platform/decimalText.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
@@ -10,8 +11,8 @@
 
 namespace
 {
-   // Up to this many digits a decimal integer is exact in a double and needs no library parse.
-   constexpr U32 ExactDigits = 15;
+   using DecimalText::ExactDigits;
+   using DecimalText::readShortDecimal;
 
    // The value of text when it is nothing but an optional sign and at most maxDigits decimal
    // digits; false otherwise (the library then reads it).
@@ -62,87 +63,7 @@ namespace
       return !startsWithWordNoCase(text, "inf") && !startsWithWordNoCase(text, "nan");
    }
 
-   // Powers of ten that a double holds exactly.
-   constexpr F64 ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-   constexpr S32 LargestExactPower = 22;
 
-   // The value of text when it is nothing but an optional sign, at most ExactDigits significant
-   // decimal digits with an optional point, and an optional exponent that keeps the scale within
-   // the exact powers of ten ("1.23457e+06", "-0.25"). The digits and the power are both exact
-   // in a double, so one multiplication or division rounds as the library's reading does.
-   bool readShortDecimal(const char* text, F64* value)
-   {
-      const char* p = text;
-      const bool negative = *p == '-';
-      if (*p == '-' || *p == '+')
-      {
-         p++;
-      }
-      U64 digits = 0;
-      U32 significant = 0;
-      S32 scale = 0;
-      bool anyDigit = false;
-      bool afterPoint = false;
-      for (;; p++)
-      {
-         if (*p == '.' && !afterPoint)
-         {
-            afterPoint = true;
-            continue;
-         }
-         if (*p < '0' || *p > '9')
-         {
-            break;
-         }
-         anyDigit = true;
-         if (digits != 0 || *p != '0')
-         {
-            if (++significant > ExactDigits)
-            {
-               return false;
-            }
-            digits = digits * 10 + U64(*p - '0');
-         }
-         scale -= afterPoint ? 1 : 0;
-      }
-      if (!anyDigit)
-      {
-         return false;
-      }
-      if (*p == 'e' || *p == 'E')
-      {
-         p++;
-         const bool negativeExponent = *p == '-';
-         if (*p == '-' || *p == '+')
-         {
-            p++;
-         }
-         S32 exponent = 0;
-         U32 exponentDigits = 0;
-         for (; *p >= '0' && *p <= '9'; p++)
-         {
-            if (++exponentDigits > 3)
-            {
-               return false;
-            }
-            exponent = exponent * 10 + (*p - '0');
-         }
-         if (exponentDigits == 0)
-         {
-            return false;
-         }
-         scale += negativeExponent ? -exponent : exponent;
-      }
-      if (*p != '\0' || scale < -LargestExactPower || scale > LargestExactPower)
-      {
-         return false;
-      }
-      const F64 magnitude =
-         scale >= 0 ? F64(digits) * ExactPowersOfTen[scale] : F64(digits) / ExactPowersOfTen[-scale];
-      *value = negative ? -magnitude : magnitude;
-      return true;
-   }
 
    constexpr U32 SignificantDigits = 6;
    constexpr U64 SmallestSixDigits = 100000;

@@ -1,5 +1,6 @@
 #include "platform/platformString.h"
 
+#include "platform/decimalText.h"
 #include "platform/platformMemory.h"
 
 #include <cctype>
@@ -226,6 +227,11 @@ S32 strToInt(const char* s)
 
 F32 strToFloat(const char* s)
 {
+   F64 value;
+   if (DecimalText::readShortDecimal(s, &value))
+   {
+      return F32(value);
+   }
    return F32(std::strtod(s, nullptr));
 }
 

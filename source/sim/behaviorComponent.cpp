@@ -276,7 +276,7 @@ void BehaviorComponent::write(Stream& stream, U32 tabStop, U32 flags)
 
 bool BehaviorComponent::handlesConsoleMethod(const char* name, S32* routing)
 {
-   if (strCompareNoCase(name, "delete") != 0 && !mInBehaviorCall)
+   if (!mBehaviors.empty() && !mInBehaviorCall && strCompareNoCase(name, "delete") != 0)
    {
       StringTableEntry method = StringTable::insert(name);
       for (SimObject* instance : mBehaviors)
