@@ -122,6 +122,7 @@ bool BehaviorComponent::attachBehavior(BehaviorInstance* instance)
       return false;
    }
    mBehaviors.pushObject(instance);
+   setRoutesMethods();
    instance->setBehaviorOwner(this);
    if (definesMethod(instance, StringTable::insert("onBehaviorAdd")))
    {

@@ -7,9 +7,14 @@
 
 ImplementConsoleClass(DynamicConsoleMethodComponent);
 
-DynamicConsoleMethodComponent::DynamicConsoleMethodComponent()
+bool DynamicConsoleMethodComponent::addComponent(SimComponent* component)
 {
+   if (!Parent::addComponent(component))
+   {
+      return false;
+   }
    setRoutesMethods();
+   return true;
 }
 
 bool DynamicConsoleMethodComponent::handlesConsoleMethod(const char* name, S32* routing)

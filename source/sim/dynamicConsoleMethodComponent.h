@@ -14,8 +14,7 @@ class DynamicConsoleMethodComponent : public SimComponent
 public:
    ConsoleClass(DynamicConsoleMethodComponent);
 
-   DynamicConsoleMethodComponent();
-
+   bool addComponent(SimComponent* component) override;
    // Routing -1 when the object's own namespaces have the method, -2 when a child's have it.
    bool handlesConsoleMethod(const char* name, S32* routing) override;
    // argv is the usual method-call layout (name, id slot, arguments). With callOnThis the
@@ -45,7 +44,8 @@ private:
 // The interpreter's method call: when the object routes the method to its components (-2), the
 // components get it first. Finding out reads none of the call's arguments, so the interpreter
 // writes their texts only for a call that is forwarded. Null when the call is not routed, as for
-// every object that is no forwarding component, which is known without asking it.
+// every object that is no forwarding component or never had components or behaviours, which is
+// known without asking it.
 DynamicConsoleMethodComponent* componentsOfForwarderTakingMethod(SimObject* object, StringTableEntry name);
 inline DynamicConsoleMethodComponent* componentsTakingMethod(SimObject* object, StringTableEntry name)
 {

@@ -40,8 +40,9 @@ public:
       Expanded = 0x20,
       ModStaticFields = 0x40,
       ModDynamicFields = 0x80,
-      // A forwarding component (DynamicConsoleMethodComponent), which may send a method called on
-      // it to its components first.
+      // A forwarding component (DynamicConsoleMethodComponent) that has had components or
+      // behaviours, which may take a method called on it first. Without any, nothing is routed,
+      // so calls skip the question.
       RoutesMethods = 0x100,
    };
 
