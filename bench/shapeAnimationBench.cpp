@@ -14,8 +14,9 @@
 //  - the plain loop: this program started with "--plain frames file", the loaded keys unpacked
 //    into float arrays once, then per instance and thread the two keys around the position and
 //    their normalised blend, the local matrices, the blend thread's offsets, the parent chain and
-//    the weighted blend of positions and normals into one pair of arrays for every instance, as
-//    the engine's skin keeps them.
+//    the weighted blend of positions and normals, each vertex's sum kept in registers and stored
+//    into one pair of arrays for every instance, as the engine's skin keeps them, and the normals
+//    brought to unit length by the same one-step inverse square root.
 // Each runs runs times (5 by default) for frames frames (200 by default) and again for none, in
 // turn; a frame's time is the difference of the medians divided by frames, so start-up, loading
 // and shutdown drop out of it. Both print the sum of the last instance's skinned positions, shown
@@ -35,6 +36,7 @@
 #include "shapes3d/tsMesh.h"
 #include "shapes3d/tsShapeInstance.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -317,35 +319,36 @@ namespace
       {
          bones[i] = multiply(instance.world[size_t(shape.boneNode[i])], shape.inverseBind[i]);
       }
-      int previous = -1;
-      for (size_t i = 0; i < shape.vertexIndex.size(); i++)
+      // The influences come grouped by vertex: each vertex's sum is kept in registers.
+      const size_t influences = shape.vertexIndex.size();
+      for (size_t i = 0; i < influences;)
       {
          const int v = shape.vertexIndex[i];
-         const float w = shape.weights[i];
-         const float* b = bones[size_t(shape.boneIndex[i])].m;
-         Vec3& out = scratch.verts[size_t(v)];
-         Vec3& norm = scratch.norms[size_t(v)];
-         if (v != previous)
+         const Vec3 p = shape.positions[size_t(v)];
+         const Vec3 nn = shape.normals[size_t(v)];
+         Vec3 out = none;
+         Vec3 norm = none;
+         for (; i < influences && shape.vertexIndex[i] == v; i++)
          {
-            out = none;
-            norm = none;
-            previous = v;
+            const float w = shape.weights[i];
+            const float* b = bones[size_t(shape.boneIndex[i])].m;
+            out.x += w * (b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3]);
+            out.y += w * (b[4] * p.x + b[5] * p.y + b[6] * p.z + b[7]);
+            out.z += w * (b[8] * p.x + b[9] * p.y + b[10] * p.z + b[11]);
+            norm.x += w * (b[0] * nn.x + b[1] * nn.y + b[2] * nn.z);
+            norm.y += w * (b[4] * nn.x + b[5] * nn.y + b[6] * nn.z);
+            norm.z += w * (b[8] * nn.x + b[9] * nn.y + b[10] * nn.z);
          }
-         const Vec3& p = shape.positions[size_t(v)];
-         const Vec3& nn = shape.normals[size_t(v)];
-         out.x += w * (b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3]);
-         out.y += w * (b[4] * p.x + b[5] * p.y + b[6] * p.z + b[7]);
-         out.z += w * (b[8] * p.x + b[9] * p.y + b[10] * p.z + b[11]);
-         norm.x += w * (b[0] * nn.x + b[1] * nn.y + b[2] * nn.z);
-         norm.y += w * (b[4] * nn.x + b[5] * nn.y + b[6] * nn.z);
-         norm.z += w * (b[8] * nn.x + b[9] * nn.y + b[10] * nn.z);
+         scratch.verts[size_t(v)] = out;
+         scratch.norms[size_t(v)] = norm;
       }
       for (Vec3& n : scratch.norms)
       {
          const float length = n.x * n.x + n.y * n.y + n.z * n.z;
          if (length > 0.01f)
          {
-            const float scale = 1.0f / std::sqrt(length);
+            const float estimate = std::bit_cast<float>(0x5F375A84u - (std::bit_cast<unsigned>(length) >> 1));
+            const float scale = estimate * (1.5f - 0.5f * length * estimate * estimate);
             n = {n.x * scale, n.y * scale, n.z * scale};
          }
       }
