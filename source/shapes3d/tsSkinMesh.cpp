@@ -131,33 +131,39 @@ void TSSkinMesh::updateSkin(const MatrixF* nodeTransforms)
       MathRoutineTable.matrixMultiply(nodeTransforms[nodeIndex[i]], initialTransforms[i], bones[i]);
    }
 
+   // The influences come grouped by vertex: each run of one vertex is summed in registers and
+   // stored once, and a vertex met again after another starts from zero again.
    Point3F* outVerts = skinVerts.address();
    Point3F* outNorms = skinNorms.address();
    const Point3F* inVerts = initialVerts.address();
    const Point3F* inNorms = initialNorms.address();
-   S32 previous = -1;
+   const S32* vertexOf = vertexIndex.address();
+   const S32* boneOf = boneIndex.address();
+   const F32* weightOf = weights.address();
+   const MatrixF* boneMatrices = bones.address();
    const U32 influences = vertexIndex.size();
-   for (U32 i = 0; i < influences; i++)
+   U32 i = 0;
+   while (i < influences)
    {
-      const S32 v = vertexIndex[i];
-      const F32 w = weights[i];
-      const F32* b = bones[U32(boneIndex[i])].m;
-      Point3F& vert = outVerts[v];
-      Point3F& norm = outNorms[v];
-      if (v != previous)
+      const S32 v = vertexOf[i];
+      const Point3F p = inVerts[v];
+      const Point3F n = inNorms[v];
+      F32 vx = 0.0f, vy = 0.0f, vz = 0.0f;
+      F32 nx = 0.0f, ny = 0.0f, nz = 0.0f;
+      do
       {
-         vert.set(0.0f, 0.0f, 0.0f);
-         norm.set(0.0f, 0.0f, 0.0f);
-         previous = v;
-      }
-      const Point3F& p = inVerts[v];
-      const Point3F& n = inNorms[v];
-      vert.x += w * (b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3]);
-      vert.y += w * (b[4] * p.x + b[5] * p.y + b[6] * p.z + b[7]);
-      vert.z += w * (b[8] * p.x + b[9] * p.y + b[10] * p.z + b[11]);
-      norm.x += w * (b[0] * n.x + b[1] * n.y + b[2] * n.z);
-      norm.y += w * (b[4] * n.x + b[5] * n.y + b[6] * n.z);
-      norm.z += w * (b[8] * n.x + b[9] * n.y + b[10] * n.z);
+         const F32 w = weightOf[i];
+         const F32* b = boneMatrices[U32(boneOf[i])].m;
+         vx += w * (b[0] * p.x + b[1] * p.y + b[2] * p.z + b[3]);
+         vy += w * (b[4] * p.x + b[5] * p.y + b[6] * p.z + b[7]);
+         vz += w * (b[8] * p.x + b[9] * p.y + b[10] * p.z + b[11]);
+         nx += w * (b[0] * n.x + b[1] * n.y + b[2] * n.z);
+         ny += w * (b[4] * n.x + b[5] * n.y + b[6] * n.z);
+         nz += w * (b[8] * n.x + b[9] * n.y + b[10] * n.z);
+         i++;
+      } while (i < influences && vertexOf[i] == v);
+      outVerts[v].set(vx, vy, vz);
+      outNorms[v].set(nx, ny, nz);
    }
    for (Point3F& n : skinNorms)
    {

@@ -130,6 +130,28 @@ namespace
       EXPECT_NEAR(mesh.norms[0].z, 1.0f, 2e-3f);
    }
 
+   TEST_F(Meshes, AVertexMetAgainAfterAnotherKeepsOnlyItsLastRun)
+   {
+      Shape desc = simpleShape();
+      desc.nodes = {{0, -1}, {0, 0}};
+      desc.subShapes[0].numNodes = 2;
+      Mesh split = skin();
+      split.vertexIndex = {0, 1, 0, 0};
+      split.boneIndex = {0, 1, 1, 0};
+      split.weights = {1.0f, 1.0f, 0.5f, 0.25f};
+      desc.meshes = {split};
+      const auto shape = read(desc, 24);
+      ASSERT_NE(shape, nullptr);
+      auto& mesh = static_cast<TSSkinMesh&>(*shape->meshes[0]);
+      MatrixF nodes[2];
+      nodes[0][3] = 4.0f;
+      nodes[1][7] = 8.0f;
+      mesh.updateSkin(nodes);
+      // Vertex 0's first run (weight 1 on bone 0) is dropped when its second run starts.
+      EXPECT_EQ(mesh.verts[0], Point3F(0.5f * 1.0f + 0.25f * 5.0f, 0.5f * 8.0f, 0.0f));
+      EXPECT_EQ(mesh.verts[1], Point3F(0, 9, 0));
+   }
+
    TEST_F(Meshes, ShortSkinnedNormalsAreLeftAsTheyAre)
    {
       Shape desc = simpleShape();
