@@ -49,8 +49,10 @@ void o2dGraphField::setBounds(F32 maxTime, F32 minValue, F32 maxValue, F32 defau
 
 void o2dGraphField::clearDataKeys()
 {
-   mDataKeys.clear();
-   mDataKeys.push_back(DataKey{0.0f, mDefaultValue});
+   mKeyTimes.clear();
+   mKeyValues.clear();
+   mKeyTimes.push_back(0.0f);
+   mKeyValues.push_back(mDefaultValue);
 }
 
 S32 o2dGraphField::addDataKey(F32 time, F32 value)
@@ -63,19 +65,20 @@ S32 o2dGraphField::addDataKey(F32 time, F32 value)
       return -1;
    }
    U32 index = 0;
-   for (; index < mDataKeys.size(); index++)
+   for (; index < mKeyTimes.size(); index++)
    {
-      if (mDataKeys[index].time == time)
+      if (mKeyTimes[index] == time)
       {
-         mDataKeys[index].value = value;
+         mKeyValues[index] = value;
          return S32(index);
       }
-      if (mDataKeys[index].time > time)
+      if (mKeyTimes[index] > time)
       {
          break;
       }
    }
-   mDataKeys.insert(index, DataKey{time, value});
+   mKeyTimes.insert(index, time);
+   mKeyValues.insert(index, value);
    return S32(index);
 }
 
@@ -86,44 +89,45 @@ bool o2dGraphField::removeDataKey(U32 index)
       Con::warn("removeDataKey() - Cannot remove first Data-Key!");
       return false;
    }
-   if (index >= mDataKeys.size())
+   if (index >= mKeyTimes.size())
    {
-      Con::warn("removeDataKey() - Index out of range! (%d of %d)", S32(index), S32(mDataKeys.size()) - 1);
+      Con::warn("removeDataKey() - Index out of range! (%d of %d)", S32(index), S32(mKeyTimes.size()) - 1);
       return false;
    }
-   mDataKeys.erase(index);
+   mKeyTimes.erase(index);
+   mKeyValues.erase(index);
    return true;
 }
 
 bool o2dGraphField::setDataKeyValue(U32 index, F32 value)
 {
-   if (index >= mDataKeys.size())
+   if (index >= mKeyValues.size())
    {
-      Con::warn("setDataKeyValue() - Index out of range! (%d of %d)", S32(index), S32(mDataKeys.size()) - 1);
+      Con::warn("setDataKeyValue() - Index out of range! (%d of %d)", S32(index), S32(mKeyValues.size()) - 1);
       return false;
    }
-   mDataKeys[index].value = value;
+   mKeyValues[index] = value;
    return true;
 }
 
 F32 o2dGraphField::getDataKeyValue(U32 index) const
 {
-   if (index >= mDataKeys.size())
+   if (index >= mKeyValues.size())
    {
-      Con::warn("getDataKeyValue() - Index out of range! (%d of %d)", S32(index), S32(mDataKeys.size()) - 1);
+      Con::warn("getDataKeyValue() - Index out of range! (%d of %d)", S32(index), S32(mKeyValues.size()) - 1);
       return 0.0f;
    }
-   return mDataKeys[index].value;
+   return mKeyValues[index];
 }
 
 F32 o2dGraphField::getDataKeyTime(U32 index) const
 {
-   if (index >= mDataKeys.size())
+   if (index >= mKeyTimes.size())
    {
-      Con::warn("getDataKeyTime() - Index out of range! (%d of %d)", S32(index), S32(mDataKeys.size()) - 1);
+      Con::warn("getDataKeyTime() - Index out of range! (%d of %d)", S32(index), S32(mKeyTimes.size()) - 1);
       return 0.0f;
    }
-   return mDataKeys[index].time;
+   return mKeyTimes[index];
 }
 
 bool o2dGraphField::setTimeRepeat(F32 repeat)
@@ -156,9 +160,9 @@ void o2dGraphField::copyTo(o2dGraphField& target) const
    target.mMinValue = mMinValue;
    target.mMaxValue = mMaxValue;
    target.mDefaultValue = mDefaultValue;
-   for (const DataKey& key : mDataKeys)
+   for (U32 index = 0; index < mKeyTimes.size(); index++)
    {
-      target.addDataKey(key.time, key.value);
+      target.addDataKey(mKeyTimes[index], mKeyValues[index]);
    }
 }
 
@@ -238,10 +242,10 @@ struct o2dGraphField::StreamFormat
    {
       o2dFieldWriter writer(stream);
       writer.write(graph.mTimeRepeat).write(graph.mValueScale).write(graph.mMaxTime).write(graph.mMinValue);
-      writer.write(graph.mMaxValue).write(graph.mDefaultValue).write(graph.mDataKeys.size());
-      for (const DataKey& key : graph.mDataKeys)
+      writer.write(graph.mMaxValue).write(graph.mDefaultValue).write(graph.mKeyTimes.size());
+      for (U32 index = 0; index < graph.mKeyTimes.size(); index++)
       {
-         writer.write(key.time).write(key.value);
+         writer.write(graph.mKeyTimes[index]).write(graph.mKeyValues[index]);
       }
       return writer.ok();
    }

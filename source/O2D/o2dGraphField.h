@@ -45,7 +45,7 @@ public:
    // 0 for an index outside the keys.
    F32 getDataKeyValue(U32 index) const;
    F32 getDataKeyTime(U32 index) const;
-   U32 getDataKeyCount() const { return mDataKeys.size(); }
+   U32 getDataKeyCount() const { return mKeyTimes.size(); }
    // repeat is the script value: the curve is run repeat + 1 times over its time range.
    bool setTimeRepeat(F32 repeat);
    bool setValueScale(F32 scale);
@@ -72,10 +72,27 @@ private:
    // The 2D layer's random offset between -half and +half.
    static F32 randomOffset(F32 half);
    F32 clampToRange(F32 value) const;
+   // One time as the combinations evaluate it on several graphs. Graphs of one time range and
+   // repeat share where the time falls on their curves (every graph of an emitter or effect
+   // starts with the same range), so the first graph that needs the position computes it and
+   // the others of its timing reuse it.
+   struct CurveTime
+   {
+      F32 time;
+      const o2dGraphField* timed = nullptr;
+      F32 position = 0.0f;
+   };
+   F32 valueAt(CurveTime& at) const;
+   // Where time falls on the repeated curve.
+   F32 curvePosition(F32 time) const;
+   // The curve's value at a position, with at least two keys.
+   F32 valueOnCurve(F32 position) const;
 
    static constexpr F32 TimeTolerance = 0.0001f;
 
-   Vector<DataKey> mDataKeys;
+   // Keys sorted by time, times and values apart so the search walks one contiguous array.
+   Vector<F32> mKeyTimes;
+   Vector<F32> mKeyValues;
    F32 mValueScale = 1.0f;
    F32 mTimeRepeat = 1.0f;
    F32 mMaxTime = 1.0f;
@@ -87,33 +104,56 @@ private:
 
 inline F32 o2dGraphField::getGraphValue(F32 time) const
 {
-   const U32 count = mDataKeys.size();
-   const DataKey* keys = mDataKeys.address();
-   if (std::fabs(time) < o2dGraphField::TimeTolerance || count < 2)
+   CurveTime at{time};
+   return valueAt(at);
+}
+
+inline F32 o2dGraphField::valueAt(CurveTime& at) const
+{
+   if (std::fabs(at.time) < o2dGraphField::TimeTolerance || mKeyTimes.size() < 2)
    {
-      return keys[0].value * mValueScale;
+      return mKeyValues.address()[0] * mValueScale;
    }
+   if (at.timed == nullptr || at.timed->mMaxTime != mMaxTime || at.timed->mTimeRepeat != mTimeRepeat)
+   {
+      at.position = curvePosition(at.time);
+      at.timed = this;
+   }
+   return valueOnCurve(at.position);
+}
+
+inline F32 o2dGraphField::curvePosition(F32 time) const
+{
    const F32 clamped = time < 0.0f ? 0.0f : (time > mMaxTime ? mMaxTime : time);
    const F32 repeated = clamped * mTimeRepeat;
    const F32 period = mMaxTime + o2dGraphField::TimeTolerance;
-   const F32 u = std::fmod(repeated, period);
-   if (u >= keys[count - 1].time)
+   // fmod is exact and gives a time within the first period back unchanged: curves without
+   // repeat, the default, never need the call.
+   return repeated < period ? repeated : std::fmod(repeated, period);
+}
+
+inline F32 o2dGraphField::valueOnCurve(F32 position) const
+{
+   const F32* times = mKeyTimes.address();
+   const F32* values = mKeyValues.address();
+   const U32 last = mKeyTimes.size() - 1;
+   if (position >= times[last])
    {
-      return keys[count - 1].value * mValueScale;
+      return values[last] * mValueScale;
    }
-   U32 index = 0;
-   while (keys[index].time < u)
+   // Key 0 is at time 0 and the last key lies past position, so the search stops inside.
+   const F32* after = times;
+   while (*after < position)
    {
-      index++;
+      after++;
    }
-   if (index == 0 || std::fabs(keys[index].time - u) < o2dGraphField::TimeTolerance)
+   const U32 index = U32(after - times);
+   if (index == 0 || std::fabs(*after - position) < o2dGraphField::TimeTolerance)
    {
-      return keys[index].value * mValueScale;
+      return values[index] * mValueScale;
    }
-   const DataKey& before = keys[index - 1];
-   const DataKey& after = keys[index];
-   const F32 f = (u - before.time) / (after.time - before.time);
-   const F32 blended = (1.0f - f) * before.value + f * after.value;
+   const F32 f = (position - after[-1]) / (*after - after[-1]);
+   const F32 blended = (1.0f - f) * values[index - 1] + f * values[index];
    return blended * mValueScale;
 }
 
@@ -141,8 +181,9 @@ inline F32 o2dGraphField::clampToRange(F32 value) const
 // Inline with the generator's state so a simulation loop keeps both in registers.
 inline F32 o2dGraphField::calcBaseVariation(const o2dGraphField& base, const o2dGraphField& variation, F32 time)
 {
-   const F32 b = base.getGraphValue(time);
-   const F32 half = variation.getGraphValue(time) * 0.5f;
+   CurveTime at{time};
+   const F32 b = base.valueAt(at);
+   const F32 half = variation.valueAt(at) * 0.5f;
    const F32 offset = randomOffset(half);
    return base.clampToRange(b + offset);
 }
@@ -150,9 +191,10 @@ inline F32 o2dGraphField::calcBaseVariation(const o2dGraphField& base, const o2d
 inline F32 o2dGraphField::calcBaseVariationEffect(const o2dGraphField& base, const o2dGraphField& variation,
                                                   const o2dGraphField& effect, F32 time)
 {
-   const F32 b = base.getGraphValue(time);
-   const F32 half = variation.getGraphValue(time) * 0.5f;
-   const F32 scale = effect.getGraphValue(time);
+   CurveTime at{time};
+   const F32 b = base.valueAt(at);
+   const F32 half = variation.valueAt(at) * 0.5f;
+   const F32 scale = effect.valueAt(at);
    const F32 offset = randomOffset(half);
    const F32 sum = b + offset;
    return base.clampToRange(sum * scale);

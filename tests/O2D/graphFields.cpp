@@ -151,6 +151,120 @@ namespace
       EXPECT_EQ(o2dGraphField::calcBaseVariation(base, variation, 0.0f), 4.0f + offset);
    }
 
+   // The written evaluation, step by step in F32: clamp, repeat, fmod, linear key search, blend.
+   F32 writtenValue(const o2dGraphField& graph, F32 time)
+   {
+      const U32 count = graph.getDataKeyCount();
+      if (std::fabs(time) < 0.0001f || count < 2)
+      {
+         return graph.getDataKeyValue(0) * graph.getValueScale();
+      }
+      const F32 maxTime = graph.getMaxTime();
+      const F32 clamped = time < 0.0f ? 0.0f : (time > maxTime ? maxTime : time);
+      const F32 repeated = clamped * graph.getTimeRepeat();
+      const F32 u = std::fmod(repeated, maxTime + 0.0001f);
+      if (u >= graph.getDataKeyTime(count - 1))
+      {
+         return graph.getDataKeyValue(count - 1) * graph.getValueScale();
+      }
+      U32 i = 0;
+      while (graph.getDataKeyTime(i) < u)
+      {
+         i++;
+      }
+      if (i == 0 || std::fabs(graph.getDataKeyTime(i) - u) < 0.0001f)
+      {
+         return graph.getDataKeyValue(i) * graph.getValueScale();
+      }
+      const F32 f = (u - graph.getDataKeyTime(i - 1)) / (graph.getDataKeyTime(i) - graph.getDataKeyTime(i - 1));
+      const F32 blended = (1.0f - f) * graph.getDataKeyValue(i - 1) + f * graph.getDataKeyValue(i);
+      return blended * graph.getValueScale();
+   }
+
+   bool sameBits(F32 a, F32 b)
+   {
+      return std::memcmp(&a, &b, sizeof(F32)) == 0;
+   }
+
+   TEST_F(GraphFields, EvaluationGivesTheWrittenArithmeticBitForBitWhateverTheTimings)
+   {
+      // Graphs of equal and of differing time ranges and repeats, so the combinations must
+      // share a curve position only between graphs of one timing.
+      struct Timing
+      {
+         F32 maxTime;
+         F32 repeat;
+         U32 keys;
+      };
+      const Timing timings[] = {{1000.0f, 0.0f, 8}, {1000.0f, 0.0f, 3}, {1000.0f, 2.5f, 8},
+                                {10.0f, 0.0f, 5},   {1.0f, 3.0f, 2},    {20000.0f, 0.0f, 6},
+                                {1000.0f, 0.0f, 1}};
+      constexpr U32 GraphCount = sizeof(timings) / sizeof(timings[0]);
+      o2dGraphField graphs[GraphCount];
+      for (U32 g = 0; g < GraphCount; g++)
+      {
+         const Timing& timing = timings[g];
+         graphs[g].setBounds(timing.maxTime, -50.0f, 50.0f, 1.0f + F32(g));
+         for (U32 key = 1; key < timing.keys; key++)
+         {
+            graphs[g].addDataKey(timing.maxTime * F32(key) / F32(timing.keys - 1), F32((key * 37 + g) % 23) - 11.0f);
+         }
+         graphs[g].setTimeRepeat(timing.repeat);
+         graphs[g].setValueScale(g % 2 == 0 ? 1.0f : 0.75f);
+      }
+
+      std::vector<F32> times = {0.0f, -0.0f, 0.00009f, -5.0f, 1.0f, 10.0f, 20000.0f, 1e9f, NAN, INFINITY};
+      for (U32 i = 0; i < 400; i++)
+      {
+         times.push_back(F32((i * 7919) % 100000) * 0.013f);
+      }
+      for (const Timing& timing : timings)
+      {
+         for (U32 key = 0; key < timing.keys; key++)
+         {
+            times.push_back(timing.maxTime * F32(key) / F32(timing.keys > 1 ? timing.keys - 1 : 1));
+         }
+      }
+
+      for (U32 g = 0; g < GraphCount; g++)
+      {
+         for (F32 time : times)
+         {
+            EXPECT_TRUE(sameBits(graphs[g].getGraphValue(time), writtenValue(graphs[g], time)))
+               << "graph " << g << " at " << time;
+         }
+      }
+
+      MRandomLCG draws(777);
+      gO2DRandom.setSeed(777);
+      for (U32 b = 0; b < GraphCount; b++)
+      {
+         const o2dGraphField& base = graphs[b];
+         const o2dGraphField& variation = graphs[(b + 1) % GraphCount];
+         const o2dGraphField& effect = graphs[(b + 2) % GraphCount];
+         for (F32 time : times)
+         {
+            F32 half = writtenValue(variation, time) * 0.5f;
+            F32 sum = writtenValue(base, time) + (-half + draws.nextFloat() * (half - (-half)));
+            F32 expected = sum > base.getMaxValue() ? base.getMaxValue() : sum;
+            expected = expected < base.getMinValue() ? base.getMinValue() : expected;
+            EXPECT_TRUE(sameBits(o2dGraphField::calcBaseVariation(base, variation, time), expected))
+               << "base " << b << " at " << time;
+
+            half = writtenValue(variation, time) * 0.5f;
+            const F32 scale = writtenValue(effect, time);
+            sum = writtenValue(base, time) + (-half + draws.nextFloat() * (half - (-half)));
+            F32 scaled = sum * scale;
+            scaled = scaled > base.getMaxValue() ? base.getMaxValue() : scaled;
+            expected = scaled < base.getMinValue() ? base.getMinValue() : scaled;
+            EXPECT_TRUE(
+               sameBits(o2dGraphField::calcBaseVariationEffect(base, variation, effect, time), expected))
+               << "base " << b << " with effect at " << time;
+         }
+      }
+      EXPECT_EQ(gO2DRandom.getState(), draws.getState());
+   }
+
    TEST_F(GraphFields, CopiesAddTheirKeysOverTheTargetsOwn)
    {
       o2dGraphField source;

@@ -116,7 +116,7 @@ namespace
 
    TEST_F(TileStreams, ALayerFileLoadsBackWithSharedAnimationsAndTheLayerFileField)
    {
-      run("function o2dTileLayer::onLayerSaved(%this) { $saved = $saved + 1; }");
+      run("$saved = 0; function o2dTileLayer::onLayerSaved(%this) { $saved = $saved + 1; }");
       o2dTileLayer* saved = layer("Saved", 3, 2);
       run("Saved.setAnimatedTile(0, 0, Spin); Saved.setAnimatedTile(1, 0, Spin); Saved.setAnimatedTile(2, 1, Spin, 1);"
           "Saved.setStaticTile(2, 0, tilesMap, 4); Saved.setTileFlip(2, 0, 1, 0);"
