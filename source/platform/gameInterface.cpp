@@ -92,6 +92,12 @@ void GameInterface::postEvent(const Event& event)
    Host::signalInput();
 }
 
+bool GameInterface::hasQueuedEvents() const
+{
+   QueueLock lock;
+   return !mCurrentQueue->empty();
+}
+
 void GameInterface::processEvents()
 {
    Vector<U8*>* taken;

@@ -47,6 +47,8 @@ public:
    virtual void postEvent(const Event& event);
    // Dispatches everything queued so far. Events posted meanwhile wait for the next call.
    virtual void processEvents();
+   // Whether the next processEvents has anything to dispatch.
+   bool hasQueuedEvents() const;
    // Hands one record to the handler of its type; ignored while not running or while an
    // assertion is being handled. record holds a record that EventRecord::check accepted.
    virtual void processEvent(const U8* record);
