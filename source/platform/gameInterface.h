@@ -94,12 +94,19 @@ private:
    // A journal's end: stop the game when asked to, otherwise accept live input again.
    void endPlayback();
 
+   // A record for an event, of the largest size: spare ones are reused, so that a stream of
+   // events is not an allocation each. Called under the queue's lock.
+   U8* takeRecord();
+
    S32 mJournalMode = JournalOff;
    bool mRunning = true;
    bool mJournalBreak = false;
    Vector<U8*> mEventQueue0;
    Vector<U8*> mEventQueue1;
    Vector<U8*>* mCurrentQueue = &mEventQueue0;
+   // Records of dispatched events kept for reuse, at most MaxSpareRecords; under the queue's lock.
+   static constexpr U32 MaxSpareRecords = 128;
+   Vector<U8*> mSpareRecords;
    bool mRestart = false;
    S32 mExitStatus = 0;
 };
