@@ -15,8 +15,8 @@
 
 // Instead of a notification window, each pass asks the watched sockets what they are ready for
 // and posts the events those notifications would have posted, in the same order: readable
-// connections give one receive record per read of up to 1,500 bytes and, once the peer has
-// closed, a disconnect; a connecting socket that turns writable gives connected or connect
+// connections give what they hold in receive records of up to 1,500 bytes and, once the peer
+// has closed, a disconnect; a connecting socket that turns writable gives connected or connect
 // failed; a readable listener gives an accept record per connection. Host-name lookups run on
 // threads of their own; the main thread connects when one finishes.
 
