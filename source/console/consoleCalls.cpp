@@ -7,6 +7,7 @@
 #include "core/stringTable.h"
 #include "console/namespace.h"
 #include "console/scriptEvalState.h"
+#include "console/scriptNumbers.h"
 #include "console/textStack.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -99,8 +100,8 @@ namespace Con
          return "";
       }
 
-      static char idText[32];
-      strFormat(idText, sizeof(idText), "%d", S32(object->getId()));
+      static char idText[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatS32(idText, S32(object->getId()));
       const char* previousArg = argv[1];
       argv[1] = idText;
       SimObject* previousThis = gEvalState.thisObject;

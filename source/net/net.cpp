@@ -11,10 +11,12 @@
 #include "platform/platformString.h"
 #include "platform/serviceTrace.h"
 
+#include <algorithm>
+
 // Instead of a notification window, each pass asks the watched sockets what they are ready for
 // and posts the events those notifications would have posted, in the same order: readable
-// connections give one receive record per read of up to 1,500 bytes and, once the peer has
-// closed, a disconnect; a connecting socket that turns writable gives connected or connect
+// connections give what they hold in receive records of up to 1,500 bytes and, once the peer
+// has closed, a disconnect; a connecting socket that turns writable gives connected or connect
 // failed; a readable listener gives an accept record per connection. Host-name lookups run on
 // threads of their own; the main thread connects when one finishes.
 
@@ -275,14 +277,19 @@ namespace
       }
    }
 
+   // Reads as many bytes as the pass's remaining records hold and posts them cut into records: a
+   // stream has no boundaries of its own, so these are records of up to 1,500 bytes in order, as
+   // a read per record would give, for one system call instead of one per record.
    void receiveOnConnection(NetSocket socket)
    {
+      static U8 block[MaxReadsPerSocketPass * MaxPacketDataSize];
       SocketReceiveEvent event;
       event.tag = U32(socket);
-      for (U32 count = 0; count < MaxReadsPerSocketPass; ++count)
+      U32 recordsLeft = MaxReadsPerSocketPass;
+      while (recordsLeft > 0)
       {
          S32 received = 0;
-         const Net::Error error = Net::recv(socket, event.data, S32(MaxPacketDataSize), &received);
+         const Net::Error error = Net::recv(socket, block, S32(recordsLeft * MaxPacketDataSize), &received);
          if (error == Net::WouldBlock)
          {
             return;
@@ -293,8 +300,14 @@ namespace
             postNotify(socket, SocketNotifyEvent::Disconnected);
             return;
          }
-         event.size = U16(SocketReceiveEvent::HeaderSize + U32(received));
-         Game->postEvent(event);
+         for (U32 at = 0; at < U32(received); at += MaxPacketDataSize)
+         {
+            const U32 count = std::min(U32(received) - at, MaxPacketDataSize);
+            memCopy(event.data, block + at, count);
+            event.size = U16(SocketReceiveEvent::HeaderSize + count);
+            Game->postEvent(event);
+            --recordsLeft;
+         }
       }
    }
 

@@ -174,7 +174,15 @@ bool TCPObject::deliverPartialLine()
    // The line leaves the buffer before onLine runs, which may start the next one.
    Vector<char> line(std::move(mPartialLine));
    line.push_back('\0');
-   return onLine(line.address());
+   SimObjectPtr<TCPObject> self = this;
+   const bool taken = onLine(line.address());
+   // Its room serves the next line, so that a stream of lines is not an allocation each.
+   if (self && mPartialLine.capacity() == 0)
+   {
+      line.clear();
+      mPartialLine = std::move(line);
+   }
+   return taken;
 }
 
 U32 TCPObject::onReceive(const U8* buffer, U32 size)

@@ -63,6 +63,7 @@ GameInterface::~GameInterface()
 {
    freeRecords(mEventQueue0);
    freeRecords(mEventQueue1);
+   freeRecords(mSpareRecords);
    if (Game == this)
    {
       Game = nullptr;
@@ -71,16 +72,15 @@ GameInterface::~GameInterface()
 
 void GameInterface::postEvent(const Event& event)
 {
-   U8* record = static_cast<U8*>(memAlloc(event.size));
-   EventRecord::write(event, record);
    {
       QueueLock lock;
       // Live input has no effect during playback, but the user can still quit.
       if (mJournalMode == JournalPlay && event.type != QuitEventType)
       {
-         memFree(record);
          return;
       }
+      U8* record = takeRecord();
+      EventRecord::write(event, record);
       if (mJournalMode == JournalSave)
       {
          // Flushed at once, so the journal is complete after every event.
@@ -90,6 +90,23 @@ void GameInterface::postEvent(const Event& event)
       mCurrentQueue->push_back(record);
    }
    Host::signalInput();
+}
+
+U8* GameInterface::takeRecord()
+{
+   if (mSpareRecords.empty())
+   {
+      return static_cast<U8*>(memAlloc(MaxEventSize));
+   }
+   U8* record = mSpareRecords.last();
+   mSpareRecords.pop_back();
+   return record;
+}
+
+bool GameInterface::hasQueuedEvents() const
+{
+   QueueLock lock;
+   return !mCurrentQueue->empty();
 }
 
 void GameInterface::processEvents()
@@ -104,7 +121,20 @@ void GameInterface::processEvents()
    for (U32 i = 0; i < taken->size(); ++i)
    {
       processEvent((*taken)[i]);
-      memFree((*taken)[i]);
+   }
+   {
+      QueueLock lock;
+      for (U8* record : *taken)
+      {
+         if (mSpareRecords.size() < MaxSpareRecords)
+         {
+            mSpareRecords.push_back(record);
+         }
+         else
+         {
+            memFree(record);
+         }
+      }
    }
    taken->clear();
 }

@@ -47,6 +47,8 @@ public:
    virtual void postEvent(const Event& event);
    // Dispatches everything queued so far. Events posted meanwhile wait for the next call.
    virtual void processEvents();
+   // Whether the next processEvents has anything to dispatch.
+   bool hasQueuedEvents() const;
    // Hands one record to the handler of its type; ignored while not running or while an
    // assertion is being handled. record holds a record that EventRecord::check accepted.
    virtual void processEvent(const U8* record);
@@ -92,12 +94,19 @@ private:
    // A journal's end: stop the game when asked to, otherwise accept live input again.
    void endPlayback();
 
+   // A record for an event, of the largest size: spare ones are reused, so that a stream of
+   // events is not an allocation each. Called under the queue's lock.
+   U8* takeRecord();
+
    S32 mJournalMode = JournalOff;
    bool mRunning = true;
    bool mJournalBreak = false;
    Vector<U8*> mEventQueue0;
    Vector<U8*> mEventQueue1;
    Vector<U8*>* mCurrentQueue = &mEventQueue0;
+   // Records of dispatched events kept for reuse, at most MaxSpareRecords; under the queue's lock.
+   static constexpr U32 MaxSpareRecords = 128;
+   Vector<U8*> mSpareRecords;
    bool mRestart = false;
    S32 mExitStatus = 0;
 };

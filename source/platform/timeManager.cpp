@@ -19,18 +19,20 @@ void TimeManager::process(U32 idleMs)
 {
    const S32 interval = winState.background ? backgroundSleepTime : processInterval;
    const U32 elapsed = sTimer.getElapsedMS();
-   // Input ends either wait early, so pacing the loop never holds back a key, a click or a
-   // packet.
+   U32 waitMs = 0;
    if (interval > 0)
    {
-      if (elapsed < U32(interval))
-      {
-         Host::waitForInput(U32(interval) - elapsed);
-      }
+      waitMs = elapsed < U32(interval) ? U32(interval) - elapsed : 0;
    }
    else if (elapsed < idleMs)
    {
-      Host::waitForInput(idleMs - elapsed);
+      waitMs = idleMs - elapsed;
+   }
+   // Input ends the wait early, so pacing the loop never holds back a key, a click or a packet;
+   // input queued before the wait (what the sockets and the window gave this pass) skips it.
+   if (waitMs > 0 && !Game->hasQueuedEvents())
+   {
+      Host::waitForInput(waitMs);
    }
    TimeEvent event;
    event.elapsedTime = sTimer.getElapsedMS();

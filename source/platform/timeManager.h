@@ -11,7 +11,7 @@ namespace TimeManager
    // One step per main-loop pass; posts through the application object. idleMs is how long after
    // the previous pass the game has nothing due: without an interval to keep, the pass waits
    // until then, so that an idle game sleeps instead of spinning. Input and ready sockets end
-   // any wait early.
+   // any wait early; input already queued for this pass skips it.
    void process(U32 idleMs = 0);
 
    // The natives of the script preferences Pref::backgroundSleepTime (used while another

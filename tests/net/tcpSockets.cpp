@@ -1,11 +1,14 @@
 #include "support/loopbackClient.h"
 #include "support/simTestFixture.h"
 
+#include "host/hostInputWait.h"
 #include "net/net.h"
+#include "platform/gameInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -43,6 +46,75 @@ namespace
    private:
       std::vector<NetSocket> mSockets;
    };
+
+   // Keeps the stream events that the socket layer posts, in their order.
+   class StreamEvents : public GameInterface
+   {
+   public:
+      ~StreamEvents() override { Net::shutdown(); }
+
+      void processSocketAcceptEvent(const SocketAcceptEvent& event) override
+      {
+         connection = NetSocket(event.connectionTag);
+      }
+      void processSocketReceiveEvent(const SocketReceiveEvent& event) override
+      {
+         records.emplace_back(reinterpret_cast<const char*>(event.data), event.size - SocketReceiveEvent::HeaderSize);
+         recordsAfterDisconnect += disconnected ? 1 : 0;
+      }
+      void processSocketNotifyEvent(const SocketNotifyEvent& event) override
+      {
+         disconnected = disconnected || event.state == SocketNotifyEvent::Disconnected;
+      }
+
+      NetSocket connection = InvalidSocket;
+      std::vector<std::string> records;
+      U32 recordsAfterDisconnect = 0;
+      bool disconnected = false;
+   };
+
+   TEST_F(TcpSockets, WhatAPeerSendsIsPostedInOrderInRecordsOfAtMost1500BytesAndAtMost64APass)
+   {
+      StreamEvents game;
+      Con::setVariable("Pref::Net::BindAddress", "127.0.0.1");
+      const uint16_t port = LoopbackClient::freePort();
+      keep(Net::openListenSocket(port));
+      LoopbackClient client(port);
+      std::string sent(250000, '\0');
+      for (size_t i = 0; i < sent.size(); ++i)
+      {
+         sent[i] = char(i * 7 % 251);
+      }
+      // From a thread of its own, since the peer's send waits while the engine has not read.
+      std::thread peer(
+         [&client, &sent]
+         {
+            client.send(sent);
+            client.disconnect();
+         });
+      for (int attempt = 0; attempt < 500 && !game.disconnected; ++attempt)
+      {
+         const size_t before = game.records.size();
+         Net::process();
+         game.processEvents();
+         EXPECT_LE(game.records.size() - before, 64u);
+         Host::waitForInput(10);
+      }
+      peer.join();
+      keep(game.connection);
+
+      EXPECT_TRUE(game.disconnected);
+      EXPECT_EQ(game.recordsAfterDisconnect, 0u);
+      std::string received;
+      for (const std::string& record : game.records)
+      {
+         EXPECT_GE(record.size(), 1u);
+         EXPECT_LE(record.size(), 1500u);
+         received += record;
+      }
+      EXPECT_EQ(received.size(), sent.size());
+      EXPECT_TRUE(received == sent);
+   }
 
    TEST_F(TcpSockets, ClosingNoSocketReportsNotASocket)
    {

@@ -147,6 +147,22 @@ TEST_F(TimeManagerPass, AShortPassWaitsOutTheIntervalOrTheIdleTimeAndPostsTheTim
    }
 }
 
+TEST_F(TimeManagerPass, InputQueuedBeforeThePassSkipsTheWait)
+{
+   for (const S32 interval : {16, 0})
+   {
+      SCOPED_TRACE(interval);
+      TimeManager::processInterval = interval;
+      sWaits.clear();
+      game.handled.clear();
+      game.postEvent(SampleEvents().socketReceive);
+      EXPECT_EQ(passTaking(5 * CountsPerMs, 20), 5u);
+      EXPECT_TRUE(sWaits.empty());
+      ASSERT_EQ(game.handled.size(), 2u);
+      EXPECT_EQ(game.handled[0].rfind("socket receive ", 0), 0u);
+   }
+}
+
 TEST(WinTimer, WithoutACounterTheElapsedTimeIsTheDifferenceOfTickCountsAcrossTheWrap)
 {
    HostClock::setCounterSource(readCounter, 0);
