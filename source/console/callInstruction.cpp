@@ -262,16 +262,6 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
-   const Namespace::Member* Run::scriptFunctionAtSite(U32 opcodeIp) const
-   {
-      const CodeWord kindWord = code[opcodeIp + 3];
-      const auto* member = reinterpret_cast<const Namespace::Member*>(code[opcodeIp + 2]);
-      return sites && (kindWord & ResolvedCall) && (kindWord & ~ResolvedCall) == CallPlain && !noCalls &&
-                   !gEvalState.traceOn && runsScriptBody(member)
-                ? member
-                : nullptr;
-   }
-
    const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp, SimObject** object)
    {
       // The object is the one an id pushed as a number finds; its components decline the method

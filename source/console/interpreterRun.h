@@ -579,6 +579,17 @@ namespace Interpreter
    }
 
    // Part of the call instructions.
+   ORBRIX_INSTRUCTION_PART const Namespace::Member* Run::scriptFunctionAtSite(U32 opcodeIp) const
+   {
+      const CodeWord kindWord = code[opcodeIp + 3];
+      const auto* member = reinterpret_cast<const Namespace::Member*>(code[opcodeIp + 2]);
+      return kindWord == (CallPlain | ResolvedCall) && runsScriptBody(member) && sites && !noCalls &&
+                   !gEvalState.traceOn
+                ? member
+                : nullptr;
+   }
+
+   // Part of the call instructions.
    ORBRIX_INSTRUCTION_PART void Run::deliverScriptResult(const char* result, CodeWord next)
    {
       if (gHasNumberResult)
