@@ -262,36 +262,18 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
-   void Run::callMethodAtSite(U32 opcodeIp)
+   const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp, SimObject** object)
    {
       // The object is the one an id pushed as a number finds; its components decline the method
       // and its namespace gives a script function to run, or the texts are needed after all.
-      const auto name = reinterpret_cast<StringTableEntry>(code[ip]);
+      const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
       S32 id = 0;
-      SimObject* object = !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id)
-                             ? ObjectSelection::findObjectOfNumber(id)
-                             : nullptr;
-      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      *object = !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id)
+                   ? ObjectSelection::findObjectOfNumber(id)
+                   : nullptr;
+      Namespace* objectNamespace =
+         *object && !componentsTakingMethod(*object, name) ? (*object)->getNamespace() : nullptr;
       const Namespace::Member* member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
-      if (!member || !runsScriptBody(member))
-      {
-         call(opcodeIp);
-         return;
-      }
-      ip += 3;
-      noteCallSite(opcodeIp);
-      S32 argc;
-      const char** argv;
-      gTextStack.getArgcArgv(name, &argc, &argv, false, false);
-      SimObject* previousThis = gEvalState.thisObject;
-      gEvalState.thisObject = object;
-      const CodeWord next = peek();
-      gNumberWanted = next == OpTextToFloat || next == OpTextToInt;
-      gArgumentForm = ArgumentForm::NumbersAmongTexts;
-      const char* result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc, argv,
-                                               false, member->mPackage, -1);
-      closeCallFrame();
-      deliverScriptResult(result, next);
-      gEvalState.thisObject = previousThis;
+      return member && runsScriptBody(member) ? member : nullptr;
    }
 }

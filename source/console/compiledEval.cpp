@@ -253,6 +253,19 @@ namespace
       bindNumberText(variable, value);
    }
 
+   // The argument at index (0 for the first) of the innermost frame of texts, whose text is text,
+   // bound as a call from the copy binds it: from its number where it was pushed as one.
+   ORBRIX_INSTRUCTION_PART void bindFrameArgument(VariableEntry* variable, bool global, U32 index, const char* text)
+   {
+      S32 number;
+      if (gTextStack.getArgNumber(index + 1, &number))
+      {
+         bindNumber(variable, global, number);
+         return;
+      }
+      variable->setStringValue(text);
+   }
+
    // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
    // neither 0 nor -1) a 32-bit division gives the same remainder, and costs far less.
    S64 integerRemainder(S64 left, S64 right)
@@ -1453,13 +1466,17 @@ namespace
       // integer.
       MethodOfLocals,
       // A call whose site kept its frame as numbers: a frame written like the others.
-      NumberFrame
+      NumberFrame,
+      // Any other call of a script function: a frame of texts, the arguments pushed as numbers
+      // among them bound from their numbers.
+      TextFrame
    };
 
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
    // without entering CodeBlock::exec. The arguments are the innermost number frame's count
    // values, where the callee binds them from: the frame's own, or where the instruction that
-   // pushed the frame unwritten with them made them. Where the callee's body runs in the copy,
+   // pushed the frame unwritten with them made them; for a TextFrame call, the innermost frame's
+   // count arguments, values unused. Where the callee's body runs in the copy,
    // with the debugger off, no stop, room for its slots and the run depth below its limit, the
    // callee's run is the depth's call record's, entered and bound as exec enters a call with a
    // number frame. Null, with nothing done, otherwise. Tracing is off (the callers check it as they
@@ -1468,7 +1485,8 @@ namespace
                                                 const F64* values, U32 count, LoopCall kind)
    {
       const bool plain = kind == LoopCall::MethodOfLocals;
-      const bool frameUnwritten = kind != LoopCall::NumberFrame;
+      const bool textFrame = kind == LoopCall::TextFrame;
+      const bool frameUnwritten = kind != LoopCall::NumberFrame && !textFrame;
       const bool siteCurrent = kind == LoopCall::LocalConst;
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1508,6 +1526,7 @@ namespace
       run.saved.next = next;
       run.saved.currentVariable = gEvalState.currentVariable;
       run.saved.textMark = gTextStack.getMark();
+      run.saved.textFrame = textFrame;
       run.saved.frameUnwritten = frameUnwritten;
       run.saved.frameArgs = count;
       run.saved.intTop = gIntTop;
@@ -1532,8 +1551,16 @@ namespace
       // The selection is clear: the last call at this depth that could set it cleared it as it
       // returned (leaveCallFrame).
       run.leavesSelection = !PreDecoding::selectionFreeOf(facts);
+      // The frame's texts, those pushed as numbers left unwritten: the callee binds them from
+      // their numbers.
+      S32 argc = 0;
+      const char** argv = nullptr;
+      if (textFrame)
+      {
+         gTextStack.getArgcArgv(name, &argc, &argv, false, false);
+      }
       // Each argument up to the last parameter.
-      const U32 bound = std::min(count, PreDecoding::parameterCountOf(facts));
+      const U32 bound = std::min(textFrame ? U32(argc - 1) : count, PreDecoding::parameterCountOf(facts));
       const bool intoSlots = PreDecoding::localParametersOf(facts);
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, PreDecoding::slotCountOf(facts),
                       intoSlots ? bound : 0);
@@ -1546,7 +1573,11 @@ namespace
             const U32 position = start + 6 + i;
             VariableEntry* const variable =
                run.locals.makeParameter(i, reinterpret_cast<StringTableEntry>(block->mCode[position]));
-            if (plain)
+            if (textFrame)
+            {
+               bindFrameArgument(variable, false, i, argv[i + 1]);
+            }
+            else if (plain)
             {
                // As bindNumberArgument binds such a number to a local.
                variable->setFloatValue(F32(values[i]));
@@ -1563,7 +1594,12 @@ namespace
          {
             const U32 position = start + 6 + i;
             const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
-            if (parameter)
+            if (parameter && textFrame)
+            {
+               bindFrameArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$', i,
+                                 argv[i + 1]);
+            }
+            else if (parameter)
             {
                bindNumberArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$',
                                   values[i]);
@@ -1632,7 +1668,11 @@ namespace
          // The block may go with its last reference.
          run.block->releaseReference();
       }
-      if (run.saved.frameUnwritten)
+      if (run.saved.textFrame)
+      {
+         caller.closeCallFrame();
+      }
+      else if (run.saved.frameUnwritten)
       {
          gTextStack.popNumberFrameWithArgs(run.saved.textMark, run.saved.frameArgs);
       }
@@ -2054,6 +2094,18 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gEvalState.thisObject = previousThis;
       pc = run->ip;
       NEXT_INSTRUCTION();
+   callWithTextFrame:
+      // run stands on the call, ip on its name; the callee binds the frame's texts, and the
+      // numbers pushed among them as numbers.
+      if (Run* const calleeRun = enterScriptCall(*run, callee, previousThis, nullptr, 0, LoopCall::TextFrame))
+      {
+         run = calleeRun;
+         goto runCallee;
+      }
+      gEvalState.thisObject = previousThis;
+      run->call(run->opIp);
+      pc = run->ip;
+      NEXT_INSTRUCTION();
    runCallee:
       // run is now another run of this loop's: a callee just entered, or a caller its callee
       // returned to.
@@ -2396,6 +2448,11 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = pc;
       if (!gTextStack.isNumberFrameOf(run->opIp, runOwner()))
       {
+         if ((callee = run->scriptFunctionAtSite(run->opIp)))
+         {
+            previousThis = gEvalState.thisObject;
+            goto callWithTextFrame;
+         }
          run->call(run->opIp);
       }
       else if ((callee = run->numberFrameCallee(run->opIp)))
@@ -3054,10 +3111,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto doPushIntThenLoadLocalObjectFieldFloat;
 
    doCallMethodAtSite:
+   {
+      SimObject* object;
       run->ip = pc;
-      run->callMethodAtSite(run->opIp);
+      if ((callee = run->scriptMethodAtSite(run->opIp, &object)))
+      {
+         previousThis = gEvalState.thisObject;
+         gEvalState.thisObject = object;
+         goto callWithTextFrame;
+      }
+      run->call(run->opIp);
       pc = run->ip;
       NEXT_INSTRUCTION();
+   }
 
    coveredInstructions:
       // The stored opcode at the head, with the words after it, which the copy keeps.

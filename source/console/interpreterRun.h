@@ -200,8 +200,10 @@ namespace Interpreter
          Run* caller;
          SimObject* previousThis;
          VariableEntry* currentVariable;
-         // Taken after the caller's number frame was pushed.
+         // Taken after the caller's frame was pushed.
          TextStack::Mark textMark;
+         // The caller's frame is one of texts, some of them pushed as numbers.
+         bool textFrame;
          // The caller's number frame was pushed with this many arguments and left unwritten
          // (TextStack::pushNumberFrameWithArgs).
          bool frameUnwritten;
@@ -509,9 +511,13 @@ namespace Interpreter
       // The call of member, a script function with a body, with the innermost number frame's
       // arguments, at opcodeIp (ip on its name), tracing off, through CodeBlock::exec.
       void callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member);
-      // A method call from the copy: a call of the script function the object's namespace gives
-      // for it, with the arguments pushed as numbers left unwritten, or, for anything else, call.
-      void callMethodAtSite(U32 opcodeIp);
+      // The script function with a body that the plain call at opcodeIp is bound to, for the
+      // caller to call from the copy with tracing off and calls allowed; null otherwise.
+      const Namespace::Member* scriptFunctionAtSite(U32 opcodeIp) const;
+      // The script function with a body that the method call at opcodeIp reaches in the copy, and
+      // its object, where the object is found from an id pushed as a number, tracing is off and
+      // the object's components decline the method; null otherwise.
+      const Namespace::Member* scriptMethodAtSite(U32 opcodeIp, SimObject** object);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
       // into a number frame and into values, the run stands on the call (opIp, and ip on its
@@ -570,6 +576,17 @@ namespace Interpreter
       opIp = callIp;
       ip = callIp + 1;
       return {member, object, count};
+   }
+
+   // Part of the call instructions.
+   ORBRIX_INSTRUCTION_PART const Namespace::Member* Run::scriptFunctionAtSite(U32 opcodeIp) const
+   {
+      const CodeWord kindWord = code[opcodeIp + 3];
+      const auto* member = reinterpret_cast<const Namespace::Member*>(code[opcodeIp + 2]);
+      return kindWord == (CallPlain | ResolvedCall) && runsScriptBody(member) && sites && !noCalls &&
+                   !gEvalState.traceOn
+                ? member
+                : nullptr;
    }
 
    // Part of the call instructions.

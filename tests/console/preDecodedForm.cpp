@@ -796,6 +796,54 @@ TEST_F(PreDecodedFormTest, ElementsIndexedByArithmeticAreTheGlobalsTheirNamesBui
                                                "digit digit digit"}));
 }
 
+TEST_F(PreDecodedFormTest, OneIndexSiteFollowsItsIndexThroughEveryKindOfValue)
+{
+   // The same element sites meet an integer, a float, a fraction, a text, "%g" texts on both
+   // sides of a million, the last element index below 2^24 and the first past it, -0 and a
+   // leading zero, first from calls and then from one loop whose index changes type each turn;
+   // then elements reached by a computed index are deleted while a loop reads them.
+   const std::vector<std::string> lines = printedBothWays(
+      "function fill() { $t[0] = zero; $t[1] = one; $t[2] = two; $t[3] = three; $t[\"1.5\"] = half;"
+      "  $t[\"x\"] = ex; $t[\"1e+06\"] = million; $t[999999] = below; $t[1000000] = exact;"
+      "  $t[16777215] = last; $t[16777216] = past; $t[\"01\"] = lead; }"
+      "function read(%k) { return $t[%k] @ \"/\" @ $t[%k * 1] @ \"/\" @ $t[%k + 0.5 - 0.5] @ \"/\" @ $t[%k @ \"\"]; }"
+      "function calls() { echo(read(1 | 0)); echo(read(2 * 1)); echo(read(3 / 2)); echo(read(\"x\"));"
+      "  echo(read(999998 + 1)); echo(read(999999 + 1)); echo(read(16777215 | 0)); echo(read(16777215 + 1));"
+      "  echo(read(0 * -1)); echo(read(\"01\")); }"
+      "function turns() { for (%i = 0; %i < 7; %i++) { if (%i == 0) %k = 1 | 0; if (%i == 1) %k = 1.5;"
+      "  if (%i == 2) %k = \"x\"; if (%i == 3) %k = 999999 + 1; if (%i == 4) %k = 2 * 1.0; if (%i == 5) %k = \"2\";"
+      "  if (%i == 6) %k = 16777215 | 0; %s = %s @ $t[%k] @ \",\" @ $t[%k + 1] @ \";\"; $t[%k * 1] = %i; }"
+      "  echo(%s); export(\"$t*\"); }"
+      "function dropped() { for (%i = 0; %i < 5; %i++) $d[%i * 2 + 1] = %i; for (%i = 0; %i < 5; %i++) {"
+      "  if (%i == 3) deleteVariables(\"$d*\"); %s = %s @ \"[\" @ $d[%i * 2 + 1] @ \"]\"; } return %s; }"
+      "fill(); calls(); turns(); echo(dropped());");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "one/one/one/one", "two/two/two/two", "half/half/half/half", "ex/zero/zero/ex",
+                       "below/below/below/below", "million/million/million/million", "last///last", "///",
+                       "//zero/", "lead/one/one/lead",
+                       "one,two;half,;ex,0;million,million;two,three;4,three;last,;", "$t0 = \"2\";",
+                       "$t01 = \"lead\";", "$t1 = \"0\";", "$t1.5 = \"1\";", "$t1.67772e+07 = \"6\";",
+                       "$t1000000 = \"exact\";", "$t16777215 = \"last\";", "$t16777216 = \"past\";",
+                       "$t1e+06 = \"3\";", "$t2 = \"5\";", "$t3 = \"three\";", "$t999999 = \"below\";",
+                       "$tx = \"ex\";", "[0][1][2][][]"}));
+}
+
+TEST_F(PreDecodedFormTest, CountersCrossingAMillionAnd2To24KeepTheirTextsAndElements)
+{
+   // "%g" writes a whole float from a million on with an exponent, an integer never; an F32
+   // counter sticks at 2^24, where element indexes end.
+   const std::vector<std::string> lines = printedBothWays(
+      "function million() { for (%i = 999998; %i < 1000002; %i++) %s = %s @ %i SPC (%i + 0) SPC (%i | 0) @ \",\";"
+      "  return %s; }"
+      "function stuck() { for (%i = 16777214; %i < 16777218; %i++) { $c[%i] = %i; $c[%i | 0] = %n;"
+      "  if (%n++ > 4) break; } export(\"$c*\"); return %i SPC %n; }"
+      "echo(million()); echo(stuck());");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "999998 999998 999998,999999 999999 999999,1e+06 1e+06 1000000,1e+06 1e+06 1000001,",
+                       "$c1.67772e+07 = \"1.67772e+07\";", "$c16777214 = \"\";", "$c16777215 = \"1\";",
+                       "$c16777216 = \"4\";", "1.67772e+07 5"}));
+}
+
 TEST_F(PreDecodedFormTest, ElementsOfALongArrayNameAreItsGlobals)
 {
    // An array name longer than a native result's area, and elements of it first made in

@@ -5,6 +5,9 @@
 // same.
 #include "support/preDecodedSimTest.h"
 
+#include "core/stringTable.h"
+#include "sim/scriptObject.h"
+
 #include <string>
 #include <vector>
 
@@ -381,4 +384,36 @@ TEST_F(PreDecodedMethodCallTest, AnIntegerOperationOnALocalAndAFieldReadsTheObje
                                               "7x 22 0 0 11 9",
                                               "Variable referenced before assignment: %i",
                                               "3 15 0 0 -2 0"}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsItsMethodPackagesAndObjectIdAfterItsCacheFilled)
+{
+   // One function's method sites (one of locals, one with a computed argument) run again after
+   // the method is defined again, after a package defining it is activated and deactivated, and
+   // after the object is deleted and another of another class takes its id.
+   run("function Second::show(%this, %a) { return \"second\" SPC %a; }"
+       "function showOf(%id, %a) { %o = %id | 0; return %o.show(%a) @ \"|\" @ %o.show(%a * 2 + 1); }");
+   for (const bool on : {false, true})
+   {
+      PreDecoding::setEnabled(on);
+      run("function First::show(%this, %a) { return \"first\" SPC %a; }");
+      const std::string id = run("$one = new ScriptObject() { class = First; }; return $one;");
+      const std::string call = "return showOf(" + id + ", 1);";
+      EXPECT_EQ(run(call), "first 1|first 3") << on;
+      EXPECT_EQ(run(call), "first 1|first 3") << on;
+      run("function First::show(%this, %a) { return \"again\" SPC %a; }");
+      EXPECT_EQ(run(call), "again 1|again 3") << on;
+      run("package Wrapping { function First::show(%this, %a) { return \"wrapped\" SPC Parent::show(%this, %a); } };"
+          "activatePackage(Wrapping);");
+      EXPECT_EQ(run(call), "wrapped again 1|wrapped again 3") << on;
+      run("deactivatePackage(Wrapping);");
+      EXPECT_EQ(run(call), "again 1|again 3") << on;
+
+      run("$one.delete();");
+      ScriptObject* second = new ScriptObject();
+      second->setDataField(StringTable::insert("class"), nullptr, "Second");
+      ASSERT_TRUE(second->registerObjectWithId(SimObjectId(std::stoul(id))));
+      EXPECT_EQ(run(call), "second 1|second 3") << on;
+      second->deleteObject();
+   }
 }
