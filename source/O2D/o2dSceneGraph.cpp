@@ -570,9 +570,18 @@ void o2dSceneGraph::fetchAhead(U32 position, bool wholeObject) const
       const char* bytes = reinterpret_cast<const char*>(object);
       if (wholeObject)
       {
-         for (U32 offset = 0; offset < sizeof(o2dSceneObject); offset += LineBytes)
+         // The base classes up to the enabled flag, then the object's own state up to the
+         // collision scratch; the components' lists between them are not read by a tick.
+         const char* enabled = static_cast<const char*>(object->enabledFlagAddress());
+         const char* own = reinterpret_cast<const char*>(&object->mSceneNext);
+         const char* scratch = reinterpret_cast<const char*>(&object->mPotentialColliders);
+         for (const char* line = bytes; line <= enabled; line += LineBytes)
          {
-            __builtin_prefetch(bytes + offset);
+            __builtin_prefetch(line);
+         }
+         for (const char* line = own; line < scratch; line += LineBytes)
+         {
+            __builtin_prefetch(line);
          }
       }
       else
@@ -700,7 +709,7 @@ void o2dSceneGraph::interpolateTick(F32 delta)
    U32 position = 0;
    for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
    {
-      fetchAhead(position++, false);
+      fetchAhead(position++, true);
       mPassCursor = object->mSceneNext;
       if (object->isEnabled() && !object->getPaused() && !object->isDeletePending())
       {
