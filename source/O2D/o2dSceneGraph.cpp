@@ -294,6 +294,10 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
    if (!object->isInRing())
    {
       object->linkProcessBefore(mObjectRing);
+      if (mTickOrderCurrent)
+      {
+         mTickOrder.push_back(object);
+      }
       mObjectCount++;
    }
    // While a scene file loads, the object's own part gives its serial id.
@@ -527,9 +531,75 @@ bool o2dSceneGraph::takesPart(const o2dSceneObject* object)
 
 void o2dSceneGraph::onLeaveRing(o2dSceneObject* object)
 {
+   mTickOrderCurrent = false;
    if (mPassCursor == object)
    {
       mPassCursor = object->mSceneNext;
+   }
+}
+
+void o2dSceneGraph::refreshTickOrder()
+{
+   if (mTickOrderCurrent)
+   {
+      return;
+   }
+   mTickOrder.clear();
+   for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = object->mSceneNext)
+   {
+      mTickOrder.push_back(object);
+   }
+   mTickOrderCurrent = true;
+}
+
+void o2dSceneGraph::fetchAhead(U32 position, bool wholeObject) const
+{
+   // Far enough ahead for several objects to be on their way at once, near enough for them to
+   // stay in the cache until they are reached. The integration also reads the object's bin
+   // references, whose address is known once the object itself has arrived: half way there.
+   constexpr U32 Distance = 6;
+   constexpr U32 LineBytes = 64;
+   if (!mTickOrderCurrent)
+   {
+      return;
+   }
+   const U32 size = mTickOrder.size();
+   if (position + Distance < size)
+   {
+      const o2dSceneObject* object = mTickOrder[position + Distance];
+      const char* bytes = reinterpret_cast<const char*>(object);
+      if (wholeObject)
+      {
+         // The base classes up to the enabled flag, then the object's own state up to the
+         // collision scratch; the components' lists between them are not read by a tick.
+         const char* enabled = static_cast<const char*>(object->enabledFlagAddress());
+         const char* own = reinterpret_cast<const char*>(&object->mSceneNext);
+         const char* scratch = reinterpret_cast<const char*>(&object->mPotentialColliders);
+         for (const char* line = bytes; line <= enabled; line += LineBytes)
+         {
+            __builtin_prefetch(line);
+         }
+         for (const char* line = own; line < scratch; line += LineBytes)
+         {
+            __builtin_prefetch(line);
+         }
+      }
+      else
+      {
+         // The class's table, the enabled flag and the pass state: all a pass reads of an
+         // object it has nothing to do for.
+         __builtin_prefetch(bytes);
+         __builtin_prefetch(object->enabledFlagAddress());
+         __builtin_prefetch(&object->mSceneNext);
+         __builtin_prefetch(&object->mUpdateCallback);
+      }
+   }
+   if (wholeObject && position + Distance / 2 < size)
+   {
+      if (const o2dSceneBinReference* reference = mTickOrder[position + Distance / 2]->mContainerReference)
+      {
+         __builtin_prefetch(reference);
+      }
    }
 }
 
@@ -537,8 +607,11 @@ bool o2dSceneGraph::runPass(Pass pass)
 {
    const SimObjectPtr<o2dSceneGraph> self(this);
    const F32 sceneTime = mSceneTime;
+   refreshTickOrder();
+   U32 position = 0;
    for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
    {
+      fetchAhead(position++, pass == Pass::Integrate);
       mPassCursor = object->mSceneNext;
       if (takesPart(object))
       {
@@ -632,8 +705,11 @@ void o2dSceneGraph::interpolateTick(F32 delta)
    }
    PROFILE_START(O2D_o2dSceneGraph_interpolateTick);
    const SimObjectPtr<o2dSceneGraph> self(this);
+   refreshTickOrder();
+   U32 position = 0;
    for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
    {
+      fetchAhead(position++, true);
       mPassCursor = object->mSceneNext;
       if (object->isEnabled() && !object->getPaused() && !object->isDeletePending())
       {

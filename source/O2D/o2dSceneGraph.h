@@ -214,6 +214,11 @@ private:
 
    // Whether a pass ticks the object (its flags, its mount parent's, its first tick).
    static bool takesPart(const o2dSceneObject* object);
+   // The ring in order, rebuilt when it changed other than by an object joining at its end.
+   void refreshTickOrder();
+   // Asks for the object a walk of the ring reaches some steps after its position-th object, so
+   // that it is in the cache by then; nothing once the ring changed during the walk.
+   void fetchAhead(U32 position, bool wholeObject) const;
    // False when the graph was deleted during the pass.
    bool runPass(Pass pass);
    // Called by an object leaving the ring, so a pass in progress goes on with the next one.
@@ -256,6 +261,10 @@ private:
    o2dSceneObject* mObjectRing = nullptr;
    // The next object of the pass in progress, or null.
    o2dSceneObject* mPassCursor = nullptr;
+   // The ring's objects in order while mTickOrderCurrent: objects lie apart in memory and each
+   // holds the next one's address, so a walk of the ring alone waits on every object in turn.
+   Vector<o2dSceneObject*> mTickOrder;
+   bool mTickOrderCurrent = false;
    // Cleared when the map is deleted.
    SimObjectPtr<o2dSceneObject> mGlobalTileMap;
    U32 mTickCount = 0;

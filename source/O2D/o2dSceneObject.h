@@ -435,6 +435,23 @@ public:
    o2dSceneObject* getSceneNext() const { return mSceneNext; }
    bool isInRing() const { return mSceneNext != this; }
 
+private:
+   // What every pass of the scene's tick reads of each object, first and together, so that a
+   // pass with nothing to do for an object touches few of its cache lines, which the scene
+   // fetches ahead (up to mUpdateCallback, the last of them).
+   o2dSceneObject* mSceneNext;
+   o2dSceneObject* mScenePrev;
+   o2dSceneObject* mMountParent = nullptr;
+   SimObjectPtr<o2dSceneGraph> mSceneGraph;
+   F32 mMountForce = 0.0f;
+   F32 mTimeMod = 1.0f;
+   bool mTickedOnce = false;
+   bool mDeletePending = false;
+   bool mHaltWhenDeletePending = true;
+   bool mPaused = false;
+   bool mMountOwned = true;
+   bool mUpdateCallback = false;
+
 protected:
    // Image classes: the pixel opacity at a world point of a frame of that size, read by
    // frameAlpha(px, py) counted from the frame's top-left corner; 255 when pixel picking is off.
@@ -494,7 +511,6 @@ private:
    S32 mDstBlendFactor = 0x303;
    ColorF mBlendColor{1.0f, 1.0f, 1.0f, 1.0f};
    o2dVector mSortPoint;
-   F32 mTimeMod = 1.0f;
 
    // Fades and scales over time.
    F32 mFadeTargetAlpha = 0.0f;
@@ -512,14 +528,9 @@ private:
    bool mFadeStepReady = false;
    bool mScaleCallback = false;
    bool mVisible = true;
-   bool mPaused = false;
    bool mFlipX = false;
    bool mFlipY = false;
    bool mOwnerManaged = false;
-   bool mDeletePending = false;
-   bool mTickedOnce = false;
-   bool mHaltWhenDeletePending = true;
-   bool mUpdateCallback = false;
    bool mUseMouseEvents = false;
    bool mClickable = true;
    bool mBlendingEnabled = true;
@@ -534,7 +545,6 @@ private:
    bool mWorldLimitCallback = false;
    bool mAutoMountRotationActive = false;
    bool mMountTrackRotation = true;
-   bool mMountOwned = true;
    bool mMountInheritAttributes = true;
    U32 mCollisionLayers = ~0U;
    U32 mCollisionGroups = ~0U;
@@ -551,10 +561,8 @@ private:
    F32 mMountRotation = 0.0f;
    F32 mAutoMountRotation = 0.0f;
    o2dMatrix mMountRotationMatrix;
-   o2dSceneObject* mMountParent = nullptr;
    o2dVector mMountOffset;
    S32 mMountNodeId = 0;
-   F32 mMountForce = 0.0f;
    F32 mMountRotationOffset = 0.0f;
    Vector<LinkPoint> mLinkPoints;
    // Exactly the objects mounted to this one: a dismount takes its child out at once.
@@ -571,10 +579,7 @@ private:
    U32 mSerialiseId = 0;
    U32 mSaveKey = 0;
 
-   // Scene membership.
-   o2dSceneObject* mSceneNext;
-   o2dSceneObject* mScenePrev;
-   SimObjectPtr<o2dSceneGraph> mSceneGraph;
+   // Scene membership beside the ring and graph above.
    SimObjectPtr<o2dSceneObjectGroup> mSceneObjectGroup;
    SimObjectPtr<o2dSceneObjectDatablock> mConfigDatablock;
 

@@ -48,6 +48,8 @@ public:
    // Null outside 0 to count - 1.
    SimComponent* getComponent(S32 index) const;
    bool isEnabled() const { return mEnabled; }
+   // Where the enabled flag lies, for a walk over many objects that asks for it ahead of time.
+   const void* enabledFlagAddress() const { return &mEnabled; }
    SimComponent* getOwner() const { return mOwner; }
 
    bool processArguments(S32 argc, const char** argv) override;

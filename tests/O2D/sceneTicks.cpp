@@ -154,6 +154,40 @@ namespace
       EXPECT_EQ(variable("fourthUpdates"), "1");
    }
 
+   TEST_F(SceneTicks, PassesFollowTheRingAsObjectsJoinLeaveAndMount)
+   {
+      run("function o2dSceneObject::onUpdate(%this) { $order = $order @ %this.getName() @ \" \"; }");
+      const auto addUpdating = [&](const char* name) {
+         o2dSceneObject* object = addObject(name);
+         object->setUpdateCallback(true);
+         return object;
+      };
+      const auto orderOfATick = [&] {
+         run("$order = \"\";");
+         tick();
+         return variable("order");
+      };
+      o2dSceneObject* a = addUpdating("RingA");
+      o2dSceneObject* b = addUpdating("RingB");
+      addUpdating("RingC");
+      o2dSceneObject* d = addUpdating("RingD");
+      EXPECT_EQ(orderOfATick(), "RingA RingB RingC RingD ");
+
+      // A mount moves the child after its parent; a leaver is gone; a joiner comes last.
+      d->mount(a, o2dVector(0.0f, 0.0f), 0.0f, true, false, false, false);
+      mGraph->removeFromScene(b);
+      addUpdating("RingE");
+      EXPECT_EQ(orderOfATick(), "RingA RingD RingC RingE ");
+
+      // Inside a pass: an object joining is reached by the same pass, one leaving is not.
+      run("function RingA::onUpdate(%this) { $order = $order @ \"RingA \";"
+          "   if ($changeRing) { $changeRing = false; TickScene.removeFromScene(RingC);"
+          "      TickScene.addToScene(new o2dSceneObject(RingF)); RingF.enableUpdateCallback(); } }");
+      run("$changeRing = true;");
+      EXPECT_EQ(orderOfATick(), "RingA RingD RingE RingF ");
+      EXPECT_EQ(orderOfATick(), "RingA RingD RingE RingF ");
+   }
+
    TEST_F(SceneTicks, ASafeDeleteWhoseObjectAnEarlierCallbackDeletedIsDropped)
    {
       run("function TickScene::onSafeDelete(%this, %id) {"
