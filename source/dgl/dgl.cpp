@@ -1,5 +1,6 @@
 #include "dgl/dgl.h"
 
+#include "dgl/dglBatch.h"
 #include "dgl/textureManager.h"
 #include "math/mMathFn.h"
 #include "math/mMathRoutines.h"
@@ -31,6 +32,7 @@ namespace
 
    void setBlendedUntextured(const ColorI& color)
    {
+      dgl::batch::flush();
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       glDisable(GL_TEXTURE_2D);
@@ -133,13 +135,6 @@ void dgl::drawBitmapStretchRegion(const TextureRecord* texture, const RectI& dst
    {
       return;
    }
-   glDisable(GL_LIGHTING);
-   glEnable(GL_TEXTURE_2D);
-   glBindTexture(GL_TEXTURE_2D, texture->texGLName);
-   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-   glEnable(GL_BLEND);
-   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-
    const F32 texWidth = F32(texture->texWidth);
    const F32 texHeight = F32(texture->texHeight);
    const F32 left = F32(srcRect.point.x) / texWidth;
@@ -169,8 +164,25 @@ void dgl::drawBitmapStretchRegion(const TextureRecord* texture, const RectI& dst
       }
    }
 
-   const ColorI& color = sState.bitmapModulation;
-   glColor4ub(color.red, color.green, color.blue, applyGlobalAlpha(color.alpha));
+   const ColorI& modulation = sState.bitmapModulation;
+   const ColorI color(modulation.red, modulation.green, modulation.blue, applyGlobalAlpha(modulation.alpha));
+   if (batch::isOpen())
+   {
+      const Point2F fan[4] = {corners[2], corners[3], corners[1], corners[0]};
+      const Point2F texCoords[4] = {Point2F(left, bottom), Point2F(right, bottom), Point2F(right, top),
+                                    Point2F(left, top)};
+      if (batch::queueBitmap(texture->texGLName, color, fan, texCoords))
+      {
+         return;
+      }
+   }
+   glDisable(GL_LIGHTING);
+   glEnable(GL_TEXTURE_2D);
+   glBindTexture(GL_TEXTURE_2D, texture->texGLName);
+   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+   glEnable(GL_BLEND);
+   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+   glColor4ub(color.red, color.green, color.blue, color.alpha);
    glBegin(GL_TRIANGLE_FAN);
    glTexCoord2f(left, bottom);
    glVertex2f(corners[2].x, corners[2].y);
@@ -248,6 +260,11 @@ void dgl::drawRect(const RectI& rect, const ColorI& color)
 
 void dgl::drawRectFillCorners(const Point2I& upperLeft, const Point2I& lowerRight, const ColorI& color)
 {
+   if (batch::queueFill(upperLeft, lowerRight,
+                        ColorI(color.red, color.green, color.blue, applyGlobalAlpha(color.alpha))))
+   {
+      return;
+   }
    setBlendedUntextured(color);
    glRecti(upperLeft.x, upperLeft.y, lowerRight.x, lowerRight.y);
 }
@@ -270,6 +287,7 @@ void dgl::drawTriangleFill(const Point2I& a, const Point2I& b, const Point2I& c,
 
 void dgl::drawRotatedSquare(const Point2F& centre, F32 size, F32 spin)
 {
+   batch::flush();
    const MatrixF rotation = rotationAboutZ(spin);
    const F32 half = size / 2.0f;
    const F32 corners[4][4] = {{0.0f, 0.0f, -half, -half},
@@ -286,7 +304,7 @@ void dgl::drawRotatedSquare(const Point2F& centre, F32 size, F32 spin)
    glEnd();
 }
 
-void dgl::setClipRect(const RectI& rect)
+void dgl::batch::applyClipProjection(const RectI& rect)
 {
    glMatrixMode(GL_PROJECTION);
    glLoadIdentity();
@@ -295,6 +313,13 @@ void dgl::setClipRect(const RectI& rect)
    glMatrixMode(GL_MODELVIEW);
    glLoadIdentity();
    applyViewport(rect);
+}
+
+void dgl::setClipRect(const RectI& rect)
+{
+   // Waiting draws keep the clip rectangles they were queued under.
+   batch::applyClipProjection(rect);
+   batch::setClipProjection(true);
    sState.clipRect = rect;
 }
 
@@ -305,6 +330,7 @@ RectI dgl::getClipRect()
 
 void dgl::setViewport(const RectI& rect)
 {
+   batch::setClipProjection(false);
    sState.viewport = rect;
    applyViewport(rect);
 }
@@ -316,6 +342,7 @@ void dgl::getViewport(RectI* rect)
 
 void dgl::setOrtho(F64 left, F64 right, F64 bottom, F64 top, F64 nearDistance, F64 farDistance)
 {
+   batch::setClipProjection(false);
    const F64 values[6] = {left, right, bottom, top, nearDistance, farDistance};
    for (U32 i = 0; i < 6; i++)
    {
@@ -329,6 +356,7 @@ void dgl::setOrtho(F64 left, F64 right, F64 bottom, F64 top, F64 nearDistance, F
 
 void dgl::loadMatrix(const MatrixF& matrix)
 {
+   batch::setClipProjection(false);
    MatrixF columnMajor = matrix;
    MathRoutineTable.matrixTranspose(columnMajor);
    glLoadMatrixf(columnMajor.m);
@@ -336,6 +364,7 @@ void dgl::loadMatrix(const MatrixF& matrix)
 
 void dgl::multMatrix(const MatrixF& matrix)
 {
+   batch::setClipProjection(false);
    MatrixF columnMajor = matrix;
    MathRoutineTable.matrixTranspose(columnMajor);
    glMultMatrixf(columnMajor.m);

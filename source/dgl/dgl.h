@@ -64,6 +64,19 @@ namespace dgl
    U32 drawTextUTF16(GFont* font, const Point2I& point, const UTF16* text, U32 n, const ColorI* colorTable,
                      U32 maxColorIndex, F32 rotation = 0.0f);
 
+   // While one is open, bitmaps, fills and text wait, and are drawn when the outermost closes or
+   // before anything else in this library reaches GL. They are drawn a texture at a time: a draw
+   // moves ahead of later ones only past draws whose pixels it does not share, so the picture is
+   // the one drawn in order. Code inside a batch draws through this library alone.
+   class DrawBatch
+   {
+   public:
+      DrawBatch();
+      ~DrawBatch();
+      DrawBatch(const DrawBatch&) = delete;
+      DrawBatch& operator=(const DrawBatch&) = delete;
+   };
+
    void setClipRect(const RectI& rect);
    RectI getClipRect();
    void setViewport(const RectI& rect);

@@ -1,6 +1,7 @@
 #include "dgl/dgl.h"
 
 #include "core/scratchAllocator.h"
+#include "dgl/dglBatch.h"
 #include "dgl/gFont.h"
 #include "dgl/utf16Pieces.h"
 #include "math/mMathFn.h"
@@ -10,16 +11,8 @@
 
 namespace
 {
-   // One corner of a glyph quad, 20 bytes, as the vertex arrays read it.
-   struct TextVertex
-   {
-      F32 x;
-      F32 y;
-      F32 u;
-      F32 v;
-      U8 color[4];
-   };
-   static_assert(sizeof(TextVertex) == 20);
+   // One corner of a glyph quad.
+   using TextVertex = dgl::batch::Vertex;
 
    // Glyphs batched at most: longer runs on one sheet are drawn in several calls.
    constexpr U32 MaxBatchGlyphs = 4096;
@@ -39,18 +32,10 @@ namespace
          setColor(modulation);
          mCapacity = n < MaxBatchGlyphs ? n : MaxBatchGlyphs;
          mVertices = static_cast<TextVertex*>(ScratchAllocator::alloc(mCapacity * 4 * sizeof(TextVertex)));
-
-         glDisable(GL_LIGHTING);
-         glEnable(GL_TEXTURE_2D);
-         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-         glEnable(GL_BLEND);
-         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-         glEnableClientState(GL_VERTEX_ARRAY);
-         glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].x);
-         glEnableClientState(GL_COLOR_ARRAY);
-         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TextVertex), &mVertices[0].color);
-         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-         glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].u);
+         if (!mBatched)
+         {
+            setState();
+         }
       }
 
       // True while more units may follow.
@@ -73,15 +58,46 @@ namespace
       U32 finish()
       {
          flush();
-         glDisableClientState(GL_VERTEX_ARRAY);
-         glDisableClientState(GL_COLOR_ARRAY);
-         glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-         glDisable(GL_BLEND);
-         glDisable(GL_TEXTURE_2D);
+         if (mStateSet)
+         {
+            glDisableClientState(GL_VERTEX_ARRAY);
+            glDisableClientState(GL_COLOR_ARRAY);
+            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_BLEND);
+            glDisable(GL_TEXTURE_2D);
+         }
          return U32(mAdvance);
       }
 
    private:
+      void setState()
+      {
+         mStateSet = true;
+         glDisable(GL_LIGHTING);
+         glEnable(GL_TEXTURE_2D);
+         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+         glEnable(GL_BLEND);
+         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         glEnableClientState(GL_VERTEX_ARRAY);
+         glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].x);
+         glEnableClientState(GL_COLOR_ARRAY);
+         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TextVertex), &mVertices[0].color);
+         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+         glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].u);
+      }
+
+      // The run as it stands, at once.
+      void drawRun()
+      {
+         // Inside a batch, drawing what waited before this run put the state back.
+         if (!mStateSet || mBatched)
+         {
+            setState();
+         }
+         glBindTexture(GL_TEXTURE_2D, mBatchTexture->texGLName);
+         glDrawArrays(GL_QUADS, 0, GLsizei(mCount * 4));
+      }
+
       void setColor(const ColorI& color)
       {
          mColor = color;
@@ -220,11 +236,16 @@ namespace
          // Glyphs met since the sheet was fetched may have been packed into it: it is uploaded
          // again, when it gained any, before the run that shows them is drawn.
          mBatchTexture = mFont->getSheetTexture(mBatchSheet);
-         glBindTexture(GL_TEXTURE_2D, mBatchTexture->texGLName);
-         glDrawArrays(GL_QUADS, 0, GLsizei(mCount * 4));
+         if (!mBatched || !dgl::batch::queueGlyphs(mBatchTexture->texGLName, mVertices, mCount))
+         {
+            drawRun();
+         }
          mCount = 0;
       }
 
+      // Inside a batch the runs join its queue, which sets the state when it draws them.
+      const bool mBatched = dgl::batch::isOpen();
+      bool mStateSet = false;
       GFont* mFont;
       const ColorI* mColorTable;
       U32 mMaxColorIndex;

@@ -314,14 +314,42 @@ U32 GFont::getTextWidth(const UTF8* text)
       return 0;
    }
    // One pass over an ASCII text; the rest from the first other byte on, if any.
-   S32 asciiWidth = 0;
    U32 i = 0;
-   for (; text[i] != '\0' && U8(text[i]) < 0x80; i++)
-   {
-      asciiWidth += knownAsciiAdvance(U8(text[i]));
-   }
+   const S32 asciiWidth = asciiRunWidth(text, ~0u, i);
    const U32 rest = text[i] != '\0' ? getTextWidthN(text + i, U32(strLength(text + i))) : 0;
    return U32(asciiWidth) + rest;
+}
+
+S32 GFont::asciiRunWidth(const UTF8* text, U32 n, U32& length)
+{
+   // Lists measure thousands of texts: the run is summed from the table without a test per
+   // byte of whether its entry is known yet; any unknown entry, negative, shows in the sign of
+   // the or of all, and the run is summed again entry by entry.
+   S64 width = 0;
+   S32 seen = 0;
+   U32 i = 0;
+   for (; i < n; i++)
+   {
+      const U8 code = U8(text[i]);
+      if (code == 0 || code >= 0x80)
+      {
+         break;
+      }
+      const S32 advance = mAsciiAdvances[code];
+      width += advance;
+      seen |= advance;
+   }
+   length = i;
+   if (seen >= 0)
+   {
+      return S32(width);
+   }
+   S32 known = 0;
+   for (U32 j = 0; j < i; j++)
+   {
+      known += knownAsciiAdvance(U8(text[j]));
+   }
+   return known;
 }
 
 S32 GFont::asciiAdvance(U8 code)
@@ -349,13 +377,8 @@ U32 GFont::getTextWidthN(const UTF8* text, U32 n)
    }
    // The ASCII run at the start, the whole of most texts, goes by the table; the rest, if any,
    // is converted and measured glyph by glyph.
-   S32 asciiWidth = 0;
    U32 i = 0;
-   for (; i < n && text[i] != '\0' && U8(text[i]) < 0x80; i++)
-   {
-      asciiWidth += knownAsciiAdvance(U8(text[i]));
-   }
-   U32 width = U32(asciiWidth);
+   U32 width = U32(asciiRunWidth(text, n, i));
    if (i < n && text[i] != '\0')
    {
       forEachUTF16Piece(text + i, n - i,

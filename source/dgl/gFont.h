@@ -122,6 +122,8 @@ private:
       const S32 advance = mAsciiAdvances[code];
       return advance != UnknownAdvance ? advance : asciiAdvance(code);
    }
+   // The width of the ASCII run at the start of the text, at most n bytes, and its length.
+   S32 asciiRunWidth(const UTF8* text, U32 n, U32& length);
 
    PlatformFont* mPlatformFont = nullptr;
    Vector<TextureRef*> mSheets;

@@ -119,6 +119,44 @@ namespace
       EXPECT_EQ(gl.callsTo("glDisable").back(), "glDisable(3553)");
    }
 
+   TEST_F(DrawingPrimitives, ABatchDrawsATextureAtATimeButNeverPastADrawThatSharesItsPixels)
+   {
+      TextureRecord skin;
+      skin.texGLName = 7;
+      TextureRecord font;
+      font.texGLName = 8;
+      for (TextureRecord* texture : {&skin, &font})
+      {
+         texture->bitmapWidth = texture->texWidth = 16;
+         texture->bitmapHeight = texture->texHeight = 16;
+      }
+      {
+         dgl::DrawBatch batch;
+         for (S32 row = 0; row < 3; row++)
+         {
+            dgl::setClipRect(RectI(0, row * 20, 200, 20));
+            dgl::drawBitmap(&skin, Point2I(0, row * 20));
+            dgl::drawBitmap(&font, Point2I(20, row * 20));
+         }
+         // Over the last row's second bitmap: it stays after it.
+         dgl::drawBitmap(&skin, Point2I(25, 42));
+         EXPECT_TRUE(DrawingReader::shapesOf(DrawnShape::Bitmap).empty()) << "nothing drawn while the batch is open";
+         // Past its clip rectangle: what waits is drawn, then this one at once.
+         dgl::setClipRect(RectI(0, 100, 200, 10));
+         dgl::drawBitmap(&font, Point2I(100, 95));
+         dgl::drawRectFill(RectI(0, 100, 5, 5), ColorI(1, 2, 3, 255));
+      }
+      std::vector<U32> textures;
+      for (const DrawnShape& bitmap : DrawingReader::shapesOf(DrawnShape::Bitmap))
+      {
+         textures.push_back(bitmap.texture);
+      }
+      EXPECT_EQ(textures, (std::vector<U32>{7, 7, 7, 8, 8, 8, 7, 8}));
+      EXPECT_EQ(DrawingReader::shapesOf(DrawnShape::RectFill).size(), 1u);
+      // One for each group, the last texture drawn bound again, one for the bitmap drawn at once.
+      EXPECT_EQ(gl.callsTo("glBindTexture").size(), 5u);
+   }
+
    TEST_F(DrawingPrimitives, ASmallSpinTurnsThePictureUpsideDown)
    {
       TextureRecord texture;

@@ -449,6 +449,8 @@ void GuiListBoxCtrl::onRender(const Point2I& offset, const RectI& updateRect)
       dgl::drawBitmapStretch(mBGTexture.getRecord(), RectI(offset, mBounds.extent));
    }
    const Point2I textOffset(mTextOffset.x > 0 ? mTextOffset.x : mProfile->mTextOffset.x, std::max(mTextOffset.y, 0));
+   // Swatches, highlights and texts alternate row by row: the batch draws each kind once.
+   dgl::DrawBatch rows;
    for (std::size_t i = 0; i < mItems.size(); i++)
    {
       const S32 y = offset.y + S32(i) * mItemHeight;

@@ -62,6 +62,21 @@ GuiTreeViewCtrl::Item* GuiTreeViewCtrl::getItem(S32 id) const
    return mItemTable[std::size_t(id - 1)];
 }
 
+const std::string& GuiTreeViewCtrl::Item::noText()
+{
+   static const std::string empty;
+   return empty;
+}
+
+GuiTreeViewCtrl::Item::Texts& GuiTreeViewCtrl::Item::writableTexts()
+{
+   if (!texts)
+   {
+      texts = std::make_unique<Texts>();
+   }
+   return *texts;
+}
+
 GuiTreeViewCtrl::Item* GuiTreeViewCtrl::allocItem(S32 icon)
 {
    Item* item = nullptr;
@@ -98,8 +113,7 @@ void GuiTreeViewCtrl::freeItem(Item* item)
    mFreeIds.push_back(item->id);
    // The rows keep the item until the next build; they skip items no longer in the tree.
    mSelectedItems.erase(std::remove(mSelectedItems.begin(), mSelectedItems.end(), item), mSelectedItems.end());
-   item->text.clear();
-   item->value.clear();
+   item->texts.reset();
    SimObject* object = item->object;
    item->object = nullptr;
    // Last: deleting the object may run script, which finds the tree consistent.
@@ -248,7 +262,7 @@ const char* GuiTreeViewCtrl::getItemText(const Item* item) const
       Con::error("Tried to get the text for item %d, which is InspectorData!", item->id);
       return nullptr;
    }
-   return item->text.c_str();
+   return item->text().c_str();
 }
 
 const char* GuiTreeViewCtrl::getItemValue(const Item* item) const
@@ -258,7 +272,7 @@ const char* GuiTreeViewCtrl::getItemValue(const Item* item) const
       Con::error("Tried to get the value for item %d, which is InspectorData!", item->id);
       return nullptr;
    }
-   return item->value.c_str();
+   return item->value().c_str();
 }
 
 SimObject* GuiTreeViewCtrl::getItemObject(const Item* item) const
@@ -278,7 +292,7 @@ void GuiTreeViewCtrl::setItemText(Item* item, const char* text)
       Con::error("Tried to set text for item %d, which is InspectorData!", item->id);
       return;
    }
-   item->text = text ? text : "";
+   item->writableTexts().text = text ? text : "";
    forgetWidth(item);
 }
 
@@ -289,7 +303,7 @@ void GuiTreeViewCtrl::setItemValue(Item* item, const char* value)
       Con::error("Tried to set value for item %d, which is InspectorData!", item->id);
       return;
    }
-   item->value = value ? value : "";
+   item->writableTexts().value = value ? value : "";
    forgetWidth(item);
 }
 
@@ -353,7 +367,7 @@ const char* GuiTreeViewCtrl::formatDisplayText(const Item* item) const
 {
    if (!item->isObjectItem())
    {
-      return item->text.c_str();
+      return item->text().c_str();
    }
    SimObject* object = item->object;
    if (!object)
@@ -424,8 +438,7 @@ S32 GuiTreeViewCtrl::insertItem(S32 parentId, const char* text, const char* valu
       return 0;
    }
    Item* item = allocItem(iconIndexForClassName(iconName));
-   item->text = text ? text : "";
-   item->value = value ? value : "";
+   item->texts = std::make_unique<Item::Texts>(Item::Texts{text ? text : "", value ? value : ""});
    item->normalImage = normalImage;
    item->expandedImage = expandedImage;
    forgetWidth(item);
@@ -716,10 +729,10 @@ const char* GuiTreeViewCtrl::getTextToRoot(S32 id, const char* delimiter) const
       Con::error("GuiTreeViewCtrl::getTextToRoot: cannot get text to root of inspector data items");
       return "";
    }
-   std::string path = item->text.substr(0, PathTextLimit);
+   std::string path = item->text().substr(0, PathTextLimit);
    for (const Item* ancestor = item->parent; ancestor; ancestor = ancestor->parent)
    {
-      path = ancestor->text.substr(0, AncestorTextLimit) + delimiter + path;
+      path = ancestor->text().substr(0, AncestorTextLimit) + delimiter + path;
       path.resize(std::min(path.size(), PathTextLimit));
    }
    return StringTable::insert(path.c_str(), true);
@@ -855,7 +868,7 @@ ConsoleMethod(GuiTreeViewCtrl, getItemValue, const char*, 3, 3, "(item) The item
    {
       return item->object ? Con::getIntArg(S32(item->object->getId())) : "";
    }
-   return Con::copyToReturnBuffer(item->value.c_str());
+   return Con::copyToReturnBuffer(item->value().c_str());
 }
 
 ConsoleMethod(GuiTreeViewCtrl, getFirstRootItem, S32, 2, 2, "() The first root's id, 0 when empty.")

@@ -40,29 +40,42 @@ public:
          VirtualParent = 64,
       };
 
+      // A script item's text and value. They live apart so that object items stay small: an
+      // opened level makes one item per object.
+      struct Texts
+      {
+         std::string text;
+         std::string value;
+      };
+
       bool has(U32 bit) const { return (state & bit) != 0; }
       void set(U32 bit, bool on) { state = on ? (state | bit) : (state & ~bit); }
       bool isObjectItem() const { return has(InspectorData); }
+      const std::string& text() const { return texts ? texts->text : noText(); }
+      const std::string& value() const { return texts ? texts->value : noText(); }
+      Texts& writableTexts();
 
       U32 state = 0;
       S32 id = 0;
-      U16 tabLevel = 0;
-      Item* parent = nullptr;
-      Item* firstChild = nullptr;
-      Item* next = nullptr;
-      Item* previous = nullptr;
       S32 icon = 0;
       // The text's width in the tree's font, valid while widthSession is the tree's and, for an
       // object item, its object keeps the names it was measured with.
       S32 textWidth = 0;
       U32 widthSession = 0;
-      StringTableEntry measuredName = nullptr;
-      StringTableEntry measuredInternalName = nullptr;
+      U16 tabLevel = 0;
       U8 normalImage = 0;
       U8 expandedImage = 0;
-      std::string text;
-      std::string value;
+      Item* parent = nullptr;
+      Item* firstChild = nullptr;
+      Item* next = nullptr;
+      Item* previous = nullptr;
+      StringTableEntry measuredName = nullptr;
+      StringTableEntry measuredInternalName = nullptr;
+      std::unique_ptr<Texts> texts;
       SimObjectPtr<SimObject> object;
+
+   private:
+      static const std::string& noText();
    };
 
    // What a point hits in a row.

@@ -751,7 +751,11 @@ bool GuiTreeViewCtrl::onKeyDown(const GuiEventInfo& event)
 void GuiTreeViewCtrl::onRender(const Point2I& offset, const RectI& updateRect)
 {
    dgl::setGlobalAlpha(getAlphaValue());
-   Parent::onRender(offset, updateRect);
+   {
+      // Rows alternate between the skin and the font: the batch draws each once.
+      dgl::DrawBatch rows;
+      Parent::onRender(offset, updateRect);
+   }
    if (mDragPosition == 0 || !mMouseDragging)
    {
       return;

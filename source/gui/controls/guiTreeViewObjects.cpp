@@ -174,7 +174,17 @@ void GuiTreeViewCtrl::openObjectTree(SimSet* set, bool okToEdit)
 
 GuiTreeViewCtrl::Item* GuiTreeViewCtrl::addInspectorDataItem(Item* parent, SimObject* object, Item* lastSibling)
 {
-   Item* item = allocItem(iconIndexForClassName(object->getClassName()));
+   // An opened set's members are mostly of a few classes, and classes live as long as the
+   // program: the last class's icon serves its next object without a walk over the table.
+   static const AbstractClassRep* lastClass = nullptr;
+   static S32 lastIcon = DefaultIcon;
+   const AbstractClassRep* objectClass = object->getClassRep();
+   if (!objectClass || objectClass != lastClass)
+   {
+      lastClass = objectClass;
+      lastIcon = iconIndexForClassName(object->getClassName());
+   }
+   Item* item = allocItem(lastIcon);
    item->set(Item::InspectorData, true);
    item->set(Item::VirtualParent, dynamic_cast<SimSet*>(object) != nullptr);
    setItemObject(item, object);
@@ -236,11 +246,20 @@ bool GuiTreeViewCtrl::onVirtualParentBuild(Item* item, bool force)
    {
       return true;
    }
+   const std::vector<SimObject*> members(set->begin(), set->end());
+   Item* last = lastChild(item);
+   if (!last)
+   {
+      // The usual first expansion: nothing is shown yet, and a set holds each member once.
+      for (SimObject* member : members)
+      {
+         last = addInspectorDataItem(item, member, last);
+      }
+      return true;
+   }
    // Large sets are common (a level's root group): the objects already shown are gathered once.
    std::unordered_set<const SimObject*> shown;
    collectSubtreeObjects(item, shown);
-   const std::vector<SimObject*> members(set->begin(), set->end());
-   Item* last = lastChild(item);
    for (SimObject* member : members)
    {
       if (shown.insert(member).second)
