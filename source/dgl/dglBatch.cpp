@@ -181,18 +181,22 @@ namespace
             if (!arraysOn)
             {
                arraysOn = true;
-               const Vertex* base = sQueue.vertices.data();
-               glEnableClientState(GL_VERTEX_ARRAY);
-               glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &base->x);
-               glEnableClientState(GL_COLOR_ARRAY);
-               glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &base->color);
-               glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-               glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &base->u);
+               dgl::batch::enableVertexArrays(sQueue.vertices.data());
             }
             glDrawArrays(GL_QUADS, GLint(draw.first), GLsizei(draw.count));
             return;
       }
    }
+}
+
+void dgl::batch::enableVertexArrays(const Vertex* vertices)
+{
+   glEnableClientState(GL_VERTEX_ARRAY);
+   glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices->x);
+   glEnableClientState(GL_COLOR_ARRAY);
+   glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices->color);
+   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+   glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices->u);
 }
 
 bool dgl::batch::isOpen()

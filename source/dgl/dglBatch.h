@@ -22,6 +22,9 @@ namespace dgl::batch
    };
    static_assert(sizeof(Vertex) == 20);
 
+   // Turns on the vertex, colour and texture-coordinate arrays, reading from vertices.
+   void enableVertexArrays(const Vertex* vertices);
+
    bool isOpen();
    // Draws what waits; everything in the library that reaches GL otherwise calls it first.
    void flush();

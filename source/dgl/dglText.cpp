@@ -78,12 +78,7 @@ namespace
          glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
          glEnable(GL_BLEND);
          glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-         glEnableClientState(GL_VERTEX_ARRAY);
-         glVertexPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].x);
-         glEnableClientState(GL_COLOR_ARRAY);
-         glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(TextVertex), &mVertices[0].color);
-         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-         glTexCoordPointer(2, GL_FLOAT, sizeof(TextVertex), &mVertices[0].u);
+         dgl::batch::enableVertexArrays(mVertices);
       }
 
       // The run as it stands, at once.
