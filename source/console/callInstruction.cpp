@@ -114,18 +114,20 @@ namespace Interpreter
       }
    }
 
-   const Namespace::Member* Run::numberFrameCallee(U32 opcodeIp)
+   void Run::callWithArgumentsWritten(U32 opcodeIp, const F64* values, U32 count)
    {
-      // The site was bound to a script function when the frame was opened; the arguments become
-      // texts if it no longer binds them as numbers.
-      const auto* member = reinterpret_cast<const Namespace::Member*>(code[ip + 1]);
-      if (!(code[ip + 2] & ResolvedCall) || !runsScriptBody(member) || gEvalState.traceOn)
+      // The frame of texts takes the places the unwritten frame held, so it fits.
+      gTextStack.popNumberFrameWithArgs(gTextStack.getMark(), count);
+      bool pushed = gTextStack.pushFrame();
+      for (U32 i = 0; pushed && i < count; i++)
       {
-         checkText(gTextStack.numberFrameToTexts());
-         call(opcodeIp);
-         return nullptr;
+         pushed = gTextStack.pushNumberAsArg(values[i]);
       }
-      return member;
+      checkText(pushed);
+      if (pushed)
+      {
+         call(opcodeIp);
+      }
    }
 
    void Run::call(U32 opcodeIp)

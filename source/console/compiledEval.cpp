@@ -122,13 +122,6 @@ void ScriptEvalState::makePendingFramesReal()
 
 namespace
 {
-   // Names the run at the current depth as the owner of the number frames it opens: each run in
-   // progress has its own depth.
-   const void* runOwner()
-   {
-      return &gCallRecords[gRunDepth];
-   }
-
    // Where each opcode's instruction starts in CodeBlock::exec. Slots that hold no instruction,
    // and the whole upper half, which a stopped evaluation dispatches through, end the run.
    struct DispatchTable
@@ -236,7 +229,7 @@ namespace
       variable->setStringValue(text);
    }
 
-   // An argument kept in a number frame, bound as the text pushNumberAsArg would have pushed.
+   // A computed number argument, bound as the text pushNumberAsArg would have pushed.
    ORBRIX_INSTRUCTION_PART void bindNumberArgument(VariableEntry* variable, bool global, F64 value)
    {
       if (ScriptNumbers::printsAsPlainInteger(value))
@@ -253,17 +246,23 @@ namespace
       bindNumberText(variable, value);
    }
 
-   // The argument at index (0 for the first) of the innermost frame of texts, whose text is text,
-   // bound as a call from the copy binds it: from its number where it was pushed as one.
-   ORBRIX_INSTRUCTION_PART void bindFrameArgument(VariableEntry* variable, bool global, U32 index, const char* text)
+   // The argument at index (0 for the first) of the innermost frame of texts bound as a call
+   // from the copy binds it: from its number where it was pushed as one.
+   ORBRIX_INSTRUCTION_PART void bindFrameArgument(VariableEntry* variable, bool global, U32 index)
    {
-      S32 number;
-      if (gTextStack.getArgNumber(index + 1, &number))
+      const TextStack::Arg argument = gTextStack.getArg(index + 1);
+      switch (argument.kind)
       {
-         bindNumber(variable, global, number);
-         return;
+         case TextStack::ArgKind::Integer:
+            bindNumber(variable, global, S32(argument.number));
+            break;
+         case TextStack::ArgKind::Float:
+            bindNumberText(variable, argument.number);
+            break;
+         default:
+            variable->setStringValue(argument.text);
+            break;
       }
-      variable->setStringValue(text);
    }
 
    // The remainder of the instructions. Where both operands fit 32 bits (and the divisor is
@@ -1102,17 +1101,7 @@ namespace Interpreter
       return counter < run.floatConstant(code[head + 9]) ? U32(code[head + 15]) : U32(head + 16);
    }
 
-   // ---- Calls whose arguments stay numbers ----
-   // Whether the frame of the call at callIp keeps its arguments as numbers: only while the site
-   // is bound to a script function, which will bind them; the call turns them into texts if that
-   // changes before it is made.
-   inline bool keepsNumberArguments(const Run& run, U32 callIp)
-   {
-      return (run.code[callIp + 3] & ResolvedCall) && !gEvalState.traceOn && !run.noCalls &&
-             reinterpret_cast<const Namespace::Member*>(run.code[callIp + 2])->mType ==
-                Namespace::Member::ScriptFunctionType;
-   }
-
+   // ---- Calls made in the dispatch loop ----
    // A call made in the loop keeps its site's entry in the site word of the call's position: the
    // call epoch at which the callee the site found then (its bound member, or a method's member
    // cached beside it) could last be entered in the copy, as renewSiteEntry checks. While the
@@ -1465,28 +1454,24 @@ namespace
       // CallMethodOfLocals: its frame pushed unwritten, every argument found to print as a plain
       // integer.
       MethodOfLocals,
-      // A call whose site kept its frame as numbers: a frame written like the others.
-      NumberFrame,
       // Any other call of a script function: a frame of texts, the arguments pushed as numbers
       // among them bound from their numbers.
       TextFrame
    };
 
    // A call of callee, a script function with a body, made by caller from the copy at its opIp
-   // without entering CodeBlock::exec. The arguments are the innermost number frame's count
-   // values, where the callee binds them from: the frame's own, or where the instruction that
-   // pushed the frame unwritten with them made them; for a TextFrame call, the innermost frame's
-   // count arguments, values unused. Where the callee's body runs in the copy,
-   // with the debugger off, no stop, room for its slots and the run depth below its limit, the
-   // callee's run is the depth's call record's, entered and bound as exec enters a call with a
-   // number frame. Null, with nothing done, otherwise. Tracing is off (the callers check it as they
+   // without entering CodeBlock::exec. The arguments are the count values where the instruction
+   // that pushed the frame unwritten with them made them, where the callee binds them from; for a
+   // TextFrame call, the innermost frame's arguments, values unused. Where the callee's body runs
+   // in the copy, with the debugger off, no stop, room for its slots and the run depth below its
+   // limit, the callee's run is the depth's call record's, entered and bound as exec enters a
+   // call. Null, with nothing done, otherwise. Tracing is off (the callers check it as they
    // open the frame).
    ORBRIX_INSTRUCTION_PART Run* enterScriptCall(Run& caller, const Namespace::Member* callee, SimObject* previousThis,
                                                 const F64* values, U32 count, LoopCall kind)
    {
       const bool plain = kind == LoopCall::MethodOfLocals;
       const bool textFrame = kind == LoopCall::TextFrame;
-      const bool frameUnwritten = kind != LoopCall::NumberFrame && !textFrame;
       const bool siteCurrent = kind == LoopCall::LocalConst;
       CodeBlock* const block = callee->mCode;
       const U32 start = callee->mFunctionOffset;
@@ -1527,7 +1512,6 @@ namespace
       run.saved.currentVariable = gEvalState.currentVariable;
       run.saved.textMark = gTextStack.getMark();
       run.saved.textFrame = textFrame;
-      run.saved.frameUnwritten = frameUnwritten;
       run.saved.frameArgs = count;
       run.saved.intTop = gIntTop;
       run.saved.floatTop = gFloatTop;
@@ -1551,16 +1535,9 @@ namespace
       // The selection is clear: the last call at this depth that could set it cleared it as it
       // returned (leaveCallFrame).
       run.leavesSelection = !PreDecoding::selectionFreeOf(facts);
-      // The frame's texts, those pushed as numbers left unwritten: the callee binds them from
-      // their numbers.
-      S32 argc = 0;
-      const char** argv = nullptr;
-      if (textFrame)
-      {
-         gTextStack.getArgcArgv(name, &argc, &argv, false, false);
-      }
-      // Each argument up to the last parameter.
-      const U32 bound = std::min(textFrame ? U32(argc - 1) : count, PreDecoding::parameterCountOf(facts));
+      // Each argument up to the last parameter, those pushed as numbers bound from their
+      // numbers: their texts stay unwritten.
+      const U32 bound = std::min(textFrame ? gTextStack.getArgCount() : count, PreDecoding::parameterCountOf(facts));
       const bool intoSlots = PreDecoding::localParametersOf(facts);
       run.locals.open(gSlots + gSlotTop, gSlotEntries + gSlotTop, PreDecoding::slotCountOf(facts),
                       intoSlots ? bound : 0);
@@ -1575,7 +1552,7 @@ namespace
                run.locals.makeParameter(i, reinterpret_cast<StringTableEntry>(block->mCode[position]));
             if (textFrame)
             {
-               bindFrameArgument(variable, false, i, argv[i + 1]);
+               bindFrameArgument(variable, false, i);
             }
             else if (plain)
             {
@@ -1596,8 +1573,7 @@ namespace
             const auto parameter = reinterpret_cast<StringTableEntry>(block->mCode[position]);
             if (parameter && textFrame)
             {
-               bindFrameArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$', i,
-                                 argv[i + 1]);
+               bindFrameArgument(parameterVariable(run, parameter, position, true), parameter[0] == '$', i);
             }
             else if (parameter)
             {
@@ -1658,7 +1634,7 @@ namespace
       gEvalState.currentVariable = run.saved.currentVariable;
    }
 
-   // Then back in the caller, the run's number frame closed: the caller's run.
+   // Then back in the caller, the call's frame closed: the caller's run.
    ORBRIX_INSTRUCTION_PART Run& backInCaller(const Run& run)
    {
       Run& caller = *run.saved.caller;
@@ -1672,13 +1648,9 @@ namespace
       {
          caller.closeCallFrame();
       }
-      else if (run.saved.frameUnwritten)
-      {
-         gTextStack.popNumberFrameWithArgs(run.saved.textMark, run.saved.frameArgs);
-      }
       else
       {
-         gTextStack.popNumberFrame();
+         gTextStack.popNumberFrameWithArgs(run.saved.textMark, run.saved.frameArgs);
       }
       return caller;
    }
@@ -1839,14 +1811,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          }
          const bool global = parameter[0] == '$';
          VariableEntry* variable = parameterVariable(*run, parameter, ip + 6 + i, inCopy);
-         S32 number;
-         if (argumentForm == ArgumentForm::NumberFrame)
+         if (argumentForm == ArgumentForm::NumbersAmongTexts)
          {
-            bindNumberArgument(variable, global, gTextStack.getNumberArgs()[i]);
-         }
-         else if (argumentForm == ArgumentForm::NumbersAmongTexts && gTextStack.getArgNumber(U32(i + 1), &number))
-         {
-            bindNumber(variable, global, number);
+            bindFrameArgument(variable, global, U32(i));
          }
          else
          {
@@ -1895,8 +1862,8 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    U32 pc = run->ip;
    const Namespace::Member* callee = nullptr;
    SimObject* previousThis = nullptr;
-   // The numbers of a number frame that its call instruction pushed, kept where the instruction
-   // made them.
+   // The numbers of a frame that its call instruction pushed unwritten, kept where the
+   // instruction made them.
    F64 madeArguments[MaxMethodLocalArgs];
    // The result a return hands over as a number.
    F64 numberResult = 0;
@@ -2030,11 +1997,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc++;
       NEXT_INSTRUCTION();
    }
-   doPushNumberFrame:
+   doPushIntArg:
    {
-      const U32 callIp = U32(run->sites[run->opIp]);
-      run->checkText(keepsNumberArguments(*run, callIp) ? gTextStack.pushNumberFrame(callIp, runOwner())
-                                                      : gTextStack.pushFrame());
+      if (gIntTop == 0)
+      {
+         goto coveredInstructions;
+      }
+      // Its "%d" text is written only where the arguments are handed out as texts.
+      run->checkText(gTextStack.pushIntegerArg(ScriptNumbers::low32(gIntStack[gIntTop--])));
+      pc++;
       NEXT_INSTRUCTION();
    }
    doPushNumberFrameLocalConstCall:
@@ -2043,7 +2014,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const U32 callIp = pushLocalConstNumberFrame(*run, madeArguments);
       if (callIp == RunApart)
       {
-         goto doPushNumberFrame;
+         goto coveredInstructions;
       }
       callee = reinterpret_cast<const Namespace::Member*>(code[callIp + 2]);
       previousThis = gEvalState.thisObject;
@@ -2054,8 +2025,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       // The call is made from its name, as the instruction would make it.
       run->ip = callIp + 1;
-      gTextStack.setNumberArgs(madeArguments, 1);
-      goto callInExec;
+      run->callWithArgumentsWritten(callIp, madeArguments, 1);
+      pc = run->ip;
+      NEXT_INSTRUCTION();
    }
    doCallMethodOfLocals:
    {
@@ -2074,26 +2046,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          run = calleeRun;
          goto runCallee;
       }
-      gTextStack.setNumberArgs(madeArguments, method.count);
-      goto callInExec;
-   }
-   // Each call made in this loop enters its callee (a script function with a body; run stands on
-   // the call, its number frame made) with the arguments it made, known where it enters, and goes
-   // on at runCallee; a callee that cannot be entered so runs through exec at callInExec.
-   callWithNumberFrame:
-      // As many arguments as getArgcArgv would hand out.
-      if (Run* const calleeRun = enterScriptCall(
-             *run, callee, previousThis, gTextStack.getNumberArgs(),
-             std::min(gTextStack.getNumberArgCount(), U32(TextStack::MaxArgs)), LoopCall::NumberFrame))
-      {
-         run = calleeRun;
-         goto runCallee;
-      }
-   callInExec:
-      run->callScriptWithNumberFrame(run->opIp, callee);
+      // The general call finds the object again.
       gEvalState.thisObject = previousThis;
+      run->callWithArgumentsWritten(run->opIp, madeArguments, method.count);
       pc = run->ip;
       NEXT_INSTRUCTION();
+   }
+   // Each call made in this loop enters its callee (a script function with a body; run stands on
+   // the call, its frame made) with the arguments it made, known where it enters, and goes on at
+   // runCallee; a callee that cannot be entered so is called through exec.
    callWithTextFrame:
       // run stands on the call, ip on its name; the callee binds the frame's texts, and the
       // numbers pushed among them as numbers.
@@ -2112,21 +2073,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       code = run->code;
       pc = run->ip;
       NEXT_INSTRUCTION();
-   doPushNumberArg:
-   {
-      if (!gTextStack.isNumberFrameOf(U32(run->sites[run->opIp]), runOwner()))
-      {
-         goto doPushFloatArg;
-      }
-      if (gFloatTop == 0)
-      {
-         run->checkText(gTextStack.numberFrameToTexts());
-         goto coveredInstructions;
-      }
-      run->checkText(gTextStack.pushNumberArg(gFloatStack[gFloatTop--]));
-      pc++;
-      NEXT_INSTRUCTION();
-   }
    doPushLocalArg:
    {
       run->findLocal(run->opIp, false);
@@ -2195,9 +2141,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       gTextStack.setFloat(value);
       goto finished;
    }
+   doReturnFieldText:
+      // A caller in this loop that reads the result as a number gets the number its conversion
+      // of the field's text gives.
+      if (run != &ownRun && run->numberWanted && !gEvalState.traceOn)
+      {
+         numberResult = run->saved.next == OpTextToFloat ? run->readFieldFloat() : F64(run->readFieldS32());
+         goto returnNumberAfterLookup;
+      }
+      gTextStack.setText(run->readField());
+      goto finished;
    returnNumberAfterLookup:
-      // A lookup that misses its slot calls out, and the evaluation may have stopped since the
-      // return was dispatched; the other returns run nothing that could stop it.
+      // A lookup that misses its slot, or a field read, calls out, and the evaluation may have
+      // stopped since the return was dispatched; the other returns run nothing that could stop it.
       if (isStopping())
       {
          goto keepNumberResult;
@@ -2446,20 +2402,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doCallUnresolved:
    doCall:
       run->ip = pc;
-      if (!gTextStack.isNumberFrameOf(run->opIp, runOwner()))
-      {
-         if ((callee = run->scriptFunctionAtSite(run->opIp)))
-         {
-            previousThis = gEvalState.thisObject;
-            goto callWithTextFrame;
-         }
-         run->call(run->opIp);
-      }
-      else if ((callee = run->numberFrameCallee(run->opIp)))
+      if ((callee = run->scriptFunctionAtSite(run->opIp)))
       {
          previousThis = gEvalState.thisObject;
-         goto callWithNumberFrame;
+         goto callWithTextFrame;
       }
+      run->call(run->opIp);
       pc = run->ip;
       NEXT_INSTRUCTION();
 

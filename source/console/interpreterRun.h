@@ -64,13 +64,11 @@ namespace Interpreter
    extern bool gNumberWanted;
    // Where a script callee binds its arguments from, taken by the callee's run as it starts:
    // argv's texts; the numbers among them where they were pushed as numbers
-   // (TextStack::pushIntegerArg), argv's texts for the others; the innermost number frame
-   // (TextStack::pushNumberFrame).
+   // (TextStack::pushNumberAsArg), argv's texts for the others.
    enum class ArgumentForm : U8
    {
       Texts,
-      NumbersAmongTexts,
-      NumberFrame
+      NumbersAmongTexts
    };
    extern ArgumentForm gArgumentForm;
    extern bool gHasNumberResult;
@@ -202,11 +200,9 @@ namespace Interpreter
          VariableEntry* currentVariable;
          // Taken after the caller's frame was pushed.
          TextStack::Mark textMark;
-         // The caller's frame is one of texts, some of them pushed as numbers.
+         // The caller's frame is one of texts, some of them pushed as numbers; else it was
+         // pushed unwritten with frameArgs numbers (TextStack::pushNumberFrameWithArgs).
          bool textFrame;
-         // The caller's number frame was pushed with this many arguments and left unwritten
-         // (TextStack::pushNumberFrameWithArgs).
-         bool frameUnwritten;
          U32 frameArgs;
          // The caller's instruction after the call.
          CodeWord next;
@@ -503,14 +499,10 @@ namespace Interpreter
       // (callerLocation).
       void noteCallSite(U32 opcodeIp) { callSite = opcodeIp; }
       void call(U32 opcodeIp);
-      // The call at opcodeIp whose arguments are the innermost number frame's: the script
-      // function with a body that the site is still bound to while tracing is off, for the caller
-      // to call with that frame; otherwise the call is made here with the arguments as texts, and
-      // null is returned.
-      const Namespace::Member* numberFrameCallee(U32 opcodeIp);
-      // The call of member, a script function with a body, with the innermost number frame's
-      // arguments, at opcodeIp (ip on its name), tracing off, through CodeBlock::exec.
-      void callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member);
+      // The call at opcodeIp (ip on its name) whose frame was pushed unwritten with count
+      // numbers (TextStack::pushNumberFrameWithArgs), made by call after all: the frame is
+      // pushed again as one of texts holding the numbers as pushNumberAsArg pushes them.
+      void callWithArgumentsWritten(U32 opcodeIp, const F64* values, U32 count);
       // The script function with a body that the plain call at opcodeIp is bound to, for the
       // caller to call from the copy with tracing off and calls allowed; null otherwise.
       const Namespace::Member* scriptFunctionAtSite(U32 opcodeIp) const;
@@ -520,7 +512,7 @@ namespace Interpreter
       const Namespace::Member* scriptMethodAtSite(U32 opcodeIp, SimObject** object);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
-      // into a number frame and into values, the run stands on the call (opIp, and ip on its
+      // into values behind a frame pushed unwritten, the run stands on the call (opIp, and ip on its
       // name) and the function, its object and the count of arguments are returned for the
       // caller to call. A null function, with nothing done, otherwise: the covered instructions
       // then run.
@@ -616,31 +608,5 @@ namespace Interpreter
       {
          pushInt(ScriptNumbers::widenUnsigned(S32(number)));
       }
-   }
-
-   // Part of the instruction that makes the call.
-   ORBRIX_INSTRUCTION_PART void Run::callScriptWithNumberFrame(U32 opcodeIp, const Namespace::Member* member)
-   {
-      const StringTableEntry name = identOperand();
-      ip += 2;
-      noteCallSite(opcodeIp);
-      // As many arguments as getArgcArgv hands out.
-      const U32 count = gTextStack.getNumberArgCount();
-      const S32 argc = S32(count < TextStack::MaxArgs ? count : TextStack::MaxArgs) + 1;
-      const char* nameOnly[] = {name};
-      SimObject* previousThis = gEvalState.thisObject;
-      const CodeWord next = peek();
-      gNumberWanted = next == OpTextToFloat || next == OpTextToInt;
-      gArgumentForm = ArgumentForm::NumberFrame;
-      const char* result = member->mCode->exec(member->mFunctionOffset, name, member->mNamespace, argc,
-                                               nameOnly, false, member->mPackage, -1);
-      gTextStack.popNumberFrame();
-      if (gHasNumberResult)
-      {
-         // The text is left as closing a frame of texts leaves it.
-         gTextStack.setText("");
-      }
-      deliverScriptResult(result, next);
-      gEvalState.thisObject = previousThis;
    }
 }

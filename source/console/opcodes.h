@@ -150,7 +150,11 @@ typedef uintptr_t CodeWord;
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
+   /* LoadFieldText, Return: any function returning a field (a getter) to a caller reading a number */ \
+   X(ReturnFieldText, "O") \
    X(PushFloatArg, "O") /* FloatToText, PushArg */ \
+   /* IntToText, PushArg: any call with an integer expression as an argument keeps it a number */ \
+   X(PushIntArg, "O") \
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
    X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
@@ -209,11 +213,6 @@ typedef uintptr_t CodeWord;
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
    X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
-   /* PushCallFrame of a call whose arguments are all FloatToText, PushArg; its site word holds */ \
-   /* the call's position */ \
-   X(PushNumberFrame, "") \
-   /* PushFloatArg of an argument of such a call; its site word holds the call's position */ \
-   X(PushNumberArg, "O") \
    /* IntOperationOnFloat's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
    /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
@@ -225,8 +224,8 @@ typedef uintptr_t CodeWord;
    /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
    X(IncreaseLocalJumpWhileLess, "FONOOOOOFONOOOJ") \
-   /* PushNumberFrame of a call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
-   /* then the argument's PushNumberArg and the call; its site word holds the call's position */ \
+   /* PushCallFrame of a plain call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
+   /* then the argument's PushFloatArg and the call; its site word holds the call's position */ \
    X(PushNumberFrameLocalConstCall, "") \
    /* Call or CallUnresolved of a method */ \
    X(CallMethodAtSite, "NIK") \

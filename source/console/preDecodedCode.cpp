@@ -129,6 +129,13 @@ namespace
             case OpSelectField:
                mDecoded[ip] = OpSelectFieldAtSite;
                return next;
+            case OpLoadFieldText:
+               if (covers(next, OpReturn))
+               {
+                  mDecoded[ip] = OpReturnFieldText;
+                  return next + 1;
+               }
+               return next;
             case OpIntToFloat:
                return localOperationOnInt(ip, next);
             case OpFloatToInt:
@@ -173,17 +180,16 @@ namespace
                   mDecoded[ip] = OpReturnInt;
                   return next + 1;
                }
+               if (covers(next, OpPushArg))
+               {
+                  mDecoded[ip] = OpPushIntArg;
+                  return next + 1;
+               }
                return next;
             case OpFloatToText:
                if (const U32 end = globalElementOfNumber(ip, next))
                {
                   return end;
-               }
-               if (mSites[ip] != 0 && covers(next, OpPushArg))
-               {
-                  // An argument of a call marked by numberFrame.
-                  mDecoded[ip] = OpPushNumberArg;
-                  return next + 1;
                }
                if (const U32 end = numberFieldStore(next))
                {
@@ -202,11 +208,8 @@ namespace
                }
                return next;
             case OpPushCallFrame:
-               numberFrame(ip);
-               if (mDecoded[ip] == OpPushCallFrame)
-               {
-                  methodFrameOfLocals(ip);
-               }
+               mCallFrames.push_back(ip);
+               methodFrameOfLocals(ip);
                return next;
             case OpCall:
             case OpCallUnresolved:
@@ -221,72 +224,33 @@ namespace
          }
       }
 
-      // ---- Calls whose arguments are all numbers ----
-      // Marks the frame opened at frame, its call and its arguments when the arguments can stay
-      // numbers (numberArgumentsCall).
-      void numberFrame(U32 frame)
+      // ---- Calls of one computed argument ----
+      // Called at the end of a function body, once every instruction of it is translated.
+      void settleCallFrames()
       {
-         const U32 firstArg = mNumberArgs.size();
-         const U32 call = numberArgumentsCall(frame, mNumberArgs);
-         if (call == 0)
+         for (const U32 frame : mCallFrames)
          {
-            mNumberArgs.setSize(firstArg);
-            return;
+            fuseLocalConstCall(frame);
          }
-         mDecoded[frame] = OpPushNumberFrame;
-         mSites[frame] = call;
-         for (U32 i = firstArg; i < mNumberArgs.size(); i++)
-         {
-            mSites[mNumberArgs[i]] = call;
-         }
-         mNumberFrames.push_back({frame, call, firstArg, mNumberArgs.size()});
+         mCallFrames.clear();
       }
 
-      // Called at the end of a function body: a frame whose call or arguments were translated
-      // otherwise than marked goes back to a frame of texts.
-      void settleNumberFrames()
-      {
-         for (const NumberFrame& found : mNumberFrames)
-         {
-            bool whole = mDecoded[found.call] == mCode[found.call];
-            for (U32 i = found.firstArg; i < found.endArg; i++)
-            {
-               whole = whole && mDecoded[mNumberArgs[i]] == OpPushNumberArg;
-            }
-            if (whole)
-            {
-               if (found.endArg - found.firstArg == 1)
-               {
-                  fuseLocalConstCall(found.frame, found.call, mNumberArgs[found.firstArg]);
-               }
-               continue;
-            }
-            mDecoded[found.frame] = OpPushCallFrame;
-            mSites[found.frame] = 0;
-            for (U32 i = found.firstArg; i < found.endArg; i++)
-            {
-               if (mDecoded[mNumberArgs[i]] == OpPushNumberArg)
-               {
-                  mDecoded[mNumberArgs[i]] = OpPushFloatArg;
-               }
-               mSites[mNumberArgs[i]] = 0;
-            }
-         }
-         mNumberFrames.clear();
-         mNumberArgs.clear();
-      }
-
-      // A whole frame whose one argument is a float local and a constant in an operation, right
-      // before its PushNumberArg and the call: the frame's head runs the four instructions as one.
-      // They keep their own heads, for a jump that lands among them.
-      void fuseLocalConstCall(U32 frame, U32 call, U32 argumentPush)
+      // A frame whose one argument is a float local and a constant in an operation, pushed as a
+      // number, right before a plain call: the frame's head runs the four instructions as one.
+      // They keep their own heads, for a jump that lands among them, and no line starts there.
+      void fuseLocalConstCall(U32 frame)
       {
          const U32 argument = frame + 1;
          const U32 push = argument + 1 + strLength(OpcodeLayouts[OpLocalConstOperation]);
-         if (argumentPush == push && call == push + 2 &&
-             mDecoded[argument] == OpLocalConstOperation && mCode[argument + 4] == OpLoadVarFloat)
+         const U32 call = push + 2;
+         if (call + 3 < mCodeSize && mDecoded[argument] == OpLocalConstOperation &&
+             mCode[argument + 4] == OpLoadVarFloat && mDecoded[push] == OpPushFloatArg &&
+             !mLineStarts[argument] && !mLineStarts[push] && !mLineStarts[call] &&
+             (mDecoded[call] == OpCall || mDecoded[call] == OpCallUnresolved) &&
+             (mCode[call + 3] & ~Interpreter::ResolvedCall) == CallPlain)
          {
             mDecoded[frame] = OpPushNumberFrameLocalConstCall;
+            mSites[frame] = call;
          }
       }
 
@@ -331,96 +295,6 @@ namespace
          }
          mDecoded[mMethodFrame.frame] = OpCallMethodOfLocals;
          mSites[mMethodFrame.frame] = call;
-      }
-
-      // The position of the plain call that closes the frame opened at frame, when each of its
-      // arguments is a FloatToText, PushArg and nothing between the frame and the call makes or
-      // reads a text but the arguments of frames opened inside, their calls and the reading of
-      // their results as numbers; then the frame can keep its arguments as numbers without any
-      // instruction telling. Every jump lands on an instruction inside, at the depth of frames it
-      // leaves from, and no line starts after the frame (a breakpoint put back there writes the
-      // stored instruction). The arguments' positions are appended to args. 0 when it does not
-      // apply.
-      U32 numberArgumentsCall(U32 frame, Vector<U32>& args) const
-      {
-         static constexpr U32 LongestCall = 256;
-         // Per position after the frame: 1 + the depth of frames open at an instruction there.
-         U8 depthAt[LongestCall] = {};
-         U32 jumps[LongestCall];
-         U32 jumpCount = 0;
-         U32 depth = 0;
-         U32 ip = frame;
-         while (ip < mCodeSize && ip - frame < LongestCall)
-         {
-            const CodeWord op = mCode[ip];
-            if (op >= StoredOpcodeCount || (ip != frame && mLineStarts[ip]))
-            {
-               return 0;
-            }
-            const U64 next = U64(ip) + 1 + strLength(OpcodeLayouts[op]);
-            if (next > mCodeSize)
-            {
-               return 0;
-            }
-            depthAt[ip - frame] = U8(depth + 1);
-            switch (op)
-            {
-               case OpPushCallFrame:
-                  depth++;
-                  break;
-               case OpCallUnresolved:
-               case OpCall:
-                  if (--depth == 0)
-                  {
-                     return (mCode[ip + 3] & ~Interpreter::ResolvedCall) == CallPlain &&
-                                  jumpsStayInside(frame, ip, depthAt, jumps, jumpCount)
-                               ? ip
-                               : 0;
-                  }
-                  break;
-               case OpFloatToText:
-                  if (!covers(U32(next), OpPushArg))
-                  {
-                     return 0;
-                  }
-                  if (depth == 1)
-                  {
-                     args.push_back(ip);
-                  }
-                  ip = U32(next) + 1;
-                  continue;
-               case OpTextToFloat:
-               case OpTextToInt:
-                  break;
-               default:
-               {
-                  const TextUse use = textUseOf(op);
-                  if (use == TextUse::Jumps || use == TextUse::MayJump)
-                  {
-                     jumps[jumpCount++] = ip;
-                  }
-                  else if (use != TextUse::None)
-                  {
-                     return 0;
-                  }
-               }
-            }
-            ip = U32(next);
-         }
-         return 0;
-      }
-
-      bool jumpsStayInside(U32 frame, U32 call, const U8* depthAt, const U32* jumps, U32 jumpCount) const
-      {
-         for (U32 i = 0; i < jumpCount; i++)
-         {
-            const CodeWord target = mCode[jumps[i] + 1];
-            if (target <= frame || target > call || depthAt[target - frame] != depthAt[jumps[i] - frame])
-            {
-               return false;
-            }
-         }
-         return true;
       }
 
    private:
@@ -1232,20 +1106,11 @@ namespace
       CodeWord* mDecoded;
       CodeWord* mSites;
       SlotNames& mSlots;
-      // The frames numberFrame marked in the function body being translated; their arguments'
-      // positions are those from firstArg to endArg in mNumberArgs.
-      struct NumberFrame
-      {
-         U32 frame;
-         U32 call;
-         U32 firstArg;
-         U32 endArg;
-      };
-      Vector<NumberFrame> mNumberFrames;
+      // The call frames pushed in the function body being translated.
+      Vector<U32> mCallFrames;
       // The PushIdent of the global array name whose element's name was last begun, or none.
       static constexpr U32 NoElementName = ~0u;
       U32 mElementNameStart = NoElementName;
-      Vector<U32> mNumberArgs;
       // The frame methodFrameOfLocals found last, and the position of its call.
       struct MethodFrame
       {
@@ -1327,7 +1192,7 @@ namespace
    // What is settled at the end of the body of the function whose call facts are at facts.
    void endFunction(Translator& translator, const SlotNames& slots, CodeWord* facts)
    {
-      translator.settleNumberFrames();
+      translator.settleCallFrames();
       PreDecoding::CallFacts settled = PreDecoding::callFacts(facts, 0);
       settled.slotCount = slots.count();
       PreDecoding::storeCallFacts(facts, 0, settled);

@@ -50,8 +50,6 @@ void TextStack::init()
    mLarge.ensure(LargeResultMinimum, LargeResultMinimum);
    mNow = {};
    mArgOffset = 0;
-   mTop = {};
-   mNumberFrameCount = 0;
    sMain.data[0] = '\0';
 }
 
@@ -135,7 +133,7 @@ bool TextStack::restoreStart(U32* offset)
    // Only code no compiler writes ends a text at an argument; it finds the argument's text.
    if (isArgNumber(mNow.savedCount))
    {
-      ScriptNumbers::formatS32(sMain.data + *offset, mArgNumbers[mNow.savedCount]);
+      writeArgNumber(mNow.savedCount);
    }
    return true;
 }
@@ -200,33 +198,17 @@ bool TextStack::compare()
    return equal;
 }
 
-void TextStack::restoreMark(const Mark& mark)
-{
-   mNow = mark;
-   while (mTop.owner && mTop.frame > mNow.frameCount)
-   {
-      mTop = mNumberFrames[--mNumberFrameCount];
-   }
-}
-
-bool TextStack::numberFrameToTexts()
-{
-   const U32 count = getNumberArgCount();
-   // Pushing texts leaves the numbers where they are.
-   const F64* const args = getNumberArgs();
-   popNumberFrame();
-   // The frame and its arguments take the places the number frame held, so nothing fails here.
-   bool pushed = pushFrame();
-   for (U32 i = 0; pushed && i < count; i++)
-   {
-      pushed = pushNumberAsArg(args[i]);
-   }
-   return pushed;
-}
-
 void TextStack::writeArgNumber(U32 i)
 {
-   ScriptNumbers::formatS32(sMain.data + offsetOf(i), mArgNumbers[i]);
+   char* const at = sMain.data + offsetOf(i);
+   if ((mSavedStarts[i] & ArgNumberMarks) == ArgFloatMark)
+   {
+      ScriptNumbers::formatF64(at, mArgNumbers[i]);
+   }
+   else
+   {
+      ScriptNumbers::formatS32(at, S32(mArgNumbers[i]));
+   }
 }
 
 namespace Con

@@ -111,7 +111,7 @@ public:
    // The function name and the innermost frame's texts (at most MaxArgs). With closeFrame the
    // frame is popped as by popFrame. Without an open frame only the name is returned. Without
    // writeNumbers the arguments pushed as numbers are left empty, for a callee that binds them
-   // through getArgNumber.
+   // through getArg.
    void getArgcArgv(const char* name, S32* argc, const char*** argv, bool closeFrame,
                     bool writeNumbers = true)
    {
@@ -139,22 +139,20 @@ public:
 
    // A call argument kept as the number whose "%d" text it stands for: the text is written only
    // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
-   bool pushIntegerArg(S32 value)
+   bool pushIntegerArg(S32 value) { return pushNumberArg(ArgIntegerMark, F64(value), IntegerArgSize); }
+   // Pushes a computed number as a call argument: its "%d" number (pushIntegerArg) when "%g"
+   // prints it as a plain integer, else the number whose "%g" text it stands for, written as
+   // pushIntegerArg's is.
+   bool pushNumberAsArg(F64 value)
    {
-      if (!saveStart(mNow.start, ArgNumberMark))
+      if (ScriptNumbers::printsAsPlainInteger(value))
       {
-         return false;
+         return pushIntegerArg(S32(value));
       }
-      mArgNumbers[mNow.savedCount - 1] = value;
-      char* at = reserve(mNow.start, IntegerArgSize + 1);
-      at[0] = '\0';
-      at[IntegerArgSize] = '\0';
-      mNow.start += IntegerArgSize;
-      mNow.length = 0;
-      return true;
+      return pushNumberArg(ArgFloatMark, value, NumberSize);
    }
-   // Whether the innermost frame's argument at index (1 for the first) was pushed as a number,
-   // and which.
+   // Whether the innermost frame's argument at index (1 for the first) was pushed by
+   // pushIntegerArg, and which number.
    bool getArgNumber(U32 index, S32* value) const
    {
       if (mNow.frameCount == 0 || index == 0)
@@ -162,45 +160,53 @@ public:
          return false;
       }
       const U32 at = mFrameMarks[mNow.frameCount] + index;
-      if (at >= mNow.savedCount || !isArgNumber(at))
+      if (at >= mNow.savedCount || (mSavedStarts[at] & ArgNumberMarks) != ArgIntegerMark)
       {
          return false;
       }
-      *value = mArgNumbers[at];
+      *value = S32(mArgNumbers[at]);
       return true;
    }
 
-   // A call's frame whose arguments are numbers kept beside the texts, for a script callee
-   // that binds them as numbers: a frame and arguments like the others, which count against
-   // MaxFrames and MaxSavedStarts alike and fail as pushFrame and appendChar fail, but for which
-   // no text is reserved or written. site and owner name the call that closes it.
-   bool pushNumberFrame(U32 site, const void* owner)
+   // The innermost frame's argument at index (1 for the first; below the innermost frame's
+   // count of arguments), for a callee that binds it itself: as it was pushed.
+   enum class ArgKind : U8
    {
-      if (!openFrame())
-      {
-         return false;
-      }
-      mNumberFrames[mNumberFrameCount++] = mTop;
-      mTop = {site, mNow.frameCount, owner};
-      // The arguments are made behind an empty text, as in a frame of texts.
-      mNow.length = 0;
-      reserve(mNow.start, 1)[0] = '\0';
-      return true;
-   }
-   // Whether the innermost frame is the number frame of that call. (Every frame opened inside
-   // a number frame is closed by a call of its own before that frame's call is made.)
-   bool isNumberFrameOf(U32 site, const void* owner) const
+      Text,
+      // pushIntegerArg: number, a whole number whose "%d" text is its text.
+      Integer,
+      // pushNumberAsArg past pushIntegerArg: number, whose "%g" text is its text.
+      Float
+   };
+   struct Arg
    {
-      return mTop.owner == owner && mTop.site == site;
+      ArgKind kind;
+      F64 number;
+      // The text of an argument pushed as text; unwritten for a number.
+      const char* text;
+   };
+   // The count of arguments of the innermost frame of texts that getArgcArgv hands out.
+   U32 getArgCount() const
+   {
+      const U32 count = mNow.frameCount ? mNow.savedCount - mFrameMarks[mNow.frameCount] - 1 : 0;
+      return count < MaxArgs ? count : MaxArgs;
    }
-   // A number frame with count arguments, for a call made at once: it takes the places such a
-   // frame and arguments take, but is not registered for more arguments (isNumberFrameOf) and
-   // leaves the text as it is. Only where hasRoomForNumberFrameWithArgs holds. Nothing is written
-   // in its places: a script callee entered at once binds the arguments from where its caller made
-   // them, and nothing reads the frame before the call returns and closes it
-   // (popNumberFrameWithArgs); a callee bound through exec reads it once setNumberArgs has written it.
-   // (Code that reads or closes a frame it never opened finds what earlier frames left in those
-   // places: starts inside the stack, since the stack only grows.)
+   Arg getArg(U32 index) const
+   {
+      const U32 at = mFrameMarks[mNow.frameCount] + index;
+      const U64 saved = mSavedStarts[at];
+      return {ArgKind(saved >> 32), mArgNumbers[at], sMain.data + U32(saved)};
+   }
+
+   // A call's frame with count arguments, all numbers, for a call made at once by code that
+   // holds the numbers itself: it takes the places such a frame and arguments take, but is not
+   // registered for more arguments and leaves the text as it is. Only where
+   // hasRoomForNumberFrameWithArgs holds. Nothing is written in its places: a script callee
+   // entered at once binds the arguments from where its caller made them, and nothing reads the
+   // frame before the call returns and closes it (popNumberFrameWithArgs); a call made otherwise
+   // closes it first and pushes a frame of texts in its places. (Code that reads or closes a
+   // frame it never opened finds what earlier frames left in those places: starts inside the
+   // stack, since the stack only grows.)
    bool hasRoomForNumberFrameWithArgs(U32 count) const
    {
       // Each difference is below 0 where its limit leaves room: one test of both signs.
@@ -211,71 +217,17 @@ public:
       mNow.frameCount++;
       mNow.savedCount += count + 1;
    }
-   // Writes the innermost frame, pushed by pushNumberFrameWithArgs with count arguments, as a
-   // number frame holding values: a frame like the others from then on.
-   void setNumberArgs(const F64* values, U32 count)
-   {
-      const U32 mark = mNow.savedCount - count - 1;
-      mFrameMarks[mNow.frameCount] = mark;
-      mSavedStarts[mark] = mNow.start;
-      for (U32 i = 0; i < count; i++)
-      {
-         mSavedStarts[mark + 1 + i] = mNow.start;
-         mNumberArgs[mark + 1 + i] = values[i];
-      }
-   }
-   // Closes a frame pushed by pushNumberFrameWithArgs with count arguments and left unwritten, from
-   // the mark taken right after the push: where popNumberFrame would have returned.
+   // Closes a frame pushed by pushNumberFrameWithArgs with count arguments, from the mark taken
+   // right after the push: the stack stands where it stood before the push.
    void popNumberFrameWithArgs(const Mark& afterPush, U32 count)
    {
       mNow.start = afterPush.start;
       mNow.savedCount = afterPush.savedCount - count - 1;
       mNow.frameCount = afterPush.frameCount - 1;
    }
-   // Adds an argument to the innermost frame, a number frame.
-   bool pushNumberArg(F64 value)
-   {
-      if (!saveStart(mNow.start))
-      {
-         return false;
-      }
-      mNumberArgs[mNow.savedCount - 1] = value;
-      return true;
-   }
-   // The innermost number frame's arguments.
-   const F64* getNumberArgs() const { return mNumberArgs + mFrameMarks[mNow.frameCount] + 1; }
-   U32 getNumberArgCount() const { return mNow.savedCount - mFrameMarks[mNow.frameCount] - 1; }
-   // Closes the innermost frame, a number frame. The text starts where it started when the
-   // frame was opened; what it holds is left to the caller (a callee's result may lie there).
-   // A frame pushed with its argument was never registered, so the registered one stays.
-   void popNumberFrame()
-   {
-      const U32 mark = mFrameMarks[mNow.frameCount];
-      const U32 frame = mNow.frameCount--;
-      mNow.savedCount = mark;
-      mNow.start = offsetOf(mark);
-      if (mTop.frame == frame) [[unlikely]]
-      {
-         mTop = mNumberFrames[--mNumberFrameCount];
-      }
-   }
-   // Turns the innermost frame, a number frame, into a frame of texts holding the same
-   // arguments, pushed as pushNumberAsArg pushes them: for a callee that reads texts after all.
-   bool numberFrameToTexts();
-   // Pushes a number argument as a text argument: its "%d" number (pushIntegerArg) when "%g"
-   // prints it as a plain integer, its "%g" text otherwise.
-   bool pushNumberAsArg(F64 value)
-   {
-      if (ScriptNumbers::printsAsPlainInteger(value))
-      {
-         return pushIntegerArg(S32(value));
-      }
-      setFloat(value);
-      return appendChar('\0');
-   }
 
    Mark getMark() const { return mNow; }
-   void restoreMark(const Mark& mark);
+   void restoreMark(const Mark& mark) { mNow = mark; }
 
    U32 getSavedStartCount() const { return mNow.savedCount; }
    U32 getFrameCount() const { return mNow.frameCount; }
@@ -321,9 +273,26 @@ private:
    char* grow(U32 offset, U32 size);
    // A text that is not empty.
    void copyText(const char* text);
-   // A saved start: the offset in its low 32 bits, and above them ArgNumberMark for an argument
+   // A saved start: the offset in its low 32 bits, and above them the ArgKind of an argument
    // pushed as a number, so that saving one is a single store.
-   static constexpr U64 ArgNumberMark = U64(1) << 32;
+   static constexpr U64 ArgIntegerMark = U64(ArgKind::Integer) << 32;
+   static constexpr U64 ArgFloatMark = U64(ArgKind::Float) << 32;
+   static constexpr U64 ArgNumberMarks = ArgIntegerMark | ArgFloatMark;
+   // An argument kept as value, with room for its text, of up to size characters, behind it.
+   bool pushNumberArg(U64 mark, F64 value, U32 size)
+   {
+      if (!saveStart(mNow.start, mark))
+      {
+         return false;
+      }
+      mArgNumbers[mNow.savedCount - 1] = value;
+      char* at = reserve(mNow.start, size + 1);
+      at[0] = '\0';
+      at[size] = '\0';
+      mNow.start += size;
+      mNow.length = 0;
+      return true;
+   }
    bool saveStart(U32 offset, U64 mark = 0)
    {
       if (mNow.savedCount == MaxSavedStarts)
@@ -334,8 +303,8 @@ private:
       return true;
    }
    U32 offsetOf(U32 i) const { return U32(mSavedStarts[i]); }
-   bool isArgNumber(U32 i) const { return (mSavedStarts[i] & ArgNumberMark) != 0; }
-   // Writes the "%d" text of the argument pushed as a number at saved start i.
+   bool isArgNumber(U32 i) const { return (mSavedStarts[i] & ArgNumberMarks) != 0; }
+   // Writes the text of the argument pushed as a number at saved start i.
    void writeArgNumber(U32 i);
    static bool reportTooManyTexts();
    static bool reportTooManyFrames();
@@ -354,26 +323,11 @@ private:
    Block mLarge;
    U64 mSavedStarts[MaxSavedStarts] = {};
    // Per saved start of an argument pushed as a number: the number.
-   S32 mArgNumbers[MaxSavedStarts] = {};
+   F64 mArgNumbers[MaxSavedStarts] = {};
    // The first saved start of each frame, the outermost at 1: the innermost one is at the frame
    // count, read without a subtraction.
    U32 mFrameMarks[MaxFrames + 1] = {};
    const char* mArgv[MaxArgs + 1] = {};
-
-   struct NumberFrame
-   {
-      U32 site;
-      // The frame count while it is the innermost frame.
-      U32 frame;
-      const void* owner;
-   };
-   // The innermost number frame (none: all zeros, at no frame's place), compared at every call;
-   // mNumberFrames holds the ones it was opened in, the first of them none.
-   NumberFrame mTop = {};
-   NumberFrame mNumberFrames[MaxFrames] = {};
-   U32 mNumberFrameCount = 0;
-   // Per saved start: the number of an argument of a number frame.
-   F64 mNumberArgs[MaxSavedStarts] = {};
 };
 
 extern constinit TextStack gTextStack;

@@ -1639,7 +1639,7 @@ TEST_F(PreDecodedFormTest, LocalsMadeByEvalInNestedCallsStayWithTheirOwnCall)
 
 TEST_F(PreDecodedFormTest, AStopInANestedCallEndsEveryCallAndLeavesTheStacksAsFound)
 {
-   // Each level waits on its caller's number frame, with a value or a text; the depth limit or
+   // Each level waits on its caller's frame, with a value or a text; the depth limit or
    // a full string stack deep down stops them all, and the next evaluation runs as usual.
    const char* const scripts[] = {
       "function down(%n) { return 1 + down(%n + 1); } echo(\"not printed\" @ down(0));",

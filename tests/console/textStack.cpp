@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -320,87 +321,83 @@ TEST_F(TextStackTest, ATextEndedAtANumberArgumentReadsItsText)
    EXPECT_STREQ(gTextStack.getText(), "-17");
 }
 
-TEST_F(TextStackTest, ANumberFrameHoldsItsArgumentsAsNumbersAndBecomesTextsOnRequest)
+TEST_F(TextStackTest, ComputedNumberArgumentsKeepTheirNumbersAndWriteTheirTextsWhenHandedOut)
 {
-   int owner = 0;
-   int otherOwner = 0;
    ASSERT_TRUE(gTextStack.pushFrame());
    pushArgs({"outer"});
-   ASSERT_TRUE(gTextStack.pushNumberFrame(7, &owner));
-   for (const F64 value : {6.0, -0.5, 1e6, -0.0, 999999.0})
+   ASSERT_TRUE(gTextStack.pushFrame());
+   const F64 values[] = {6.0, -0.5, 1e6, -0.0, 999999.0, -999999.0, 1e300};
+   for (const F64 value : values)
    {
-      ASSERT_TRUE(gTextStack.pushNumberArg(value));
+      ASSERT_TRUE(gTextStack.pushNumberAsArg(value));
    }
+   pushArgs({"word"});
    // A frame and an argument take one place each among the frames and texts.
    EXPECT_EQ(gTextStack.getFrameCount(), 2u);
-   EXPECT_EQ(gTextStack.getSavedStartCount(), 8u);
-   EXPECT_TRUE(gTextStack.isNumberFrameOf(7, &owner));
-   EXPECT_FALSE(gTextStack.isNumberFrameOf(8, &owner));
-   EXPECT_FALSE(gTextStack.isNumberFrameOf(7, &otherOwner));
-   ASSERT_EQ(gTextStack.getNumberArgCount(), 5u);
-   EXPECT_EQ(gTextStack.getNumberArgs()[1], -0.5);
+   EXPECT_EQ(gTextStack.getSavedStartCount(), 11u);
 
-   // As texts they are what pushing them as text arguments gives, in a frame of texts.
-   ASSERT_TRUE(gTextStack.numberFrameToTexts());
-   EXPECT_FALSE(gTextStack.isNumberFrameOf(7, &owner));
+   // A callee that binds them itself reads each as it was pushed: "%d" numbers for those "%g"
+   // prints as plain integers, "%g" numbers for the others, texts.
+   ASSERT_EQ(gTextStack.getArgCount(), 8u);
+   using Kind = TextStack::ArgKind;
+   const Kind kinds[] = {Kind::Integer, Kind::Float,   Kind::Float,   Kind::Float,
+                         Kind::Integer, Kind::Integer, Kind::Float,   Kind::Text};
+   for (U32 i = 0; i < 7; i++)
+   {
+      EXPECT_EQ(gTextStack.getArg(i + 1).kind, kinds[i]) << i;
+      EXPECT_EQ(std::signbit(gTextStack.getArg(i + 1).number), std::signbit(values[i])) << i;
+      EXPECT_EQ(gTextStack.getArg(i + 1).number, values[i]) << i;
+   }
+   EXPECT_EQ(gTextStack.getArg(8).kind, Kind::Text);
+   EXPECT_STREQ(gTextStack.getArg(8).text, "word");
+   S32 number = 0;
+   EXPECT_FALSE(gTextStack.getArgNumber(2, &number));
+   EXPECT_TRUE(gTextStack.getArgNumber(5, &number));
+   EXPECT_EQ(number, 999999);
+
    S32 argc = 0;
    const char** argv = nullptr;
+   gTextStack.getArgcArgv("fn", &argc, &argv, false, false);
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "", "", "", "", "", "", "", "word"}));
    gTextStack.getArgcArgv("fn", &argc, &argv, true);
-   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "6", "-0.5", "1e+06", "-0", "999999"}));
+   EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"fn", "6", "-0.5", "1e+06", "-0", "999999", "-999999",
+                                                           "1e+300", "word"}));
    gTextStack.getArgcArgv("outer", &argc, &argv, true);
    EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"outer", "outer"}));
    EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
 
-   // Closing one leaves the text a callee left where the frame started, and the frame it was
-   // opened in innermost again.
-   ASSERT_TRUE(gTextStack.pushNumberFrame(1, &owner));
-   ASSERT_TRUE(gTextStack.pushNumberFrame(2, &owner));
-   gTextStack.setText("result");
-   gTextStack.popNumberFrame();
-   EXPECT_STREQ(gTextStack.getText(), "result");
-   EXPECT_TRUE(gTextStack.isNumberFrameOf(1, &owner));
-   gTextStack.popNumberFrame();
-   EXPECT_FALSE(gTextStack.isNumberFrameOf(1, &owner));
-   EXPECT_EQ(gTextStack.getFrameCount(), 0u);
+   // A text ended at such an argument reads its text.
+   ASSERT_TRUE(gTextStack.pushNumberAsArg(0.25));
+   ASSERT_TRUE(gTextStack.endAppend());
+   EXPECT_STREQ(gTextStack.getText(), "0.25");
 }
 
-TEST_F(TextStackTest, NumberFramesMeetTheLimitsWhereFramesOfTextsWouldAndAStopDropsThem)
+TEST_F(TextStackTest, NumberArgumentsMeetTheLimitOfTextsAndAStopDropsThem)
 {
-   int owner = 0;
-   for (U32 i = 0; i + 1 < TextStack::MaxFrames; i++)
-   {
-      ASSERT_TRUE(gTextStack.pushFrame());
-   }
+   ASSERT_TRUE(gTextStack.pushFrame());
    const TextStack::Mark mark = gTextStack.getMark();
-   ASSERT_TRUE(gTextStack.pushNumberFrame(3, &owner));
-   ConsoleCapture capture;
-   EXPECT_FALSE(gTextStack.pushFrame());
-   EXPECT_FALSE(gTextStack.pushNumberFrame(4, &owner));
-   EXPECT_EQ(capture.texts(),
-             std::vector<std::string>(2, "String stack overflow: more than " +
-                                            std::to_string(TextStack::MaxFrames) + " calls are nested."));
-   EXPECT_TRUE(gTextStack.isNumberFrameOf(3, &owner));
-
+   ASSERT_TRUE(gTextStack.pushFrame());
    // Arguments fill the texts' places: the last place fails a number as it fails a text.
-   capture.clear();
+   ConsoleCapture capture;
    while (gTextStack.getSavedStartCount() < TextStack::MaxSavedStarts)
    {
-      ASSERT_TRUE(gTextStack.pushNumberArg(1));
+      ASSERT_TRUE(gTextStack.pushNumberAsArg(gTextStack.getSavedStartCount() % 2 ? 1.5 : 1));
    }
-   EXPECT_FALSE(gTextStack.pushNumberArg(1));
+   EXPECT_FALSE(gTextStack.pushNumberAsArg(1));
+   EXPECT_FALSE(gTextStack.pushNumberAsArg(1.5));
    EXPECT_FALSE(gTextStack.appendChar('\0'));
-   EXPECT_EQ(capture.texts(), std::vector<std::string>(2, "String stack overflow: more than " +
+   EXPECT_EQ(capture.texts(), std::vector<std::string>(3, "String stack overflow: more than " +
                                                              std::to_string(TextStack::MaxSavedStarts) +
                                                              " texts are being built at once."));
 
-   // An evaluation stopped halfway returns to where it started, without the number frame.
+   // An evaluation stopped halfway returns to where it started.
    gTextStack.restoreMark(mark);
-   EXPECT_FALSE(gTextStack.isNumberFrameOf(3, &owner));
-   EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames - 1);
+   EXPECT_EQ(gTextStack.getFrameCount(), 1u);
+   EXPECT_EQ(gTextStack.getArgCount(), 0u);
    ASSERT_TRUE(gTextStack.pushFrame());
 }
 
-TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgumentsWouldFit)
+TEST_F(TextStackTest, AnUnwrittenFrameWithArgumentsFitsExactlyWhereItsFrameAndArgumentsWouldFit)
 {
    // Room below both limits, then each limit reached on its own: the frames' and the texts'.
    EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(4));
@@ -409,15 +406,11 @@ TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgume
       ASSERT_TRUE(gTextStack.pushFrame());
    }
    EXPECT_TRUE(gTextStack.hasRoomForNumberFrameWithArgs(1));
-   const F64 values[] = {1.5, -2, 3};
    gTextStack.pushNumberFrameWithArgs(3);
-   gTextStack.setNumberArgs(values, 3);
    EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames);
-   EXPECT_EQ(gTextStack.getNumberArgCount(), 3u);
-   EXPECT_EQ(std::vector<F64>(gTextStack.getNumberArgs(), gTextStack.getNumberArgs() + 3),
-             std::vector<F64>(values, values + 3));
    EXPECT_FALSE(gTextStack.hasRoomForNumberFrameWithArgs(0));
-   gTextStack.popNumberFrame();
+   gTextStack.popNumberFrameWithArgs(gTextStack.getMark(), 3);
+   EXPECT_EQ(gTextStack.getFrameCount(), TextStack::MaxFrames - 1);
 
    gTextStack.init();
    ASSERT_TRUE(gTextStack.pushFrame());
@@ -434,7 +427,7 @@ TEST_F(TextStackTest, ANumberFrameWithArgumentsFitsExactlyWhereItsFrameAndArgume
    EXPECT_EQ(gTextStack.getSavedStartCount(), TextStack::MaxSavedStarts - 3);
 }
 
-TEST_F(TextStackTest, AnUnwrittenNumberFrameLeavesTheFramesBelowItAsTheyWere)
+TEST_F(TextStackTest, AnUnwrittenFrameLeavesTheFramesBelowItAsTheyWere)
 {
    // A call's frame of texts, a call made at once from within it, and that callee's own call.
    ASSERT_TRUE(gTextStack.pushFrame());
@@ -458,13 +451,6 @@ TEST_F(TextStackTest, AnUnwrittenNumberFrameLeavesTheFramesBelowItAsTheyWere)
    gTextStack.getArgcArgv("f", &argc, &argv, true);
    EXPECT_EQ(argvOf(argc, argv), (std::vector<std::string>{"f", "outer", "7"}));
 
-   // Written for a callee bound through exec, it is a number frame like the others.
-   gTextStack.pushNumberFrameWithArgs(2);
-   const F64 values[] = {2.5, 4};
-   gTextStack.setNumberArgs(values, 2);
-   EXPECT_EQ(gTextStack.getNumberArgCount(), 2u);
-   EXPECT_EQ(gTextStack.getNumberArgs()[1], 4);
-   gTextStack.popNumberFrame();
    EXPECT_EQ(gTextStack.getFrameCount(), 0u);
    EXPECT_EQ(gTextStack.getSavedStartCount(), 0u);
 }

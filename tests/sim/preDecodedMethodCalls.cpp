@@ -417,3 +417,63 @@ TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsItsMethodPackagesAndObjectIdA
       second->deleteObject();
    }
 }
+
+TEST_F(PreDecodedMethodCallTest, IntegerAndMixedArgumentsBindAsTheirTextsWould)
+{
+   // Integer expressions pass as their "%d" texts (past a million too, unlike "%g"), beside
+   // fractions, texts and locals in one call; plain calls, method calls, natives, a global
+   // parameter, eval, tracing and a callee with fewer parameters than arguments all see them.
+   const std::vector<std::string> lines = printedBothWays(
+      "function show(%a, %b, %c) { echo(%a @ \"|\" @ %b @ \"|\" @ %c SPC %a + 1 SPC (%a | 0) SPC strlen(%a));"
+      "  eval(\"echo(%b @ \\\"?\\\");\"); }"
+      "function Box::put(%this, %a, %b) { return %this.size + %a * 1000 + %b; }"
+      "function globalParam($ip, %x) { export(\"$ip\"); return %x; }"
+      "function one(%a) { return %a; }"
+      "function calls() { %n = 5; %t = \"word\"; %o = new ScriptObject(Box) { size = 3; };"
+      "  show(%n % 3, 2000000 | %n, ~0); show(%n > 2, %n * 0.25, %t @ (%n ^ 1));"
+      "  show(-2147483647 - %n * 0 - 1 | 0, %n & 4, %t); show(1234567 | 0, %n, %n * 1.5);"
+      "  echo(%o.put(%n % 4, %n << 1) SPC %o.put(%n / 4, (%n << 20) | 0) SPC %o.put(%t, %n < 2));"
+      "  echo(globalParam(3000000 | %n, %n % 2)); echo(one(%n % 3, %n * 2, %t) + 1);"
+      "  echo(strlen(%n << 22) SPC getWord(\"a b c\", %n % 3));"
+      "  trace(1); show(%n % 3, 1000000 | 0); trace(0); %o.delete(); }"
+      "calls();");
+   EXPECT_EQ(lines,
+             (std::vector<std::string>{"2|2000005|-1 3 2 1",       "2000005?",
+                                       "1|1.25|word4 2 1 1",       "1.25?",
+                                       "-2147483648|4|word -2.14748e+09 -2147483648 11", "4?",
+                                       "1234567|5|7.5 1.23457e+06 1234567 7", "5?",
+                                       "1013 5.24413e+06 3",            "$ip = \"3000005\";", "1",
+                                       "3",                             "8 c",
+                                       "   Console trace is on.",        "   Entering show(2, 1000000)",
+                                       "      2|1000000| 3 2 1",         "         1000000?",
+                                       "   Leaving show() - return ",   "Console trace is off."}));
+}
+
+TEST_F(PreDecodedMethodCallTest, AReturnedFieldReadAsANumberIsItsTextReadBack)
+{
+   // A getter's field comes back to a caller reading a number as its text would read: whole
+   // numbers, fractions, texts, hexadecimal and exponent forms, an empty and a missing field,
+   // an indexed field, a field of a deleted object; by float and by integer operations.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function Box::get(%this, %name) { if (%name $= \"v\") return %this.v; if (%name $= \"i\") return %this.i[1];"
+      "  if (%name $= \"m\") return %this.missing; return %this.empty; }"
+      "function gone(%id) { return %id.v; }"
+      "function readOne(%o, %text) { %o.v = %text;"
+      "  return (%o.get(\"v\") + 0.5) @ \"/\" @ (%o.get(\"v\") | 0) @ \"/\" @ (%o.get(\"v\") % 7); }"
+      "function reads(%o) {"
+      "  echo(readOne(%o, \"12\") SPC readOne(%o, \"-3\") SPC readOne(%o, \"2.75\") SPC readOne(%o, \"abc\"));"
+      "  echo(readOne(%o, \"0x10\") SPC readOne(%o, \"1e3\") SPC readOne(%o, \"4294967295\") SPC"
+      "    readOne(%o, \"1234567.5\") SPC readOne(%o, \"-0\"));"
+      "  echo(%o.get(\"i\") * 2 SPC %o.get(\"m\") + 1 SPC (%o.get(\"e\") | 0) SPC %o.get(\"v\") @ \"!\");"
+      "  %id = %o.getId(); %o.delete(); echo(gone(%id) + 1 SPC (gone(%id) | 0)); }"
+      "$box = new ScriptObject(Box) { empty = \"\"; }; $box.i[1] = 21; echo($box.get(\"i\") + 1); reads($box);");
+   Con::warnUndefinedVariables = false;
+   // "0x10" reads as 16 by a float conversion and as 0 by an integer one; -3 as an integer is
+   // read as unsigned 32 bits, 4294967293 % 7.
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "22",
+                       "12.5/12/5 -2.5/-3/1 3.25/2/2 0.5/0/0",
+                       "16.5/0/0 1000.5/1/1 4.29497e+09/2147483647/1 1.23457e+06/1234567/5 0.5/0/0",
+                       "42 1 0 -0!", "1 0"}));
+}
