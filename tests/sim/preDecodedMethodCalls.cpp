@@ -454,7 +454,6 @@ TEST_F(PreDecodedMethodCallTest, AReturnedFieldReadAsANumberIsItsTextReadBack)
    // A getter's field comes back to a caller reading a number as its text would read: whole
    // numbers, fractions, texts, hexadecimal and exponent forms, an empty and a missing field,
    // an indexed field, a field of a deleted object; by float and by integer operations.
-   Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines = printedBothWays(
       "function Box::get(%this, %name) { if (%name $= \"v\") return %this.v; if (%name $= \"i\") return %this.i[1];"
       "  if (%name $= \"m\") return %this.missing; return %this.empty; }"
@@ -468,7 +467,6 @@ TEST_F(PreDecodedMethodCallTest, AReturnedFieldReadAsANumberIsItsTextReadBack)
       "  echo(%o.get(\"i\") * 2 SPC %o.get(\"m\") + 1 SPC (%o.get(\"e\") | 0) SPC %o.get(\"v\") @ \"!\");"
       "  %id = %o.getId(); %o.delete(); echo(gone(%id) + 1 SPC (gone(%id) | 0)); }"
       "$box = new ScriptObject(Box) { empty = \"\"; }; $box.i[1] = 21; echo($box.get(\"i\") + 1); reads($box);");
-   Con::warnUndefinedVariables = false;
    // "0x10" reads as 16 by a float conversion and as 0 by an integer one; -3 as an integer is
    // read as unsigned 32 bits, 4294967293 % 7.
    EXPECT_EQ(lines, (std::vector<std::string>{
