@@ -188,6 +188,55 @@ namespace
       EXPECT_EQ(orderOfATick(), "RingA RingD RingE RingF ");
    }
 
+   TEST_F(SceneTicks, UpdateCallbacksSwitchedDuringTheAfterPassTakeEffectInRingOrder)
+   {
+      run("function o2dSceneObject::onUpdate(%this) { $order = $order @ %this.getName() @ \" \"; }"
+          "function Switcher::onUpdate(%this) { $order = $order @ \"Switcher \";"
+          "   if ($switch $= \"on\") { Early.enableUpdateCallback(); Late.enableUpdateCallback(); }"
+          "   if ($switch $= \"off\") { Early.disableUpdateCallback(); Late.disableUpdateCallback(); }"
+          "   $switch = \"\"; }");
+      addObject("Early");
+      addObject("Switcher")->setUpdateCallback(true);
+      addObject("Late");
+      const auto orderOfATick = [&](const char* change) {
+         run(std::string("$order = \"\"; $switch = \"") + change + "\";");
+         tick();
+         return variable("order");
+      };
+      EXPECT_EQ(orderOfATick(""), "Switcher ");
+      // An object later in the ring is reached by the same pass, an earlier one from the next.
+      EXPECT_EQ(orderOfATick("on"), "Switcher Late ");
+      EXPECT_EQ(orderOfATick(""), "Early Switcher Late ");
+      EXPECT_EQ(orderOfATick("off"), "Early Switcher ");
+      EXPECT_EQ(orderOfATick(""), "Switcher ");
+   }
+
+   TEST_F(SceneTicks, AChildStopsOnceItsMountTurnsRigidHoweverThatHappens)
+   {
+      addObject("Parent");
+      const char* const ways[] = {
+         "Child.setMountForce(0);",
+         "Child.mountForce = 0;",
+         "Child.mount(Parent, 0, 0, 0);",
+      };
+      for (const char* way : ways)
+      {
+         SCOPED_TRACE(way);
+         o2dSceneObject* child = addObject("Child");
+         run("Child.mount(Parent, 0, 0, 5); Child.setLinearVelocity(5, 0);");
+         tick();
+         EXPECT_EQ(run("return Child.getLinearVelocity();"), "5.000000 0.000000");
+         run(way);
+         tick();
+         EXPECT_EQ(run("return Child.getLinearVelocity();"), "0.000000 0.000000");
+         // Dismounted, it moves under its own velocity again.
+         run("Child.dismount(); Child.setLinearVelocity(5, 0);");
+         tick();
+         EXPECT_EQ(run("return Child.getLinearVelocity();"), "5.000000 0.000000");
+         child->deleteObject();
+      }
+   }
+
    TEST_F(SceneTicks, ASafeDeleteWhoseObjectAnEarlierCallbackDeletedIsDropped)
    {
       run("function TickScene::onSafeDelete(%this, %id) {"
