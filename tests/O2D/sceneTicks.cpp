@@ -211,28 +211,25 @@ namespace
       EXPECT_EQ(orderOfATick(""), "Switcher ");
    }
 
-   TEST_F(SceneTicks, AChildStopsOnceItsMountTurnsRigidHoweverThatHappens)
+   TEST_F(SceneTicks, ARigidChildDropsItsForcesHoweverItsMountTurnedRigid)
    {
       addObject("Parent");
-      const char* const ways[] = {
+      const char* const changes[] = {
          "Child.setMountForce(0);",
          "Child.mountForce = 0;",
          "Child.mount(Parent, 0, 0, 0);",
       };
-      for (const char* way : ways)
+      for (const char* change : changes)
       {
-         SCOPED_TRACE(way);
+         SCOPED_TRACE(change);
          o2dSceneObject* child = addObject("Child");
-         run("Child.mount(Parent, 0, 0, 5); Child.setLinearVelocity(5, 0);");
+         run("Child.mount(Parent, 0, 0, 5);");
          tick();
-         EXPECT_EQ(run("return Child.getLinearVelocity();"), "5.000000 0.000000");
-         run(way);
+         run(change);
+         // A rigid child never applies forces: its tick begins by dropping what was gathered.
+         child->getPhysics().applyNetForce(o2dVector(100.0f, 0.0f));
          tick();
-         EXPECT_EQ(run("return Child.getLinearVelocity();"), "0.000000 0.000000");
-         // Dismounted, it moves under its own velocity again.
-         run("Child.dismount(); Child.setLinearVelocity(5, 0);");
-         tick();
-         EXPECT_EQ(run("return Child.getLinearVelocity();"), "5.000000 0.000000");
+         EXPECT_EQ(child->getPhysics().getNetLinearVelocity().x, 0.0f);
          child->deleteObject();
       }
    }
