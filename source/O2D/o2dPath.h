@@ -91,6 +91,7 @@ public:
    void setPosition(const o2dVector& position) override;
    void setSize(const o2dVector& size) override;
    void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
+   bool needsPreIntegrate() const override { return true; }
    void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;
 

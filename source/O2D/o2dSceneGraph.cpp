@@ -294,10 +294,7 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
    if (!object->isInRing())
    {
       object->linkProcessBefore(mObjectRing);
-      if (mTickOrderCurrent)
-      {
-         mTickOrder.push_back(object);
-      }
+      appendToTickOrders(object);
       mObjectCount++;
    }
    // While a scene file loads, the object's own part gives its serial id.
@@ -540,33 +537,71 @@ void o2dSceneGraph::onLeaveRing(o2dSceneObject* object)
 
 void o2dSceneGraph::refreshTickOrder()
 {
-   if (mTickOrderCurrent)
+   if (!mTickOrderCurrent)
    {
-      return;
+      mTickOrder.clear();
+      for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = object->mSceneNext)
+      {
+         mTickOrder.push_back(object);
+      }
+      mTickOrderCurrent = true;
+      mPassOrdersCurrent = false;
    }
-   mTickOrder.clear();
-   for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = object->mSceneNext)
+   if (!mPassOrdersCurrent)
+   {
+      mPreOrder.clear();
+      mPostOrder.clear();
+      for (o2dSceneObject* object : mTickOrder)
+      {
+         if (object->needsPreIntegrate())
+         {
+            mPreOrder.push_back(object);
+         }
+         if (object->needsPostIntegrate())
+         {
+            mPostOrder.push_back(object);
+         }
+      }
+      mPassOrdersCurrent = true;
+   }
+}
+
+void o2dSceneGraph::appendToTickOrders(o2dSceneObject* object)
+{
+   if (mTickOrderCurrent)
    {
       mTickOrder.push_back(object);
    }
-   mTickOrderCurrent = true;
+   if (tickOrdersCurrent())
+   {
+      if (object->needsPreIntegrate())
+      {
+         mPreOrder.push_back(object);
+      }
+      if (object->needsPostIntegrate())
+      {
+         mPostOrder.push_back(object);
+      }
+   }
 }
 
-void o2dSceneGraph::fetchAhead(U32 position, bool wholeObject) const
+// Always inlined: a call of it changes nothing the compiler can see, so it may drop the call.
+[[gnu::always_inline]] inline void o2dSceneGraph::fetchAhead(const Vector<o2dSceneObject*>& order, U32 position,
+                                                           bool wholeObject) const
 {
    // Far enough ahead for several objects to be on their way at once, near enough for them to
    // stay in the cache until they are reached. The integration also reads the object's bin
    // references, whose address is known once the object itself has arrived: half way there.
    constexpr U32 Distance = 6;
    constexpr U32 LineBytes = 64;
-   if (!mTickOrderCurrent)
+   if (!tickOrdersCurrent())
    {
       return;
    }
-   const U32 size = mTickOrder.size();
+   const U32 size = order.size();
    if (position + Distance < size)
    {
-      const o2dSceneObject* object = mTickOrder[position + Distance];
+      const o2dSceneObject* object = order[position + Distance];
       const char* bytes = reinterpret_cast<const char*>(object);
       if (wholeObject)
       {
@@ -596,10 +631,33 @@ void o2dSceneGraph::fetchAhead(U32 position, bool wholeObject) const
    }
    if (wholeObject && position + Distance / 2 < size)
    {
-      if (const o2dSceneBinReference* reference = mTickOrder[position + Distance / 2]->mContainerReference)
+      if (const o2dSceneBinReference* reference = order[position + Distance / 2]->mContainerReference)
       {
          __builtin_prefetch(reference);
       }
+   }
+}
+
+void o2dSceneGraph::passObject(Pass pass, o2dSceneObject* object, F32 sceneTime)
+{
+   mPassCursor = object->mSceneNext;
+   if (!takesPart(object))
+   {
+      return;
+   }
+   // A negative time modifier stops the object rather than running its time backwards.
+   const F32 elapsed = mMaxF(0.0f, TickSeconds * object->getTimeMod());
+   switch (pass)
+   {
+      case Pass::Pre:
+         object->preIntegrate(sceneTime, elapsed, mDebugStats);
+         break;
+      case Pass::Integrate:
+         object->integrateObject(sceneTime, elapsed, mDebugStats);
+         break;
+      case Pass::Post:
+         object->postIntegrate(sceneTime, elapsed, mDebugStats);
+         break;
    }
 }
 
@@ -608,27 +666,26 @@ bool o2dSceneGraph::runPass(Pass pass)
    const SimObjectPtr<o2dSceneGraph> self(this);
    const F32 sceneTime = mSceneTime;
    refreshTickOrder();
+   const Vector<o2dSceneObject*>& order =
+      pass == Pass::Pre ? mPreOrder : (pass == Pass::Post ? mPostOrder : mTickOrder);
+   // While nothing changes, the pass visits the objects of its order alone, which leaves out only
+   // objects it would do nothing for. Once a call changes the ring or an object's needs, the walk
+   // goes on along the live ring after the last object visited.
    U32 position = 0;
-   for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
+   while (tickOrdersCurrent() && position < order.size())
    {
-      fetchAhead(position++, pass == Pass::Integrate);
-      mPassCursor = object->mSceneNext;
-      if (takesPart(object))
+      fetchAhead(order, position, pass == Pass::Integrate);
+      passObject(pass, order[position++], sceneTime);
+      if (self.isNull() || mObjectRing == nullptr)
       {
-         // A negative time modifier stops the object rather than running its time backwards.
-         const F32 elapsed = mMaxF(0.0f, TickSeconds * object->getTimeMod());
-         switch (pass)
-         {
-            case Pass::Pre:
-               object->preIntegrate(sceneTime, elapsed, mDebugStats);
-               break;
-            case Pass::Integrate:
-               object->integrateObject(sceneTime, elapsed, mDebugStats);
-               break;
-            case Pass::Post:
-               object->postIntegrate(sceneTime, elapsed, mDebugStats);
-               break;
-         }
+         return false;
+      }
+   }
+   if (!tickOrdersCurrent())
+   {
+      for (o2dSceneObject* object = mPassCursor; object != mObjectRing; object = mPassCursor)
+      {
+         passObject(pass, object, sceneTime);
          if (self.isNull() || mObjectRing == nullptr)
          {
             return false;
@@ -709,7 +766,7 @@ void o2dSceneGraph::interpolateTick(F32 delta)
    U32 position = 0;
    for (o2dSceneObject* object = mObjectRing->mSceneNext; object != mObjectRing; object = mPassCursor)
    {
-      fetchAhead(position++, true);
+      fetchAhead(mTickOrder, position++, true);
       mPassCursor = object->mSceneNext;
       if (object->isEnabled() && !object->getPaused() && !object->isDeletePending())
       {

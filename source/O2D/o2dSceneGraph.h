@@ -214,13 +214,19 @@ private:
 
    // Whether a pass ticks the object (its flags, its mount parent's, its first tick).
    static bool takesPart(const o2dSceneObject* object);
-   // The ring in order, rebuilt when it changed other than by an object joining at its end.
+   // The ring in order, rebuilt when it changed other than by an object joining at its end, and
+   // the objects the before and after passes have work for, rebuilt when their needs changed.
    void refreshTickOrder();
-   // Asks for the object a walk of the ring reaches some steps after its position-th object, so
-   // that it is in the cache by then; nothing once the ring changed during the walk.
-   void fetchAhead(U32 position, bool wholeObject) const;
+   bool tickOrdersCurrent() const { return mTickOrderCurrent && mPassOrdersCurrent; }
+   // Appends an object joining at the end of the ring to the orders that are current.
+   void appendToTickOrders(o2dSceneObject* object);
+   // Asks for the object a walk of order reaches some steps after its position-th object, so
+   // that it is in the cache by then; nothing once the orders changed during the walk.
+   void fetchAhead(const Vector<o2dSceneObject*>& order, U32 position, bool wholeObject) const;
    // False when the graph was deleted during the pass.
    bool runPass(Pass pass);
+   // Runs the pass for one object of the ring, after moving the pass's cursor past it.
+   void passObject(Pass pass, o2dSceneObject* object, F32 sceneTime);
    // Called by an object leaving the ring, so a pass in progress goes on with the next one.
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);
@@ -265,6 +271,12 @@ private:
    // holds the next one's address, so a walk of the ring alone waits on every object in turn.
    Vector<o2dSceneObject*> mTickOrder;
    bool mTickOrderCurrent = false;
+   // The objects of mTickOrder whose needsPreIntegrate (or needsPostIntegrate) held, in ring
+   // order, while mPassOrdersCurrent: the passes visit these alone while nothing changes, as
+   // the others' calls would do nothing.
+   Vector<o2dSceneObject*> mPreOrder;
+   Vector<o2dSceneObject*> mPostOrder;
+   bool mPassOrdersCurrent = false;
    // Cleared when the map is deleted.
    SimObjectPtr<o2dSceneObject> mGlobalTileMap;
    U32 mTickCount = 0;

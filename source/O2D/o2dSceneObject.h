@@ -69,6 +69,10 @@ public:
 
    o2dSceneObject();
    ~o2dSceneObject() override;
+   // Scene objects of every class come from large-page blocks, in the order they are made
+   // (o2dSceneObjectPool.cpp).
+   static void* operator new(dsize_t size);
+   static void operator delete(void* memory, dsize_t size);
 
    bool onAdd() override;
    void onRemove() override;
@@ -102,6 +106,10 @@ public:
    virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   // Whether preIntegrate or postIntegrate may do anything for the object as it stands: the scene
+   // passes over the others. A change to what these read calls tickNeedsChanged.
+   virtual bool needsPreIntegrate() const;
+   virtual bool needsPostIntegrate() const { return mUpdateCallback; }
    virtual void updateLocalPhysics(F32 elapsed, o2dDebugStats& stats);
    // The scene's and the object's constant forces into the net velocity, then the velocity update.
    void applyForces(F32 elapsed);
@@ -212,7 +220,7 @@ public:
    o2dSceneObject* getMountParent() const { return mMountParent; }
    bool getMountOwned() const { return mMountOwned; }
    bool getIsMounted() const { return mMountParent != nullptr; }
-   void setUpdateCallback(bool on) { mUpdateCallback = on; }
+   void setUpdateCallback(bool on);
    bool getUseMouseEvents() const { return mUseMouseEvents; }
 
    // ---- Lifetime and world limit ----------------------------------------------------------------
@@ -317,7 +325,7 @@ public:
    S32 getMountNodeId() const { return mMountNodeId; }
    bool getMountTrackRotation() const { return mMountTrackRotation; }
    bool getMountInheritAttributes() const { return mMountInheritAttributes; }
-   void setMountForce(F32 force) { mMountForce = force; }
+   void setMountForce(F32 force);
    void setMountTrackRotation(bool track) { mMountTrackRotation = track; }
    void setMountOwned(bool owned) { mMountOwned = owned; }
    void setMountInheritAttributes(bool inherit) { mMountInheritAttributes = inherit; }
@@ -473,6 +481,8 @@ private:
 
    struct WorldLimitEdges;
 
+   // Tells the scene that what needsPreIntegrate or needsPostIntegrate reads has changed.
+   void tickNeedsChanged();
    void linkProcessBefore(o2dSceneObject* object);
    void linkProcessAfter(o2dSceneObject* object);
    // Takes the object out of its ring, leaving it linked to itself, and clears its mount parent.

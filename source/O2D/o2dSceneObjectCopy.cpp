@@ -216,7 +216,7 @@ void o2dSceneObject::copyTo(SimObject* object)
       destination->addMountNode(point.localPosition);
    }
    destination->mMountOffset = mMountOffset;
-   destination->mMountForce = mMountForce;
+   destination->setMountForce(mMountForce);
    destination->mMountTrackRotation = mMountTrackRotation;
    destination->mMountOwned = mMountOwned;
    destination->mMountInheritAttributes = mMountInheritAttributes;

@@ -416,7 +416,7 @@ struct o2dSceneObject::Fields
    }
    static bool setMountForce(ConsoleObject* object, const char* data)
    {
-      of(object).mMountForce = strToFloat(data);
+      of(object).setMountForce(strToFloat(data));
       return false;
    }
    static bool setMountTrackRotation(ConsoleObject* object, const char* data)

@@ -129,6 +129,7 @@ S32 o2dSceneObject::mount(o2dSceneObject* parent, S32 linkPointId, F32 force, bo
    mMountParent = parent;
    mMountOffset = o2dVector(point.localPosition.x, point.localPosition.y);
    mMountForce = force;
+   tickNeedsChanged();
    mMountTrackRotation = trackRotation;
    mMountOwned = owned;
    mMountInheritAttributes = inheritAttributes;
@@ -161,6 +162,7 @@ bool o2dSceneObject::dismount()
    }
    mMountParent->removeMountedChild(this);
    mMountParent = nullptr;
+   tickNeedsChanged();
    return true;
 }
 
@@ -192,6 +194,7 @@ void o2dSceneObject::releaseMountedChildren()
       {
          mMountChildren.erase(0);
          child->mMountParent = nullptr;
+         child->tickNeedsChanged();
       }
    }
 }
@@ -298,6 +301,12 @@ void o2dSceneObject::updateMountedChildren()
          index++;
       }
    }
+}
+
+void o2dSceneObject::setMountForce(F32 force)
+{
+   mMountForce = force;
+   tickNeedsChanged();
 }
 
 void o2dSceneObject::setMountRotation(F32 degrees)

@@ -25,6 +25,25 @@ void o2dSceneObject::preIntegrate(F32, F32, o2dDebugStats&)
    }
 }
 
+bool o2dSceneObject::needsPreIntegrate() const
+{
+   return mMountParent && isRigidMountForce(mMountForce);
+}
+
+void o2dSceneObject::setUpdateCallback(bool on)
+{
+   mUpdateCallback = on;
+   tickNeedsChanged();
+}
+
+void o2dSceneObject::tickNeedsChanged()
+{
+   if (mSceneGraph)
+   {
+      mSceneGraph->mPassOrdersCurrent = false;
+   }
+}
+
 void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
 {
    const SimObjectPtr<o2dSceneObject> self(this);

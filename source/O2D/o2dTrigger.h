@@ -26,6 +26,8 @@ public:
    void onCollision(const o2dCollisionStatus& status) override;
    void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
    void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
+   bool needsPreIntegrate() const override { return true; }
+   bool needsPostIntegrate() const override { return true; }
 
    static constexpr U32 TriggerStreamHeaderId = o2dHeaderId("2DTR");
    bool loadStream(Stream& stream, o2dSceneGraph* graph, o2dLoadedObjects& loaded, bool copy) override;

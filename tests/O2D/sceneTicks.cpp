@@ -188,6 +188,52 @@ namespace
       EXPECT_EQ(orderOfATick(), "RingA RingD RingE RingF ");
    }
 
+   TEST_F(SceneTicks, UpdateCallbacksSwitchedDuringTheAfterPassTakeEffectInRingOrder)
+   {
+      run("function o2dSceneObject::onUpdate(%this) { $order = $order @ %this.getName() @ \" \"; }"
+          "function Switcher::onUpdate(%this) { $order = $order @ \"Switcher \";"
+          "   if ($switch $= \"on\") { Early.enableUpdateCallback(); Late.enableUpdateCallback(); }"
+          "   if ($switch $= \"off\") { Early.disableUpdateCallback(); Late.disableUpdateCallback(); }"
+          "   $switch = \"\"; }");
+      addObject("Early");
+      addObject("Switcher")->setUpdateCallback(true);
+      addObject("Late");
+      const auto orderOfATick = [&](const char* change) {
+         run(std::string("$order = \"\"; $switch = \"") + change + "\";");
+         tick();
+         return variable("order");
+      };
+      EXPECT_EQ(orderOfATick(""), "Switcher ");
+      // An object later in the ring is reached by the same pass, an earlier one from the next.
+      EXPECT_EQ(orderOfATick("on"), "Switcher Late ");
+      EXPECT_EQ(orderOfATick(""), "Early Switcher Late ");
+      EXPECT_EQ(orderOfATick("off"), "Early Switcher ");
+      EXPECT_EQ(orderOfATick(""), "Switcher ");
+   }
+
+   TEST_F(SceneTicks, ARigidChildDropsItsForcesHoweverItsMountTurnedRigid)
+   {
+      addObject("Parent");
+      const char* const changes[] = {
+         "Child.setMountForce(0);",
+         "Child.mountForce = 0;",
+         "Child.mount(Parent, 0, 0, 0);",
+      };
+      for (const char* change : changes)
+      {
+         SCOPED_TRACE(change);
+         o2dSceneObject* child = addObject("Child");
+         run("Child.mount(Parent, 0, 0, 5);");
+         tick();
+         run(change);
+         // A rigid child never applies forces: its tick begins by dropping what was gathered.
+         child->getPhysics().applyNetForce(o2dVector(100.0f, 0.0f));
+         tick();
+         EXPECT_EQ(child->getPhysics().getNetLinearVelocity().x, 0.0f);
+         child->deleteObject();
+      }
+   }
+
    TEST_F(SceneTicks, ASafeDeleteWhoseObjectAnEarlierCallbackDeletedIsDropped)
    {
       run("function TickScene::onSafeDelete(%this, %id) {"
