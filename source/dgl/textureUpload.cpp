@@ -186,8 +186,29 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
                          GL_UNSIGNED_BYTE, palette->getColors());
       }
    }
-   // The texture is complete with the levels it is given, however many the chain had. Set
-   // before the texels, the levels and filters let the driver allocate only the levels sent.
+   for (U32 level = first; level <= last; ++level)
+   {
+      const GLsizei width = static_cast<GLsizei>(padded->getWidth(level));
+      const GLsizei height = static_cast<GLsizei>(padded->getHeight(level));
+      const GLint glLevel = static_cast<GLint>(level - first);
+      const bool sixteenBits = bitmap->mForce16Bit &&
+                               (padded->getFormat() == GBitmap::RGB || padded->getFormat() == GBitmap::RGBA);
+      if (sixteenBits)
+      {
+         U32 format;
+         U32 type;
+         U16* texels = padded->make16BitLevel(level, padded->getFormat(), format, type);
+         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(format), width, height, 0, format, type, texels);
+         delete[] texels;
+      }
+      else
+      {
+         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(internalFormat), width, height, 0, sourceFormat,
+                      sourceType, padded->getBits(level));
+      }
+      smTexelsLoaded += width * height;
+   }
+   // The texture is complete with the levels it was given, however many the chain had.
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(last - first));
 
    const bool mipmapped = last > first;
@@ -218,28 +239,6 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 
-   for (U32 level = first; level <= last; ++level)
-   {
-      const GLsizei width = static_cast<GLsizei>(padded->getWidth(level));
-      const GLsizei height = static_cast<GLsizei>(padded->getHeight(level));
-      const GLint glLevel = static_cast<GLint>(level - first);
-      const bool sixteenBits = bitmap->mForce16Bit &&
-                               (padded->getFormat() == GBitmap::RGB || padded->getFormat() == GBitmap::RGBA);
-      if (sixteenBits)
-      {
-         U32 format;
-         U32 type;
-         U16* texels = padded->make16BitLevel(level, padded->getFormat(), format, type);
-         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(format), width, height, 0, format, type, texels);
-         delete[] texels;
-      }
-      else
-      {
-         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(internalFormat), width, height, 0, sourceFormat,
-                      sourceType, padded->getBits(level));
-      }
-      smTexelsLoaded += width * height;
-   }
    if (padded != source)
    {
       delete padded;
