@@ -444,6 +444,14 @@ bool o2dImageMapDatablock::calculateKeyImageMap(PackState& state)
       if (byBytes)
       {
          const U8* texel = bits + size_t(y) * stride + size_t(x) * bytes;
+         if (bytes == 4)
+         {
+            U32 a;
+            U32 b;
+            std::memcpy(&a, texel, 4);
+            std::memcpy(&b, bits, 4);
+            return a == b;
+         }
          for (U32 i = 0; i < bytes; ++i)
          {
             if (texel[i] != bits[i])

@@ -2,6 +2,7 @@
 // their filter borders, handing them to the texture manager, and the packing report and dump.
 #include "O2D/o2dImageMapDatablock.h"
 
+#include "O2D/o2dImagePageWriter.h"
 #include "console/console.h"
 #include "console/pathExpansion.h"
 #include "core/fileStream.h"
@@ -19,41 +20,6 @@ namespace
    U64 areaOf(U64 width, U64 height)
    {
       return width * height;
-   }
-
-   // Copies count texels of row sy from x sx of the source to (dx, dy) of the page. Texels
-   // outside the source become transparent black: a CELL layout may pass its checks and still
-   // reach past the bitmap, and nothing is ever read from outside it.
-   void copyTexels(const GBitmap& source, S32 sx, S32 sy, U32 count, GBitmap& page, U32 dx, U32 dy)
-   {
-      const U32 bytes = source.getBytesPerTexel();
-      U8* out = page.getAddress(dx, dy);
-      const bool rowInside = sy >= 0 && U32(sy) < source.getHeight();
-      for (U32 i = 0; i < count; ++i, out += bytes)
-      {
-         const S64 x = S64(sx) + i;
-         if (rowInside && x >= 0 && U64(x) < source.getWidth())
-         {
-            const U32 run = std::min<U32>(count - i, U32(source.getWidth() - U64(x)));
-            std::memcpy(out, source.getAddress(U32(x), U32(sy)), size_t(run) * bytes);
-            out += size_t(run - 1) * bytes;
-            i += run - 1;
-         }
-         else
-         {
-            std::memset(out, 0, bytes);
-         }
-      }
-   }
-
-   // Sets every byte of the page's rectangle to 0xFF.
-   void fillTexels(GBitmap& page, const RectI& area)
-   {
-      const size_t bytes = size_t(area.extent.x) * page.getBytesPerTexel();
-      for (S32 row = 0; row < area.extent.y; ++row)
-      {
-         std::memset(page.getAddress(U32(area.point.x), U32(area.point.y + row)), 0xFF, bytes);
-      }
    }
 }
 
@@ -535,57 +501,25 @@ void o2dImageMapDatablock::unloadTextures()
 
 void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<GBitmap*>& pageBitmaps) const
 {
+   const S32 border = mFilterPad ? 1 : 0;
+   std::vector<std::vector<o2dPagePiece>> pieces(pageBitmaps.size());
    for (size_t i = 0; i < pageBitmaps.size() && i < mPages.size(); ++i)
    {
       for (const RectI& gap : mPages[i].gaps)
       {
-         fillTexels(*pageBitmaps[i], gap);
+         pieces[i].push_back(o2dPagePiece::gap(gap));
       }
    }
-   const U32 bytes = source.getBytesPerTexel();
    for (const Frame& frame : mFrames)
    {
-      if (frame.page >= pageBitmaps.size())
+      if (frame.page < pageBitmaps.size())
       {
-         continue;
+         pieces[frame.page].push_back(o2dPagePiece::frame(source, frame.sourceArea, frame.pageArea, border));
       }
-      GBitmap& page = *pageBitmaps[frame.page];
-      const S32 sx = frame.sourceArea.point.x;
-      const S32 sy = frame.sourceArea.point.y;
-      const U32 w = U32(frame.sourceArea.extent.x);
-      const U32 h = U32(frame.sourceArea.extent.y);
-      const U32 dx = U32(frame.pageArea.point.x);
-      const U32 dy = U32(frame.pageArea.point.y);
-      const bool inside = sx >= 0 && sy >= 0 && U64(sx) + w <= source.getWidth() && U64(sy) + h <= source.getHeight();
-      for (U32 r = 0; r < h; ++r)
-      {
-         if (inside)
-         {
-            // The common case: one copy a row, the border texels repeating its ends.
-            const U8* in = source.getAddress(U32(sx), U32(sy) + r);
-            U8* out = page.getAddress(dx, dy + r);
-            std::memcpy(out, in, size_t(w) * bytes);
-            if (mFilterPad)
-            {
-               std::memcpy(out - bytes, in, bytes);
-               std::memcpy(out + size_t(w) * bytes, in + size_t(w - 1) * bytes, bytes);
-            }
-            continue;
-         }
-         copyTexels(source, sx, sy + S32(r), w, page, dx, dy + r);
-         if (mFilterPad)
-         {
-            copyTexels(source, sx, sy + S32(r), 1, page, dx - 1, dy + r);
-            copyTexels(source, sx + S32(w) - 1, sy + S32(r), 1, page, dx + w, dy + r);
-         }
-      }
-      if (mFilterPad)
-      {
-         // The border rows repeat the frame's first and last rows with their border texels.
-         const size_t paddedBytes = size_t(w + 2) * bytes;
-         std::memcpy(page.getAddress(dx - 1, dy - 1), page.getAddress(dx - 1, dy), paddedBytes);
-         std::memcpy(page.getAddress(dx - 1, dy + h), page.getAddress(dx - 1, dy + h - 1), paddedBytes);
-      }
+   }
+   for (size_t i = 0; i < pageBitmaps.size(); ++i)
+   {
+      o2dWritePage(source, pieces[i], *pageBitmaps[i]);
    }
 }
 

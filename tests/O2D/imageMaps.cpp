@@ -389,6 +389,74 @@ namespace
       EXPECT_EQ(texel(page, U32(area.point.x + 49), U32(area.point.y + 3)), Clear);
    }
 
+   TEST_F(ImageMaps, EveryPageTexelComesFromItsFrameBorderOrGapInEitherTexelSize)
+   {
+      // Every texel of the sheet differs, so a texel copied from the wrong place shows. The last
+      // cells reach past the bitmap's right and bottom edges; their borders repeat what they
+      // copied, transparent black included.
+      const U32 width = 20;
+      const U32 height = 12;
+      const auto sheetTexel = [](U32 x, U32 y) { return ColorI(U8(x * 11 + 1), U8(y * 19 + 2), U8(x * y + 3), 255); };
+      for (const int colorType : {2, 6})
+      {
+         SCOPED_TRACE(colorType == 2 ? "RGB" : "RGBA");
+         std::string texels;
+         for (U32 y = 0; y < height; ++y)
+         {
+            for (U32 x = 0; x < width; ++x)
+            {
+               const ColorI c = sheetTexel(x, y);
+               texels += std::string{char(c.red), char(c.green), char(c.blue)};
+               if (colorType == 6)
+               {
+                  texels += char(c.alpha);
+               }
+            }
+         }
+         const std::string name = "gradient" + std::to_string(colorType);
+         Con::setVariable("$pref::O2D::imageMapDumpTextures", "1");
+         o2dImageMapDatablock* map = makeImageMap(name, mImages.writeTexels(name, width, height, colorType, texels),
+                                                  "cellWidth = 7; cellHeight = 5; cellStrideX = 5; "
+                                                  "cellStrideY = 4; cellCountX = 4; cellCountY = 3;");
+         ASSERT_TRUE(o2dBaseDatablock::isValid(map));
+         ASSERT_EQ(map->getFrameCount(), 12u);
+         for (U32 p = 0; p < map->getTexturePageCount(); ++p)
+         {
+            GBitmap page;
+            ASSERT_TRUE(readDump(map, page, p));
+            U32 wrong = 0;
+            for (U32 y = 0; y < page.getHeight(); ++y)
+            {
+               for (U32 x = 0; x < page.getWidth(); ++x)
+               {
+                  ColorI expected = White;
+                  for (U32 i = 0; i < map->getFrameCount(); ++i)
+                  {
+                     const o2dImageMapDatablock::Frame& frame = map->getFrame(i);
+                     const RectI& area = frame.pageArea;
+                     const S32 fx = S32(x) - area.point.x;
+                     const S32 fy = S32(y) - area.point.y;
+                     if (frame.page != p || fx < -1 || fy < -1 || fx > area.extent.x || fy > area.extent.y)
+                     {
+                        continue;
+                     }
+                     const S32 sx = frame.sourceArea.point.x + std::clamp(fx, 0, area.extent.x - 1);
+                     const S32 sy = frame.sourceArea.point.y + std::clamp(fy, 0, area.extent.y - 1);
+                     const bool inside = sx >= 0 && sy >= 0 && sx < S32(width) && sy < S32(height);
+                     expected = inside ? sheetTexel(U32(sx), U32(sy)) : Clear;
+                     if (!inside && colorType == 2)
+                     {
+                        expected.alpha = 255;
+                     }
+                  }
+                  wrong += texel(page, x, y) == expected ? 0 : 1;
+               }
+            }
+            EXPECT_EQ(wrong, 0u) << "page " << p;
+         }
+      }
+   }
+
    TEST_F(ImageMaps, ScriptQueriesCheckTheirRangesAndTheFilterModeFieldStays)
    {
       makeImageMap("Two", mImages.writeFilledImage("two", 16, 8), "cellWidth = 8; cellHeight = 8;");

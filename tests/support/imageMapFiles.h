@@ -59,8 +59,15 @@ public:
             texels += imageMapTexel(c);
          }
       }
-      std::ofstream(path(name + ".png"), std::ios::binary)
-         << imageFiles::png(uint32_t(rows[0].size()), uint32_t(rows.size()), 6, texels);
+      return writeTexels(name, uint32_t(rows[0].size()), uint32_t(rows.size()), 6, texels);
+   }
+
+   // Writes name.png of the texels in the PNG colour type and returns its path without the
+   // extension.
+   std::string writeTexels(const std::string& name, uint32_t width, uint32_t height, int colorType,
+                           const std::string& texels) const
+   {
+      std::ofstream(path(name + ".png"), std::ios::binary) << imageFiles::png(width, height, colorType, texels);
       gResourceManager->addPath(mRoot.c_str(), true);
       return path(name);
    }

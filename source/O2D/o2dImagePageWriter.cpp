@@ -1,0 +1,157 @@
+#include "O2D/o2dImagePageWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+   // Rows of a band: the cache lines that pieces side by side share are finished while they
+   // are still in the cache.
+   constexpr S32 BandRows = 32;
+
+   void copyTexel(U8* out, const U8* in, U32 bytes)
+   {
+      if (bytes == 4)
+      {
+         std::memcpy(out, in, 4);
+      }
+      else
+      {
+         std::memcpy(out, in, bytes);
+      }
+   }
+
+   // Copies count texels of row sy from x sx of the source to out. Texels outside the source
+   // become transparent black: nothing is ever read from outside it.
+   void copyTexels(const GBitmap& source, S32 sx, S32 sy, U32 count, U8* out)
+   {
+      const U32 bytes = source.getBytesPerTexel();
+      const bool rowInside = sy >= 0 && U32(sy) < source.getHeight();
+      for (U32 i = 0; i < count; ++i, out += bytes)
+      {
+         const S64 x = S64(sx) + i;
+         if (rowInside && x >= 0 && U64(x) < source.getWidth())
+         {
+            const U32 run = std::min<U32>(count - i, U32(source.getWidth() - U64(x)));
+            std::memcpy(out, source.getAddress(U32(x), U32(sy)), size_t(run) * bytes);
+            out += size_t(run - 1) * bytes;
+            i += run - 1;
+         }
+         else
+         {
+            std::memset(out, 0, bytes);
+         }
+      }
+   }
+}
+
+o2dPagePiece o2dPagePiece::gap(const RectI& area)
+{
+   o2dPagePiece piece;
+   piece.mLeft = area.point.x;
+   piece.mTop = area.point.y;
+   piece.mBottom = area.point.y + area.extent.y;
+   piece.mWidth = area.extent.x;
+   return piece;
+}
+
+o2dPagePiece o2dPagePiece::frame(const GBitmap& source, const RectI& sourceArea, const RectI& pageArea, S32 border)
+{
+   o2dPagePiece piece;
+   piece.mLeft = pageArea.point.x - border;
+   piece.mTop = pageArea.point.y - border;
+   piece.mBottom = pageArea.point.y + pageArea.extent.y + border;
+   piece.mWidth = pageArea.extent.x + 2 * border;
+   piece.mIsFrame = true;
+   piece.mBorder = border;
+   piece.mSourceX = sourceArea.point.x;
+   piece.mSourceY = sourceArea.point.y;
+   piece.mFrameWidth = sourceArea.extent.x;
+   piece.mFrameHeight = sourceArea.extent.y;
+   piece.mSourcePitch = size_t(source.getWidth()) * source.getBytesPerTexel();
+   const S32 sx = sourceArea.point.x;
+   const S32 sy = sourceArea.point.y;
+   const S32 w = sourceArea.extent.x;
+   const S32 h = sourceArea.extent.y;
+   if (w > 0 && h > 0 && sx >= 0 && sy >= 0 && U64(sx) + U64(w) <= source.getWidth() &&
+       U64(sy) + U64(h) <= source.getHeight())
+   {
+      piece.mSourceFirst = source.getAddress(U32(sx), U32(sy));
+   }
+   return piece;
+}
+
+void o2dPagePiece::writeRow(const GBitmap& source, U8* pageRow, S32 y) const
+{
+   const U32 bytes = source.getBytesPerTexel();
+   U8* out = pageRow + size_t(mLeft) * bytes;
+   if (!mIsFrame)
+   {
+      std::memset(out, 0xFF, size_t(mWidth) * bytes);
+      return;
+   }
+   // The border rows repeat the frame's first and last rows.
+   const S32 frameRow = std::max(0, std::min(y - mTop - mBorder, mFrameHeight - 1));
+   if (!mSourceFirst)
+   {
+      writeClippedRow(source, out, frameRow);
+      return;
+   }
+   const U8* in = mSourceFirst + size_t(frameRow) * mSourcePitch;
+   const size_t rowBytes = size_t(mFrameWidth) * bytes;
+   if (mBorder)
+   {
+      copyTexel(out, in, bytes);
+      out += bytes;
+   }
+   std::memcpy(out, in, rowBytes);
+   if (mBorder)
+   {
+      copyTexel(out + rowBytes, in + rowBytes - bytes, bytes);
+   }
+}
+
+void o2dPagePiece::writeClippedRow(const GBitmap& source, U8* out, S32 frameRow) const
+{
+   const U32 bytes = source.getBytesPerTexel();
+   const S32 sy = mSourceY + frameRow;
+   const U32 w = U32(std::max(mFrameWidth, 0));
+   if (mBorder)
+   {
+      copyTexels(source, mSourceX, sy, 1, out);
+      out += bytes;
+   }
+   copyTexels(source, mSourceX, sy, w, out);
+   if (mBorder)
+   {
+      copyTexels(source, mSourceX + mFrameWidth - 1, sy, 1, out + size_t(w) * bytes);
+   }
+}
+
+void o2dWritePage(const GBitmap& source, std::vector<o2dPagePiece>& pieces, GBitmap& page)
+{
+   std::sort(pieces.begin(), pieces.end(),
+             [](const o2dPagePiece& a, const o2dPagePiece& b) { return a.top() < b.top(); });
+   const S32 height = S32(page.getHeight());
+   const size_t pitch = size_t(page.getWidth()) * page.getBytesPerTexel();
+   U8* const bits = page.getWritableBits(0);
+   std::vector<const o2dPagePiece*> active;
+   size_t next = 0;
+   for (S32 bandTop = 0; bandTop < height; bandTop += BandRows)
+   {
+      const S32 bandBottom = std::min(bandTop + BandRows, height);
+      while (next < pieces.size() && pieces[next].top() < bandBottom)
+      {
+         active.push_back(&pieces[next++]);
+      }
+      for (const o2dPagePiece* piece : active)
+      {
+         const S32 last = std::min(piece->bottom(), bandBottom);
+         for (S32 y = std::max(piece->top(), bandTop); y < last; ++y)
+         {
+            piece->writeRow(source, bits + size_t(y) * pitch, y);
+         }
+      }
+      std::erase_if(active, [bandBottom](const o2dPagePiece* piece) { return piece->bottom() <= bandBottom; });
+   }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Writing an image map's texture pages. A page is covered once by its pieces: gaps, whose bytes
+// are all 0xFF, and frames with their filter border, which repeats the frame's edge texels. The
+// page is written once, texel by texel, in bands of rows: each band's pieces side by side, so
+// that each stretch of the page is finished while it is still in the cache.
+
+#include "dgl/gBitmap.h"
+#include "math/mRect.h"
+
+#include <vector>
+
+// One rectangle of a page and what fills it.
+class o2dPagePiece
+{
+public:
+   static o2dPagePiece gap(const RectI& area);
+   // The frame's texels are read from sourceArea of the source; border is 1 when a filter border
+   // surrounds pageArea, 0 otherwise.
+   static o2dPagePiece frame(const GBitmap& source, const RectI& sourceArea, const RectI& pageArea, S32 border);
+
+   // The page rows the piece covers, the last excluded.
+   S32 top() const { return mTop; }
+   S32 bottom() const { return mBottom; }
+   // Writes the piece's part of page row y, which starts at pageRow.
+   void writeRow(const GBitmap& source, U8* pageRow, S32 y) const;
+
+private:
+   // Frames that reach past the source (a CELL layout may) read transparent black there.
+   void writeClippedRow(const GBitmap& source, U8* out, S32 frameRow) const;
+
+   S32 mLeft = 0;
+   S32 mTop = 0;
+   S32 mBottom = 0;
+   S32 mWidth = 0;
+   bool mIsFrame = false;
+   // Frames only.
+   S32 mBorder = 0;
+   S32 mSourceX = 0;
+   S32 mSourceY = 0;
+   S32 mFrameWidth = 0;
+   S32 mFrameHeight = 0;
+   size_t mSourcePitch = 0;
+   // The frame's first texel in the source; null when the frame reaches past the source.
+   const U8* mSourceFirst = nullptr;
+};
+
+// Writes every row of the page from its pieces, which must cover it once; sorts the pieces.
+void o2dWritePage(const GBitmap& source, std::vector<o2dPagePiece>& pieces, GBitmap& page);
