@@ -11,6 +11,7 @@
 #include "platform/threads/mutex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace
@@ -30,7 +31,7 @@ GFont::GFont()
    {
       mRemapTable[i] = -1;
    }
-   std::fill(std::begin(mAsciiAdvances), std::end(mAsciiAdvances), UnknownAdvance);
+   std::fill(std::begin(mByteAdvances), std::end(mByteAdvances), UnknownAdvance);
    mGenerationMutex = new Mutex;
 }
 
@@ -313,48 +314,64 @@ U32 GFont::getTextWidth(const UTF8* text)
    {
       return 0;
    }
-   // One pass over an ASCII text; the rest from the first other byte on, if any.
-   U32 i = 0;
-   const S32 asciiWidth = asciiRunWidth(text, ~0u, i);
-   const U32 rest = text[i] != '\0' ? getTextWidthN(text + i, U32(strLength(text + i))) : 0;
-   return U32(asciiWidth) + rest;
+   const U32 length = U32(std::strlen(text));
+   return measureText(text, length, length);
 }
 
-S32 GFont::asciiRunWidth(const UTF8* text, U32 n, U32& length)
+U32 GFont::measureText(const UTF8* text, U32 length, U32 units)
 {
-   // Lists measure thousands of texts: the run is summed from the table without a test per
-   // byte of whether its entry is known yet; any unknown entry, negative, shows in the sign of
-   // the or of all, and the run is summed again entry by entry.
-   S64 width = 0;
+   // Lists measure thousands of texts: each byte's advance comes from the table without a test
+   // of whether it is ASCII or its glyph is known yet. Any other byte's entry is negative and
+   // shows in the sign of the or of all; only then is the text measured piece by piece. Four
+   // bytes a step over two sums keep the additions from waiting on each other; the sums wrap as
+   // the width's 32 bits do.
+   const S32* advances = mByteAdvances;
+   U32 width = 0;
+   U32 width2 = 0;
    S32 seen = 0;
+   S32 seen2 = 0;
    U32 i = 0;
-   for (; i < n; i++)
+   for (; i + 4 <= length; i += 4)
    {
-      const U8 code = U8(text[i]);
-      if (code == 0 || code >= 0x80)
-      {
-         break;
-      }
-      const S32 advance = mAsciiAdvances[code];
-      width += advance;
+      const S32 a = advances[U8(text[i])];
+      const S32 b = advances[U8(text[i + 1])];
+      const S32 c = advances[U8(text[i + 2])];
+      const S32 d = advances[U8(text[i + 3])];
+      width += U32(a) + U32(b);
+      width2 += U32(c) + U32(d);
+      seen |= a | b;
+      seen2 |= c | d;
+   }
+   for (; i < length; i++)
+   {
+      const S32 advance = advances[U8(text[i])];
+      width += U32(advance);
       seen |= advance;
    }
-   length = i;
-   if (seen >= 0)
+   if ((seen | seen2) >= 0)
    {
-      return S32(width);
+      return width + width2;
    }
+   // The ASCII run at the start, the whole of most texts, by the table; the rest converted and
+   // measured glyph by glyph, as many code units as are left.
+   U32 run = 0;
    S32 known = 0;
-   for (U32 j = 0; j < i; j++)
+   for (; run < length && U8(text[run]) < 0x80; run++)
    {
-      known += knownAsciiAdvance(U8(text[j]));
+      known += knownAsciiAdvance(U8(text[run]));
    }
-   return known;
+   U32 rest = 0;
+   if (run < length)
+   {
+      forEachUTF16Piece(text + run, units - run,
+                        [&](const UTF16* piece, U32 count, bool) { rest += getTextWidthNUTF16(piece, count); });
+   }
+   return U32(known) + rest;
 }
 
 S32 GFont::asciiAdvance(U8 code)
 {
-   S32& advance = mAsciiAdvances[code];
+   S32& advance = mByteAdvances[code];
    if (advance == UnknownAdvance)
    {
       const UTF16 glyph = code == Tab ? UTF16(' ') : UTF16(code);
@@ -371,20 +388,9 @@ S32 GFont::asciiAdvance(U8 code)
 
 U32 GFont::getTextWidthN(const UTF8* text, U32 n)
 {
-   if (text == nullptr)
-   {
-      return 0;
-   }
-   // The ASCII run at the start, the whole of most texts, goes by the table; the rest, if any,
-   // is converted and measured glyph by glyph.
-   U32 i = 0;
-   U32 width = U32(asciiRunWidth(text, n, i));
-   if (i < n && text[i] != '\0')
-   {
-      forEachUTF16Piece(text + i, n - i,
-                        [&](const UTF16* units, U32 count, bool) { width += getTextWidthNUTF16(units, count); });
-   }
-   return width;
+   // n counts code units; a text has at least as many bytes, and ends at its NUL when that
+   // comes first.
+   return text != nullptr ? measureText(text, U32(strnlen(text, n)), n) : 0;
 }
 
 U32 GFont::getTextWidthNUTF16(const UTF16* text, U32 n)

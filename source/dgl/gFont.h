@@ -119,11 +119,12 @@ private:
    S32 asciiAdvance(U8 code);
    S32 knownAsciiAdvance(U8 code)
    {
-      const S32 advance = mAsciiAdvances[code];
+      const S32 advance = mByteAdvances[code];
       return advance != UnknownAdvance ? advance : asciiAdvance(code);
    }
-   // The width of the ASCII run at the start of the text, at most n bytes, and its length.
-   S32 asciiRunWidth(const UTF8* text, U32 n, U32& length);
+   // The width of at most units code units of text, whose first length bytes hold no NUL and
+   // hold all of them when they are ASCII.
+   U32 measureText(const UTF8* text, U32 length, U32 units);
 
    PlatformFont* mPlatformFont = nullptr;
    Vector<TextureRef*> mSheets;
@@ -145,7 +146,8 @@ private:
    Vector<CharInfo> mGlyphs;
    S32* mRemapTable = nullptr;
    static constexpr S32 UnknownAdvance = -0x7fffffff - 1;
-   S32 mAsciiAdvances[128];
+   // Indexed by a text's bytes; the entries past ASCII stay unknown.
+   S32 mByteAdvances[256];
    Mutex* mGenerationMutex = nullptr;
 };
 

@@ -95,13 +95,8 @@ const std::string* StringManager::find(const Table& first, const Table& second, 
    return found != second.end() ? &found->second : nullptr;
 }
 
-const char* StringManager::get(const char* key, bool playSpeech)
+const char* StringManager::lookup(const char* key, bool playSpeech)
 {
-   // Controls ask for every text they show or measure; a game without texts answers at once.
-   if (!key || (levelStrings.empty() && globalStrings.empty()))
-   {
-      return nullptr;
-   }
    const std::string* text = find(levelStrings, globalStrings, key);
    if (!text)
    {

@@ -28,7 +28,11 @@ public:
    // The text of the key, or null for a null or unknown key. The text lives until its tier is
    // unloaded. playSpeech is true while the caller draws the text: the key's speech then starts
    // unless it is already the current speech.
-   const char* get(const char* key, bool playSpeech);
+   const char* get(const char* key, bool playSpeech)
+   {
+      // Controls ask for every text they show or measure; a game without texts answers at once.
+      return key && hasTexts() ? lookup(key, playSpeech) : nullptr;
+   }
 
    // Changes whenever a load or an unload may have changed the texts, so that a caller keeping
    // something worked out from them knows when to work it out again.
@@ -49,6 +53,8 @@ private:
    StringManager(const StringManager&) = delete;
    StringManager& operator=(const StringManager&) = delete;
 
+   bool hasTexts() const { return !levelStrings.empty() || !globalStrings.empty(); }
+   const char* lookup(const char* key, bool playSpeech);
    void readTexts(Stream& stream, Table& table);
    static const std::string* find(const Table& first, const Table& second, const char* key);
    void playSpeech(const std::string& speech, bool playSpeech);

@@ -98,6 +98,22 @@ namespace
       }
       EXPECT_EQ(font->getTextWidthN("ab\xC3\xA9cd", 3), U32(3 * FakePlatformFont::Advance))
          << "n counts code units past the first non-ASCII character too";
+
+      // Texts of every length up to two steps of the table's loop, plain and with a character
+      // past ASCII at each place.
+      for (U32 length = 0; length <= 9; length++)
+      {
+         const std::string plain(length, 'a');
+         EXPECT_EQ(font->getTextWidth(plain.c_str()), length * U32(FakePlatformFont::Advance)) << length;
+         for (U32 at = 0; at <= length; at++)
+         {
+            const std::string text = plain.substr(0, at) + "\xC3\xA9" + plain.substr(at);
+            const std::u16string codeUnits = utf16(text.c_str());
+            const U32 expected = font->getTextWidthNUTF16(units(codeUnits), U32(codeUnits.size()));
+            EXPECT_EQ(font->getTextWidth(text.c_str()), expected) << text;
+            EXPECT_EQ(font->getTextWidthN(text.c_str(), 99), expected) << text;
+         }
+      }
    }
 
    TEST_F(FontGlyphSheets, LongTextsAreMeasuredWhole)

@@ -126,6 +126,36 @@ namespace
       EXPECT_EQ(run("return Box.getSelCount();"), "0");
    }
 
+   TEST_F(ListBox, SelectionAndTheLastClickFollowTheirItemsAsOthersComeAndGo)
+   {
+      run("Box.setSelected(3); Box.setSelected(1); Box.insertItem(\"new\", 0); Box.insertItem(\"mid\", 3);");
+      EXPECT_EQ(run("return Box.getSelectedItems();"), "2 5 ");
+      run("Box.deleteItem(0); Box.deleteItem(3);");
+      EXPECT_EQ(run("return Box.getSelectedItems();"), "1 3 ");
+      log();
+      run("Box.setMultipleSelection(false); Box.setCurSel(1);");
+      EXPECT_EQ(log(), "") << "the most recently selected item is still the first of the selection";
+
+      run("Box.setMultipleSelection(true); Box.clearSelection();");
+      click(3);
+      run("Box.insertItem(\"new\", 0); Box.insertItem(\"new\", 0);");
+      log();
+      click(1, 1);
+      EXPECT_EQ(run("return Box.getSelectedItems();"), "1 2 3 4 5 ") << "Shift extends from the moved item";
+   }
+
+   TEST_F(ListBox, ACallbackThatTakesTheClickedItemAwayEndsTheClick)
+   {
+      run("function Box::onSelect(%this, %index, %text) { %this.insertItem(\"before\", 0); }"
+          "function Box::onMouseDown(%this, %modifier, %point, %clicks) { $down = %clicks; }");
+      click(2);
+      EXPECT_EQ(variable("$down"), "1") << "an item moved by the callback is still clicked";
+      run("function Box::onSelect(%this, %index, %text) { %this.deleteItem(%index); } $down = \"\";");
+      click(4);
+      EXPECT_EQ(variable("$down"), "") << "a deleted item ends the click";
+      EXPECT_EQ(run("return Box.getItemCount();"), "5");
+   }
+
    TEST_F(ListBox, BadIndicesAndColoursWarn)
    {
       struct Case

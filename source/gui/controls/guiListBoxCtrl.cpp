@@ -123,29 +123,30 @@ GFont* GuiListBoxCtrl::listFont() const
    return mProfile ? mProfile->getFont() : nullptr;
 }
 
-const char* GuiListBoxCtrl::displayText(const Item& item, bool playSpeech)
+const char* GuiListBoxCtrl::displayText(StringManager& strings, const Item& item, bool playSpeech)
 {
-   const char* text = StringManager::getInstance().get(item.text, playSpeech);
+   const char* text = strings.get(item.text, playSpeech);
    return text ? text : item.text;
 }
 
-S32 GuiListBoxCtrl::textWidth(GFont* font, const Item& item) const
+S32 GuiListBoxCtrl::textWidth(GFont* font, StringManager& strings, const Item& item)
 {
-   return font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(displayText(item, false)))) : 0;
+   return font ? S32(font->getTextWidth(reinterpret_cast<const UTF8*>(displayText(strings, item, false)))) : 0;
 }
 
 S32 GuiListBoxCtrl::widestText(GFont* font, const Item* added)
 {
-   const unsigned textsVersion = StringManager::getInstance().getTextsVersion();
+   StringManager& strings = StringManager::getInstance();
+   const unsigned textsVersion = strings.getTextsVersion();
    if (added && mWidestKnown && font == mWidestFont && textsVersion == mWidestTextsVersion)
    {
-      mWidestText = std::max(mWidestText, textWidth(font, *added));
+      mWidestText = std::max(mWidestText, textWidth(font, strings, *added));
       return mWidestText;
    }
    mWidestText = 1;
-   for (const std::unique_ptr<Item>& item : mItems)
+   for (const Item& item : mItems)
    {
-      mWidestText = std::max(mWidestText, textWidth(font, *item));
+      mWidestText = std::max(mWidestText, textWidth(font, strings, item));
    }
    mWidestKnown = true;
    mWidestFont = font;
@@ -198,11 +199,11 @@ void GuiListBoxCtrl::updateSize(const Item* added)
    resizeTo(mBounds.point, extent);
 }
 
-S32 GuiListBoxCtrl::indexOf(const Item* item) const
+S32 GuiListBoxCtrl::indexOf(U32 id) const
 {
    for (std::size_t i = 0; i < mItems.size(); i++)
    {
-      if (mItems[i].get() == item)
+      if (mItems[i].id == id)
       {
          return S32(i);
       }
@@ -216,25 +217,26 @@ void GuiListBoxCtrl::addSelection(S32 index)
    {
       return;
    }
-   Item* item = mItems[U32(index)].get();
+   const U32 id = mItems[U32(index)].id;
    if (mMultipleSelections)
    {
-      if (std::find(mSelectedItems.begin(), mSelectedItems.end(), item) != mSelectedItems.end())
+      if (std::find(mSelectedItems.begin(), mSelectedItems.end(), id) != mSelectedItems.end())
       {
          return;
       }
    }
    else
    {
-      if (!mSelectedItems.empty() && mSelectedItems.front() == item)
+      if (!mSelectedItems.empty() && mSelectedItems.front() == id)
       {
          return;
       }
       clearSelection();
    }
-   item->isSelected = true;
-   mSelectedItems.insert(mSelectedItems.begin(), item);
-   const std::string text = item->text;
+   Item& item = mItems[U32(index)];
+   item.isSelected = true;
+   mSelectedItems.insert(mSelectedItems.begin(), id);
+   const std::string text = item.text;
    Con::callMethod(this, 3, "onSelect", Con::getIntArg(index), text.c_str());
 }
 
@@ -244,23 +246,27 @@ void GuiListBoxCtrl::removeSelection(S32 index)
    {
       return;
    }
-   Item* item = mItems[U32(index)].get();
-   const auto found = std::find(mSelectedItems.begin(), mSelectedItems.end(), item);
+   Item& item = mItems[U32(index)];
+   const auto found = std::find(mSelectedItems.begin(), mSelectedItems.end(), item.id);
    if (found == mSelectedItems.end())
    {
       return;
    }
    mSelectedItems.erase(found);
-   item->isSelected = false;
-   const std::string text = item->text;
+   item.isSelected = false;
+   const std::string text = item.text;
    Con::callMethod(this, 3, "onUnSelect", Con::getIntArg(index), text.c_str());
 }
 
 void GuiListBoxCtrl::clearSelection()
 {
-   for (Item* item : mSelectedItems)
+   if (mSelectedItems.empty())
    {
-      item->isSelected = false;
+      return;
+   }
+   for (Item& item : mItems)
+   {
+      item.isSelected = false;
    }
    mSelectedItems.clear();
 }
@@ -269,7 +275,7 @@ S32 GuiListBoxCtrl::getSelectedItem() const
 {
    for (std::size_t i = 0; i < mItems.size(); i++)
    {
-      if (mItems[i]->isSelected)
+      if (mItems[i].isSelected)
       {
          return S32(i);
       }
@@ -320,11 +326,13 @@ S32 GuiListBoxCtrl::insertItem(const char* text, S32 index)
    {
       index = S32(mItems.size());
    }
-   auto item = std::make_unique<Item>();
-   item->text = StringTable::insert(text);
-   const Item* added = item.get();
-   mItems.insert(mItems.begin() + index, std::move(item));
-   updateSize(added);
+   Item item;
+   item.text = StringTable::insert(text);
+   item.id = mNextItemId;
+   // Ids are never 0, which names no item.
+   mNextItemId = mNextItemId == U32_MAX ? 1 : mNextItemId + 1;
+   mItems.insert(mItems.begin() + index, item);
+   updateSize(&mItems[U32(index)]);
    return index;
 }
 
@@ -338,8 +346,8 @@ S32 GuiListBoxCtrl::insertItemWithColor(const char* text, S32 index, const Color
    const S32 at = insertItem(text, index);
    if (at >= 0)
    {
-      mItems[U32(at)]->color = color;
-      mItems[U32(at)]->hasColor = true;
+      mItems[U32(at)].color = color;
+      mItems[U32(at)].hasColor = true;
    }
    return at;
 }
@@ -351,16 +359,16 @@ void GuiListBoxCtrl::deleteItem(S32 index)
       Con::warn("GuiListBoxCtrl::deleteItem - index out of range!");
       return;
    }
-   Item* item = mItems[U32(index)].get();
-   const auto selected = std::find(mSelectedItems.begin(), mSelectedItems.end(), item);
+   const U32 id = mItems[U32(index)].id;
+   const auto selected = std::find(mSelectedItems.begin(), mSelectedItems.end(), id);
    if (selected != mSelectedItems.end())
    {
       *selected = mSelectedItems.back();
       mSelectedItems.pop_back();
    }
-   if (mLastClickItem == item)
+   if (mLastClickItem == id)
    {
-      mLastClickItem = nullptr;
+      mLastClickItem = 0;
    }
    mItems.erase(mItems.begin() + index);
    mWidestKnown = false;
@@ -370,7 +378,7 @@ void GuiListBoxCtrl::clearItems()
 {
    mItems.clear();
    mSelectedItems.clear();
-   mLastClickItem = nullptr;
+   mLastClickItem = 0;
    mWidestKnown = false;
 }
 
@@ -381,8 +389,8 @@ void GuiListBoxCtrl::setItemColor(S32 index, const ColorF& color)
       Con::warn("GuiListBoxCtrl::setItemColor - invalid index");
       return;
    }
-   mItems[U32(index)]->color = color;
-   mItems[U32(index)]->hasColor = true;
+   mItems[U32(index)].color = color;
+   mItems[U32(index)].hasColor = true;
 }
 
 void GuiListBoxCtrl::clearItemColor(S32 index)
@@ -392,7 +400,7 @@ void GuiListBoxCtrl::clearItemColor(S32 index)
       Con::warn("GuiListBoxCtrl::setItemColor - invalid index");
       return;
    }
-   mItems[U32(index)]->hasColor = false;
+   mItems[U32(index)].hasColor = false;
 }
 
 void GuiListBoxCtrl::setItemText(S32 index, const char* text)
@@ -402,7 +410,7 @@ void GuiListBoxCtrl::setItemText(S32 index, const char* text)
       Con::warn("GuiListBoxCtrl::getItemText - index out of range!");
       return;
    }
-   mItems[U32(index)]->text = StringTable::insert(text);
+   mItems[U32(index)].text = StringTable::insert(text);
    mWidestKnown = false;
 }
 
@@ -415,7 +423,7 @@ S32 GuiListBoxCtrl::findItemText(const char* text, bool caseSensitive) const
    }
    for (std::size_t i = 0; i < mItems.size(); i++)
    {
-      const char* key = mItems[i]->text;
+      const char* key = mItems[i].text;
       if (caseSensitive ? std::strcmp(key, text) == 0 : strCompareNoCase(key, text) == 0)
       {
          return S32(i);
@@ -462,7 +470,7 @@ void GuiListBoxCtrl::onRender(const Point2I& offset, const RectI& updateRect)
       {
          break;
       }
-      const Item& item = *mItems[i];
+      const Item& item = mItems[i];
       S32 shift = 0;
       if (item.hasColor)
       {
@@ -491,7 +499,8 @@ void GuiListBoxCtrl::onRenderItem(const RectI& itemRect, const Item& item)
       }
    }
    dgl::setBitmapModulation(mUseOwnFontColors ? mFontColors[0] : mProfile->mFontColor);
-   renderJustifiedText(Point2I(itemRect.point.x + 2, itemRect.point.y), itemRect.extent, displayText(item, true));
+   renderJustifiedText(Point2I(itemRect.point.x + 2, itemRect.point.y), itemRect.extent,
+                       displayText(StringManager::getInstance(), item, true));
 }
 
 S32 GuiListBoxCtrl::rowAt(const Point2I& local) const
@@ -532,7 +541,7 @@ void GuiListBoxCtrl::onMouseDown(const GuiEventInfo& event)
             return;
          }
       }
-      mLastClickItem = isValidIndex(row) ? mItems[U32(row)].get() : nullptr;
+      mLastClickItem = isValidIndex(row) ? mItems[U32(row)].id : 0;
       if (row == previous && event.mouseClickCount > 1 && mAltConsoleCommand[0])
       {
          Con::evaluate(mAltConsoleCommand);
@@ -540,10 +549,10 @@ void GuiListBoxCtrl::onMouseDown(const GuiEventInfo& event)
       return;
    }
 
-   Item* item = mItems[U32(row)].get();
+   const U32 item = mItems[U32(row)].id;
    if (event.modifier & CtrlKeys)
    {
-      if (item->isSelected)
+      if (mItems[U32(row)].isSelected)
       {
          removeSelection(row);
          return;
@@ -573,7 +582,7 @@ void GuiListBoxCtrl::onMouseDown(const GuiEventInfo& event)
    {
       return;
    }
-   // A callback may have taken the item out of the list.
+   // A callback may have taken the item out of the list, or moved it.
    if (indexOf(item) < 0)
    {
       return;

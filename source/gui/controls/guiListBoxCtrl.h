@@ -8,8 +8,9 @@
 #include "gui/core/guiTickCtrl.h"
 #include "math/color.h"
 
-#include <memory>
 #include <vector>
+
+class StringManager;
 
 class GuiListBoxCtrl : public GuiTickCtrl
 {
@@ -19,11 +20,14 @@ public:
    ConsoleClass(GuiListBoxCtrl);
    static void initPersistFields();
 
+   // Held by value, in list order: sizing a long list walks its texts in one pass.
    struct Item
    {
       StringTableEntry text = nullptr;
-      bool isSelected = false;
       ColorF color;
+      // Names the item while it is in the list, wherever inserts and deletes move it.
+      U32 id = 0;
+      bool isSelected = false;
       bool hasColor = false;
    };
 
@@ -52,7 +56,7 @@ public:
    U32 getItemCount() const { return U32(mItems.size()); }
    U32 getSelCount() const { return U32(mSelectedItems.size()); }
    bool isValidIndex(S32 index) const { return index >= 0 && index < S32(mItems.size()); }
-   const Item& getItem(U32 index) const { return *mItems[index]; }
+   const Item& getItem(U32 index) const { return mItems[index]; }
 
    // ---- Items --------------------------------------------------------------------------------------
    // An index past the end or below 0 appends; -1 for a null text. The control resizes.
@@ -79,19 +83,20 @@ public:
 
 protected:
    // The key's string-manager text, or the key itself.
-   static const char* displayText(const Item& item, bool playSpeech);
+   static const char* displayText(StringManager& strings, const Item& item, bool playSpeech);
    GFont* listFont() const;
    // The row under a point in the control's own coordinates; -1 above the text offset.
    S32 rowAt(const Point2I& local) const;
 
-   std::vector<std::unique_ptr<Item>> mItems;
-   // Most recently added first.
-   std::vector<Item*> mSelectedItems;
+   std::vector<Item> mItems;
+   // The ids of the selected items, most recently added first.
+   std::vector<U32> mSelectedItems;
    bool mMultipleSelections = true;
    S32 mItemWidth = 10;
    S32 mItemHeight = 20;
    bool mFitParentWidth = true;
-   Item* mLastClickItem = nullptr;
+   // The id of the item last clicked, 0 when none.
+   U32 mLastClickItem = 0;
    ColorI mSelectColor = ColorI(0, 0, 0, 255);
    bool mUseSelectColor = false;
    Point2I mTextOffset = Point2I(0, 0);
@@ -108,15 +113,17 @@ private:
    static bool setProtectedHighlightImage(ConsoleObject* object, const char* data);
    // The image named as a script file name, loaded into texture; the name is kept as the field.
    void loadImage(const char* name, TextureRef& texture, StringTableEntry& field);
-   S32 indexOf(const Item* item) const;
+   // The item's position, -1 when it is no longer in the list.
+   S32 indexOf(U32 id) const;
    // The widest shown text in the font. Kept between calls while the font, the string tables
    // and the items other than the added one stay as they were, so that filling a list one item
    // at a time measures each text once.
    S32 widestText(GFont* font, const Item* added);
-   S32 textWidth(GFont* font, const Item& item) const;
+   static S32 textWidth(GFont* font, StringManager& strings, const Item& item);
 
    S32 mWidestText = 1;
    bool mWidestKnown = false;
    GFont* mWidestFont = nullptr;
    unsigned mWidestTextsVersion = 0;
+   U32 mNextItemId = 1;
 };
