@@ -87,11 +87,11 @@ def first_touched(table, offsets):
 
 def input_sections(name):
     """The sections a function's code may sit in: g++ puts code it expects to run once (static
-    constructors, main) in .text.startup.NAME, and the cold part of a split function, NAME.cold, in
-    .text.unlikely.NAME."""
+    constructors, main) in .text.startup.NAME, and code it expects never to run (a whole function,
+    or the cold part NAME.cold of a split one) in .text.unlikely.NAME."""
     if name.endswith('.cold'):
-        return f'*(.text.unlikely.{name[:-len(".cold")]})'
-    return f'*(.text.{name} .text.startup.{name})'
+        name = name[:-len('.cold')]
+    return f'*(.text.{name} .text.startup.{name} .text.unlikely.{name})'
 
 
 def main():
@@ -103,7 +103,7 @@ def main():
     with open(Script, 'w') as script:
         script.write('/* Written by tools/link-order.py: the functions start-up runs, placed first. */\n')
         script.write('SECTIONS\n{\n  .text.startup_first :\n  {\n')
-        script.writelines(f'    {input_sections(name)}\n' for name in placed)
+        script.writelines(f'    {line}\n' for line in dict.fromkeys(input_sections(name) for name in placed))
         script.write('  }\n}\nINSERT BEFORE .text;\n')
     print(f'{len(placed)} functions placed first')
 
