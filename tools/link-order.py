@@ -36,8 +36,18 @@ def functions(executable):
     return sorted(code)
 
 
+def position_independent(executable):
+    """Whether the executable is linked to run at any address (its ELF type is DYN, not EXEC)."""
+    with open(executable, 'rb') as elf:
+        header = elf.read(18)
+    return int.from_bytes(header[16:18], 'little') == 3
+
+
 def load_base(log, executable):
-    """Where valgrind mapped the executable, from its debug log of the address space."""
+    """Where valgrind mapped the executable, from its debug log of the address space: zero for an
+    executable linked at a fixed address, whose symbols already hold their run-time addresses."""
+    if not position_independent(executable):
+        return 0
     path = os.path.realpath(executable)
     slot = None
     for line in log.splitlines():
@@ -75,6 +85,15 @@ def first_touched(table, offsets):
     return list(names)
 
 
+def input_sections(name):
+    """The sections a function's code may sit in: g++ puts code it expects to run once (static
+    constructors, main) in .text.startup.NAME, and code it expects never to run (a whole function,
+    or the cold part NAME.cold of a split one) in .text.unlikely.NAME."""
+    if name.endswith('.cold'):
+        name = name[:-len('.cold')]
+    return f'*(.text.{name} .text.startup.{name} .text.unlikely.{name})'
+
+
 def main():
     if len(sys.argv) < 3:
         sys.exit(f'usage: {sys.argv[0]} EXECUTABLE GAME-FOLDER...')
@@ -84,7 +103,7 @@ def main():
     with open(Script, 'w') as script:
         script.write('/* Written by tools/link-order.py: the functions start-up runs, placed first. */\n')
         script.write('SECTIONS\n{\n  .text.startup_first :\n  {\n')
-        script.writelines(f'    *(.text.{name})\n' for name in placed)
+        script.writelines(f'    {line}\n' for line in dict.fromkeys(input_sections(name) for name in placed))
         script.write('  }\n}\nINSERT BEFORE .text;\n')
     print(f'{len(placed)} functions placed first')
 

@@ -7,7 +7,7 @@
 #include "console/preDecodedCode.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
-#include "core/pairKeyTable.h"
+#include "core/utility.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -297,17 +297,87 @@ bool Namespace::anyMemberNamed(StringTableEntry name)
 
 namespace
 {
-   // The members of the namespaces a batch has added to, by namespace and name: the first of a
-   // name in a namespace's list, which is the one a walk through the list finds. A namespace's
-   // own members are indexed the first time the batch adds to it, under a marker entry with no
-   // name.
-   // The console's start-up adds some 700 members to some 30 namespaces.
-   PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*> gMemberBatchIndex(1024);
+   // While a batch runs, every namespace's members by namespace and name: the first of a name in a
+   // namespace's list, which is the one a walk through the list finds. A slot holds only the
+   // member, which names both keys, so the console's start-up (some 1,700 members in some 110
+   // namespaces) indexes them in a few pages.
+   class MemberBatchIndex
+   {
+   public:
+      // Room for count members before the table grows.
+      void reserve(U32 count)
+      {
+         if (count * 4 > mSlots.size() * 3)
+         {
+            rebuild(nextPowerOfTwo(count * 4 / 3 + 1));
+         }
+      }
 
+      // The member of this name in ns, or the empty slot where it goes; after reserve.
+      Namespace::Member** slotFor(Namespace* ns, StringTableEntry name)
+      {
+         if ((mCount + 1) * 4 > mSlots.size() * 3)
+         {
+            rebuild(mSlots.size() * 2);
+         }
+         return mSlots.address() + probe(ns, name);
+      }
+
+      // Fills the empty slot slotFor gave, before the next call of slotFor.
+      void fill(Namespace::Member** slot, Namespace::Member* member)
+      {
+         *slot = member;
+         mCount++;
+      }
+
+      void clear()
+      {
+         mSlots.clear();
+         mSlots.compact();
+         mCount = 0;
+      }
+
+   private:
+      U32 probe(Namespace* ns, StringTableEntry name) const
+      {
+         // Keys allocated close together differ in few bits: mixed, every bit of both picks the slot.
+         U64 key = U64(reinterpret_cast<uintptr_t>(ns)) * 0x9E3779B97F4A7C15ull ^
+                   U64(reinterpret_cast<uintptr_t>(name));
+         key *= 0xFF51AFD7ED558CCDull;
+         Namespace::Member* const* slots = mSlots.address();
+         const U32 mask = mSlots.size() - 1;
+         U32 index = U32(key ^ (key >> 32)) & mask;
+         while (slots[index] != nullptr &&
+                (slots[index]->mNamespace != ns || slots[index]->mFunctionName != name))
+         {
+            index = (index + 1) & mask;
+         }
+         return index;
+      }
+
+      void rebuild(U32 size)
+      {
+         Vector<Namespace::Member*> old = std::move(mSlots);
+         mSlots.setSize(size);
+         memSet(mSlots.address(), 0, size * sizeof(Namespace::Member*));
+         for (Namespace::Member* member : old)
+         {
+            if (member != nullptr)
+            {
+               mSlots[probe(member->mNamespace, member->mFunctionName)] = member;
+            }
+         }
+      }
+
+      Vector<Namespace::Member*> mSlots;
+      U32 mCount = 0;
+   };
+
+   // The index of a batch has room for the console's start-up from the first, so that it does not
+   // grow through the doublings below that.
+   constexpr U32 MemberBatchRoom = 2048;
+   MemberBatchIndex gMemberBatchIndex;
    bool gMemberBatch = false;
-   // The namespace the batch added to last, whose own members are indexed: a class's
-   // registrations follow one another.
-   Namespace* gLastIndexed = nullptr;
 }
 
 void Namespace::clearLookupCache()
@@ -336,13 +406,28 @@ void Namespace::chainChanged()
 
 void Namespace::beginMemberBatch()
 {
+   gMemberBatchIndex.reserve(MemberBatchRoom);
+   for (Namespace* ns = smNamespaceList; ns; ns = ns->mNext)
+   {
+      for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
+      {
+         if (walk->mFunctionName == nullptr)
+         {
+            continue;
+         }
+         Member** slot = gMemberBatchIndex.slotFor(ns, walk->mFunctionName);
+         if (*slot == nullptr)
+         {
+            gMemberBatchIndex.fill(slot, walk);
+         }
+      }
+   }
    gMemberBatch = true;
 }
 
 void Namespace::endMemberBatch()
 {
    gMemberBatch = false;
-   gLastIndexed = nullptr;
    gMemberBatchIndex.clear();
    clearLookupCache();
 }
@@ -352,27 +437,8 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    Member** indexed = nullptr;
    if (gMemberBatch && name != nullptr)
    {
-      if (this != gLastIndexed)
-      {
-         bool covered = false;
-         gMemberBatchIndex.slotFor(this, nullptr, &covered);
-         if (!covered)
-         {
-            for (Member* walk = mEntryList; walk; walk = walk->mNext)
-            {
-               bool found = false;
-               Member** slot = gMemberBatchIndex.slotFor(this, walk->mFunctionName, &found);
-               if (!found)
-               {
-                  *slot = walk;
-               }
-            }
-         }
-         gLastIndexed = this;
-      }
-      bool found = false;
-      indexed = gMemberBatchIndex.slotFor(this, name, &found);
-      if (found)
+      indexed = gMemberBatchIndex.slotFor(this, name);
+      if (*indexed != nullptr)
       {
          (*indexed)->clear();
          return *indexed;
@@ -401,7 +467,7 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    mEntryList = member;
    if (indexed)
    {
-      *indexed = member;
+      gMemberBatchIndex.fill(indexed, member);
    }
    return member;
 }

@@ -314,6 +314,35 @@ TEST_F(NamespaceTest, AMemberBatchReusesTheSlotsOfMembersMadeBeforeIt)
    EXPECT_EQ(call(second, unique("other")), "p2");
 }
 
+// A batch adding more members than its index was made for still finds each name once.
+TEST_F(NamespaceTest, AMemberBatchLargerThanStartUpFindsEveryNameOnce)
+{
+   Namespace* space = ns("Large");
+   constexpr U32 Names = 5000;
+   const auto nameOf = [this](U32 i) { return unique(("member" + std::to_string(i)).c_str()); };
+   Namespace::beginMemberBatch();
+   for (U32 i = 0; i < Names; i++)
+   {
+      space->addCommand(nameOf(i), whichP1, "", 0, 0);
+   }
+   for (U32 i = 0; i < Names; i += 7)
+   {
+      space->addCommand(nameOf(i), whichP2, "", 0, 0);
+   }
+   Namespace::endMemberBatch();
+
+   U32 members = 0;
+   for (Namespace::Member* walk = space->getMembers(); walk; walk = walk->mNext)
+   {
+      members++;
+   }
+   EXPECT_EQ(members, Names);
+   EXPECT_EQ(call(space, nameOf(0)), "p2");
+   EXPECT_EQ(call(space, nameOf(1)), "p1");
+   EXPECT_EQ(call(space, nameOf(4998)), "p2");
+   EXPECT_EQ(call(space, nameOf(4999)), "p1");
+}
+
 // A batch makes the lookup tables stale once, as it ends: a member it adds in front of an
 // inherited one is found by the next lookup.
 TEST_F(NamespaceTest, AMemberBatchMakesEarlierLookupsStaleAsItEnds)
