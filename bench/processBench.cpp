@@ -129,6 +129,29 @@ namespace
        "local Thing = {} Thing.__index = Thing function Thing:grow(n) return self.size * n end "
        "local s = 0 for i = 0, 99999 do local o = setmetatable({size = i % 10}, Thing) "
        "s = (s + o:grow(2)) % 100003 end print(s)"},
+      {"several classes of objects (50k)",
+       "function Shape::base(%this) { return %this.e; }"
+       "function Piece::weight(%this) { return %this.a + %this.b * 2; }"
+       "function Crate::weight(%this) { return %this.a * 3 + %this.b; }"
+       "function run() { %s = 0; for (%i = 0; %i < 50000; %i++) {"
+       "%o = new ScriptObject() { class = Piece; superclass = Shape; a = %i % 5; b = %i % 3; c = 1; d = 2; e = 3; };"
+       "%p = new ScriptGroup() { class = Crate; a = %i % 4; b = 1; };"
+       "%s = (%s + %o.weight() + %p.weight() + %o.base()) % 100003; %o.delete(); %p.delete(); } return %s; }",
+       "local Shape = {} Shape.__index = Shape function Shape:base() return self.e end "
+       "local Piece = setmetatable({}, Shape) Piece.__index = Piece "
+       "function Piece:weight() return self.a + self.b * 2 end "
+       "local Crate = {} Crate.__index = Crate function Crate:weight() return self.a * 3 + self.b end "
+       "local s = 0 for i = 0, 49999 do local o = setmetatable({a = i % 5, b = i % 3, c = 1, d = 2, e = 3}, Piece) "
+       "local p = setmetatable({a = i % 4, b = 1}, Crate) s = (s + o:weight() + p:weight() + o:base()) % 100003 end "
+       "print(s)"},
+      {"named objects in a set (50k)",
+       "function run() { %set = new SimSet(); %s = 0; for (%i = 0; %i < 50000; %i++) {"
+       "%o = new ScriptObject(\"Named\" @ (%i % 64)) { v = %i % 9; }; %set.add(%o);"
+       "if (%set.getCount() >= 32) { %f = %set.getObject(0); %s = (%s + %f.v) % 100003; %f.delete(); } }"
+       "return (%s + %set.getCount()) % 100003; }",
+       "local q = {} local first, last = 1, 0 local s = 0 for i = 0, 49999 do last = last + 1 q[last] = {v = i % 9} "
+       "if last - first + 1 >= 32 then s = (s + q[first].v) % 100003 q[first] = nil first = first + 1 end end "
+       "print((s + (last - first + 1)) % 100003)"},
       {"switch (1M)",
        "function run() { %s = 0; for (%i = 0; %i < 1000000; %i++) { switch (%i % 6) {"
        "case 0: %s = %s + 3; case 1 or 2: %s = %s + 1; case 3: %s = %s * 2 % 100003;"

@@ -140,13 +140,13 @@ bool o2dSceneGraph::onAdd()
       delete tileMap;
    }
    lastAddedSceneGraph() = this;
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void o2dSceneGraph::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    SimObject::onRemove();
    clearScene(true);
    unlinkNamespaces();

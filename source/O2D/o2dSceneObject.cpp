@@ -57,7 +57,7 @@ bool o2dSceneObject::onAdd()
       }
    }
    addBehaviors();
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    if (mSceneGraph)
    {
       Con::callMethod(this, 2, "onAddToScene", mSceneGraph->getIdString());
@@ -67,7 +67,7 @@ bool o2dSceneObject::onAdd()
 
 void o2dSceneObject::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    if (mSceneGraph)
    {
       mSceneGraph->removeFromScene(this);

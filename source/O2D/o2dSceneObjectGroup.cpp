@@ -31,13 +31,13 @@ bool o2dSceneObjectGroup::onAdd()
       return false;
    }
    linkNamespaces();
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void o2dSceneObjectGroup::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    unlinkNamespaces();
    SimSet::onRemove();
 }

@@ -93,6 +93,19 @@ namespace Con
    void setIntVariable(const char* name, S32 value);
    void setFloatVariable(const char* name, F32 value);
    const char* getVariable(const char* name);
+   // A global variable that native code reads often: its name is interned at its first reading
+   // rather than at every one. Main thread only.
+   class GlobalVariable
+   {
+   public:
+      explicit constexpr GlobalVariable(const char* name) : mName(name) {}
+      // getVariable of the name.
+      const char* getValue() const;
+
+   private:
+      const char* mName;
+      mutable const char* mInterned = nullptr;
+   };
    bool getBoolVariable(const char* name, bool defaultValue = false);
    S32 getIntVariable(const char* name, S32 defaultValue = 0);
    F32 getFloatVariable(const char* name, F32 defaultValue = 0.0f);
@@ -129,6 +142,20 @@ namespace Con
    // argc counts the name and the texts that follow it (at most 127 for a method, 128 for a
    // function).
    const char* callMethod(SimObject* object, S32 argc, ...);
+   // A callback that objects are sent by the thousand ("onAdd", "onRemove"): its name is interned
+   // at its first sending rather than at every one. Main thread only, as every callback.
+   class Callback
+   {
+   public:
+      explicit constexpr Callback(const char* name) : mName(name) {}
+      const char* getInternedName() const;
+
+   private:
+      const char* mName;
+      mutable const char* mInterned = nullptr;
+   };
+   // callMethod of the callback with no argument beyond the object.
+   const char* callMethod(SimObject* object, const Callback& callback);
    const char* callFunction(S32 argc, ...);
    // Whether the global namespace has a function of that name; never interns the name.
    bool isFunction(const char* name);

@@ -21,6 +21,54 @@ namespace
 {
    constexpr U32 EvaluateBufferSize = 4096;
    constexpr S32 MaxCallArgs = 128;
+
+   // Con::execute with argv[0] interned as name, or with a null name to intern it here.
+   const char* executeNamed(SimObject* object, StringTableEntry name, S32 argc, const char** argv,
+                            bool thisCallOnly)
+   {
+      DynamicConsoleMethodComponent* component =
+         thisCallOnly || !(object->getFlags() & SimObject::RoutesMethods)
+            ? nullptr
+            : static_cast<DynamicConsoleMethodComponent*>(object);
+      if (component)
+      {
+         // Every callback reaches the components first. Their scripts reuse the argument buffers
+         // the caller's texts may lie in, and may delete the object.
+         CallArguments copy(argc, argv);
+         SimObjectPtr<SimObject> held = object;
+         component->forwardMethodCall(copy.argc(), copy.argv(), false);
+         return held ? executeNamed(held, name, copy.argc(), copy.argv(), true) : "";
+      }
+      Namespace* ns = object->getNamespace();
+      if (!ns)
+      {
+         Con::warn("Con::execute - %d has no namespace: %s", S32(object->getId()), argv[0]);
+         return "";
+      }
+      if (!name)
+      {
+         name = StringTable::insert(argv[0]);
+      }
+      Namespace::Member* member = Namespace::anyMemberNamed(name) ? ns->lookup(name) : nullptr;
+      if (!member)
+      {
+         // Objects receive callbacks that their scripts need not define.
+         gTextStack.resetArgBuffers();
+         return "";
+      }
+
+      static char idText[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatS32(idText, S32(object->getId()));
+      const char* previousArg = argv[1];
+      argv[1] = idText;
+      SimObject* previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      const char* result = member->execute(&gEvalState, argc, argv);
+      gEvalState.thisObject = previousThis;
+      argv[1] = previousArg;
+      gTextStack.resetArgBuffers();
+      return result;
+   }
 }
 
 namespace Con
@@ -68,49 +116,7 @@ namespace Con
 
    const char* execute(SimObject* object, S32 argc, const char** argv, bool thisCallOnly)
    {
-      if (argc < 2)
-      {
-         return "";
-      }
-      DynamicConsoleMethodComponent* component =
-         thisCallOnly || !(object->getFlags() & SimObject::RoutesMethods)
-            ? nullptr
-            : static_cast<DynamicConsoleMethodComponent*>(object);
-      if (component)
-      {
-         // Every callback reaches the components first. Their scripts reuse the argument buffers
-         // the caller's texts may lie in, and may delete the object.
-         CallArguments copy(argc, argv);
-         SimObjectPtr<SimObject> held = object;
-         component->forwardMethodCall(copy.argc(), copy.argv(), false);
-         return held ? execute(held, copy.argc(), copy.argv(), true) : "";
-      }
-      Namespace* ns = object->getNamespace();
-      if (!ns)
-      {
-         warn("Con::execute - %d has no namespace: %s", S32(object->getId()), argv[0]);
-         return "";
-      }
-      const StringTableEntry name = StringTable::insert(argv[0]);
-      Namespace::Member* member = Namespace::anyMemberNamed(name) ? ns->lookup(name) : nullptr;
-      if (!member)
-      {
-         // Objects receive callbacks that their scripts need not define.
-         gTextStack.resetArgBuffers();
-         return "";
-      }
-
-      static char idText[ScriptNumbers::NumberTextSize];
-      ScriptNumbers::formatS32(idText, S32(object->getId()));
-      const char* previousArg = argv[1];
-      argv[1] = idText;
-      SimObject* previousThis = gEvalState.thisObject;
-      gEvalState.thisObject = object;
-      const char* result = member->execute(&gEvalState, argc, argv);
-      gEvalState.thisObject = previousThis;
-      argv[1] = previousArg;
-      gTextStack.resetArgBuffers();
-      return result;
+      return argc < 2 ? "" : executeNamed(object, nullptr, argc, argv, thisCallOnly);
    }
 
    const char* callMethod(SimObject* object, S32 argc, ...)
@@ -131,6 +137,21 @@ namespace Con
       }
       va_end(arguments);
       return execute(object, argc + 1, argv);
+   }
+
+   const char* Callback::getInternedName() const
+   {
+      if (!mInterned)
+      {
+         mInterned = StringTable::insert(mName);
+      }
+      return mInterned;
+   }
+
+   const char* callMethod(SimObject* object, const Callback& callback)
+   {
+      const char* argv[2] = {callback.getInternedName(), ""};
+      return executeNamed(object, argv[0], 2, argv, false);
    }
 
    const char* callFunction(S32 argc, ...)

@@ -569,21 +569,6 @@ void ConsoleObject::endGroup(const char* groupName)
 
 // ---- Script functions ------------------------------------------------------------------------------
 
-namespace
-{
-   bool isDerivedFrom(const AbstractClassRep* rep, const AbstractClassRep* base)
-   {
-      for (; rep; rep = rep->getParentClass())
-      {
-         if (rep == base)
-         {
-            return true;
-         }
-      }
-      return false;
-   }
-}
-
 ConsoleFunction(enumerateConsoleClasses, const char*, 1, 2, "enumerateConsoleClasses(<\"base class\">);")
 {
    const AbstractClassRep* base = nullptr;
@@ -600,7 +585,7 @@ ConsoleFunction(enumerateConsoleClasses, const char*, 1, 2, "enumerateConsoleCla
    U32 size = 0;
    for (AbstractClassRep* walk = AbstractClassRep::getClassList(); walk; walk = walk->getNextClass())
    {
-      if (!base || isDerivedFrom(walk, base))
+      if (!base || walk->isDerivedFrom(base))
       {
          classes.push_back(walk);
          size += U32(strLength(walk->getClassName())) + 1;

@@ -32,6 +32,7 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <type_traits>
 
 class ConsoleObject;
 class Namespace;
@@ -167,6 +168,18 @@ public:
    const char* getClassName() const { return mClassName; }
    Namespace* getNameSpace() const { return mNamespace; }
    AbstractClassRep* getParentClass() const { return mParentClass; }
+   // Whether this is base's record or the record of a class derived from it.
+   bool isDerivedFrom(const AbstractClassRep* base) const
+   {
+      for (const AbstractClassRep* walk = this; walk; walk = walk->mParentClass)
+      {
+         if (walk == base)
+         {
+            return true;
+         }
+      }
+      return false;
+   }
    AbstractClassRep* getNextClass() const { return mNextClass; }
    U32 getClassGroupMask() const { return mClassGroupMask; }
    S32 getClassType() const { return mClassType; }
@@ -283,6 +296,20 @@ public:
    static void endGroup(const char* groupName);
 };
 
+// dynamic_cast for script classes, asked through the class records: a walk of a few parent links
+// where the compiler's cast compares type names. T declares its own record (ConsoleClass); a class
+// without one has its nearest base's record, which answers the same for every such T.
+template<class T, class From>
+T* classCast(From* object)
+{
+   if (!object)
+   {
+      return nullptr;
+   }
+   const AbstractClassRep* rep = object->getClassRep();
+   return rep && rep->isDerivedFrom(T::getStaticClassRep()) ? static_cast<T*>(object) : nullptr;
+}
+
 // The byte position of a member inside its class, for field registration. Script classes are
 // polymorphic but have no virtual bases, for which g++ gives the real offset.
 // clang-format off
@@ -309,6 +336,7 @@ public:
 #define ImplementNetConsoleClass(className, classGroupMask, classType)                                       \
    AbstractClassRep* className::getStaticClassRep()                                                          \
    {                                                                                                         \
+      static_assert(std::is_base_of_v<className::Parent, className>, "Parent names a base class");          \
       static ConcreteClassRep<className> rep(                                                                \
          #className, classGroupMask, classType, className::Parent::getStaticClassRep(),                      \
          &className::initPersistFields != &className::Parent::initPersistFields);                            \
@@ -320,6 +348,7 @@ public:
 #define ImplementNetEventClass(className, classGroupMask, direction)                                        \
    AbstractClassRep* className::getStaticClassRep()                                                          \
    {                                                                                                         \
+      static_assert(std::is_base_of_v<className::Parent, className>, "Parent names a base class");          \
       static ConcreteClassRep<className> rep(                                                                \
          #className, classGroupMask, AbstractClassRep::NetClassTypeEvent,                                    \
          className::Parent::getStaticClassRep(),                                                             \

@@ -37,6 +37,22 @@ namespace
       return internWithSigil(name, '$', buffer, sizeof(buffer));
    }
 
+   // The value of the global variable named (interned, with its "$") name, which warnings call
+   // shownName.
+   const char* globalValue(StringTableEntry name, const char* shownName)
+   {
+      VariableEntry* entry = gEvalState.globalVars.lookup(name);
+      if (!entry)
+      {
+         if (Con::warnUndefinedVariables)
+         {
+            Con::warn(" *** Accessed undefined variable '%s'", shownName);
+         }
+         return "";
+      }
+      return entry->getStringValue();
+   }
+
    // "obj.a.b": the first part names an object, each further part a field of the current object;
    // while parts follow, the field's value names the next object.
    const char* getObjectPathValue(const char* path)
@@ -112,16 +128,16 @@ const char* Con::getVariable(const char* name)
       return getObjectPathValue(name);
    }
 
-   VariableEntry* entry = gEvalState.globalVars.lookup(globalName(name));
-   if (!entry)
+   return globalValue(globalName(name), name);
+}
+
+const char* Con::GlobalVariable::getValue() const
+{
+   if (!mInterned)
    {
-      if (warnUndefinedVariables)
-      {
-         Con::warn(" *** Accessed undefined variable '%s'", name);
-      }
-      return "";
+      mInterned = globalName(mName);
    }
-   return entry->getStringValue();
+   return globalValue(mInterned, mName);
 }
 
 bool Con::getBoolVariable(const char* name, bool defaultValue)

@@ -13,6 +13,7 @@
 #include "platform/platformString.h"
 
 #include <new>
+#include <utility>
 
 Namespace* Namespace::smNamespaceList = nullptr;
 Namespace** Namespace::smFindSlots = nullptr;
@@ -263,19 +264,26 @@ Namespace::Member* Namespace::lookup(StringTableEntry name)
 bool Namespace::anyMemberNamed(StringTableEntry name)
 {
    // Answers by name, each kept until a member is made: callbacks ask with a few names, over
-   // and over.
+   // and over. Names share a set of two answers, the latest asked first, so that two names the
+   // hash puts together do not push each other out at every call.
    struct Answer
    {
       StringTableEntry name = nullptr;
       U32 membersMade = 0;
       bool found = false;
    };
-   static Answer answers[16];
-   Answer& answer = answers[(uintptr_t(name) >> 2) % 16];
+   static Answer answers[8][2];
+   Answer* set = answers[(U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 61];
+   if (set[1].name == name && set[1].membersMade == smMembersMade)
+   {
+      std::swap(set[0], set[1]);
+   }
+   Answer& answer = set[0];
    if (answer.name == name && answer.membersMade == smMembersMade)
    {
       return answer.found;
    }
+   set[1] = set[0];
    answer.name = name;
    answer.membersMade = smMembersMade;
    answer.found = false;

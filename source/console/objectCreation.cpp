@@ -57,7 +57,7 @@ namespace
       }
       if (request.isDataBlock)
       {
-         SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(instance);
+         SimDataBlock* dataBlock = classCast<SimDataBlock>(instance);
          if (!dataBlock)
          {
             Con::error("%s: Unable to instantiate non-datablock class %s.", request.place.text(), className);
@@ -66,7 +66,7 @@ namespace
          }
          dataBlock->assignId();
       }
-      SimObject* object = dynamic_cast<SimObject*>(instance);
+      SimObject* object = classCast<SimObject>(instance);
       if (!object)
       {
          Con::error("%s: Unable to instantiate non-SimObject class %s.", request.place.text(), className);
@@ -89,13 +89,15 @@ namespace
 
    void placeAsRootObject(SimObject* object)
    {
-      SimGroup* group = dynamic_cast<SimGroup*>(Sim::findObject(Con::getVariable("instantGroup")));
+      static const Con::GlobalVariable instantGroupVariable("instantGroup");
+      const char* instantGroup = instantGroupVariable.getValue();
+      SimGroup* group = instantGroup[0] ? classCast<SimGroup>(Sim::findObject(instantGroup)) : nullptr;
       (group ? group : Sim::getRootGroup())->addObject(object);
    }
 
    void placeChild(SimObject* object, SimObject* parent, const ScriptPlace& place)
    {
-      if (SimGroup* group = dynamic_cast<SimGroup*>(parent))
+      if (SimGroup* group = classCast<SimGroup>(parent))
       {
          group->addObject(object);
       }
@@ -108,7 +110,7 @@ namespace
          }
          placeAsRootObject(object);
       }
-      else if (SimSet* set = dynamic_cast<SimSet*>(parent))
+      else if (SimSet* set = classCast<SimSet>(parent))
       {
          set->addObject(object);
          Sim::getRootGroup()->addObject(object);
@@ -226,7 +228,7 @@ bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, con
    // Preloading and joining a group may run script, which may delete the object.
    SimObjectPtr<SimObject> held(object);
    const SimObjectId objectId = object->getId();
-   if (SimDataBlock* dataBlock = dynamic_cast<SimDataBlock*>(object))
+   if (SimDataBlock* dataBlock = classCast<SimDataBlock>(object))
    {
       char errorBuffer[256] = "";
       const bool loaded = dataBlock->preload(true, errorBuffer);

@@ -5,12 +5,12 @@
 
 bool isMessageObject(SimObject* object)
 {
-   return dynamic_cast<Message*>(object) != nullptr;
+   return classCast<Message>(object) != nullptr;
 }
 
 bool isComponentObject(SimObject* object)
 {
-   return dynamic_cast<SimComponent*>(object) != nullptr;
+   return classCast<SimComponent>(object) != nullptr;
 }
 
 bool addComponentObject(SimObject* parent, SimObject* component)

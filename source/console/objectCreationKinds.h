@@ -4,9 +4,9 @@
 
 class SimObject;
 
-// Whether the object is a Message (dynamic_cast<Message*>).
+// Whether the object is a Message (classCast<Message>).
 bool isMessageObject(SimObject* object);
-// Whether the object is a SimComponent (dynamic_cast<SimComponent*>).
+// Whether the object is a SimComponent (classCast<SimComponent>).
 bool isComponentObject(SimObject* object);
 // SimComponent::addComponent of parent with component: false when the component refuses.
 bool addComponentObject(SimObject* parent, SimObject* component);

@@ -36,7 +36,7 @@ namespace
    }
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mVersion(0), mStamp(++gStampCount)
+DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStamp(++gStampCount)
 {
    for (Entry*& head : mHashTable)
    {
@@ -46,13 +46,16 @@ DynamicFieldDictionary::DynamicFieldDictionary() : mVersion(0), mStamp(++gStampC
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
-   for (Entry*& head : mHashTable)
+   // Most objects have a field or two: the buckets after the last entry are not visited.
+   for (U32 bucket = 0; mCount > 0; bucket++)
    {
+      Entry*& head = mHashTable[bucket];
       while (head)
       {
          Entry* entry = head;
          head = entry->next;
          freeEntry(entry);
+         mCount--;
       }
    }
 }
@@ -82,6 +85,7 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
          Entry* entry = *link;
          *link = entry->next;
          freeEntry(entry);
+         mCount--;
          raiseVersion();
       }
       return;
@@ -99,6 +103,7 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    entry->hasNumbers = false;
    entry->next = nullptr;
    *link = entry;
+   mCount++;
    raiseVersion();
 }
 
@@ -176,16 +181,6 @@ void DynamicFieldDictionary::copyFrom(const DynamicFieldDictionary& source)
    {
       setFieldValue(walk->slotName, walk->getValue());
    }
-}
-
-U32 DynamicFieldDictionary::getFieldCount() const
-{
-   U32 count = 0;
-   for (DynamicFieldDictionaryIterator walk(this); *walk; ++walk)
-   {
-      count++;
-   }
-   return count;
 }
 
 DynamicFieldDictionaryIterator::DynamicFieldDictionaryIterator(const DynamicFieldDictionary* dictionary)

@@ -54,7 +54,7 @@ public:
    const char* getFieldValue(StringTableEntry slotName) const;
    // Sets every field of source here, in its iteration order; fields source lacks stay.
    void copyFrom(const DynamicFieldDictionary& source);
-   U32 getFieldCount() const;
+   U32 getFieldCount() const { return mCount; }
 
    // Null when there is no such field.
    Entry* findEntry(StringTableEntry slotName) const;
@@ -113,6 +113,7 @@ private:
    void raiseVersion();
 
    Entry* mHashTable[HashTableSize];
+   U32 mCount;
    S32 mVersion;
    U64 mStamp;
 };

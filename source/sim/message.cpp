@@ -14,13 +14,13 @@ bool Message::onAdd()
    {
       return false;
    }
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void Message::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    Parent::onRemove();
 }
 

@@ -10,12 +10,12 @@ bool ScriptGroup::onAdd()
    {
       return false;
    }
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void ScriptGroup::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    Parent::onRemove();
 }

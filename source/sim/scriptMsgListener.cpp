@@ -16,13 +16,13 @@ bool ScriptMsgListener::onAdd()
    {
       return false;
    }
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void ScriptMsgListener::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    Parent::onRemove();
 }
 

@@ -12,12 +12,12 @@ bool ScriptObject::onAdd()
    {
       return false;
    }
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void ScriptObject::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    Parent::onRemove();
 }

@@ -73,6 +73,7 @@ public:
       }
       event->mNext = *link;
       *link = event;
+      destination->mQueuedEvents.fetch_add(1, std::memory_order_relaxed);
       const U32 sequence = event->mSequence;
       const bool first = sHead == event;
       mutex().unlock();
@@ -94,6 +95,7 @@ public:
          {
             SimEvent* event = *link;
             *link = event->mNext;
+            event->mDestination->mQueuedEvents.fetch_sub(1, std::memory_order_relaxed);
             delete event;
             break;
          }
@@ -103,6 +105,10 @@ public:
 
    static void cancelAll(SimObject* object)
    {
+      if (object->mQueuedEvents.load(std::memory_order_relaxed) == 0)
+      {
+         return;
+      }
       mutex().lock();
       SimEvent** link = &sHead;
       while (*link)
@@ -111,6 +117,7 @@ public:
          if (event->mDestination == object)
          {
             *link = event->mNext;
+            object->mQueuedEvents.fetch_sub(1, std::memory_order_relaxed);
             delete event;
          }
          else
@@ -146,6 +153,7 @@ public:
          sHead = event->mNext;
          sCurrentTime = event->mTime;
          SimObject* destination = event->mDestination;
+         destination->mQueuedEvents.fetch_sub(1, std::memory_order_relaxed);
          if (!destination->isDeleted())
          {
             event->process(destination);
@@ -171,6 +179,7 @@ public:
    static U32 sTargetTime;
 
 private:
+   // Leaves the destinations' counts of queued events as they are: a destination may be gone.
    static void deleteAll()
    {
       while (sHead)

@@ -35,12 +35,11 @@ SimGroup::~SimGroup()
 void SimGroup::addObject(SimObject* object)
 {
    lock();
-   SimGroup* objectAsGroup = dynamic_cast<SimGroup*>(object);
    if (object == this)
    {
       Con::error("SimGroup::addObject - (%d) can't add self!", S32(getId()));
    }
-   else if (objectAsGroup && isChildOfGroup(objectAsGroup))
+   else if (isInside(object))
    {
       // A group inside its own member would own itself, and deleting either would never end.
       Con::error("SimGroup::addObject - (%d) can't add (%d), which holds this group!", S32(getId()),
@@ -81,6 +80,18 @@ void SimGroup::removeObject(SimObject* object)
       object->mGroup = nullptr;
    }
    unlock();
+}
+
+bool SimGroup::isInside(const SimObject* object) const
+{
+   for (const SimGroup* walk = getGroup(); walk; walk = walk->getGroup())
+   {
+      if (walk == object)
+      {
+         return true;
+      }
+   }
+   return false;
 }
 
 bool SimGroup::processArguments(S32, const char**)

@@ -28,5 +28,8 @@ public:
 private:
    friend class SimObject;
 
+   // Whether the object is one of the groups above this one.
+   bool isInside(const SimObject* object) const;
+
    SimNameDictionary mNameDictionary;
 };

@@ -31,7 +31,25 @@ SimIdDictionary::~SimIdDictionary()
 void SimIdDictionary::insert(SimObject* object)
 {
    mMutex.lock();
-   sChangeCount.fetch_add(1);
+   insertLocked(object);
+   mMutex.unlock();
+}
+
+void SimIdDictionary::insertWithFreeId(SimObject* object, SimObjectId& counter)
+{
+   mMutex.lock();
+   while (counter == 0 || walkChain(counter))
+   {
+      counter++;
+   }
+   object->mId = counter++;
+   insertLocked(object);
+   mMutex.unlock();
+}
+
+void SimIdDictionary::insertLocked(SimObject* object)
+{
+   const U64 changeCount = sChangeCount.fetch_add(1) + 1;
    if (mCount == mTableSize)
    {
       grow();
@@ -40,7 +58,7 @@ void SimIdDictionary::insert(SimObject* object)
    object->mNextIdObject = head;
    head = object;
    mCount++;
-   mMutex.unlock();
+   tLastFound = {this, changeCount, object->getId(), object};
 }
 
 void SimIdDictionary::grow()
@@ -82,16 +100,22 @@ __attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id
 {
    LastFound& last = tLastFound;
    mMutex.lock();
-   SimObject* walk = chainOf(id);
-   while (walk && walk->getId() != id)
-   {
-      walk = walk->mNextIdObject;
-   }
+   SimObject* walk = walkChain(id);
    if (walk)
    {
       last = {this, sChangeCount.load(std::memory_order_relaxed), id, walk};
    }
    mMutex.unlock();
+   return walk;
+}
+
+SimObject* SimIdDictionary::walkChain(SimObjectId id)
+{
+   SimObject* walk = chainOf(id);
+   while (walk && walk->getId() != id)
+   {
+      walk = walk->mNextIdObject;
+   }
    return walk;
 }
 

@@ -20,8 +20,12 @@ public:
    SimIdDictionary(const SimIdDictionary&) = delete;
    SimIdDictionary& operator=(const SimIdDictionary&) = delete;
 
-   // Pushes the object at the head of its chain.
+   // Pushes the object at the head of its chain. The inserting thread then finds it without the
+   // walk: objects are most often used right after they are made.
    void insert(SimObject* object);
+   // Gives the object the first id from counter on that no object holds, moves counter past it
+   // and inserts the object, all under one hold of the lock.
+   void insertWithFreeId(SimObject* object, SimObjectId& counter);
    // Null for 0 and for ids no object holds.
    SimObject* find(SimObjectId id);
    // Nothing when the object is not in the dictionary.
@@ -35,6 +39,9 @@ private:
    // The walk and the lock, kept apart so that finding the last object found again stays short.
    SimObject* findInTable(SimObjectId id);
    SimObject*& chainOf(SimObjectId id) { return mTable[id & (mTableSize - 1)]; }
+   // The caller holds the lock.
+   SimObject* walkChain(SimObjectId id);
+   void insertLocked(SimObject* object);
    // Doubles the chains and moves every object to its chain in the new table.
    void grow();
 

@@ -295,6 +295,12 @@ SimObjectId Sim::takeNextObjectId()
    return takeFreeId(gNextObjectId);
 }
 
+void Sim::insertWithNextObjectId(SimObject* object)
+{
+   AssertFatal(gIdDictionary, "Sim::insertWithNextObjectId - the simulation is not running");
+   gIdDictionary->insertWithFreeId(object, gNextObjectId);
+}
+
 SimObjectId Sim::takeNextDataBlockId()
 {
    AssertFatal(gIdDictionary, "Sim::takeNextDataBlockId - the simulation is not running");

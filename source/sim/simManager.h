@@ -69,6 +69,8 @@ namespace Sim
    // The next object id (1091 upward) and the next datablock id (3 upward, past the datablock
    // range once 1024 were given), each skipping ids that live objects hold.
    SimObjectId takeNextObjectId();
+   // Enters the object into the id dictionary under the id takeNextObjectId would give.
+   void insertWithNextObjectId(SimObject* object);
    SimObjectId takeNextDataBlockId();
    // Raises the datablock modification counter and returns its new value, or (for a datablock
    // whose fields changed) its value before the rise.

@@ -15,6 +15,9 @@
 
 ImplementConsoleClass(SimObject);
 
+const Con::Callback SimObject::OnAddCallback("onAdd");
+const Con::Callback SimObject::OnRemoveCallback("onRemove");
+
 namespace
 {
    constexpr U32 NotifyBlockSize = 128000;
@@ -38,7 +41,7 @@ SimObject::SimObject(U8 namespaceLinkMask)
       mFlags(ModStaticFields | ModDynamicFields), mNotifyList(nullptr), mId(0), mNamespace(nullptr),
       mFieldDictionary(nullptr), mCanSaveDynamicFields(true), mInternalName(nullptr), mClassName(nullptr),
       mSuperClassName(nullptr), mNamespaceLinkMask(namespaceLinkMask), mHoldCount(0), mDeletePending(false),
-      mDeleting(false), mUnregistering(false)
+      mDeleting(false), mUnregistering(false), mQueuedEvents(0)
 {
 }
 
@@ -96,14 +99,18 @@ bool SimObject::registerObject()
    mFlags &= ~(Deleted | Removed);
    if (mId == 0)
    {
-      mId = Sim::takeNextObjectId();
+      Sim::insertWithNextObjectId(this);
    }
    else if (Sim::findObjectById(mId))
    {
       Con::error("SimObject::registerObject - id %u is held by another object.", mId);
       return false;
    }
-   insertIntoDictionaries();
+   else
+   {
+      Sim::getIdDictionary()->insert(this);
+   }
+   Sim::getNameDictionary()->insert(this);
 
    // A script callback of onAdd may delete the object; the caller deletes it once this returns.
    mHoldCount++;
@@ -186,12 +193,6 @@ void SimObject::finishPendingDeletion()
    mDeleting = true;
    unregisterObject();
    delete this;
-}
-
-void SimObject::insertIntoDictionaries()
-{
-   Sim::getIdDictionary()->insert(this);
-   Sim::getNameDictionary()->insert(this);
 }
 
 void SimObject::removeFromDictionaries()

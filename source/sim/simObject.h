@@ -9,10 +9,13 @@
 // goes through deleteObject. Native code that keeps an object that scripts may delete holds it in
 // a SimObjectPtr (sim/simObjectPtr.h), which becomes null when the object is deleted.
 
+#include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
+
+#include <atomic>
 
 class DynamicFieldDictionary;
 class Namespace;
@@ -73,6 +76,11 @@ public:
 
    ConsoleClass(SimObject);
    static void initPersistFields();
+
+   // The script callbacks of the classes that tell their scripts when an object is added and
+   // removed.
+   static const Con::Callback OnAddCallback;
+   static const Con::Callback OnRemoveCallback;
 
    explicit SimObject(U8 namespaceLinkMask = 0);
    ~SimObject() override;
@@ -216,6 +224,7 @@ protected:
    U32 mTypeMask;
 
 private:
+   friend class SimEventQueue;
    friend class SimGroup;
    friend class SimIdDictionary;
    friend class SimNameDictionary;
@@ -228,7 +237,6 @@ private:
    void processDeleteNotifies();
    // Ends a deletion that was asked for while native code of the object was running.
    void finishPendingDeletion();
-   void insertIntoDictionaries();
    void removeFromDictionaries();
    // The name of a dynamic field, with the array index joined on; null when too long.
    StringTableEntry dynamicFieldName(StringTableEntry fieldName, const char* arrayIndex) const;
@@ -262,4 +270,7 @@ private:
    bool mUnregistering;
    // Field names the object stream leaves out, interned without regard to case.
    Vector<StringTableEntry> mFieldFilter;
+   // Timed events aimed at the object, or more: changed under the event queue's lock, read
+   // without it so that an object no event waits for leaves the queue alone when it goes.
+   std::atomic<U32> mQueuedEvents;
 };

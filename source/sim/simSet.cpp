@@ -43,7 +43,7 @@ bool SimSet::holds(const SimSet* target) const
       pending.pop_back();
       for (SimObject* member : set->mObjectList)
       {
-         const SimSet* memberSet = dynamic_cast<const SimSet*>(member);
+         const SimSet* memberSet = classCast<const SimSet>(member);
          if (memberSet == nullptr || visited.contains(memberSet))
          {
             continue;
@@ -61,7 +61,7 @@ bool SimSet::holds(const SimSet* target) const
 
 bool SimSet::refusesMember(SimObject* object, const char* operation)
 {
-   const SimSet* set = dynamic_cast<const SimSet*>(object);
+   const SimSet* set = classCast<const SimSet>(object);
    if (set == nullptr || (set != this && !set->holds(this)))
    {
       return false;
@@ -252,7 +252,7 @@ SimObject* SimSet::findObjectByInternalName(StringTableEntry internalName, bool 
       }
       if (searchChildren)
       {
-         if (const SimSet* set = dynamic_cast<const SimSet*>(member))
+         if (const SimSet* set = classCast<const SimSet>(member))
          {
             walk.push_back({set, 0});
          }

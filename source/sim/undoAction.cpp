@@ -62,7 +62,7 @@ bool UndoScriptAction::onAdd()
    }
    if (isScriptMethod("onAdd"))
    {
-      Con::callMethod(this, 1, "onAdd");
+      Con::callMethod(this, OnAddCallback);
    }
    return true;
 }
@@ -72,7 +72,7 @@ void UndoScriptAction::onRemove()
    leaveManager();
    if (isScriptMethod("onRemove"))
    {
-      Con::callMethod(this, 1, "onRemove");
+      Con::callMethod(this, OnRemoveCallback);
    }
    Parent::onRemove();
 }

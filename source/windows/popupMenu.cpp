@@ -55,13 +55,13 @@ bool PopupMenu::onAdd()
       return false;
    }
    mMenu = Host::createMenu(mIsPopup);
-   Con::callMethod(this, 1, "onAdd");
+   Con::callMethod(this, OnAddCallback);
    return true;
 }
 
 void PopupMenu::onRemove()
 {
-   Con::callMethod(this, 1, "onRemove");
+   Con::callMethod(this, OnRemoveCallback);
    Parent::onRemove();
 }
 

@@ -148,6 +148,23 @@ TEST_F(ObjectFields, DynamicFieldsLiveWhileTheyHaveAValue)
    EXPECT_EQ(call(object, {"getFieldValue", "foo"}), "");
 }
 
+TEST_F(ObjectFields, DynamicFieldsInEveryBucketAreCountedAndFreedWithTheirDictionary)
+{
+   // The leak checker sees a value left behind.
+   DynamicFieldDictionary fields;
+   for (S32 i = 0; i < 60; i++)
+   {
+      fields.setFieldValue(name(("field" + std::to_string(i)).c_str()), "value");
+   }
+   for (S32 i = 0; i < 60; i += 3)
+   {
+      fields.setFieldValue(name(("field" + std::to_string(i)).c_str()), "");
+   }
+   fields.setFieldValue(name("field1"), "rewritten");
+   fields.setFieldValue(name("neverThere"), "");
+   EXPECT_EQ(fields.getFieldCount(), 40u);
+}
+
 TEST_F(ObjectFields, ADynamicFieldRewrittenShorterLongerOrFromItsOwnTextHoldsTheNewText)
 {
    DynamicFieldDictionary fields;

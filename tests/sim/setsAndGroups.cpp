@@ -130,6 +130,28 @@ TEST_F(SetsAndGroups, AGroupRefusesItselfAndAGroupThatHoldsIt)
    EXPECT_EQ(outer->getGroup(), Sim::getRootGroup());
 }
 
+TEST_F(SetsAndGroups, AGroupRefusesEveryGroupAboveIt)
+{
+   SimGroup* top = make<SimGroup>();
+   SimGroup* middle = make<SimGroup>();
+   SimGroup* bottom = make<SimGroup>();
+   top->addObject(middle);
+   middle->addObject(bottom);
+   bottom->addObject(top);
+   bottom->addObject(middle);
+   const std::vector<std::string> expected = {
+      "SimGroup::addObject - (" + id(bottom) + ") can't add (" + id(top) + "), which holds this group!",
+      "SimGroup::addObject - (" + id(bottom) + ") can't add (" + id(middle) + "), which holds this group!"};
+   EXPECT_EQ(printed(), expected);
+   EXPECT_EQ(top->getGroup(), Sim::getRootGroup());
+   EXPECT_EQ(bottom->size(), 0u);
+
+   // A group beside it is taken.
+   SimGroup* beside = make<SimGroup>();
+   bottom->addObject(beside);
+   EXPECT_EQ(beside->getGroup(), bottom);
+}
+
 TEST_F(SetsAndGroups, ChildOfGroupFollowsTheOwningGroupsUp)
 {
    SimGroup* outer = make<SimGroup>();

@@ -129,6 +129,22 @@ namespace
       EXPECT_EQ(gRuns, (std::vector<std::string>{"kept@10"}));
    }
 
+   TEST_F(TimedEvents, DeletingCancelsWhatWaitsAfterOtherEventsOfTheObjectRanOrWereCancelled)
+   {
+      gRuns.clear();
+      SimObject* target = make<ScriptObject>();
+      Sim::postEvent(target, new NoteEvent("ran"), 10);
+      Sim::cancelEvent(Sim::postEvent(target, new NoteEvent("cancelled"), 20));
+      Sim::advanceTime(10);
+      bool deleted = false;
+      const U32 waiting = Sim::postEvent(target, new NoteEvent("waiting", nullptr, &deleted), 30);
+      target->deleteObject();
+      EXPECT_TRUE(deleted);
+      EXPECT_FALSE(Sim::isEventPending(waiting));
+      Sim::advanceTime(30);
+      EXPECT_EQ(gRuns, (std::vector<std::string>{"ran@10"}));
+   }
+
    TEST_F(TimedEvents, AnEventThatDeletesItsOwnDestinationFinishesCleanly)
    {
       gRuns.clear();

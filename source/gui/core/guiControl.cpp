@@ -153,7 +153,7 @@ bool GuiControl::onAdd()
    Sim::getGuiGroup()->addObject(this);
    if (isScriptMethod("onAdd"))
    {
-      Con::callMethod(this, 1, "onAdd");
+      Con::callMethod(this, OnAddCallback);
    }
    return true;
 }
@@ -162,7 +162,7 @@ void GuiControl::onRemove()
 {
    if (isScriptMethod("onRemove"))
    {
-      Con::callMethod(this, 1, "onRemove");
+      Con::callMethod(this, OnRemoveCallback);
    }
    deleteOwnSceneWindow();
    clearFirstResponder();
