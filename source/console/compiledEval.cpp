@@ -7,6 +7,7 @@
 // run in progress unwinds to the outermost one, which clears the stop, and the engine goes on.
 
 #include "console/arrayElementStore.h"
+#include "console/caseChains.h"
 #include "console/codeBlock.h"
 #include "console/componentFields.h"
 #include "console/console.h"
@@ -2592,6 +2593,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
+   doJumpToEqualCase:
+      // The expression's value and the first constant are on the stack. Under warnings of
+      // missing variables each test works the expression out again, as it warns each time.
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize || Con::warnUndefinedVariables)
+      {
+         goto coveredInstructions;
+      }
+      gFloatTop -= 2;
+      pc = CaseChains::target(run->sites, run->floats, run->opIp, gFloatStack[gFloatTop + 2]);
+      NEXT_INSTRUCTION();
 
    doSelectFieldAtSite:
       run->fieldSite = run->sites + run->opIp;

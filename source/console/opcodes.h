@@ -147,6 +147,9 @@ typedef uintptr_t CodeWord;
    X(FloatLessEqualJumpIfNonzero, "OJ") \
    X(FloatNotEqualJumpIfZero, "OJ") \
    X(FloatNotEqualJumpIfNonzero, "OJ") \
+   /* The FloatEqual of the first test of a chain of constant cases (console/caseChains.h), then its */ \
+   /* jump: any program choosing among numeric cases (a switch, an if/else-if chain on one value) */ \
+   X(JumpToEqualCase, "OJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \

@@ -1,6 +1,7 @@
 #include "console/preDecodedCode.h"
 
 #include "console/arrayElementStore.h"
+#include "console/caseChains.h"
 #include "console/interpreterRun.h"
 #include "console/variableDictionary.h"
 
@@ -60,7 +61,12 @@ namespace
           : mCode(code), mCodeSize(codeSize), mLineStarts(lineStarts), mFloats(floats), mFloatCount(floatCount),
             mDecoded(decoded), mSites(sites), mSlots(slots)
       {
+         mCaseMarks.setSize(codeSize);
+         memSet(mCaseMarks.address(), 0, codeSize);
       }
+
+      // The end of the function body being translated: no chain of cases reaches past it.
+      void beginBody(U32 end) { mBodyEnd = end; }
 
       // Translates the instruction at ip, whose own words end at next; the end of the words the
       // private instruction covers, or next when it stays as it is.
@@ -90,6 +96,7 @@ namespace
                return variableLookup(ip, next);
             case OpPushInt:
             case OpPushFloat:
+               markCaseChain(ip);
                if (const U32 end = localTwoConstOperations(ip, next))
                {
                   return end;
@@ -120,6 +127,12 @@ namespace
             case OpPushIdent:
                return globalElement(ip, next);
             case OpFloatEqual:
+               if (mCaseMarks[ip] == ChainHead)
+               {
+                  mDecoded[ip] = OpJumpToEqualCase;
+                  return next + 2;
+               }
+               return comparison(ip, next);
             case OpFloatGreater:
             case OpFloatGreaterEqual:
             case OpFloatLess:
@@ -299,10 +312,32 @@ namespace
 
    private:
       // Whether the instruction at position is opcode and may be covered: no line starts there,
-      // so no breakpoint can stand in the middle of a private instruction.
+      // so no breakpoint can stand in the middle of a private instruction, and no chain of
+      // constant cases has its head there.
       bool covers(U32 position, CodeWord opcode) const
       {
-         return position < mCodeSize && !mLineStarts[position] && mCode[position] == opcode;
+         return position < mCodeSize && !mLineStarts[position] && mCaseMarks[position] != ChainHead &&
+                mCode[position] == opcode;
+      }
+
+      // A chain of constant cases starting at ip, the start of a line (a case's tests), that is
+      // not a later case of a chain already marked: its head comparison is kept out of the
+      // instructions before it, so the expression runs once as it is translated.
+      void markCaseChain(U32 ip)
+      {
+         if (!mLineStarts[ip] || mCaseMarks[ip] == LaterCase)
+         {
+            return;
+         }
+         mLaterCases.clear();
+         if (const U32 head = CaseChains::markChain(mCode, mBodyEnd, mLineStarts, mFloatCount, ip, mSites, mLaterCases))
+         {
+            mCaseMarks[head] = ChainHead;
+            for (const U32 later : mLaterCases)
+            {
+               mCaseMarks[later] = LaterCase;
+            }
+         }
       }
 
       StringTableEntry nameAt(U32 position) const
@@ -1106,6 +1141,17 @@ namespace
       CodeWord* mDecoded;
       CodeWord* mSites;
       SlotNames& mSlots;
+      // Per position: the head comparison of a chain of constant cases, or the start of one of
+      // its later cases.
+      enum CaseMark : U8
+      {
+         NoCaseMark,
+         ChainHead,
+         LaterCase
+      };
+      Vector<U8> mCaseMarks;
+      U32 mBodyEnd = 0;
+      Vector<U32> mLaterCases;
       // The call frames pushed in the function body being translated.
       Vector<U32> mCallFrames;
       // The PushIdent of the global array name whose element's name was last begun, or none.
@@ -1254,6 +1300,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          }
          functionStart = ip + 1;
          functionEnd = U32(end);
+         translator.beginBody(functionEnd);
          slots.clear();
          // A call binds the parameters before the body runs, and fills their slots at once.
          U32 localParameters = 1;

@@ -725,6 +725,131 @@ TEST_F(PreDecodedFormTest, ALoopsTestOnALocalJumpsBothWaysAsTheFloatInstructions
    EXPECT_EQ(lines, (std::vector<std::string>{"3 0|1 2|0 3|5 0|3 0|1 2|0 0|5 0|2 1"}));
 }
 
+TEST_F(PreDecodedFormTest, ChainsOfConstantCasesGoWhereTheirTestsGo)
+{
+   // Each value is compared as a float with every case in turn: the first equal case wins, -0
+   // equals 0, NaN equals nothing, texts read as their numbers, a variable's F32 form never
+   // reaches 2^24 + 1; a chain reaching a case that is not a constant goes on with that case's
+   // own tests.
+   const std::vector<std::string> lines = printedBothWays(
+      "function pick(%v, %w) {\n"
+      "  %r = \"\";\n"
+      "  switch (%v) {\n"
+      "    case 1: %r = \"one\";\n"
+      "    case 2 or 3 or 2.5: %r = \"two to three\";\n"
+      "    case 1: %r = \"one again\";\n"
+      "    case -0.5 or 0: %r = \"small\";\n"
+      "    case 16777217: %r = \"past 2^24\";\n"
+      "    case %w: %r = \"w\";\n"
+      "    case 7: %r = \"seven\";\n"
+      "    default: %r = \"other\";\n"
+      "  }\n"
+      "  return %r;\n"
+      "}\n"
+      "function all() { %zero = 0;\n"
+      "  echo(pick(1) @ \"|\" @ pick(2) @ \"|\" @ pick(3) @ \"|\" @ pick(\"2.5\") @ \"|\" @ pick(\"3abc\"));\n"
+      "  echo(pick(-0.5) @ \"|\" @ pick(0) @ \"|\" @ pick(-%zero) @ \"|\" @ pick(\"\") @ \"|\" @ pick(\"abc\"));\n"
+      "  echo(pick(16777217) @ \"|\" @ pick(16777216) @ \"|\" @ pick(%zero / %zero) @ \"|\" @ pick(1e30));\n"
+      "  echo(pick(7) @ \"|\" @ pick(7, 7) @ \"|\" @ pick(9, 9) @ \"|\" @ pick(8, 9));\n"
+      "}\n"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"one|two to three|two to three|two to three|two to three",
+                                              "small|small|small|small|small", "other|other|other|other",
+                                              "seven|w|w|other"}));
+}
+
+TEST_F(PreDecodedFormTest, ChainsOfConstantCasesOverComputedValuesKeepTheirFlow)
+{
+   // Switches over integer and float arithmetic of locals and globals, inside loops that they
+   // leave or go on with, nested in one another, and if/else-if chains on one value; a switch
+   // over a call works the call out at every test.
+   const std::vector<std::string> lines = printedBothWays(
+      "function counted() { echo(\"counted\"); return 2; }\n"
+      "function flow(%n) {\n"
+      "  %s = \"\";\n"
+      "  for (%i = 0; %i < %n; %i++) {\n"
+      "    switch (%i % 5) {\n"
+      "      case 0: %s = %s @ \"a\";\n"
+      "      case 1 or 2:\n"
+      "        %s = %s @ \"b\";\n"
+      "        switch ($g * 0.5) { case 0.5: %s = %s @ \"h\"; case 1: %s = %s @ \"i\"; case 1.5: %s = %s @ \"j\"; }\n"
+      "        if (%i > 10) continue;\n"
+      "      case 3: %s = %s @ \"c\"; if (%i > 12) break;\n"
+      "    }\n"
+      "    %s = %s @ \".\";\n"
+      "  }\n"
+      "  return %s;\n"
+      "}\n"
+      "function ladder(%k) {\n"
+      "  if ((%k ^ 1) == 1) return \"zero\";\n"
+      "  else if ((%k ^ 1) == 0) return \"one\";\n"
+      "  else if ((%k ^ 1) == 3) return \"two\";\n"
+      "  return \"more\";\n"
+      "}\n"
+      "function calls() { switch (counted()) { case 1: return \"1\"; case 3: return \"3\"; case 2: return \"2\"; } }\n"
+      "$g = 2; echo(flow(16)); $g = 3; echo(flow(4)); $g = \"1\"; echo(flow(3));\n"
+      "echo(ladder(0) SPC ladder(1) SPC ladder(2) SPC ladder(3) SPC ladder(-1));\n"
+      "echo(calls());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"a.bi.bi.c..a.bi.bi.c..a.bibic", "a.bj.bj.c.", "a.bh.bh.",
+                                              "zero one two more more", "counted", "counted", "counted", "2"}));
+}
+
+TEST_F(PreDecodedFormTest, AChainOfConstantCasesOverAMissingVariableWarnsAtEveryTest)
+{
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines =
+      printedBothWays("function missing() { switch (%m) { case 1: return 1; case 2: return 2; case 3: return 3; }"
+                      "  return 0; } echo(missing());");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(lines, (std::vector<std::string>{"Variable referenced before assignment: %m",
+                                              "Variable referenced before assignment: %m",
+                                              "Variable referenced before assignment: %m", "0"}));
+}
+
+TEST_F(PreDecodedFormTest, AChainOfConstantCasesNearFullStacksStopsAsItsTests)
+{
+   // The first test takes one float place more than the value's; it leaves an integer place.
+   Con::evaluate("function chosen(%v) { switch (%v) { case 1: return 10; case 2: return 20; case 3: return 30; }"
+                 "  return 0; }",
+                 nullptr);
+   for (const char* separator : {" + ", " | "})
+   {
+      std::vector<std::string> results;
+      for (U32 waiting = 65531; waiting <= 65535; ++waiting)
+      {
+         const std::vector<std::string> lines = printedBothWays(echoChainedCall("chosen(3)", separator, waiting));
+         results.push_back(lines.empty() ? "" : lines.back());
+      }
+      EXPECT_EQ(results.front().find("overflow"), std::string::npos) << separator;
+      EXPECT_NE(results.back().find("overflow"), std::string::npos) << separator;
+   }
+}
+
+TEST_F(PreDecodedFormTest, OnlyChainsOfThreeConstantCasesOrMoreOverReadsAndArithmeticFindTheirCaseAtOnce)
+{
+   CodeBlock::compileExec(StringTable::insert("cases.cs"),
+                          "function three(%v) { switch (%v) { case 1: return 1; case 2: return 2; case 3: return 3; }"
+                          "  return 0; }\n"
+                          "function two(%v) { switch (%v) { case 1: return 1; case 2: return 2; } return 0; }\n"
+                          "function called(%v) { switch (mAbs(%v)) { case 1: return 1; case 2: return 2; case 3:"
+                          "  return 3; } return 0; }\n"
+                          "function ladder(%v) { if (%v % 4 == 1) return 1; else if (%v % 4 == 2) return 2;"
+                          "  else if (%v % 4 == 3) return 3; return 0; }",
+                          false);
+   CodeBlock* block = CodeBlock::find(StringTable::insert("cases.cs"));
+   ASSERT_NE(block, nullptr);
+   const CodeWord* decoded = block->getDecodedCode();
+   ASSERT_NE(decoded, nullptr);
+   U32 heads = 0;
+   for (U32 ip = 0; ip < block->mCodeSize;)
+   {
+      const CodeWord op = block->mCode[ip];
+      heads += decoded[ip] == OpJumpToEqualCase;
+      ip += 1 + U32(strLength(OpcodeLayouts[op])) + (op == OpDefineFunction ? U32(block->mCode[ip + 6]) : 0);
+   }
+   EXPECT_EQ(heads, 2u);
+}
+
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
 {
    Con::warnUndefinedVariables = true;
