@@ -290,6 +290,20 @@ namespace
       return S32(left) % S32(divisor);
    }
 
+   // Where the chain of constant cases whose head comparison is running goes, the expression's
+   // value and the first constant popped; 0 when its tests must run one by one: at a stack's edge,
+   // and under warnings of missing variables, as each test warns again. Out of line, so the
+   // dispatch loop's other instructions keep their registers.
+   __attribute__((noinline)) U32 equalCaseTarget(const Run& run)
+   {
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize || Con::warnUndefinedVariables)
+      {
+         return 0;
+      }
+      gFloatTop -= 2;
+      return CaseChains::target(run.sites, run.floats, run.opIp, gFloatStack[gFloatTop + 2]);
+   }
+
    // The arithmetic and comparison instructions that fused instructions cover, computed as the
    // instructions themselves compute them (the left operand first). Each tests the operations
    // loops use most before the rest: a site runs one operation, so its first tests predict well
@@ -2594,15 +2608,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
    doJumpToEqualCase:
-      // The expression's value and the first constant are on the stack. Under warnings of
-      // missing variables each test works the expression out again, as it warns each time.
-      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize || Con::warnUndefinedVariables)
+      if (const U32 target = equalCaseTarget(*run))
       {
-         goto coveredInstructions;
+         pc = target;
+         NEXT_INSTRUCTION();
       }
-      gFloatTop -= 2;
-      pc = CaseChains::target(run->sites, run->floats, run->opIp, gFloatStack[gFloatTop + 2]);
-      NEXT_INSTRUCTION();
+      goto coveredInstructions;
 
    doSelectFieldAtSite:
       run->fieldSite = run->sites + run->opIp;
