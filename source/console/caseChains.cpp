@@ -114,6 +114,16 @@ namespace
 
       const CodeWord* code() const { return mCode; }
       U32 expressionSize() const { return mExpressionSize; }
+      // Whether the expression is a local's float read alone.
+      bool readsALocalFloat() const
+      {
+         if (mExpressionSize != 3 || mCode[mExpression] != OpFindVar || mCode[mExpression + 2] != OpLoadVarFloat)
+         {
+            return false;
+         }
+         const auto name = reinterpret_cast<const char*>(mCode[mExpression + 1]);
+         return name && name[0] != '$';
+      }
 
    private:
       const CodeWord* mCode;
@@ -200,7 +210,7 @@ U32 CaseChains::markChain(const CodeWord* code, U32 codeSize, const Vector<U8>& 
       }
       caseStart = otherwise;
    }
-   if (values.size() < MinValues)
+   if (values.size() < (reader.readsALocalFloat() ? MinValuesOfALocal : MinValues))
    {
       return 0;
    }

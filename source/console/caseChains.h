@@ -17,12 +17,15 @@
 
 namespace CaseChains
 {
-   // Chains of fewer values run as their own comparisons: the first value's test would take
-   // three dispatches where the fused comparisons take one or two.
+   // Chains of fewer values run as their own comparisons: the first value's test takes three
+   // dispatches (the constant, the expression, the head), where the fused comparisons take as many
+   // for an expression that is more than a read, and one for a local's float read alone, which
+   // needs more values to pay.
    constexpr U32 MinValues = 3;
+   constexpr U32 MinValuesOfALocal = 5;
 
    // Finds the chain whose first test starts at start, a line start, in code with floatCount
-   // float constants; lineStarts marks the line starts. When it has MinValues values or more,
+   // float constants; lineStarts marks the line starts. When it has enough values,
    // writes its cache words into sites, adds the start of each case after the first to
    // laterCases and returns the head comparison's position; otherwise 0.
    U32 markChain(const CodeWord* code, U32 codeSize, const Vector<U8>& lineStarts, U32 floatCount, U32 start,

@@ -798,7 +798,7 @@ TEST_F(PreDecodedFormTest, AChainOfConstantCasesOverAMissingVariableWarnsAtEvery
 {
    Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines =
-      printedBothWays("function missing() { switch (%m) { case 1: return 1; case 2: return 2; case 3: return 3; }"
+      printedBothWays("function missing() { switch (%m % 7) { case 1: return 1; case 2: return 2; case 3: return 3; }"
                       "  return 0; } echo(missing());");
    Con::warnUndefinedVariables = false;
    EXPECT_EQ(lines, (std::vector<std::string>{"Variable referenced before assignment: %m",
@@ -808,8 +808,9 @@ TEST_F(PreDecodedFormTest, AChainOfConstantCasesOverAMissingVariableWarnsAtEvery
 
 TEST_F(PreDecodedFormTest, AChainOfConstantCasesNearFullStacksStopsAsItsTests)
 {
-   // The first test takes one float place more than the value's; it leaves an integer place.
-   Con::evaluate("function chosen(%v) { switch (%v) { case 1: return 10; case 2: return 20; case 3: return 30; }"
+   // Each test pushes its constant and works the value out on both stacks, and its comparison
+   // needs an integer place: the chain stops at the depth where its tests would stop.
+   Con::evaluate("function chosen(%v) { switch (%v % 7) { case 1: return 10; case 2: return 20; case 3: return 30; }"
                  "  return 0; }",
                  nullptr);
    for (const char* separator : {" + ", " | "})
@@ -825,16 +826,21 @@ TEST_F(PreDecodedFormTest, AChainOfConstantCasesNearFullStacksStopsAsItsTests)
    }
 }
 
-TEST_F(PreDecodedFormTest, OnlyChainsOfThreeConstantCasesOrMoreOverReadsAndArithmeticFindTheirCaseAtOnce)
+TEST_F(PreDecodedFormTest, ChainsOfConstantCasesFindTheirCaseAtOnceWhereThatPays)
 {
+   // Three values over a computed expression, five over a local's read alone; never over a call.
    CodeBlock::compileExec(StringTable::insert("cases.cs"),
-                          "function three(%v) { switch (%v) { case 1: return 1; case 2: return 2; case 3: return 3; }"
-                          "  return 0; }\n"
-                          "function two(%v) { switch (%v) { case 1: return 1; case 2: return 2; } return 0; }\n"
+                          "function three(%v) { switch (%v % 7) { case 1: return 1; case 2: return 2; case 3:"
+                          "  return 3; } return 0; }\n"
+                          "function two(%v) { switch (%v % 7) { case 1: return 1; case 2: return 2; } return 0; }\n"
                           "function called(%v) { switch (mAbs(%v)) { case 1: return 1; case 2: return 2; case 3:"
                           "  return 3; } return 0; }\n"
                           "function ladder(%v) { if (%v % 4 == 1) return 1; else if (%v % 4 == 2) return 2;"
-                          "  else if (%v % 4 == 3) return 3; return 0; }",
+                          "  else if (%v % 4 == 3) return 3; return 0; }\n"
+                          "function fourOfALocal(%v) { switch (%v) { case 1 or 2: return 1; case 3: return 3;"
+                          "  case 4: return 4; } return 0; }\n"
+                          "function fiveOfALocal(%v) { switch (%v) { case 1 or 2: return 1; case 3: return 3;"
+                          "  case 4: return 4; case 5: return 5; } return 0; }",
                           false);
    CodeBlock* block = CodeBlock::find(StringTable::insert("cases.cs"));
    ASSERT_NE(block, nullptr);
@@ -847,7 +853,7 @@ TEST_F(PreDecodedFormTest, OnlyChainsOfThreeConstantCasesOrMoreOverReadsAndArith
       heads += decoded[ip] == OpJumpToEqualCase;
       ip += 1 + U32(strLength(OpcodeLayouts[op])) + (op == OpDefineFunction ? U32(block->mCode[ip + 6]) : 0);
    }
-   EXPECT_EQ(heads, 2u);
+   EXPECT_EQ(heads, 3u);
 }
 
 TEST_F(PreDecodedFormTest, DeletedGlobalsAreNotWrittenThroughCachedEntries)
