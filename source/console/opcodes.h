@@ -148,7 +148,9 @@ typedef uintptr_t CodeWord;
    X(FloatNotEqualJumpIfZero, "OJ") \
    X(FloatNotEqualJumpIfNonzero, "OJ") \
    /* The FloatEqual of the first test of a chain of constant cases (console/caseChains.h), then its */ \
-   /* jump: any program choosing among numeric cases (a switch, an if/else-if chain on one value) */ \
+   /* jump: any program choosing among numeric cases (a switch, an if/else-if chain on one value). */ \
+   /* A switch of five values on %i & 7 takes 0.45 of the instructions, an if/else-if chain of five */ \
+   /* on (%i * 7) % 9 0.83 */ \
    X(JumpToEqualCase, "OJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
