@@ -5,34 +5,61 @@
 
 namespace
 {
+   // What one instruction takes from and leaves on the two stacks.
+   struct StackEffect
+   {
+      U8 intsTaken;
+      U8 floatsTaken;
+      U8 intsLeft;
+      U8 floatsLeft;
+   };
+
    // The stored instructions an expression may hold to have the same value, and no effect, each
    // time it is worked out between the tests: constants, variable reads (a missing variable warns
    // only under Con::warnUndefinedVariables, which the chain's head checks) and number operations.
-   bool readsAndComputes(CodeWord op)
+   // False for any other.
+   bool readsAndComputes(CodeWord op, StackEffect* effect)
    {
       switch (op)
       {
          case OpPushInt:
-         case OpPushFloat:
-         case OpFindVar:
          case OpLoadVarInt:
+            *effect = {0, 0, 1, 0};
+            return true;
+         case OpPushFloat:
          case OpLoadVarFloat:
+            *effect = {0, 0, 0, 1};
+            return true;
+         case OpFindVar:
+            *effect = {0, 0, 0, 0};
+            return true;
          case OpIntXor:
          case OpIntMod:
          case OpIntBitAnd:
          case OpIntBitOr:
          case OpIntShiftRight:
          case OpIntShiftLeft:
+            *effect = {2, 0, 1, 0};
+            return true;
          case OpIntNot:
-         case OpFloatNot:
          case OpIntComplement:
+            *effect = {1, 0, 1, 0};
+            return true;
+         case OpFloatNot:
+         case OpFloatToInt:
+            *effect = {0, 1, 1, 0};
+            return true;
          case OpFloatAdd:
          case OpFloatSub:
          case OpFloatMul:
          case OpFloatDiv:
+            *effect = {0, 2, 0, 1};
+            return true;
          case OpFloatNegate:
+            *effect = {0, 1, 0, 1};
+            return true;
          case OpIntToFloat:
-         case OpFloatToInt:
+            *effect = {1, 0, 0, 1};
             return true;
          default:
             return false;
@@ -64,9 +91,24 @@ namespace
          U32 at = start;
          if (mExpressionSize == 0)
          {
-            while (at < mCodeSize && mCode[at] < StoredOpcodeCount && readsAndComputes(mCode[at]) && !mLineStarts[at])
+            // The expression must leave one float of its own and take nothing from below: the
+            // constant under it is the comparison's, not an operand.
+            U32 ints = 0;
+            U32 floats = 0;
+            StackEffect effect;
+            while (at < mCodeSize && !mLineStarts[at] && readsAndComputes(mCode[at], &effect))
             {
+               if (ints < effect.intsTaken || floats < effect.floatsTaken)
+               {
+                  return 0;
+               }
+               ints += effect.intsLeft - effect.intsTaken;
+               floats += effect.floatsLeft - effect.floatsTaken;
                at += instructionSize(mCode[at]);
+            }
+            if (ints != 0 || floats != 1)
+            {
+               return 0;
             }
          }
          else

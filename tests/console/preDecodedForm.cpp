@@ -762,7 +762,7 @@ TEST_F(PreDecodedFormTest, ChainsOfConstantCasesOverComputedValuesKeepTheirFlow)
 {
    // Switches over integer and float arithmetic of locals and globals, inside loops that they
    // leave or go on with, nested in one another, and if/else-if chains on one value; a switch
-   // over a call works the call out at every test.
+   // over a call works the call out at every test; cases computed from a local are no constants.
    const std::vector<std::string> lines = printedBothWays(
       "function counted() { echo(\"counted\"); return 2; }\n"
       "function flow(%n) {\n"
@@ -787,11 +787,14 @@ TEST_F(PreDecodedFormTest, ChainsOfConstantCasesOverComputedValuesKeepTheirFlow)
       "  return \"more\";\n"
       "}\n"
       "function calls() { switch (counted()) { case 1: return \"1\"; case 3: return \"3\"; case 2: return \"2\"; } }\n"
+      "function offsets(%v, %w) { switch (%v) { case %w + 1: return \"one\"; case %w + 2: return \"two\";"
+      "  case %w + 3: return \"three\"; case %w + 4: return \"four\"; } return \"none\"; }\n"
       "$g = 2; echo(flow(16)); $g = 3; echo(flow(4)); $g = \"1\"; echo(flow(3));\n"
       "echo(ladder(0) SPC ladder(1) SPC ladder(2) SPC ladder(3) SPC ladder(-1));\n"
-      "echo(calls());");
+      "echo(calls()); echo(offsets(12, 10) SPC offsets(1, 0) SPC offsets(3, 10));");
    EXPECT_EQ(lines, (std::vector<std::string>{"a.bi.bi.c..a.bi.bi.c..a.bibic", "a.bj.bj.c.", "a.bh.bh.",
-                                              "zero one two more more", "counted", "counted", "counted", "2"}));
+                                              "zero one two more more", "counted", "counted", "counted", "2",
+                                              "two one none"}));
 }
 
 TEST_F(PreDecodedFormTest, AChainOfConstantCasesOverAMissingVariableWarnsAtEveryTest)
