@@ -48,7 +48,7 @@ private:
    SimObject** mTable;
    U32 mTableSize = FirstTableSize;
    U32 mCount = 0;
-   // The object found or inserted last, while the change count is still lastChangeCount.
+   // The object found or inserted last, valid while the change count is mLastChangeCount.
    SimObjectId mLastId = 0;
    SimObject* mLastObject = nullptr;
    U64 mLastChangeCount = 0;
