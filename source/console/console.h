@@ -93,8 +93,21 @@ namespace Con
    void setIntVariable(const char* name, S32 value);
    void setFloatVariable(const char* name, F32 value);
    const char* getVariable(const char* name);
-   // A global variable that native code reads often: its name is interned at its first reading
-   // rather than at every one. Main thread only.
+   // A name that native code uses by the thousand (a callback it sends, a global variable it
+   // reads): interned at its first use rather than at every one. Main thread only.
+   class InternedName
+   {
+   public:
+      explicit constexpr InternedName(const char* text) : mText(text) {}
+      const char* getText() const { return mText; }
+      // The StringTable entry of the text.
+      const char* get() const;
+
+   private:
+      const char* mText;
+      mutable const char* mInterned = nullptr;
+   };
+   // A global variable that native code reads often, named with its "$".
    class GlobalVariable
    {
    public:
@@ -103,8 +116,7 @@ namespace Con
       const char* getValue() const;
 
    private:
-      const char* mName;
-      mutable const char* mInterned = nullptr;
+      InternedName mName;
    };
    bool getBoolVariable(const char* name, bool defaultValue = false);
    S32 getIntVariable(const char* name, S32 defaultValue = 0);
@@ -142,18 +154,8 @@ namespace Con
    // argc counts the name and the texts that follow it (at most 127 for a method, 128 for a
    // function).
    const char* callMethod(SimObject* object, S32 argc, ...);
-   // A callback that objects are sent by the thousand ("onAdd", "onRemove"): its name is interned
-   // at its first sending rather than at every one. Main thread only, as every callback.
-   class Callback
-   {
-   public:
-      explicit constexpr Callback(const char* name) : mName(name) {}
-      const char* getInternedName() const;
-
-   private:
-      const char* mName;
-      mutable const char* mInterned = nullptr;
-   };
+   // A callback that objects are sent by the thousand ("onAdd", "onRemove").
+   using Callback = InternedName;
    // callMethod of the callback with no argument beyond the object.
    const char* callMethod(SimObject* object, const Callback& callback);
    const char* callFunction(S32 argc, ...);

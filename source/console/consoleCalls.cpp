@@ -139,18 +139,18 @@ namespace Con
       return execute(object, argc + 1, argv);
    }
 
-   const char* Callback::getInternedName() const
+   const char* InternedName::get() const
    {
       if (!mInterned)
       {
-         mInterned = StringTable::insert(mName);
+         mInterned = StringTable::insert(mText);
       }
       return mInterned;
    }
 
    const char* callMethod(SimObject* object, const Callback& callback)
    {
-      const char* argv[2] = {callback.getInternedName(), ""};
+      const char* argv[2] = {callback.get(), ""};
       return executeNamed(object, argv[0], 2, argv, false);
    }
 

@@ -133,11 +133,8 @@ const char* Con::getVariable(const char* name)
 
 const char* Con::GlobalVariable::getValue() const
 {
-   if (!mInterned)
-   {
-      mInterned = globalName(mName);
-   }
-   return globalValue(mInterned, mName);
+   // Warnings name the variable without its "$", as getVariable's do for a name given without.
+   return globalValue(mName.get(), mName.getText() + 1);
 }
 
 bool Con::getBoolVariable(const char* name, bool defaultValue)

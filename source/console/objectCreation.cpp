@@ -89,7 +89,7 @@ namespace
 
    void placeAsRootObject(SimObject* object)
    {
-      static const Con::GlobalVariable instantGroupVariable("instantGroup");
+      static const Con::GlobalVariable instantGroupVariable("$instantGroup");
       const char* instantGroup = instantGroupVariable.getValue();
       SimGroup* group = instantGroup[0] ? classCast<SimGroup>(Sim::findObject(instantGroup)) : nullptr;
       (group ? group : Sim::getRootGroup())->addObject(object);

@@ -29,7 +29,10 @@ namespace
 
    void freeEntry(DynamicFieldDictionary::Entry* entry)
    {
-      memFree(entry->text);
+      if (entry->text != entry->shortText)
+      {
+         memFree(entry->text);
+      }
       entry->text = nullptr;
       entry->next = gFreeEntries;
       gFreeEntries = entry;
@@ -97,8 +100,8 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
-   entry->text = nullptr;
-   entry->capacity = 0;
+   entry->text = entry->shortText;
+   entry->capacity = sizeof(entry->shortText);
    storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
    entry->next = nullptr;
@@ -125,12 +128,6 @@ void DynamicFieldDictionary::formatPendingText(const Entry* entry)
    entry->textPending = false;
 }
 
-namespace
-{
-   // "-2147483648" and its terminator fit, so a whole number is formatted in place.
-   constexpr dsize_t SmallestBlockSize = 16;
-}
-
 void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t length)
 {
    // A field rewritten in a loop keeps its block while the new text fits. The text may lie in
@@ -142,12 +139,16 @@ void DynamicFieldDictionary::storeText(Entry* entry, const char* text, dsize_t l
       entry->text[length] = '\0';
       return;
    }
-   // Every block takes any whole number's text, so a field written with numbers is written in place.
-   const dsize_t capacity = length + 1 < SmallestBlockSize ? SmallestBlockSize : length + 1;
+   // The new block is longer than the short one, so every block takes any whole number's text and
+   // a field written with numbers is written in place.
+   const dsize_t capacity = length + 1;
    char* copy = static_cast<char*>(memAlloc(capacity));
    memCopy(copy, text, length);
    copy[length] = '\0';
-   memFree(entry->text);
+   if (entry->text != entry->shortText)
+   {
+      memFree(entry->text);
+   }
    entry->text = copy;
    entry->capacity = U32(capacity);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The dynamic fields of one object: script-added name and text pairs, beside the static fields
 // its class registers. An empty value does not exist: writing one removes the field. Entries are
-// recycled through a free list, so only the copies of the values use the heap.
+// recycled through a free list, and each holds a short value in a block of its own: only longer
+// values use the heap.
 
 #include "core/stringTable.h"
 #include "platform/platformMemory.h"
@@ -41,6 +42,9 @@ public:
       mutable bool textPending;
       S32 intValue;
       F64 floatValue;
+      // The block of short values, "-2147483648" among them: text points here until a longer
+      // value needs a block from the heap.
+      char shortText[16];
    };
 
    DynamicFieldDictionary();

@@ -72,10 +72,15 @@ void SimGroup::removeObject(SimObject* object)
    {
       object->onGroupRemove();
       mNameDictionary.remove(object);
-      const S32 index = mObjectList.find_next(object);
-      if (index >= 0)
+      // A member is listed once. Objects made last tend to go first, so the search starts at
+      // the end: a group of many members does not walk them all for its newest.
+      for (U32 i = mObjectList.size(); i-- > 0;)
       {
-         mObjectList.erase(U32(index));
+         if (mObjectList[i] == object)
+         {
+            mObjectList.erase(i);
+            break;
+         }
       }
       object->mGroup = nullptr;
    }

@@ -3,18 +3,6 @@
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 
-namespace
-{
-   struct LastFound
-   {
-      const SimIdDictionary* dictionary;
-      U64 changeCount;
-      SimObjectId id;
-      SimObject* object;
-   };
-   thread_local LastFound tLastFound = {nullptr, 0, 0, nullptr};
-}
-
 SimIdDictionary::SimIdDictionary()
    : mTable(static_cast<SimObject**>(memAllocZeroed(FirstTableSize * sizeof(SimObject*))))
 {
@@ -24,32 +12,13 @@ SimIdDictionary::SimIdDictionary()
 SimIdDictionary::~SimIdDictionary()
 {
    memFree(mTable);
-   // Another dictionary may later take this one's address.
-   sChangeCount.fetch_add(1);
+   // What anyone remembered of this dictionary's objects is forgotten with it.
+   sChangeCount++;
 }
 
 void SimIdDictionary::insert(SimObject* object)
 {
-   mMutex.lock();
-   insertLocked(object);
-   mMutex.unlock();
-}
-
-void SimIdDictionary::insertWithFreeId(SimObject* object, SimObjectId& counter)
-{
-   mMutex.lock();
-   while (counter == 0 || walkChain(counter))
-   {
-      counter++;
-   }
-   object->mId = counter++;
-   insertLocked(object);
-   mMutex.unlock();
-}
-
-void SimIdDictionary::insertLocked(SimObject* object)
-{
-   const U64 changeCount = sChangeCount.fetch_add(1) + 1;
+   sChangeCount++;
    if (mCount == mTableSize)
    {
       grow();
@@ -58,7 +27,19 @@ void SimIdDictionary::insertLocked(SimObject* object)
    object->mNextIdObject = head;
    head = object;
    mCount++;
-   tLastFound = {this, changeCount, object->getId(), object};
+   mLastId = object->getId();
+   mLastObject = object;
+   mLastChangeCount = sChangeCount;
+}
+
+void SimIdDictionary::insertWithFreeId(SimObject* object, SimObjectId& counter)
+{
+   while (counter == 0 || walkChain(counter))
+   {
+      counter++;
+   }
+   object->mId = counter++;
+   insert(object);
 }
 
 void SimIdDictionary::grow()
@@ -87,25 +68,22 @@ void SimIdDictionary::grow()
 
 SimObject* SimIdDictionary::find(SimObjectId id)
 {
-   const LastFound& last = tLastFound;
-   if (id != 0 && last.id == id && last.dictionary == this &&
-       last.changeCount == sChangeCount.load(std::memory_order_acquire))
+   if (id != 0 && id == mLastId && mLastChangeCount == sChangeCount)
    {
-      return last.object;
+      return mLastObject;
    }
    return id == 0 ? nullptr : findInTable(id);
 }
 
 __attribute__((noinline)) SimObject* SimIdDictionary::findInTable(SimObjectId id)
 {
-   LastFound& last = tLastFound;
-   mMutex.lock();
    SimObject* walk = walkChain(id);
    if (walk)
    {
-      last = {this, sChangeCount.load(std::memory_order_relaxed), id, walk};
+      mLastId = id;
+      mLastObject = walk;
+      mLastChangeCount = sChangeCount;
    }
-   mMutex.unlock();
    return walk;
 }
 
@@ -121,8 +99,7 @@ SimObject* SimIdDictionary::walkChain(SimObjectId id)
 
 void SimIdDictionary::remove(SimObject* object)
 {
-   mMutex.lock();
-   sChangeCount.fetch_add(1);
+   sChangeCount++;
    for (SimObject** link = &chainOf(object->getId()); *link; link = &(*link)->mNextIdObject)
    {
       if (*link == object)
@@ -133,5 +110,4 @@ void SimIdDictionary::remove(SimObject* object)
          break;
       }
    }
-   mMutex.unlock();
 }

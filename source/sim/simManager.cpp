@@ -45,6 +45,7 @@ namespace
    {
       T* object = new T();
       object->registerObjectNamed(name);
+      object->markStartupObject();
       gRootGroup->addObject(object);
       pointer = object;
       return object;
@@ -72,6 +73,7 @@ void Sim::init()
    root->setId(RootGroupId);
    root->assignName("RootGroup");
    root->registerObject();
+   root->markStartupObject();
    gRootGroup = root;
 
    gNextObjectId = DynamicObjectIdFirst;
@@ -180,23 +182,7 @@ SimObject* Sim::findObjectById(SimObjectId id)
 
 bool Sim::isStartupObject(const SimObject* object)
 {
-   if (object == nullptr)
-   {
-      return false;
-   }
-   const SimObject* const startup[] = {
-      gRootGroup,     gActiveActionMapSet, gGhostAlwaysSet, gLightSet,       gWayPointSet,
-      gfxReplicatorSet, gfxFoliageSet,     gActionMapGroup, gClientGroup,    gGuiGroup,
-      gGuiDataGroup,  gTCPGroup,           gClientConnectionGroup, gChunkFileGroup, gBehaviorSet,
-      gDataBlockGroup};
-   for (const SimObject* kept : startup)
-   {
-      if (kept == object)
-      {
-         return true;
-      }
-   }
-   return false;
+   return object != nullptr && (object->getFlags() & SimObject::StartupObject) != 0;
 }
 
 SimGroup* Sim::getRootGroup()

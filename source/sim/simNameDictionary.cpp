@@ -33,7 +33,9 @@ SimObject*& SimNameDictionary::next(SimObject* object) const
 
 U32 SimNameDictionary::bucketOf(StringTableEntry name) const
 {
-   return U32((uintptr_t(name) >> 2) % mBucketCount);
+   // Entries are at least 4-byte aligned; the low 32 bits of the rest spread them well enough,
+   // and their division is the quicker one.
+   return U32(uintptr_t(name) >> 2) % mBucketCount;
 }
 
 void SimNameDictionary::insert(SimObject* object)
@@ -42,7 +44,6 @@ void SimNameDictionary::insert(SimObject* object)
    {
       return;
    }
-   mMutex.lock();
    if (!mBuckets)
    {
       mBucketCount = InitialBucketCount;
@@ -56,7 +57,6 @@ void SimNameDictionary::insert(SimObject* object)
    {
       grow();
    }
-   mMutex.unlock();
 }
 
 void SimNameDictionary::grow()
@@ -91,13 +91,11 @@ SimObject* SimNameDictionary::find(StringTableEntry name)
    {
       return nullptr;
    }
-   mMutex.lock();
    SimObject* walk = mBuckets ? mBuckets[bucketOf(name)] : nullptr;
    while (walk && walk->getName() != name)
    {
       walk = next(walk);
    }
-   mMutex.unlock();
    return walk;
 }
 
@@ -107,7 +105,6 @@ void SimNameDictionary::remove(SimObject* object)
    {
       return;
    }
-   mMutex.lock();
    if (mBuckets)
    {
       for (SimObject** link = &mBuckets[bucketOf(object->getName())]; *link; link = &next(*link))
@@ -121,5 +118,4 @@ void SimNameDictionary::remove(SimObject* object)
          }
       }
    }
-   mMutex.unlock();
 }

@@ -2,10 +2,9 @@
 // Registered objects by name. The same table serves twice with different chain links: the
 // global dictionary of every named object and each group's dictionary of its named members.
 // Names are StringTable entries, hashed and compared by address; of several objects with one
-// name a lookup finds the one inserted last. Each operation holds the dictionary's lock for its
-// whole run.
+// name a lookup finds the one inserted last. Like all simulation state the dictionaries belong to
+// the main thread, so they take no lock.
 
-#include "platform/threads/mutex.h"
 #include "sim/simObject.h"
 
 class SimNameDictionary
@@ -50,5 +49,4 @@ private:
    SimObject** mBuckets;
    U32 mBucketCount;
    U32 mCount;
-   Mutex mMutex;
 };

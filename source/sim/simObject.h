@@ -47,6 +47,8 @@ public:
       // behaviours, which may take a method called on it first. Without any, nothing is routed,
       // so calls skip the question.
       RoutesMethods = 0x100,
+      // One of the start-up tree's objects (Sim::init), which native code keeps.
+      StartupObject = 0x200,
    };
 
    // Which script namespace names an object may link between its class and its name.
@@ -116,6 +118,7 @@ public:
    const char* getClassName() const;
 
    U32 getFlags() const { return mFlags; }
+   void markStartupObject() { mFlags |= StartupObject; }
    bool isProperlyAdded() const { return (mFlags & Added) != 0; }
    bool isDeleted() const { return (mFlags & Deleted) != 0; }
    bool isRemoved() const { return (mFlags & Removed) != 0; }

@@ -41,14 +41,17 @@ namespace
    {
       const ScratchMark mark;
       char* prepareBuffer = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
-      char* setterCopy = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
       const char* prepared =
          ConsoleBaseType::getType(field.type)->prepareValue(value, prepareBuffer, FieldValueBufferSize);
-      memSet(setterCopy, 0, FieldValueBufferSize);
-      strJoin(setterCopy, FieldValueBufferSize, prepared, nullptr);
-      if (field.setDataFn && !field.setDataFn(object, setterCopy))
+      if (field.setDataFn)
       {
-         return false;
+         // The set function gets a copy of its own, cut to the buffer.
+         char* setterCopy = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
+         strJoin(setterCopy, FieldValueBufferSize, prepared, nullptr);
+         if (!field.setDataFn(object, setterCopy))
+         {
+            return false;
+         }
       }
       Con::setData(field.type, fieldStorage(object, field), S32(index), 1, &value, field.table);
       return true;

@@ -182,6 +182,31 @@ TEST_F(ObjectFields, ADynamicFieldRewrittenShorterLongerOrFromItsOwnTextHoldsThe
    EXPECT_STREQ(fields.getFieldValue(slot), "cdef");
 }
 
+TEST_F(ObjectFields, ValuesAroundTheShortBlockKeepTheirTextWhileEntriesAreReused)
+{
+   // 15 characters fit an entry's own block, 16 take one from the heap; a removed field's entry
+   // is the next one added, and the leak checker sees a heap block it kept.
+   DynamicFieldDictionary fields;
+   const StringTableEntry slot = name("edge");
+   const StringTableEntry other = name("other");
+   const std::string values[] = {std::string(15, 'a'), std::string(16, 'b'), std::string(15, 'c'),
+                                 std::string(40, 'd'), "", std::string(16, 'e'), "-2147483648", "",
+                                 std::string(15, 'f')};
+   for (const std::string& value : values)
+   {
+      fields.setFieldValue(slot, value.c_str());
+      fields.setFieldValue(other, value.empty() ? "" : (value + value).c_str());
+      EXPECT_STREQ(fields.getFieldValue(slot) ? fields.getFieldValue(slot) : "", value.c_str());
+      EXPECT_STREQ(fields.getFieldValue(other) ? fields.getFieldValue(other) : "", (value + value).c_str());
+   }
+   DynamicFieldDictionary::Entry* entry = fields.findEntry(slot);
+   ASSERT_NE(entry, nullptr);
+   fields.setEntryInt(entry, -2147483647 - 1, "-2147483648", 11);
+   EXPECT_STREQ(fields.getFieldValue(slot), "-2147483648");
+   DynamicFieldDictionary::setEntryIntUnformatted(entry, 1234567890);
+   EXPECT_STREQ(fields.getFieldValue(slot), "1234567890");
+}
+
 TEST_F(ObjectFields, AnIndexPastTheDynamicFieldsWarns)
 {
    SimObject* object = make<SimObject>();

@@ -101,6 +101,12 @@ namespace
       EXPECT_EQ(run("return Dropped.getGroup() == Bin.getId();"), "1");
       run("$instantGroup = LightSet; new ScriptObject(NotInASet);");
       EXPECT_EQ(run("return NotInASet.getGroup() == RootGroup.getId();"), "1");
+
+      // Unset, it is read as any undefined variable is, warning under its name without "$".
+      run("deleteVariables(\"$instantGroup\"); $Con::warnUndefinedVariables = true;"
+          "new ScriptObject(Unplaced); $Con::warnUndefinedVariables = false;");
+      EXPECT_EQ(printed(), (std::vector<std::string>{" *** Accessed undefined variable 'instantGroup'"}));
+      EXPECT_EQ(run("return Unplaced.getGroup() == RootGroup.getId();"), "1");
    }
 
    TEST_F(ScriptObjectCreation, ACopyTakesTheFieldsOfItsParentObject)
