@@ -7,7 +7,7 @@
 #include "console/preDecodedCode.h"
 #include "console/tabCompletion.h"
 #include "core/chunkAllocator.h"
-#include "core/utility.h"
+#include "core/pairKeyTable.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
@@ -305,86 +305,21 @@ bool Namespace::anyMemberNamed(StringTableEntry name)
 
 namespace
 {
+   // A member names its namespace and name, the keys of the batch's index.
+   struct MemberKeys
+   {
+      static Namespace* first(const Namespace::Member* member) { return member->mNamespace; }
+      static StringTableEntry second(const Namespace::Member* member) { return member->mFunctionName; }
+   };
+
    // While a batch runs, every namespace's members by namespace and name: the first of a name in a
    // namespace's list, which is the one a walk through the list finds. A slot holds only the
    // member, which names both keys, so the console's start-up (some 1,700 members in some 110
-   // namespaces) indexes them in a few pages.
-   class MemberBatchIndex
-   {
-   public:
-      // Room for count members before the table grows.
-      void reserve(U32 count)
-      {
-         if (count * 4 > mSlots.size() * 3)
-         {
-            rebuild(nextPowerOfTwo(count * 4 / 3 + 1));
-         }
-      }
-
-      // The member of this name in ns, or the empty slot where it goes; after reserve.
-      Namespace::Member** slotFor(Namespace* ns, StringTableEntry name)
-      {
-         if ((mCount + 1) * 4 > mSlots.size() * 3)
-         {
-            rebuild(mSlots.size() * 2);
-         }
-         return mSlots.address() + probe(ns, name);
-      }
-
-      // Fills the empty slot slotFor gave, before the next call of slotFor.
-      void fill(Namespace::Member** slot, Namespace::Member* member)
-      {
-         *slot = member;
-         mCount++;
-      }
-
-      void clear()
-      {
-         mSlots.clear();
-         mSlots.compact();
-         mCount = 0;
-      }
-
-   private:
-      U32 probe(Namespace* ns, StringTableEntry name) const
-      {
-         // Keys allocated close together differ in few bits: mixed, every bit of both picks the slot.
-         U64 key = U64(reinterpret_cast<uintptr_t>(ns)) * 0x9E3779B97F4A7C15ull ^
-                   U64(reinterpret_cast<uintptr_t>(name));
-         key *= 0xFF51AFD7ED558CCDull;
-         Namespace::Member* const* slots = mSlots.address();
-         const U32 mask = mSlots.size() - 1;
-         U32 index = U32(key ^ (key >> 32)) & mask;
-         while (slots[index] != nullptr &&
-                (slots[index]->mNamespace != ns || slots[index]->mFunctionName != name))
-         {
-            index = (index + 1) & mask;
-         }
-         return index;
-      }
-
-      void rebuild(U32 size)
-      {
-         Vector<Namespace::Member*> old = std::move(mSlots);
-         mSlots.setSize(size);
-         memSet(mSlots.address(), 0, size * sizeof(Namespace::Member*));
-         for (Namespace::Member* member : old)
-         {
-            if (member != nullptr)
-            {
-               mSlots[probe(member->mNamespace, member->mFunctionName)] = member;
-            }
-         }
-      }
-
-      Vector<Namespace::Member*> mSlots;
-      U32 mCount = 0;
-   };
-
-   // The index of a batch has room for the console's start-up from the first, so that it does not
-   // grow through the doublings below that.
-   constexpr U32 MemberBatchRoom = 2048;
-   MemberBatchIndex gMemberBatchIndex;
+   // namespaces) indexes them in a few pages. Its first size has room for start-up's members, so
+   // that it does not grow through the doublings below that.
+   using MemberBatchIndex = PairKeyTable<Namespace*, StringTableEntry, Namespace::Member*,
+                                         RecordKeySlot<Namespace::Member, MemberKeys>>;
+   MemberBatchIndex gMemberBatchIndex(4096);
    bool gMemberBatch = false;
 }
 
@@ -414,7 +349,6 @@ void Namespace::chainChanged()
 
 void Namespace::beginMemberBatch()
 {
-   gMemberBatchIndex.reserve(MemberBatchRoom);
    for (Namespace* ns = smNamespaceList; ns; ns = ns->mNext)
    {
       for (Member* walk = ns->mEntryList; walk; walk = walk->mNext)
@@ -423,10 +357,11 @@ void Namespace::beginMemberBatch()
          {
             continue;
          }
-         Member** slot = gMemberBatchIndex.slotFor(ns, walk->mFunctionName);
-         if (*slot == nullptr)
+         bool found = false;
+         Member** slot = gMemberBatchIndex.slotFor(ns, walk->mFunctionName, &found);
+         if (!found)
          {
-            gMemberBatchIndex.fill(slot, walk);
+            *slot = walk;
          }
       }
    }
@@ -445,8 +380,9 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    Member** indexed = nullptr;
    if (gMemberBatch && name != nullptr)
    {
-      indexed = gMemberBatchIndex.slotFor(this, name);
-      if (*indexed != nullptr)
+      bool found = false;
+      indexed = gMemberBatchIndex.slotFor(this, name, &found);
+      if (found)
       {
          (*indexed)->clear();
          return *indexed;
@@ -475,7 +411,7 @@ Namespace::Member* Namespace::createLocalMember(StringTableEntry name)
    mEntryList = member;
    if (indexed)
    {
-      gMemberBatchIndex.fill(indexed, member);
+      *indexed = member;
    }
    return member;
 }

@@ -7,10 +7,48 @@
 #include <type_traits>
 #include <utility>
 
+// The slot a PairKeyTable keeps by default: both keys beside the value. A null first key marks a
+// free slot.
+template<typename First, typename Second, typename Value>
+struct PairKeySlot
+{
+   First first;
+   Second second;
+   Value value;
+
+   bool isFree() const { return first == nullptr; }
+   First firstKey() const { return first; }
+   Second secondKey() const { return second; }
+   void take(First firstKey, Second secondKey)
+   {
+      first = firstKey;
+      second = secondKey;
+      value = Value{};
+   }
+};
+
+// A slot that is only a pointer to a record which names both keys itself (Keys::first(record),
+// Keys::second(record)): a third the size of a PairKeySlot, for indexes of records that exist
+// anyway. A null record marks a free slot, so the caller fills a slot slotFor has just taken,
+// with a record of those keys, before the next call.
+template<typename Record, typename Keys>
+struct RecordKeySlot
+{
+   Record* value;
+
+   bool isFree() const { return value == nullptr; }
+   auto firstKey() const { return Keys::first(value); }
+   auto secondKey() const { return Keys::second(value); }
+   template<typename First, typename Second>
+   void take(First, Second)
+   {
+   }
+};
+
 // A short-lived index from a pair of keys (a pointer and a pointer or a small number) to a value,
 // kept by open addressing: entries are only added, and the whole table is cleared at once. The
-// first key of an entry is never null; a null one marks a free slot.
-template<typename First, typename Second, typename Value>
+// first key of an entry is never null.
+template<typename First, typename Second, typename Value, typename Slot = PairKeySlot<First, Second, Value>>
 class PairKeyTable
 {
 public:
@@ -26,7 +64,7 @@ public:
          return nullptr;
       }
       const Slot* slot = mSlots.address() + probe(first, second);
-      return slot->first != nullptr ? &slot->value : nullptr;
+      return slot->isFree() ? nullptr : &slot->value;
    }
 
    // The value kept for (first, second), made as Value{} when there was none; *found tells which.
@@ -37,10 +75,10 @@ public:
          grow();
       }
       Slot* slot = mSlots.address() + probe(first, second);
-      *found = slot->first != nullptr;
+      *found = !slot->isFree();
       if (!*found)
       {
-         *slot = Slot{first, second, Value{}};
+         slot->take(first, second);
          mCount++;
       }
       return &slot->value;
@@ -54,13 +92,6 @@ public:
    }
 
 private:
-   struct Slot
-   {
-      First first;
-      Second second;
-      Value value;
-   };
-
    template<typename Key>
    static U64 keyBits(Key key)
    {
@@ -84,7 +115,8 @@ private:
       const Slot* slots = mSlots.address();
       const U32 mask = mSlots.size() - 1;
       U32 index = U32(key ^ (key >> 32)) & mask;
-      while (slots[index].first != nullptr && (slots[index].first != first || slots[index].second != second))
+      while (!slots[index].isFree() &&
+             (slots[index].firstKey() != first || slots[index].secondKey() != second))
       {
          index = (index + 1) & mask;
       }
@@ -101,13 +133,11 @@ private:
       {
          mSlots[i] = Slot{};
       }
-      mCount = 0;
       for (U32 i = 0; i < old.size(); i++)
       {
-         if (old[i].first != nullptr)
+         if (!old[i].isFree())
          {
-            bool found = false;
-            *slotFor(old[i].first, old[i].second, &found) = old[i].value;
+            mSlots[probe(old[i].firstKey(), old[i].secondKey())] = old[i];
          }
       }
    }

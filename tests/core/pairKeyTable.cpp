@@ -39,3 +39,53 @@ TEST(PairKeyTable, EntriesSurviveGrowthAndPairsSharingAKeyStayApart)
    EXPECT_FALSE(found);
    EXPECT_EQ(*table.find(&firsts[7], 2), 5u);
 }
+
+namespace
+{
+   struct Named
+   {
+      const int* owner;
+      U32 name;
+   };
+
+   struct NamedKeys
+   {
+      static const int* first(const Named* record) { return record->owner; }
+      static U32 second(const Named* record) { return record->name; }
+   };
+}
+
+// A table whose slots are only pointers to records naming their own keys finds each record by
+// them through growth, and a slot it has just taken stays free until the caller fills it.
+TEST(PairKeyTable, RecordsNamingTheirOwnKeysAreFoundThroughGrowth)
+{
+   std::vector<int> owners(50);
+   std::vector<Named> records;
+   for (U32 i = 0; i < owners.size(); i++)
+   {
+      for (U32 name = 0; name < 4; name++)
+      {
+         records.push_back({&owners[i], name});
+      }
+   }
+   PairKeyTable<const int*, U32, Named*, RecordKeySlot<Named, NamedKeys>> table(8);
+   for (Named& record : records)
+   {
+      bool found = true;
+      Named** slot = table.slotFor(record.owner, record.name, &found);
+      EXPECT_FALSE(found);
+      EXPECT_EQ(*slot, nullptr);
+      *slot = &record;
+   }
+   for (const Named& record : records)
+   {
+      Named* const* kept = table.find(record.owner, record.name);
+      ASSERT_NE(kept, nullptr);
+      EXPECT_EQ(*kept, &record);
+   }
+   EXPECT_EQ(table.find(&owners[3], 4), nullptr);
+
+   bool found = false;
+   EXPECT_EQ(*table.slotFor(&owners[9], 2, &found), &records[9 * 4 + 2]);
+   EXPECT_TRUE(found);
+}
