@@ -138,7 +138,8 @@ namespace
          return false;
       }
 
-      bitmap.allocate(format, width, height, false);
+      // Reading the image writes every row: the bitmap need not be filled first.
+      bitmap.allocate(format, width, height, false, false);
       // The row table belongs to this image and goes back with the scratch mark.
       png_bytepp rows = static_cast<png_bytepp>(libpng().malloc(png, height * sizeof(png_bytep)));
       for (U32 y = 0; y < height; ++y)

@@ -118,6 +118,23 @@ namespace
       }
    }
 
+   // The bitmap is not filled before reading: every texel must come from the file, whichever
+   // pass of an interlaced image carries it.
+   TEST_F(ImageFiles, EveryTexelOfAPngComesFromTheFileInterlacedOrNot)
+   {
+      for (const bool interlaced : {false, true})
+      {
+         for (const auto& [width, height] : {std::pair{9u, 10u}, std::pair{1u, 3u}, std::pair{13u, 1u}})
+         {
+            const std::string texels = pattern(size_t(width) * height * 4);
+            std::unique_ptr<GBitmap> read =
+               load(createPngBitmapResource, imageFiles::png(width, height, 6, texels, "", "", interlaced));
+            ASSERT_NE(read, nullptr) << width << "x" << height << (interlaced ? " interlaced" : "");
+            EXPECT_EQ(bytesOf(*read), texels) << width << "x" << height << (interlaced ? " interlaced" : "");
+         }
+      }
+   }
+
    TEST_F(ImageFiles, DamagedOrOversizedPngsFailWithAConsoleError)
    {
       const std::string good = imageFiles::png(4, 4, 2, pattern(48));

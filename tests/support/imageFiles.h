@@ -40,16 +40,36 @@ namespace imageFiles
 
    // An 8-bit PNG of the colour type (0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA) whose
    // rows are the given bytes, unfiltered; palette and transparency chunks when not empty.
+   // Interlaced, the texels go in Adam7's seven passes.
    inline std::string png(uint32_t width, uint32_t height, int colorType, const std::string& texels,
-                          const std::string& palette = "", const std::string& transparency = "")
+                          const std::string& palette = "", const std::string& transparency = "",
+                          bool interlaced = false)
    {
       static const int channels[] = {1, 0, 3, 1, 2, 0, 4};
-      const size_t rowBytes = width * channels[colorType];
-      std::string raw;
-      for (uint32_t y = 0; y < height; ++y)
+      const size_t texelBytes = channels[colorType];
+      struct Pass
       {
-         raw.push_back('\0');
-         raw += texels.substr(y * rowBytes, rowBytes);
+         uint32_t x, y, xStep, yStep;
+      };
+      static const Pass whole[] = {{0, 0, 1, 1}};
+      static const Pass adam7[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                   {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+      std::string raw;
+      for (const Pass& pass : interlaced ? std::vector<Pass>(adam7, adam7 + 7) : std::vector<Pass>(whole, whole + 1))
+      {
+         // A pass without texels has no rows at all.
+         if (pass.x >= width)
+         {
+            continue;
+         }
+         for (uint32_t y = pass.y; y < height; y += pass.yStep)
+         {
+            raw.push_back('\0');
+            for (uint32_t x = pass.x; x < width; x += pass.xStep)
+            {
+               raw += texels.substr((size_t(y) * width + x) * texelBytes, texelBytes);
+            }
+         }
       }
       std::vector<Bytef> packed(compressBound(raw.size()));
       uLongf packedSize = packed.size();
@@ -59,7 +79,7 @@ namespace imageFiles
       std::string header;
       putU32BE(header, width);
       putU32BE(header, height);
-      header += std::string{8, static_cast<char>(colorType), 0, 0, 0};
+      header += std::string{8, static_cast<char>(colorType), 0, 0, static_cast<char>(interlaced ? 1 : 0)};
       pngChunk(out, "IHDR", header);
       if (!palette.empty())
       {
