@@ -92,6 +92,12 @@ void o2dPhysics::setRotation(F32 degrees)
 
 void o2dPhysics::rebuildRotationMatrices(F32 degrees)
 {
+   // Equal angles give the same matrices; 0 and -0 both give the identity.
+   if (degrees == mMatrixDegrees)
+   {
+      return;
+   }
+   mMatrixDegrees = degrees;
    if (mAbsF(degrees) < O2D_EPSILON)
    {
       mRotationMatrix = o2dMatrix();
@@ -314,6 +320,18 @@ void o2dPhysics::setTickRotation(F32 degrees)
    mCurrentRotation = degrees;
    unwrapRotation(mPreviousRotation, mCurrentRotation);
    setRotation(degrees);
+}
+
+void o2dPhysics::setTickRotationFrom(const o2dPhysics& source, F32 degrees)
+{
+   // Otherwise the body keeps its own matrices, which may still fit.
+   if (degrees == source.mMatrixDegrees)
+   {
+      mMatrixDegrees = source.mMatrixDegrees;
+      mRotationMatrix = source.mRotationMatrix;
+      mInverseRotationMatrix = source.mInverseRotationMatrix;
+   }
+   setTickRotation(degrees);
 }
 
 void o2dPhysics::interpolatePosition(F32 fraction)

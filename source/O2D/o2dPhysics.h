@@ -147,6 +147,10 @@ public:
    void storeTickRotation();
    void setTickPosition(const o2dVector& position);
    void setTickRotation(F32 degrees);
+   // setTickRotation, taking source's rotation matrices first: when source is already turned
+   // to the same angle, as a parent is for the children that follow its turn, no sine or cosine
+   // is worked out again.
+   void setTickRotationFrom(const o2dPhysics& source, F32 degrees);
    // fraction is the part of the tick still to come.
    void interpolatePosition(F32 fraction);
    void interpolateRotation(F32 fraction);
@@ -304,6 +308,8 @@ public:
    F32 getPositionTargetMargin() const { return mPositionMargin; }
    bool isRotatingOverTime() const { return mRotatingOverTime; }
    bool isSwaying() const { return mSwaying; }
+   // The first byte of what a tick reads of the body, which runs to the body's end.
+   const void* tickStateAddress() const { return &mSpatialsDirty; }
 
 private:
    // The object's script fields read the body's values in place.
@@ -358,18 +364,14 @@ private:
    struct StreamFormat;
 
    // Motion modifiers.
-   S32 mWaveMode = WaveNone;
    F32 mWaveFrequency = 1.0f;
    F32 mWaveAmplitude = 1.0f;
    F32 mWaveTime = 0.0f;
    o2dVector mLoopCentre;
    o2dVector mLoopVelocity;
-   F32 mLoopTimeLeft = 0.0f;
    F32 mLoopAcceleration = 0.0f;
    bool mLoopKeepsStartVelocity = true;
    bool mInitialised = false;
-   bool mSpatialsDirty = true;
-   bool mRotatingOverTime = false;
    F32 mRotatePhaseTime[2] = {0.0f, 0.0f};
    F32 mRotateElapsed = 0.0f;
    F32 mRotatePhaseAcceleration[2] = {0.0f, 0.0f};
@@ -380,7 +382,6 @@ private:
    F32 mRotateEndAngle = 0.0f;
    F32 mRotateAngleLeft = 0.0f;
    bool mRotateCallback = false;
-   bool mSwaying = false;
    F32 mSwayCentre = 0.0f;
    F32 mSwayOffset = 0.0f;
    F32 mSwayHalfArc = 0.0f;
@@ -393,28 +394,16 @@ private:
    Vector<o2dVector> mBasePolygon;
    Vector<o2dVector> mScaledPolygon;
    U32 mCollisionMaxIterations = 3;
-   U32 mDetectionMode = DetectPolygon;
    U32 mResponseMode = ResponseClamp;
    bool mCircleSuperscribed = true;
-   bool mPhysicsSuppress = false;
-   bool mConstantForceActive = false;
    bool mGraviticConstantForce = false;
-   bool mForwardMovementOnly = false;
-   bool mAutoRotationActive = false;
-   bool mDampingActive = false;
    bool mAutoMassInertia = true;
-   bool mImmovable = false;
-   o2dVector mPosition;
-   o2dVector mSize;
    F32 mCircleScale = 1.0f;
    o2dVector mPolygonScale{1.0f, 1.0f};
    o2dVector mConstantForce;
-   F32 mRotation = 0.0f;
-   F32 mAutoRotation = 0.0f;
 
    // Material and mass.
    F32 mDensity = 0.01f;
-   F32 mMass = 1.0f;
    F32 mInertialMoment = 16.6f;
    F32 mDynamicFriction = 0.3f;
    F32 mRestitution = 1.0f;
@@ -423,20 +412,10 @@ private:
    F32 mInverseMass = 1.0f;
    F32 mInverseInertialMoment = 1.0f / 16.6f;
 
-   // Interpolation.
-   o2dVector mPreviousPosition;
-   o2dVector mCurrentPosition;
-   o2dVector mRenderPosition;
-   F32 mPreviousRotation = 0.0f;
-   F32 mCurrentRotation = 0.0f;
-   F32 mRenderRotation = 0.0f;
-
    // Targets; values without a setting start at zero so saved bytes are fixed.
-   bool mPositionTargetActive = false;
    bool mPositionAutoStop = false;
    bool mPositionCallback = false;
    bool mPositionSnap = false;
-   bool mRotationTargetActive = false;
    bool mRotationAutoStop = false;
    bool mRotationCallback = false;
    bool mRotationSnap = false;
@@ -444,27 +423,12 @@ private:
    F32 mPositionMargin = 0.0f;
    F32 mRotationTarget = 0.0f;
    F32 mRotationMargin = 0.0f;
-   // Re-entry guards: moving the body inside a target test would test again.
-   bool mPositionTargetEvaluating = false;
-   bool mRotationTargetEvaluating = false;
 
-   // Velocities.
-   bool mNetLinearActive = false;
-   bool mNetAngularActive = false;
-   bool mGrossLinearActive = false;
-   bool mGrossAngularActive = false;
-   o2dVector mGrossLinearVelocity;
-   F32 mGrossAngularVelocity = 0.0f;
+   // Velocity limits.
    F32 mMinLinearVelocity = 0.0f;
    F32 mMinAngularVelocity = 0.0f;
    F32 mMaxLinearVelocity = DefaultMaxVelocity;
    F32 mMaxAngularVelocity = DefaultMaxVelocity;
-   o2dMatrix mRotationMatrix;
-   o2dMatrix mInverseRotationMatrix;
-   o2dVector mNetLinearVelocity;
-   F32 mNetAngularVelocity = 0.0f;
-   o2dVector mHalfSize;
-   F32 mCircleRadius = 0.0f;
 
    // Contact history, oldest first.
    bool mRecordsContactHistory = false;
@@ -472,4 +436,52 @@ private:
 
    // The key of the save pass that last wrote the body.
    U32 mSaveKey = 1;
+
+   // What a tick reads and writes of every body, last and together, so that it shares cache
+   // lines with the tick state its owner keeps right after the body; tickStateAddress() is the
+   // first of it.
+   bool mSpatialsDirty = true;
+   bool mRotatingOverTime = false;
+   bool mSwaying = false;
+   bool mPhysicsSuppress = false;
+   bool mConstantForceActive = false;
+   bool mForwardMovementOnly = false;
+   bool mAutoRotationActive = false;
+   bool mDampingActive = false;
+   bool mImmovable = false;
+   bool mPositionTargetActive = false;
+   bool mRotationTargetActive = false;
+   // Re-entry guards: moving the body inside a target test would test again.
+   bool mPositionTargetEvaluating = false;
+   bool mRotationTargetEvaluating = false;
+   bool mNetLinearActive = false;
+   bool mNetAngularActive = false;
+   bool mGrossLinearActive = false;
+   bool mGrossAngularActive = false;
+   S32 mWaveMode = WaveNone;
+   F32 mLoopTimeLeft = 0.0f;
+   U32 mDetectionMode = DetectPolygon;
+   F32 mCircleRadius = 0.0f;
+   F32 mMass = 1.0f;
+   o2dVector mPosition;
+   o2dVector mSize;
+   o2dVector mHalfSize;
+   F32 mRotation = 0.0f;
+   F32 mAutoRotation = 0.0f;
+   // Interpolation.
+   o2dVector mPreviousPosition;
+   o2dVector mCurrentPosition;
+   o2dVector mRenderPosition;
+   F32 mPreviousRotation = 0.0f;
+   F32 mCurrentRotation = 0.0f;
+   F32 mRenderRotation = 0.0f;
+   // Velocities.
+   o2dVector mGrossLinearVelocity;
+   F32 mGrossAngularVelocity = 0.0f;
+   o2dVector mNetLinearVelocity;
+   F32 mNetAngularVelocity = 0.0f;
+   o2dMatrix mRotationMatrix;
+   o2dMatrix mInverseRotationMatrix;
+   // The angle the rotation matrices were built for.
+   F32 mMatrixDegrees = 0.0f;
 };

@@ -65,6 +65,11 @@ void o2dSceneContainer::setup(F32 binSize, U32 binCount, o2dDebugStats* stats)
 
 F32 o2dSceneContainer::normalise(F32 value) const
 {
+   // Inside the first wrap already: what fmod would give, without its cost.
+   if (value >= 0.0f && value < mTotalSize)
+   {
+      return value;
+   }
    F32 m = std::fmod(value, mTotalSize);
    if (m < 0.0f)
    {

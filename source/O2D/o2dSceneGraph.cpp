@@ -553,14 +553,7 @@ void o2dSceneGraph::refreshTickOrder()
       mPostOrder.clear();
       for (o2dSceneObject* object : mTickOrder)
       {
-         if (object->needsPreIntegrate())
-         {
-            mPreOrder.push_back(object);
-         }
-         if (object->needsPostIntegrate())
-         {
-            mPostOrder.push_back(object);
-         }
+         appendToPassOrders(object);
       }
       mPassOrdersCurrent = true;
    }
@@ -574,14 +567,19 @@ void o2dSceneGraph::appendToTickOrders(o2dSceneObject* object)
    }
    if (tickOrdersCurrent())
    {
-      if (object->needsPreIntegrate())
-      {
-         mPreOrder.push_back(object);
-      }
-      if (object->needsPostIntegrate())
-      {
-         mPostOrder.push_back(object);
-      }
+      appendToPassOrders(object);
+   }
+}
+
+void o2dSceneGraph::appendToPassOrders(o2dSceneObject* object)
+{
+   if (object->needsPreIntegrate())
+   {
+      mPreOrder.push_back(object);
+   }
+   if (object->needsPostIntegrate())
+   {
+      mPostOrder.push_back(object);
    }
 }
 
@@ -605,19 +603,20 @@ void o2dSceneGraph::appendToTickOrders(o2dSceneObject* object)
       const char* bytes = reinterpret_cast<const char*>(object);
       if (wholeObject)
       {
-         // The base classes up to the enabled flag, then the object's own state up to the
-         // collision scratch; the components' lists between them are not read by a tick.
+         // The base classes up to the enabled flag, then the tick state: the body's and the
+         // object's, together; the rest of the object is not read by a tick.
          const char* enabled = static_cast<const char*>(object->enabledFlagAddress());
-         const char* own = reinterpret_cast<const char*>(&object->mSceneNext);
-         const char* scratch = reinterpret_cast<const char*>(&object->mPotentialColliders);
+         const char* tickState = static_cast<const char*>(object->mPhysics.tickStateAddress());
+         const char* tickStateEnd = reinterpret_cast<const char*>(&object->mContainerBinRange + 1);
          for (const char* line = bytes; line <= enabled; line += LineBytes)
          {
             __builtin_prefetch(line);
          }
-         for (const char* line = own; line < scratch; line += LineBytes)
+         for (const char* line = tickState; line < tickStateEnd; line += LineBytes)
          {
             __builtin_prefetch(line);
          }
+         __builtin_prefetch(tickStateEnd - 1);
       }
       else
       {

@@ -220,6 +220,8 @@ private:
    bool tickOrdersCurrent() const { return mTickOrderCurrent && mPassOrdersCurrent; }
    // Appends an object joining at the end of the ring to the orders that are current.
    void appendToTickOrders(o2dSceneObject* object);
+   // Appends the object to the before and after orders it has work in.
+   void appendToPassOrders(o2dSceneObject* object);
    // Asks for the object a walk of order reaches some steps after its position-th object, so
    // that it is in the cache by then; nothing once the orders changed during the walk.
    void fetchAhead(const Vector<o2dSceneObject*>& order, U32 position, bool wholeObject) const;

@@ -9,6 +9,7 @@
 #include "platform/platformString.h"
 #include "platform/profiler.h"
 
+#include <bit>
 #include <vector>
 
 ImplementConsoleClass(o2dSceneObject);
@@ -477,13 +478,20 @@ void o2dSceneObject::calculateMountNodes(const o2dVector& position)
    {
       return;
    }
-   const F32 b = -(mPhysics.getRotation() + mMountRotation) * M_PI_F / 180.0f;
-   const F32 c = mCosF(b);
-   const F32 s = mSinF(b);
-   mMountRotationMatrix.m[0] = c;
-   mMountRotationMatrix.m[1] = s;
-   mMountRotationMatrix.m[2] = -s;
-   mMountRotationMatrix.m[3] = c;
+   // Only a new angle needs its sine and cosine; compared bit for bit, as 0 and -0 give
+   // differently signed zeros.
+   const F32 degrees = mPhysics.getRotation() + mMountRotation;
+   if (std::bit_cast<U32>(degrees) != std::bit_cast<U32>(mMountMatrixDegrees))
+   {
+      mMountMatrixDegrees = degrees;
+      const F32 b = -degrees * M_PI_F / 180.0f;
+      const F32 c = mCosF(b);
+      const F32 s = mSinF(b);
+      mMountRotationMatrix.m[0] = c;
+      mMountRotationMatrix.m[1] = s;
+      mMountRotationMatrix.m[2] = -s;
+      mMountRotationMatrix.m[3] = c;
+   }
    const o2dVector& half = mPhysics.getHalfSize();
    for (LinkPoint& point : mLinkPoints)
    {

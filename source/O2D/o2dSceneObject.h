@@ -28,6 +28,7 @@
 #include "sim/behaviorComponent.h"
 #include "sim/simObjectPtr.h"
 
+#include <bit>
 #include <memory>
 
 class GuiControl;
@@ -444,9 +445,13 @@ public:
    bool isInRing() const { return mSceneNext != this; }
 
 private:
-   // What every pass of the scene's tick reads of each object, first and together, so that a
-   // pass with nothing to do for an object touches few of its cache lines, which the scene
-   // fetches ahead (up to mUpdateCallback, the last of them).
+   // The body, whose own tick state comes last in it, just before the object's below.
+   o2dPhysics mPhysics;
+
+   // What the scene's tick reads and writes of each object, together after the body's, so that
+   // a tick walks a few dense cache lines of each object, which the scene fetches ahead. Every
+   // pass reads the first part (up to mUpdateCallback); a pass with nothing to do for an object
+   // reads no more.
    o2dSceneObject* mSceneNext;
    o2dSceneObject* mScenePrev;
    o2dSceneObject* mMountParent = nullptr;
@@ -459,6 +464,48 @@ private:
    bool mPaused = false;
    bool mMountOwned = true;
    bool mUpdateCallback = false;
+   // The integration's flags and states over time.
+   bool mVisible = true;
+   bool mFlipX = false;
+   bool mFlipY = false;
+   bool mFadeStepReady = false;
+   bool mAutoMountRotationActive = false;
+   bool mLifetimeActive = false;
+   bool mMountTrackRotation = true;
+   bool mMountInheritAttributes = true;
+   bool mCollisionActiveSend = false;
+   bool mCollisionSuppress = false;
+   bool mAlwaysInScope = false;
+   S32 mWorldLimitMode = WorldLimitOff;
+   F32 mFadeTime = 0.0f;
+   F32 mScaleTime = 0.0f;
+   Point2F mCurrentScale{1.0f, 1.0f};
+   o2dSceneWindow* mCameraWindow = nullptr;
+   SimObjectPtr<GuiControl> mAttachedGui;
+   SimObjectPtr<o2dSceneWindow> mAttachedWindow;
+   // The mount and the link points.
+   S32 mMountNodeId = 0;
+   F32 mMountRotationOffset = 0.0f;
+   o2dVector mMountOffset;
+   F32 mMountRotation = 0.0f;
+   Vector<LinkPoint> mLinkPoints;
+   o2dMatrix mMountRotationMatrix;
+   // The angle mMountRotationMatrix was worked out for: at first a signalling NaN, which no sum
+   // of angles gives, so the first calculation always works it out.
+   F32 mMountMatrixDegrees = std::bit_cast<F32>(0x7fa00000U);
+   // Spatial state, rebuilt by updateSpatialConfig, and the scene container's hold on the object.
+   o2dVector mOrigin;
+   o2dVector mLocalCorners[4];
+   o2dVector mWorldCorners[4];
+   RectF mLocalBounds;
+   RectF mWorldClip;
+   F32 mWorldClipLeft = 0.0f;
+   F32 mWorldClipRight = 0.0f;
+   F32 mWorldClipTop = 0.0f;
+   F32 mWorldClipBottom = 0.0f;
+   RectF mCollisionClip;
+   o2dSceneBinReference* mContainerReference = nullptr;
+   U32 mContainerBinRange[4] = {};
 
 protected:
    // Image classes: the pixel opacity at a world point of a frame of that size, read by
@@ -525,56 +572,36 @@ private:
    // Fades and scales over time.
    F32 mFadeTargetAlpha = 0.0f;
    F32 mFadeStartAlpha = 0.0f;
-   F32 mFadeTime = 0.0f;
    F32 mFadeElapsed = 0.0f;
-   Point2F mCurrentScale{1.0f, 1.0f};
    Point2F mStartScale;
    Point2F mTargetScale;
    F32 mScaleElapsed = 0.0f;
-   F32 mScaleTime = 0.0f;
 
    // Flags.
    bool mFadeCallback = false;
-   bool mFadeStepReady = false;
    bool mScaleCallback = false;
-   bool mVisible = true;
-   bool mFlipX = false;
-   bool mFlipY = false;
    bool mOwnerManaged = false;
    bool mUseMouseEvents = false;
    bool mClickable = true;
    bool mBlendingEnabled = true;
-   bool mCollisionActiveSend = false;
    bool mCollisionActiveReceive = false;
    bool mCollisionPhysicsSend = true;
    bool mCollisionPhysicsReceive = true;
    bool mCollisionCallback = false;
-   bool mCollisionSuppress = false;
    bool mNoCollisionResponse = false;
-   bool mLifetimeActive = false;
    bool mWorldLimitCallback = false;
-   bool mAutoMountRotationActive = false;
-   bool mMountTrackRotation = true;
-   bool mMountInheritAttributes = true;
    U32 mCollisionLayers = ~0U;
    U32 mCollisionGroups = ~0U;
 
    // Lifetime and world limit.
    F32 mLifetime = 0.0f;
-   S32 mWorldLimitMode = WorldLimitOff;
    o2dVector mWorldLimitMin;
    o2dVector mWorldLimitMax;
    // Made, and placed, when the limit is first tested: most objects never have one.
    std::unique_ptr<WorldLimitEdges> mWorldLimitEdges;
 
    // Mounting and link points.
-   F32 mMountRotation = 0.0f;
    F32 mAutoMountRotation = 0.0f;
-   o2dMatrix mMountRotationMatrix;
-   o2dVector mMountOffset;
-   S32 mMountNodeId = 0;
-   F32 mMountRotationOffset = 0.0f;
-   Vector<LinkPoint> mLinkPoints;
    // Exactly the objects mounted to this one: a dismount takes its child out at once.
    Vector<o2dSceneObject*> mMountChildren;
 
@@ -593,40 +620,21 @@ private:
    SimObjectPtr<o2dSceneObjectGroup> mSceneObjectGroup;
    SimObjectPtr<o2dSceneObjectDatablock> mConfigDatablock;
 
-   // Spatial state, rebuilt by updateSpatialConfig.
-   o2dVector mOrigin;
-   o2dVector mLocalCorners[4];
-   o2dVector mWorldCorners[4];
-   RectF mLocalBounds;
-   RectF mWorldClip;
-   F32 mWorldClipLeft = 0.0f;
-   F32 mWorldClipRight = 0.0f;
-   F32 mWorldClipTop = 0.0f;
-   F32 mWorldClipBottom = 0.0f;
-   RectF mCollisionClip;
+   // Spatial state the tick does not read.
    bool mCanvasPositioning = false;
-   bool mAlwaysInScope = false;
    bool mQueryable = true;
-   // The scene container's hold on the object.
-   o2dSceneBinReference* mContainerReference = nullptr;
    U64 mContainerSearchKey = 0;
-   U32 mContainerBinRange[4] = {};
    F32 mLineHitTime = 0.0f;
    o2dVector mLineHitNormal;
-   o2dSceneWindow* mCameraWindow = nullptr;
 
    // Timer and attached control.
    U32 mTimerEventId = 0;
-   SimObjectPtr<GuiControl> mAttachedGui;
-   SimObjectPtr<o2dSceneWindow> mAttachedWindow;
    bool mAttachedGuiSizeControl = false;
    Point2I mGuiOffset{0, 0};
 
    // Queries.
    Point2I mRealPosition{0, 0};
    SimObjectPtr<o2dSceneObject> mAttachedPath;
-
-   o2dPhysics mPhysics;
 
    // Collision scratch, emptied and reused from tick to tick.
    Vector<o2dSceneObject*> mPotentialColliders;

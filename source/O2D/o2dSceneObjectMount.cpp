@@ -263,7 +263,7 @@ void o2dSceneObject::updateMount(F32 elapsed, bool sendToMount)
    if (mMountTrackRotation)
    {
       const F32 rotation = mMountParent->mPhysics.getRotation() + mMountParent->mMountRotation + mMountRotationOffset;
-      mPhysics.setTickRotation(rotation);
+      mPhysics.setTickRotationFrom(mMountParent->mPhysics, rotation);
       if (mAbsF(mPhysics.getRotation() - rotation) >= O2D_EPSILON)
       {
          setRotation(rotation);

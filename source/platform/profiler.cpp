@@ -7,7 +7,6 @@
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "host/hostProcessor.h"
-#include "host/hostThreads.h"
 #include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
@@ -106,7 +105,7 @@ ProfilerMarker::ProfilerMarker(const char* name) : mName(name), mHash(StringTabl
    sMarkers = this;
 }
 
-Profiler::Profiler() : mThreadId(Host::getCurrentThreadId())
+Profiler::Profiler() : mThreadPointer(__builtin_thread_pointer())
 {
    mRoot = newNode();
    mCurrent = mRoot;
@@ -158,9 +157,9 @@ ProfilerData* Profiler::findOrCreateChild(ProfilerMarker* marker)
    return child;
 }
 
-void Profiler::startBlock(ProfilerMarker* marker)
+void Profiler::startMeasuredBlock(ProfilerMarker* marker)
 {
-   if (Host::getCurrentThreadId() != mThreadId)
+   if (!onOwnThread())
    {
       return;
    }
@@ -184,9 +183,9 @@ void Profiler::startBlock(ProfilerMarker* marker)
    mCurrent = node;
 }
 
-void Profiler::endBlock()
+void Profiler::endMeasuredBlock()
 {
-   if (Host::getCurrentThreadId() != mThreadId)
+   if (!onOwnThread())
    {
       return;
    }
@@ -222,12 +221,14 @@ void Profiler::endBlock()
          mCurrent->startTime = now();
       }
       mEnabled = mNextEnable;
+      refreshIdle();
    }
 }
 
 void Profiler::reset()
 {
    mEnabled = false;
+   refreshIdle();
    while (mAllNodes != nullptr)
    {
       ProfilerData* next = mAllNodes->nextInAll;
@@ -255,6 +256,7 @@ void Profiler::reset()
 void Profiler::enable(bool enabled)
 {
    mNextEnable = enabled;
+   refreshIdle();
 }
 
 void Profiler::dumpToConsole()
@@ -262,6 +264,7 @@ void Profiler::dumpToConsole()
    mDumpToConsole = true;
    mDumpToFile = false;
    mDumpFileName[0] = '\0';
+   refreshIdle();
 }
 
 void Profiler::dumpToFile(const char* fileName)
@@ -274,6 +277,7 @@ void Profiler::dumpToFile(const char* fileName)
    mDumpToFile = true;
    mDumpToConsole = false;
    strCopy(mDumpFileName, fileName);
+   refreshIdle();
 }
 
 void Profiler::enableMarker(const char* name, bool enabled)
@@ -400,6 +404,7 @@ void Profiler::dump()
    mDumpToConsole = false;
    mDumpToFile = false;
    mDumpFileName[0] = '\0';
+   refreshIdle();
 }
 
 namespace

@@ -40,8 +40,32 @@ public:
    Profiler(const Profiler&) = delete;
    Profiler& operator=(const Profiler&) = delete;
 
-   void startBlock(ProfilerMarker* marker);
-   void endBlock();
+   // While nothing is measured or waiting to be dumped, a block only counts its depth on the
+   // profiler's thread, inline, so that the blocks left in hot code cost next to nothing.
+   void startBlock(ProfilerMarker* marker)
+   {
+      if (mIdle)
+      {
+         if (onOwnThread())
+         {
+            mStackDepth++;
+         }
+         return;
+      }
+      startMeasuredBlock(marker);
+   }
+   void endBlock()
+   {
+      if (mIdle)
+      {
+         if (onOwnThread())
+         {
+            mStackDepth--;
+         }
+         return;
+      }
+      endMeasuredBlock();
+   }
 
    // Clears every measurement; measuring pauses until the outermost block ends.
    void reset();
@@ -62,6 +86,12 @@ public:
    static void setClockSource(U64 (*source)());
 
 private:
+   // The thread's own control block: telling threads apart needs no call.
+   bool onOwnThread() const { return __builtin_thread_pointer() == mThreadPointer; }
+   // Whether a block has anything to do beyond counting its depth.
+   void refreshIdle() { mIdle = !mEnabled && !mNextEnable && !mDumpToConsole && !mDumpToFile; }
+   void startMeasuredBlock(ProfilerMarker* marker);
+   void endMeasuredBlock();
    void dump();
    void dumpTree(ProfilerData* node, char* indent, U32 indentLength, F64 total, struct DumpWriter& out);
    void sortChildren(ProfilerData* node);
@@ -70,8 +100,9 @@ private:
    ProfilerData* mCurrent;
    ProfilerData* mRoot;
    ProfilerData* mAllNodes = nullptr;
-   U32 mThreadId;
+   const void* mThreadPointer;
    S32 mStackDepth = 0;
+   bool mIdle = true;
    bool mEnabled = false;
    bool mNextEnable = false;
    bool mDumpToConsole = false;

@@ -4,10 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 
 namespace
 {
+   // The rotation matrix worked out afresh for the angle, as a body builds it.
+   o2dMatrix freshRotationMatrix(F32 degrees)
+   {
+      o2dMatrix matrix;
+      if (mAbsF(degrees) >= O2D_EPSILON)
+      {
+         matrix.setRotation(degrees < 0.0f ? degrees + 360.0f : degrees);
+      }
+      return matrix;
+   }
+
+   // Bit for bit, so that a matrix kept from another angle cannot pass for a near one.
+   void expectSameMatrix(const o2dMatrix& actual, const o2dMatrix& expected, const char* what)
+   {
+      for (U32 index = 0; index < 4; index++)
+      {
+         EXPECT_EQ(std::bit_cast<U32>(actual.m[index]), std::bit_cast<U32>(expected.m[index]))
+            << what << " element " << index;
+      }
+   }
+
    class ObjectMounts : public SceneScriptTest
    {
    protected:
@@ -220,5 +242,52 @@ namespace
       EXPECT_EQ(variable("childTicks"), "1");
       EXPECT_EQ(variable("lastTicks"), "1");
       EXPECT_EQ(run("return Child.getMountedParent() == Last.getId();"), "1");
+   }
+
+   // Matrices and link points are worked out only for a new angle, and children take their
+   // parent's matrices when they turn alike: whatever the turns, each must still be what the
+   // angle gives when worked out afresh.
+   TEST_F(ObjectMounts, MatricesAndLinkPointsFollowEveryTurnOfParentAndChildren)
+   {
+      o2dSceneObject* alike = addObject("Alike");
+      run("Child.setRotation(20); Child.mount(Parent, 1, 1, 0);"
+          "Alike.mount(Parent, -1, 0.5, 0);");
+      struct Turn
+      {
+         F32 rotation;
+         F32 mountRotation;
+      };
+      const Turn turns[] = {{30, 0}, {30, 0}, {0, 0}, {30, 45}, {-30, 45}, {-30, 0}, {30, 0}, {0, 0}};
+      for (const Turn& turn : turns)
+      {
+         SCOPED_TRACE(testing::Message() << "rotation " << turn.rotation << ", mount rotation " << turn.mountRotation);
+         run(("Parent.setRotation(" + std::to_string(turn.rotation) + "); Parent.setMountRotation(" +
+              std::to_string(turn.mountRotation) + ");")
+                .c_str());
+         tick();
+         for (o2dSceneObject* object : {mParent, mChild, alike})
+         {
+            const o2dPhysics& body = object->getPhysics();
+            expectSameMatrix(body.getRotationMatrix(), freshRotationMatrix(body.getRotation()), object->getName());
+            expectSameMatrix(body.getInverseRotationMatrix(), freshRotationMatrix(body.getRotation()).transposed(),
+                             object->getName());
+         }
+         EXPECT_NEAR(mChild->getPhysics().getRotation(),
+                     std::fmod(mParent->getPhysics().getRotation() + mParent->getMountRotation() + 20.0f, 360.0f),
+                     0.0001f);
+
+         const F32 b = -(mParent->getPhysics().getRotation() + mParent->getMountRotation()) * M_PI_F / 180.0f;
+         const F32 c = mCosF(b);
+         const F32 s = mSinF(b);
+         const o2dVector& half = mParent->getPhysics().getHalfSize();
+         const o2dVector& position = mParent->getPhysics().getPosition();
+         for (const o2dSceneObject::LinkPoint& point : mParent->getLinkPoints())
+         {
+            const F32 x = point.localPosition.x * half.x;
+            const F32 y = point.localPosition.y * half.y;
+            EXPECT_EQ(std::bit_cast<U32>(point.worldPosition.x), std::bit_cast<U32>(c * x + s * y + position.x));
+            EXPECT_EQ(std::bit_cast<U32>(point.worldPosition.y), std::bit_cast<U32>(-s * x + c * y + position.y));
+         }
+      }
    }
 }
