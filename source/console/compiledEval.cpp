@@ -2417,6 +2417,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    doCallUnresolved:
    doCall:
       run->ip = pc;
+      // A site whose entry is current is a plain call bound to a script function that passed
+      // every check of scriptFunctionAtSite at this epoch.
+      if (run->sites && siteEntryIsCurrent(*run, run->opIp))
+      {
+         callee = reinterpret_cast<const Namespace::Member*>(code[run->opIp + 2]);
+         previousThis = gEvalState.thisObject;
+         goto callWithTextFrame;
+      }
       if ((callee = run->scriptFunctionAtSite(run->opIp)))
       {
          previousThis = gEvalState.thisObject;
