@@ -261,7 +261,20 @@ typedef uintptr_t CodeWord;
    /* a global array's name and TextAppend, then TextEndAppend and FindVarByText or */ \
    /* FindOrCreateVarByText, where no instruction reads the element's name (an assignment's cut */ \
    /* reads none): any program indexing a global array with arithmetic ($grid[%y * %w + %x]) */ \
-   X(GlobalElementOfNumber, "OO")
+   X(GlobalElementOfNumber, "OO") \
+   /* The PushIdent of GlobalElementOfNumber's array name and the TextAppend after: the name is */ \
+   /* begun only where the element must be reached by its name */ \
+   X(SkipElementName, "IO") \
+   /* An assignment copying one variable into another (a local, a global, an element at any index */ \
+   /* worked out without calls or stores): LoadVarText, then TextAppend where the target is an */ \
+   /* element, remembers the variable instead of making its text ... */ \
+   X(BeginVariableCopy, "") \
+   X(BeginVariableCopyToElement, "O") \
+   /* ... and StoreVarText and DropText, or TextEndAppendCut, StoreVarText and DropText, store it as */ \
+   /* VariableEntry::storeTextOf, where no instruction reads the text left: any program moving */ \
+   /* values between variables, array elements above all (a sort's moves take half the instructions) */ \
+   X(StoreVariableCopy, "O") \
+   X(StoreVariableCopyToElement, "OO")
 // clang-format on
 
 enum Opcode : U32

@@ -138,6 +138,52 @@ void VariableEntry::setStringValue(const char* value)
 
    const U32 length = static_cast<U32>(strLength(value));
    readNumbers(value, length);
+   storeText(value, length);
+}
+
+bool VariableEntry::storeTextOf(const VariableEntry& source)
+{
+   if (&source == this || isBound() || source.isBound())
+   {
+      return false;
+   }
+   char number[ScriptNumbers::NumberTextSize];
+   switch (source.mType)
+   {
+      case TypeInternalInt:
+         // "%d" text reads back as its integer and that integer's float.
+         mIntValue = source.mIntValue;
+         mFloatValue = ScriptNumbers::f64ToF32(F64(source.mIntValue));
+         storeText(number, ScriptNumbers::formatS32(number, source.mIntValue));
+         return true;
+      case TypeInternalFloat:
+      {
+         // Only a whole number's "%g" text reads back as the float itself.
+         const F64 value = F64(source.mFloatValue);
+         if (!ScriptNumbers::printsAsPlainInteger(value))
+         {
+            return false;
+         }
+         mIntValue = S32(value);
+         mFloatValue = source.mFloatValue;
+         storeText(number, ScriptNumbers::formatS32(number, S32(value)));
+         return true;
+      }
+      default:
+      {
+         // A text variable's number forms are those its text reads as.
+         const bool onHeap = source.textOnHeap();
+         mIntValue = source.mIntValue;
+         mFloatValue = source.mFloatValue;
+         storeText(onHeap ? source.mHeapText->text() : source.mInlineText,
+                   onHeap ? source.mHeapText->length : U32(strLength(source.mInlineText)));
+         return true;
+      }
+   }
+}
+
+void VariableEntry::storeText(const char* value, U32 length)
+{
    mType = TypeInternalString;
 
    if (!textOnHeap() && length < InlineTextSize)

@@ -10,6 +10,7 @@
 #include "console/textStack.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -928,6 +929,31 @@ TEST_F(PreDecodedFormTest, ElementsIndexedByArithmeticAreTheGlobalsTheirNamesBui
    EXPECT_EQ(lines, (std::vector<std::string>{" /4.5 0x/1.5 1x/3 2x/", " / 0x/ / 1x/", " / 0x/ / /", " / 0x/ / /",
                                                "big near ", "negzero  0", "-2 below", "[]", "again",
                                                "digit digit digit"}));
+}
+
+TEST_F(PreDecodedFormTest, CopiesBetweenVariablesStoreTheTextOfTheirValue)
+{
+   // Every kind of value copied between locals, globals and elements at any index: the copy
+   // holds the value's text, as export shows, so a float copied keeps only its "%g" digits; a
+   // missing source copies the empty text, and an index that changes type between copies still
+   // finds its element.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function copies(%k) { %i = 7 | 0; %f = 3.14159274 * 1; %w = 999999 * 1; %m = 1000000 * 1;"
+      "  %t = \"0x10\"; %n = -0 * 1; %g = -5 | 0;"
+      "  $cp[%k] = %i; $cp[%k + 1] = %f; $cp[%k + 2] = %w; $cp[%k + 3] = %m; $cp[%k + 4] = %t;"
+      "  $cp[%k + 5] = %n; $cp[%k + 6] = %g; $cp[%k, 7] = %missing; $cp[%k @ \"x\"] = $cp[%k + 1];"
+      "  %a = $cp[%k + 1]; $cpOne = $cp[%k + 6]; $cp[%k + 8] = $cpOne; %a = %a; %z = %z;"
+      "  for (%j = 0; %j < 9; %j++) $cp[%j + 10] = $cp[%j + %k];"
+      "  echo(%a * 10 SPC %a @ \"|\" SPC $cp[%k + 4] + 1 SPC $cp[%k + 6] * 1 SPC $cp[%k + 8] / 5 SPC %z @ \"|\"); }"
+      "copies(0); copies(0.5 * 2); $cp0 = \"text\"; copies(\"0\"); export(\"$cp*\");");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(std::count(lines.begin(), lines.end(), "31.4159 3.14159| 17 -5 -1 |"), 3);
+   for (const char* exported : {"$cp0x = \"3.14159\";", "$cp12 = \"999999\";", "$cp13 = \"1e+06\";",
+                                "$cp14 = \"0x10\";", "$cp15 = \"-0\";", "$cp18 = \"-5\";", "$cp1_7 = \"\";"})
+   {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), exported), lines.end()) << exported;
+   }
 }
 
 TEST_F(PreDecodedFormTest, OneIndexSiteFollowsItsIndexThroughEveryKindOfValue)
