@@ -148,13 +148,24 @@ bool VariableEntry::storeTextOf(const VariableEntry& source)
       return false;
    }
    char number[ScriptNumbers::NumberTextSize];
+   static_assert(sizeof(number) >= InlineTextSize);
+   // A short text's room is copied whole.
+   const auto storeNumberText = [&](U32 length) {
+      if (!textOnHeap() && length < InlineTextSize)
+      {
+         memCopy(mInlineText, number, InlineTextSize);
+         mType = TypeInternalString;
+         return;
+      }
+      storeText(number, length);
+   };
    switch (source.mType)
    {
       case TypeInternalInt:
          // "%d" text reads back as its integer and that integer's float.
          mIntValue = source.mIntValue;
          mFloatValue = ScriptNumbers::f64ToF32(F64(source.mIntValue));
-         storeText(number, ScriptNumbers::formatS32(number, source.mIntValue));
+         storeNumberText(ScriptNumbers::formatS32(number, source.mIntValue));
          return true;
       case TypeInternalFloat:
       {
@@ -166,17 +177,27 @@ bool VariableEntry::storeTextOf(const VariableEntry& source)
          }
          mIntValue = S32(value);
          mFloatValue = source.mFloatValue;
-         storeText(number, ScriptNumbers::formatS32(number, S32(value)));
+         storeNumberText(ScriptNumbers::formatS32(number, S32(value)));
          return true;
       }
       default:
       {
          // A text variable's number forms are those its text reads as.
-         const bool onHeap = source.textOnHeap();
          mIntValue = source.mIntValue;
          mFloatValue = source.mFloatValue;
-         storeText(onHeap ? source.mHeapText->text() : source.mInlineText,
-                   onHeap ? source.mHeapText->length : U32(strLength(source.mInlineText)));
+         if (source.textOnHeap())
+         {
+            storeText(source.mHeapText->text(), source.mHeapText->length);
+         }
+         else if (!textOnHeap())
+         {
+            memCopy(mInlineText, source.mInlineText, InlineTextSize);
+            mType = TypeInternalString;
+         }
+         else
+         {
+            storeText(source.mInlineText, U32(strLength(source.mInlineText)));
+         }
          return true;
       }
    }
