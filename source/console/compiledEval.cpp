@@ -2747,6 +2747,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
       NEXT_INSTRUCTION();
    }
+   doCompareLocalConstJumpKeep:
+   {
+      // CompareLocalConstJump's words with a jump that keeps the comparison's result where it
+      // jumps (the left side of && or ||).
+      if (!Run::hasRoom(1, 2))
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run->localFloat(run->opIp + 2);
+      const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(code[pc]));
+      if (holds == (code[pc + 5] == OpJumpIfIntNonzeroKeep))
+      {
+         gIntStack[++gIntTop] = holds;
+         pc = U32(code[pc + 6]);
+      }
+      else
+      {
+         pc += 7;
+      }
+      NEXT_INSTRUCTION();
+   }
    doUpdateLocalCompareJump:
    {
       // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup

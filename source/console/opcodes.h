@@ -172,6 +172,9 @@ typedef uintptr_t CodeWord;
    /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
    X(CompareLocalConstLessJumpIfZero, "FONOOOJ") \
    X(CompareLocalConstLessJumpIfNonzero, "FONOOOJ") \
+   /* CompareLocalConstJump's words with JumpIfIntZeroKeep or JumpIfIntNonzeroKeep: any test of */ \
+   /* && or || whose left side compares a local with a constant */ \
+   X(CompareLocalConstJumpKeep, "FONOOOJ") \
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
    X(FindGlobalElement, "NOONOOO") \

@@ -1054,12 +1054,19 @@ namespace
       // float comparison and its jump.
       U32 compareLocalConstJump(U32 ip, U32 next)
       {
+         const bool keeps = covers(next + 4, OpJumpIfIntZeroKeep) || covers(next + 4, OpJumpIfIntNonzeroKeep);
          if (!coversLocalLookup(next) || !covers(next + 2, OpLoadVarFloat) || !coversFloatComparison(next + 3) ||
-             !(covers(next + 4, OpJumpIfIntZero) || covers(next + 4, OpJumpIfIntNonzero)) || next + 5 >= mCodeSize)
+             !(keeps || covers(next + 4, OpJumpIfIntZero) || covers(next + 4, OpJumpIfIntNonzero)) ||
+             next + 5 >= mCodeSize)
          {
             return 0;
          }
          useSite(next, nameAt(next + 1));
+         if (keeps)
+         {
+            mDecoded[ip] = OpCompareLocalConstJumpKeep;
+            return next + 6;
+         }
          // A less-than test, the commonest, runs without reading its comparison and jump.
          const bool jumpsIfNonzero = covers(next + 4, OpJumpIfIntNonzero);
          mDecoded[ip] = !covers(next + 3, OpFloatLess) ? OpCompareLocalConstJump

@@ -711,6 +711,19 @@ TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstruc
                                               "ne gt ge !lt", "ne lt le ", "1.67772e+07 9 3"}));
 }
 
+TEST_F(PreDecodedFormTest, AndAndOrTestsOnALocalAndAConstantKeepTheirValueWhereTheyStop)
+{
+   // The left side decides alone where it is false for && and true for ||, and the whole
+   // test's value is then its comparison's, else the right side's; NaN compares false.
+   const std::vector<std::string> lines = printedBothWays(
+      "function both(%v, %w) { %a = %v >= 3 && %w; %o = %v < 3 || %w; %n = 0;"
+      "  while (%v > 0 && %w > %n) { %v--; %n++; }"
+      "  return %a SPC %o SPC %n; }"
+      "function nan() { %zero = 0; return both(%zero / %zero, 2); }"
+      "echo(both(2, 5) @ \"|\" @ both(3, 0) @ \"|\" @ both(4, 7) @ \"|\" @ both(\"3abc\", \"x\") @ \"|\" @ nan());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 1 2|0 0 0|7 7 4|0 0 0|0 2 0"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsTestOnALocalJumpsBothWaysAsTheFloatInstructions)
 {
    // A loop's test runs before the first pass (jumping out when it fails) and after each step
