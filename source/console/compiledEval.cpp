@@ -2894,7 +2894,9 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       gCopySource = gEvalState.currentVariable;
       gCopyTaken = true;
-      pc++;
+      // A target reached by a number leaves its name unbegun (SkipElementName), which the room
+      // checked above allows.
+      pc += code[pc + 1] == OpSkipElementName ? 4 : 1;
       NEXT_INSTRUCTION();
    doStoreVariableCopy:
    doStoreVariableCopyToElement:
