@@ -119,6 +119,14 @@ namespace
                   {
                      return stored;
                   }
+                  if (mCode[ip] == OpPushFloat)
+                  {
+                     if (const U32 storeEnd = storeInLocal(end, OpStoreVarFloat, OpDropFloat))
+                     {
+                        mDecoded[ip] = OpLocalConstOperationStoreLocal;
+                        return storeEnd;
+                     }
+                  }
                   return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
                                                 : localConstOperationOnValue(ip, end);
                }
