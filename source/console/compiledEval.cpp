@@ -2687,6 +2687,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 5;
       NEXT_INSTRUCTION();
+   doConstOperationOnValue:
+      // PushFloat, then a float operation with the constant on the left.
+      if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      gFloatStack[gFloatTop] = floatOperation(code[pc + 1], run->floatConstant(code[pc]), gFloatStack[gFloatTop]);
+      pc += 2;
+      NEXT_INSTRUCTION();
    doLocalConstOperationStoreLocal:
    {
       // LocalConstOperation's words on a float local, then StoreLocalFloatDrop's: the result goes

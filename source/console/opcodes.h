@@ -165,6 +165,8 @@ typedef uintptr_t CodeWord;
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
    /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalConstOperation, "VONOO") \
+   /* PushFloat, then a float operation: any expression with a constant on the left (3 * %x) */ \
+   X(ConstOperationOnValue, "FO") \
    /* LocalConstOperation's words on a LoadVarFloat, then StoreLocalFloatDrop's: any statement */ \
    /* storing a float local and a constant in an operation into a local (%s = %s + 1) */ \
    X(LocalConstOperationStoreLocal, "VONOOONOO") \

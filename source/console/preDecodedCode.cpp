@@ -142,6 +142,12 @@ namespace
                {
                   return end;
                }
+               if (mCode[ip] == OpPushFloat && (covers(next, OpFloatAdd) || covers(next, OpFloatSub) ||
+                                               covers(next, OpFloatMul) || covers(next, OpFloatDiv)))
+               {
+                  mDecoded[ip] = OpConstOperationOnValue;
+                  return next + 1;
+               }
                return update(ip, next);
             case OpPushIdent:
                return globalElement(ip, next);

@@ -412,16 +412,21 @@ TEST_F(PreDecodedFormTest, AnOperationStoredIntoALocalKeepsTheStoresValueRules)
 TEST_F(PreDecodedFormTest, ALocalAndAConstantStoredIntoALocalRoundToTheFloatForm)
 {
    // Into the local read and into another, from a number, a text and a missing local: an F32
-   // counter stops at 2^24, and the store makes the local it writes.
+   // counter stops at 2^24, and the store makes the local it writes. A constant on the left of
+   // an operation stays its left operand.
    Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines = printedBothWays(
       "function stored(%v) { %a = %v; %a = %a + 1; %b = %a - 0.25; %c = %v / 2; %d = %none * 3;"
       "  for (%i = 0; %i < 3; %i++) %v = %v + 1; echo(%a SPC %b SPC %c SPC %d SPC %v); }"
-      "stored(16777215); stored(\"3abc\"); stored(-0.5);");
+      "function leftConstant(%x) { return (10 / %x) SPC (10 - %x) SPC (3 * %x + 1) SPC (0.5 + 2 * %x); }"
+      "stored(16777215); stored(\"3abc\"); stored(-0.5);"
+      "echo(leftConstant(4) @ \"|\" @ leftConstant(0) @ \"|\" @ leftConstant(\"x\") @ \"|\" @ leftConstant(16777215));");
    Con::warnUndefinedVariables = false;
    const std::string none = "Variable referenced before assignment: %none";
    EXPECT_EQ(lines, (std::vector<std::string>{none, "1.67772e+07 1.67772e+07 8.38861e+06 0 1.67772e+07", none,
-                                              "4 3.75 1.5 0 6", none, "0.5 0.25 -0.25 0 2.5"}));
+                                              "4 3.75 1.5 0 6", none, "0.5 0.25 -0.25 0 2.5",
+                                              "2.5 6 13 8.5|inf 10 1 0.5|inf 10 1 0.5|5.96046e-07 -1.67772e+07 "
+                                              "5.03316e+07 3.35544e+07"}));
 }
 
 TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstructionsDo)
