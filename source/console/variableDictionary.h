@@ -163,8 +163,8 @@ private:
    void freeText();
    // The number forms of a text of that length, as every store of a text sets them.
    void readNumbers(const char* text, U32 length);
-   // Stores length bytes of text (not this entry's own) as its value, its
-   // number forms already set.
+   // Stores length bytes of text as its value, its number forms already set. The text may be
+   // this entry's own, whose room then needs no growing.
    void storeText(const char* value, U32 length);
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
