@@ -164,6 +164,12 @@ namespace
    char gPreviousFieldIndex[PreviousFieldIndexSize];
    char gComponent[ComponentFields::TextSize];
 
+   // The variable an assignment copying one variable into another reads, kept from the
+   // instruction beginning the copy to the one storing it, which follows with no call between;
+   // gCopyTaken is false where the beginning ran as the instructions it covers.
+   VariableEntry* gCopySource = nullptr;
+   bool gCopyTaken = false;
+
    // The field becomes the current one; the index the last one was selected with is kept for a
    // component access after it.
    __attribute__((always_inline)) inline void setCurrentField(Run& run, StringTableEntry field)
@@ -806,11 +812,26 @@ namespace Interpreter
       gEvalState.currentVariable = element;
    }
 
+   // The store of a copy of gCopySource into the current variable, as LoadVarText of the source
+   // and StoreVarText would make it.
+   static void storeVariableCopy(Run& run)
+   {
+      VariableEntry* const target = gEvalState.currentVariable;
+      if (!target || (gCopySource && target->storeTextOf(*gCopySource)))
+      {
+         return;
+      }
+      gEvalState.currentVariable = gCopySource;
+      run.loadVariableText();
+      gEvalState.currentVariable = target;
+      target->setStringValue(gTextStack.getText());
+   }
+
    // The element that the GlobalElementOfNumber at the head reaches by the index below the top of
    // its stack, whose text would be the "%d" text of a whole number; false, with nothing changed,
    // where the covered instructions must run: another number, a name that is no array's, or a
-   // missing element, which they report by its name. The append of the array's name closes with
-   // nothing appended, since nothing reads the name.
+   // missing element, which they report by its name. Nothing reads the name, so its SkipElementName
+   // left it unbegun.
    ORBRIX_INSTRUCTION_PART static bool globalElementOfNumber(Run& run)
    {
       const U32 head = run.opIp;
@@ -862,7 +883,6 @@ namespace Interpreter
       {
          gFloatTop--;
       }
-      run.checkText(gTextStack.endAppend());
       run.endSelection();
       gEvalState.currentVariable = element;
       return true;
@@ -2675,6 +2695,33 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 5;
       NEXT_INSTRUCTION();
+   doConstOperationOnValue:
+      // PushFloat, then a float operation with the constant on the left.
+      if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      gFloatStack[gFloatTop] = floatOperation(code[pc + 1], run->floatConstant(code[pc]), gFloatStack[gFloatTop]);
+      pc += 2;
+      NEXT_INSTRUCTION();
+   doLocalConstOperationStoreLocal:
+   {
+      // LocalConstOperation's words on a float local, then StoreLocalFloatDrop's: the result goes
+      // to the local without standing on the stack.
+      if (gFloatTop + 2 >= NumericStackSize)
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run->localFloat(run->opIp + 2);
+      const F64 result = floatOperation(code[pc + 4], left, run->floatConstant(code[pc]));
+      run->findLocal(run->opIp + 6, true);
+      if (VariableEntry* variable = gEvalState.currentVariable)
+      {
+         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+      }
+      pc += 9;
+      NEXT_INSTRUCTION();
+   }
    doLocalConstOperationOnValue:
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {
@@ -2733,6 +2780,27 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const CodeWord index = code[pc];
       const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(index));
       pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
+      NEXT_INSTRUCTION();
+   }
+   doCompareLocalConstJumpKeep:
+   {
+      // CompareLocalConstJump's words with a jump that keeps the comparison's result where it
+      // jumps (the left side of && or ||).
+      if (!Run::hasRoom(1, 2))
+      {
+         goto coveredInstructions;
+      }
+      const F64 left = run->localFloat(run->opIp + 2);
+      const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(code[pc]));
+      if (holds == (code[pc + 5] == OpJumpIfIntNonzeroKeep))
+      {
+         gIntStack[++gIntTop] = holds;
+         pc = U32(code[pc + 6]);
+      }
+      else
+      {
+         pc += 7;
+      }
       NEXT_INSTRUCTION();
    }
    doUpdateLocalCompareJump:
@@ -2829,12 +2897,50 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       findGlobalElement(*run, true, false);
       pc += 7;
       NEXT_INSTRUCTION();
-   doGlobalElementOfNumber:
-      if (!globalElementOfNumber(*run))
+   doSkipElementName:
+      if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)
       {
          goto coveredInstructions;
       }
       pc += 2;
+      NEXT_INSTRUCTION();
+   doGlobalElementOfNumber:
+      if (!globalElementOfNumber(*run))
+      {
+         // The covered instructions reach the element by its name, begun as SkipElementName's
+         // instructions begin it.
+         gTextStack.setText(reinterpret_cast<StringTableEntry>(run->sites[run->opIp + 1]));
+         run->checkText(gTextStack.append());
+         goto coveredInstructions;
+      }
+      pc += 2;
+      NEXT_INSTRUCTION();
+   doBeginVariableCopy:
+      gCopySource = gEvalState.currentVariable;
+      gCopyTaken = true;
+      NEXT_INSTRUCTION();
+   doBeginVariableCopyToElement:
+      // The target's name is built with one saved start fewer than the covered instructions take:
+      // where they would run out, they run.
+      if (gTextStack.getSavedStartCount() + U32(run->sites[run->opIp]) >= TextStack::MaxSavedStarts)
+      {
+         gCopyTaken = false;
+         goto coveredInstructions;
+      }
+      gCopySource = gEvalState.currentVariable;
+      gCopyTaken = true;
+      // A target reached by a number leaves its name unbegun (SkipElementName), which the room
+      // checked above allows.
+      pc += code[pc + 1] == OpSkipElementName ? 4 : 1;
+      NEXT_INSTRUCTION();
+   doStoreVariableCopy:
+   doStoreVariableCopyToElement:
+      if (!gCopyTaken)
+      {
+         goto coveredInstructions;
+      }
+      storeVariableCopy(*run);
+      pc += op == OpStoreVariableCopy ? 1 : 2;
       NEXT_INSTRUCTION();
    doLoadGlobalElementFloat:
       if (gTextStack.getSavedStartCount() == TextStack::MaxSavedStarts)

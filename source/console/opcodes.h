@@ -165,6 +165,11 @@ typedef uintptr_t CodeWord;
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
    /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalConstOperation, "VONOO") \
+   /* PushFloat, then a float operation: any expression with a constant on the left (3 * %x) */ \
+   X(ConstOperationOnValue, "FO") \
+   /* LocalConstOperation's words on a LoadVarFloat, then StoreLocalFloatDrop's: any statement */ \
+   /* storing a float local and a constant in an operation into a local (%s = %s + 1) */ \
+   X(LocalConstOperationStoreLocal, "VONOOONOO") \
    /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
@@ -172,6 +177,9 @@ typedef uintptr_t CodeWord;
    /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
    X(CompareLocalConstLessJumpIfZero, "FONOOOJ") \
    X(CompareLocalConstLessJumpIfNonzero, "FONOOOJ") \
+   /* CompareLocalConstJump's words with JumpIfIntZeroKeep or JumpIfIntNonzeroKeep: any test of */ \
+   /* && or || whose left side compares a local with a constant */ \
+   X(CompareLocalConstJumpKeep, "FONOOOJ") \
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
    X(FindGlobalElement, "NOONOOO") \
@@ -261,7 +269,22 @@ typedef uintptr_t CodeWord;
    /* a global array's name and TextAppend, then TextEndAppend and FindVarByText or */ \
    /* FindOrCreateVarByText, where no instruction reads the element's name (an assignment's cut */ \
    /* reads none): any program indexing a global array with arithmetic ($grid[%y * %w + %x]) */ \
-   X(GlobalElementOfNumber, "OO")
+   X(GlobalElementOfNumber, "OO") \
+   /* The PushIdent of GlobalElementOfNumber's array name and the TextAppend after: the name is */ \
+   /* begun only where the element must be reached by its name (a third fewer instructions for */ \
+   /* loops reading and writing elements at computed indexes) */ \
+   X(SkipElementName, "IO") \
+   /* An assignment copying one variable into another (a local, a global, an element at any index */ \
+   /* worked out without calls or stores): LoadVarText, then TextAppend where the target is an */ \
+   /* element, remembers the variable instead of making its text ... */ \
+   X(BeginVariableCopy, "") \
+   X(BeginVariableCopyToElement, "O") \
+   /* ... and StoreVarText and DropText, or TextEndAppendCut, StoreVarText and DropText, store it as */ \
+   /* VariableEntry::storeTextOf, where no instruction reads the text left: any program moving */ \
+   /* values between variables, array elements above all ($a[%j + 1] = $a[%j] takes 250 machine */ \
+   /* instructions where the text made and read back took 660) */ \
+   X(StoreVariableCopy, "O") \
+   X(StoreVariableCopyToElement, "OO")
 // clang-format on
 
 enum Opcode : U32

@@ -94,6 +94,17 @@ namespace
                return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
+            case OpLoadVarText:
+               return beginVariableCopy(ip, next);
+            case OpStoreVarText:
+            case OpTextEndAppendCut:
+               if (ip == mCopyStore)
+               {
+                  const bool toElement = mCode[ip] == OpTextEndAppendCut;
+                  mDecoded[ip] = toElement ? OpStoreVariableCopyToElement : OpStoreVariableCopy;
+                  return next + (toElement ? 2 : 1);
+               }
+               return next;
             case OpPushInt:
             case OpPushFloat:
                markCaseChain(ip);
@@ -107,6 +118,14 @@ namespace
                   if (stored != end)
                   {
                      return stored;
+                  }
+                  if (mCode[ip] == OpPushFloat)
+                  {
+                     if (const U32 storeEnd = storeInLocal(end, OpStoreVarFloat, OpDropFloat))
+                     {
+                        mDecoded[ip] = OpLocalConstOperationStoreLocal;
+                        return storeEnd;
+                     }
                   }
                   return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
                                                 : localConstOperationOnValue(ip, end);
@@ -122,6 +141,12 @@ namespace
                if (const U32 end = compareLocalConstJump(ip, next))
                {
                   return end;
+               }
+               if (mCode[ip] == OpPushFloat && (covers(next, OpFloatAdd) || covers(next, OpFloatSub) ||
+                                               covers(next, OpFloatMul) || covers(next, OpFloatDiv)))
+               {
+                  mDecoded[ip] = OpConstOperationOnValue;
+                  return next + 1;
                }
                return update(ip, next);
             case OpPushIdent:
@@ -235,6 +260,21 @@ namespace
             default:
                return next;
          }
+      }
+
+      // Called at the end of a function body: a copy whose store another private instruction
+      // covered loads its text as stored.
+      void settleVariableCopies()
+      {
+         for (const VariableCopy& copy : mCopies)
+         {
+            if (mDecoded[copy.store] != OpStoreVariableCopy && mDecoded[copy.store] != OpStoreVariableCopyToElement)
+            {
+               mDecoded[copy.load] = mCode[copy.load];
+               mSites[copy.load] = 0;
+            }
+         }
+         mCopies.clear();
       }
 
       // ---- Calls of one computed argument ----
@@ -513,6 +553,13 @@ namespace
             mDecoded[ip] = OpSelectLocalObject;
             return next + 2;
          }
+         // A copy's load and store are its own instructions.
+         if ((!create && variableCopyStore(next, nullptr)) || (create && next == mCopyStore))
+         {
+            mDecoded[ip] = global ? (create ? OpFindOrCreateGlobal : OpFindGlobal)
+                                  : (create ? OpFindOrCreateLocal : OpFindLocal);
+            return next;
+         }
          const CodeWord first = create ? OpStoreVarInt : OpLoadVarInt;
          for (CodeWord covered = first; covered < first + 3; ++covered)
          {
@@ -578,6 +625,111 @@ namespace
                 covers(test + 6, OpJumpIfIntNonzero);
       }
 
+      // LoadVarText at load, the value of an assignment copying a variable (VariableCopy).
+      U32 beginVariableCopy(U32 load, U32 next)
+      {
+         U32 depth = 0;
+         const U32 store = variableCopyStore(load, &depth);
+         if (!store)
+         {
+            return next;
+         }
+         mCopyStore = store;
+         mCopies.push_back({load, store});
+         if (mCode[store] == OpStoreVarText)
+         {
+            mDecoded[load] = OpBeginVariableCopy;
+            return next;
+         }
+         // The most texts the target's name keeps open, beyond those open when the copy begins.
+         mSites[load] = depth + 1;
+         mDecoded[load] = OpBeginVariableCopyToElement;
+         return next + 1;
+      }
+
+      // Where the variable read as text at load is stored by an assignment that drops the text
+      // after, none reading it: the position of its StoreVarText (a variable's name), or of the
+      // TextEndAppendCut ending the target element's lookup, built with at most *depth texts open
+      // by instructions that make no call and store nothing, so the variable read keeps its value
+      // to the store. 0 for any other use.
+      U32 variableCopyStore(U32 load, U32* depth) const
+      {
+         if (!covers(load, OpLoadVarText))
+         {
+            return 0;
+         }
+         U32 store = 0;
+         if (covers(load + 1, OpFindOrCreateVar) && covers(load + 3, OpStoreVarText))
+         {
+            store = load + 3;
+         }
+         else if (covers(load + 1, OpTextAppend) && covers(load + 2, OpPushIdent))
+         {
+            store = elementCopyStore(load + 2, depth);
+         }
+         if (!store)
+         {
+            return 0;
+         }
+         const U32 drop = store + (mCode[store] == OpStoreVarText ? 1 : 2);
+         return covers(drop, OpDropText) && textUnreadFrom(drop + 1) ? store : 0;
+      }
+
+      // The TextEndAppendCut of variableCopyStore's element lookup starting at position.
+      U32 elementCopyStore(U32 position, U32* depth) const
+      {
+         U32 open = 0;
+         U32 deepest = 0;
+         while (position < mCodeSize && !mLineStarts[position])
+         {
+            switch (mCode[position])
+            {
+               case OpTextAppend:
+               case OpTextAppendChar:
+               case OpTextAppendUnderscore:
+               case OpTextAppendNul:
+                  open++;
+                  deepest = open > deepest ? open : deepest;
+                  break;
+               case OpTextEndAppend:
+               case OpTextCompare:
+                  if (open-- == 0)
+                  {
+                     return 0;
+                  }
+                  break;
+               case OpTextEndAppendCut:
+                  if (open == 0)
+                  {
+                     if (depth)
+                     {
+                        *depth = deepest;
+                     }
+                     return covers(position + 1, OpStoreVarText) ? position : 0;
+                  }
+                  open--;
+                  break;
+               case OpPushIdent:
+               case OpPushText:
+               case OpLoadVarText:
+               case OpIntToText:
+               case OpFloatToText:
+               case OpFindVarByText:
+               case OpFindOrCreateVarByText:
+                  break;
+               default:
+                  if (mCode[position] >= StoredOpcodeCount || textUseOf(mCode[position]) != TextUse::None ||
+                      mCode[position] == OpStoreVarInt || mCode[position] == OpStoreVarFloat)
+                  {
+                     return 0;
+                  }
+                  break;
+            }
+            position += 1 + U32(strLength(OpcodeLayouts[mCode[position]]));
+         }
+         return 0;
+      }
+
       // $array[%index]: the element's name built from the array's name and a local's text,
       // then looked up.
       U32 globalElement(U32 ip, U32 next)
@@ -600,7 +752,7 @@ namespace
          mSites[ip + 1] = strLength(arrayName);
          mSites[ip + 2] = ArrayElementStore::isArrayName(arrayName);
          // An element found by its index then leaves its name unwritten.
-         if (textUnreadFrom(next + 6))
+         if (next + 6 == mCopyStore || textUnreadFrom(next + 6))
          {
             if (!create && covers(next + 6, OpLoadVarFloat))
             {
@@ -627,8 +779,8 @@ namespace
       U32 globalElementOfNumber(U32 ip, U32 next)
       {
          const bool create = covers(next + 1, OpFindOrCreateVarByText);
-         if (mElementNameStart == NoElementName || !covers(next, OpTextEndAppend) ||
-             !(create || covers(next + 1, OpFindVarByText)))
+         if (mElementNameStart == NoElementName || !covers(mElementNameStart + 2, OpTextAppend) ||
+             !covers(next, OpTextEndAppend) || !(create || covers(next + 1, OpFindVarByText)))
          {
             return 0;
          }
@@ -656,6 +808,7 @@ namespace
          const StringTableEntry arrayName = nameAt(mElementNameStart + 1);
          mSites[ip + 1] = reinterpret_cast<CodeWord>(arrayName);
          mSites[ip + 2] = ArrayElementStore::isArrayName(arrayName);
+         mDecoded[mElementNameStart] = OpSkipElementName;
          mDecoded[ip] = OpGlobalElementOfNumber;
          return next + 2;
       }
@@ -915,12 +1068,19 @@ namespace
       // float comparison and its jump.
       U32 compareLocalConstJump(U32 ip, U32 next)
       {
+         const bool keeps = covers(next + 4, OpJumpIfIntZeroKeep) || covers(next + 4, OpJumpIfIntNonzeroKeep);
          if (!coversLocalLookup(next) || !covers(next + 2, OpLoadVarFloat) || !coversFloatComparison(next + 3) ||
-             !(covers(next + 4, OpJumpIfIntZero) || covers(next + 4, OpJumpIfIntNonzero)) || next + 5 >= mCodeSize)
+             !(keeps || covers(next + 4, OpJumpIfIntZero) || covers(next + 4, OpJumpIfIntNonzero)) ||
+             next + 5 >= mCodeSize)
          {
             return 0;
          }
          useSite(next, nameAt(next + 1));
+         if (keeps)
+         {
+            mDecoded[ip] = OpCompareLocalConstJumpKeep;
+            return next + 6;
+         }
          // A less-than test, the commonest, runs without reading its comparison and jump.
          const bool jumpsIfNonzero = covers(next + 4, OpJumpIfIntNonzero);
          mDecoded[ip] = !covers(next + 3, OpFloatLess) ? OpCompareLocalConstJump
@@ -1157,6 +1317,15 @@ namespace
       // The PushIdent of the global array name whose element's name was last begun, or none.
       static constexpr U32 NoElementName = ~0u;
       U32 mElementNameStart = NoElementName;
+      // The store of the variable copy begun last (beginVariableCopy), or 0.
+      U32 mCopyStore = 0;
+      // The copies begun in the function body being translated.
+      struct VariableCopy
+      {
+         U32 load;
+         U32 store;
+      };
+      Vector<VariableCopy> mCopies;
       // The frame methodFrameOfLocals found last, and the position of its call.
       struct MethodFrame
       {
@@ -1239,6 +1408,7 @@ namespace
    void endFunction(Translator& translator, const SlotNames& slots, CodeWord* facts)
    {
       translator.settleCallFrames();
+      translator.settleVariableCopies();
       PreDecoding::CallFacts settled = PreDecoding::callFacts(facts, 0);
       settled.slotCount = slots.count();
       PreDecoding::storeCallFacts(facts, 0, settled);

@@ -138,6 +138,73 @@ void VariableEntry::setStringValue(const char* value)
 
    const U32 length = static_cast<U32>(strLength(value));
    readNumbers(value, length);
+   storeText(value, length);
+}
+
+bool VariableEntry::storeTextOf(const VariableEntry& source)
+{
+   if (&source == this || isBound() || source.isBound())
+   {
+      return false;
+   }
+   char number[ScriptNumbers::NumberTextSize];
+   static_assert(sizeof(number) >= InlineTextSize);
+   // A short text's room is copied whole.
+   const auto storeNumberText = [&](U32 length) {
+      if (!textOnHeap() && length < InlineTextSize)
+      {
+         memCopy(mInlineText, number, InlineTextSize);
+         mType = TypeInternalString;
+         return;
+      }
+      storeText(number, length);
+   };
+   switch (source.mType)
+   {
+      case TypeInternalInt:
+         // "%d" text reads back as its integer and that integer's float.
+         mIntValue = source.mIntValue;
+         mFloatValue = ScriptNumbers::f64ToF32(F64(source.mIntValue));
+         storeNumberText(ScriptNumbers::formatS32(number, source.mIntValue));
+         return true;
+      case TypeInternalFloat:
+      {
+         // Only a whole number's "%g" text reads back as the float itself.
+         const F64 value = F64(source.mFloatValue);
+         if (!ScriptNumbers::printsAsPlainInteger(value))
+         {
+            return false;
+         }
+         mIntValue = S32(value);
+         mFloatValue = source.mFloatValue;
+         storeNumberText(ScriptNumbers::formatS32(number, S32(value)));
+         return true;
+      }
+      default:
+      {
+         // A text variable's number forms are those its text reads as.
+         mIntValue = source.mIntValue;
+         mFloatValue = source.mFloatValue;
+         if (source.textOnHeap())
+         {
+            storeText(source.mHeapText->text(), source.mHeapText->length);
+         }
+         else if (!textOnHeap())
+         {
+            memCopy(mInlineText, source.mInlineText, InlineTextSize);
+            mType = TypeInternalString;
+         }
+         else
+         {
+            storeText(source.mInlineText, U32(strLength(source.mInlineText)));
+         }
+         return true;
+      }
+   }
+}
+
+void VariableEntry::storeText(const char* value, U32 length)
+{
    mType = TypeInternalString;
 
    if (!textOnHeap() && length < InlineTextSize)

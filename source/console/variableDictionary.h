@@ -126,6 +126,11 @@ public:
       return true;
    }
    void setStringValue(const char* value);
+   // setStringValue of the text source reads as, without writing a number as text and reading
+   // it back: what a copy of one variable into another stores. False, with nothing changed,
+   // where the text must be made (source is this, either is bound, or source holds a float
+   // whose "%g" text is not its whole number).
+   bool storeTextOf(const VariableEntry& source);
    // The text the variable reads as, and its length: a number's "%d" or "%g" text is written
    // into number.
    const char* getText(char (&number)[ScriptNumbers::NumberTextSize], U32* length) const;
@@ -158,6 +163,9 @@ private:
    void freeText();
    // The number forms of a text of that length, as every store of a text sets them.
    void readNumbers(const char* text, U32 length);
+   // Stores length bytes of text as its value, its number forms already set. The text may be
+   // this entry's own, whose room then needs no growing.
+   void storeText(const char* value, U32 length);
    S32 getBoundIntValue() const;
    F32 getBoundFloatValue() const;
 

@@ -10,6 +10,7 @@
 #include "console/textStack.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -408,6 +409,26 @@ TEST_F(PreDecodedFormTest, AnOperationStoredIntoALocalKeepsTheStoresValueRules)
                                               absent, "5 4 1 0 255"}));
 }
 
+TEST_F(PreDecodedFormTest, ALocalAndAConstantStoredIntoALocalRoundToTheFloatForm)
+{
+   // Into the local read and into another, from a number, a text and a missing local: an F32
+   // counter stops at 2^24, and the store makes the local it writes. A constant on the left of
+   // an operation stays its left operand.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function stored(%v) { %a = %v; %a = %a + 1; %b = %a - 0.25; %c = %v / 2; %d = %none * 3;"
+      "  for (%i = 0; %i < 3; %i++) %v = %v + 1; echo(%a SPC %b SPC %c SPC %d SPC %v); }"
+      "function leftConstant(%x) { return (10 / %x) SPC (10 - %x) SPC (3 * %x + 1) SPC (0.5 + 2 * %x); }"
+      "stored(16777215); stored(\"3abc\"); stored(-0.5);"
+      "echo(leftConstant(4) @ \"|\" @ leftConstant(0) @ \"|\" @ leftConstant(\"x\") @ \"|\" @ leftConstant(16777215));");
+   Con::warnUndefinedVariables = false;
+   const std::string none = "Variable referenced before assignment: %none";
+   EXPECT_EQ(lines, (std::vector<std::string>{none, "1.67772e+07 1.67772e+07 8.38861e+06 0 1.67772e+07", none,
+                                              "4 3.75 1.5 0 6", none, "0.5 0.25 -0.25 0 2.5",
+                                              "2.5 6 13 8.5|inf 10 1 0.5|inf 10 1 0.5|5.96046e-07 -1.67772e+07 "
+                                              "5.03316e+07 3.35544e+07"}));
+}
+
 TEST_F(PreDecodedFormTest, AStatementStoringIntoTheLocalItReadsFindsItAsTheInstructionsDo)
 {
    // The store finds the entry the read found, or makes the local the read missed (after its
@@ -710,6 +731,19 @@ TEST_F(PreDecodedFormTest, LoopTestsOnALocalAndAConstantCompareAsTheFloatInstruc
                                               "ne gt ge !lt", "ne lt le ", "1.67772e+07 9 3"}));
 }
 
+TEST_F(PreDecodedFormTest, AndAndOrTestsOnALocalAndAConstantKeepTheirValueWhereTheyStop)
+{
+   // The left side decides alone where it is false for && and true for ||, and the whole
+   // test's value is then its comparison's, else the right side's; NaN compares false.
+   const std::vector<std::string> lines = printedBothWays(
+      "function both(%v, %w) { %a = %v >= 3 && %w; %o = %v < 3 || %w; %n = 0;"
+      "  while (%v > 0 && %w > %n) { %v--; %n++; }"
+      "  return %a SPC %o SPC %n; }"
+      "function nan() { %zero = 0; return both(%zero / %zero, 2); }"
+      "echo(both(2, 5) @ \"|\" @ both(3, 0) @ \"|\" @ both(4, 7) @ \"|\" @ both(\"3abc\", \"x\") @ \"|\" @ nan());");
+   EXPECT_EQ(lines, (std::vector<std::string>{"0 1 2|0 0 0|7 7 4|0 0 0|0 2 0"}));
+}
+
 TEST_F(PreDecodedFormTest, ALoopsTestOnALocalJumpsBothWaysAsTheFloatInstructions)
 {
    // A loop's test runs before the first pass (jumping out when it fails) and after each step
@@ -928,6 +962,31 @@ TEST_F(PreDecodedFormTest, ElementsIndexedByArithmeticAreTheGlobalsTheirNamesBui
    EXPECT_EQ(lines, (std::vector<std::string>{" /4.5 0x/1.5 1x/3 2x/", " / 0x/ / 1x/", " / 0x/ / /", " / 0x/ / /",
                                                "big near ", "negzero  0", "-2 below", "[]", "again",
                                                "digit digit digit"}));
+}
+
+TEST_F(PreDecodedFormTest, CopiesBetweenVariablesStoreTheTextOfTheirValue)
+{
+   // Every kind of value copied between locals, globals and elements at any index: the copy
+   // holds the value's text, as export shows, so a float copied keeps only its "%g" digits; a
+   // missing source copies the empty text, and an index that changes type between copies still
+   // finds its element.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function copies(%k) { %i = 7 | 0; %f = 3.14159274 * 1; %w = 999999 * 1; %m = 1000000 * 1;"
+      "  %t = \"0x10\"; %n = -0 * 1; %g = -5 | 0;"
+      "  $cp[%k] = %i; $cp[%k + 1] = %f; $cp[%k + 2] = %w; $cp[%k + 3] = %m; $cp[%k + 4] = %t;"
+      "  $cp[%k + 5] = %n; $cp[%k + 6] = %g; $cp[%k, 7] = %missing; $cp[%k @ \"x\"] = $cp[%k + 1];"
+      "  %a = $cp[%k + 1]; $cpOne = $cp[%k + 6]; $cp[%k + 8] = $cpOne; %a = %a; %z = %z;"
+      "  for (%j = 0; %j < 9; %j++) $cp[%j + 10] = $cp[%j + %k];"
+      "  echo(%a * 10 SPC %a @ \"|\" SPC $cp[%k + 4] + 1 SPC $cp[%k + 6] * 1 SPC $cp[%k + 8] / 5 SPC %z @ \"|\"); }"
+      "copies(0); copies(0.5 * 2); $cp0 = \"text\"; copies(\"0\"); export(\"$cp*\");");
+   Con::warnUndefinedVariables = false;
+   EXPECT_EQ(std::count(lines.begin(), lines.end(), "31.4159 3.14159| 17 -5 -1 |"), 3);
+   for (const char* exported : {"$cp0x = \"3.14159\";", "$cp12 = \"999999\";", "$cp13 = \"1e+06\";",
+                                "$cp14 = \"0x10\";", "$cp15 = \"-0\";", "$cp18 = \"-5\";", "$cp1_7 = \"\";"})
+   {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), exported), lines.end()) << exported;
+   }
 }
 
 TEST_F(PreDecodedFormTest, OneIndexSiteFollowsItsIndexThroughEveryKindOfValue)

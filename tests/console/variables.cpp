@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleTypes.h"
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -232,6 +233,67 @@ TEST_F(VariableTest, AnIntegersFloatFormIsItsIntegerFormReadUnsigned)
          EXPECT_EQ(entry->getIntValue(), c.value) << c.value << " over " << before;
       }
    }
+}
+
+TEST_F(VariableTest, ACopysTextIsTheSourcesTextStoredWithTheNumbersItReadsAs)
+{
+   // Each kind of source, copied over each kind of value: the copy is what storing the source's
+   // text makes, where no float text needs reading back; a fraction's text is made instead.
+   struct Source
+   {
+      const char* kind;
+      const char* text;
+      S32 integer;
+      F32 number;
+      bool copied;
+   };
+   const Source sources[] = {{"int", nullptr, -5, 0, true},
+                             {"int", nullptr, S32_MIN, 0, true},
+                             {"int", nullptr, 16777217, 0, true},
+                             {"float", nullptr, 0, 999999.0f, true},
+                             {"float", nullptr, 0, -12.0f, true},
+                             {"float", nullptr, 0, 1000000.0f, false},
+                             {"float", nullptr, 0, -0.0f, false},
+                             {"float", nullptr, 0, 3.14159274f, false},
+                             {"text", "0x10", 0, 0, true},
+                             {"text", " 12.5e1 tail", 0, 0, true},
+                             {"text", "a text long enough to live on the heap", 0, 0, true},
+                             {"text", "", 0, 0, true}};
+   VariableEntry* source = global("$source");
+   VariableEntry* copy = global("$copy");
+   VariableEntry* expected = global("$expected");
+   for (const Source& c : sources)
+   {
+      for (const char* before : PreviousKinds)
+      {
+         if (c.kind[0] == 'i')
+         {
+            source->setIntValue(c.integer);
+         }
+         else if (c.kind[0] == 'f')
+         {
+            source->setFloatValue(c.number);
+         }
+         else
+         {
+            source->setStringValue(c.text);
+         }
+         storePrevious(copy, before);
+         const std::string text = source->getStringValue();
+         expected->setStringValue(text.c_str());
+         const std::string where = text + " over " + before;
+         ASSERT_EQ(copy->storeTextOf(*source), c.copied) << where;
+         if (c.copied)
+         {
+            EXPECT_EQ(copy->getType(), VariableEntry::TypeInternalString) << where;
+            EXPECT_STREQ(copy->getStringValue(), text.c_str()) << where;
+            EXPECT_EQ(copy->getIntValue(), expected->getIntValue()) << where;
+            EXPECT_EQ(std::bit_cast<U32>(copy->getFloatValue()), std::bit_cast<U32>(expected->getFloatValue()))
+               << where;
+         }
+      }
+   }
+   EXPECT_FALSE(source->storeTextOf(*source));
 }
 
 TEST_F(VariableTest, DictionaryGrowsFrom15To59BucketsAtThe31stEntry)
