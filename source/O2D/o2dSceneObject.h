@@ -516,6 +516,9 @@ private:
    F32 mWorldClipTop = 0.0f;
    F32 mWorldClipBottom = 0.0f;
    RectF mCollisionClip;
+   // Where each edge of the container box may go and keep its bin: the lowest and highest left,
+   // right, top and bottom edge. Empty (1 to 0) where the container cannot tell cheaply.
+   F32 mContainerKeepBounds[8] = {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
    o2dSceneBinReference* mContainerReference = nullptr;
    U32 mContainerBinRange[4] = {};
 
