@@ -2,6 +2,7 @@
 
 #include "O2D/o2dEnumTables.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dTransforms.h"
 #include "console/console.h"
 #include "platform/platformString.h"
 
@@ -81,7 +82,7 @@ void o2dPhysics::setSize(const o2dVector& size)
 
 void o2dPhysics::setRotation(F32 degrees)
 {
-   mRotation = std::fmod(degrees, 360.0f);
+   mRotation = wrapDegrees(degrees);
    rebuildRotationMatrices(mRotation);
    mSpatialsDirty = true;
    if (mRotationTargetActive && !mRotationTargetEvaluating)
@@ -341,7 +342,7 @@ void o2dPhysics::interpolatePosition(F32 fraction)
 
 void o2dPhysics::interpolateRotation(F32 fraction)
 {
-   mRenderRotation = std::fmod(mCurrentRotation * (1.0f - fraction) + fraction * mPreviousRotation, 360.0f);
+   mRenderRotation = wrapDegrees(mCurrentRotation * (1.0f - fraction) + fraction * mPreviousRotation);
    rebuildRotationMatrices(mRenderRotation);
 }
 

@@ -105,6 +105,44 @@ bool o2dSceneContainer::axisRange(F32 low, F32 high, BinRange& range) const
    return true;
 }
 
+void o2dSceneContainer::edgeKeepBounds(F32 value, U32 index, F32* bounds) const
+{
+   // A relative slack far above the rounding of a division and of these products.
+   constexpr F32 Slack = 1.0e-5f;
+   if (value >= 0.0f && value < mTotalSize && index < mBinCount)
+   {
+      bounds[0] = F32(index) * mBinSize * (1.0f + Slack);
+      bounds[1] = F32(index + 1) * mBinSize * (1.0f - Slack);
+   }
+   else
+   {
+      bounds[0] = 1.0f;
+      bounds[1] = 0.0f;
+   }
+}
+
+void o2dSceneContainer::noteKeepBounds(o2dSceneObject* object, const RectF& box, const BinRange& x,
+                                       const BinRange& y) const
+{
+   F32* bounds = object->mContainerKeepBounds;
+   edgeKeepBounds(box.point.x, x.first, bounds);
+   edgeKeepBounds(box.point.x + box.extent.x, x.last, bounds + 2);
+   edgeKeepBounds(box.point.y, y.first, bounds + 4);
+   edgeKeepBounds(box.point.y + box.extent.y, y.last, bounds + 6);
+}
+
+bool o2dSceneContainer::keepsBins(const o2dSceneObject* object, const RectF& box)
+{
+   // Both edges of an axis inside the first wrap, each in its bin, and in order: the ranges are
+   // the ones the bins were chosen by. A NaN fails every comparison.
+   const F32* bounds = object->mContainerKeepBounds;
+   const F32 right = box.point.x + box.extent.x;
+   const F32 bottom = box.point.y + box.extent.y;
+   return box.point.x >= bounds[0] && box.point.x <= bounds[1] && right >= bounds[2] && right <= bounds[3] &&
+          box.point.y >= bounds[4] && box.point.y <= bounds[5] && bottom >= bounds[6] && bottom <= bounds[7] &&
+          box.extent.x >= 0.0f && box.extent.y >= 0.0f;
+}
+
 void o2dSceneContainer::boxRanges(const RectF& box, BinRange& x, BinRange& y) const
 {
    if (!axisRange(box.point.x, box.point.x + box.extent.x, x))
@@ -180,6 +218,8 @@ void o2dSceneContainer::addSceneObject(o2dSceneObject* object)
    if (!finite)
    {
       range[0] = range[1] = range[2] = range[3] = OverflowRange;
+      const BinRange none{mBinCount, mBinCount};
+      noteKeepBounds(object, box, none, none);
    }
    else
    {
@@ -187,6 +227,7 @@ void o2dSceneContainer::addSceneObject(o2dSceneObject* object)
       range[1] = y.first;
       range[2] = x.last;
       range[3] = y.last;
+      noteKeepBounds(object, box, x, y);
    }
    if (!finite || (x.last - x.first + 1 >= mBinCount && y.last - y.first + 1 >= mBinCount))
    {
@@ -263,13 +304,22 @@ void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
    }
    PROFILE_START(o2dSceneContainer_BinRelocation);
    const RectF& box = object->mCollisionClip;
-   BinRange x;
-   BinRange y;
-   const bool finite = axisRange(box.point.x, box.point.x + box.extent.x, x) &&
-                       axisRange(box.point.y, box.point.y + box.extent.y, y);
-   const U32* range = object->mContainerBinRange;
-   const bool same = finite ? (range[0] == x.first && range[1] == y.first && range[2] == x.last && range[3] == y.last)
-                            : range[0] == OverflowRange;
+   bool same = keepsBins(object, box);
+   if (!same)
+   {
+      BinRange x;
+      BinRange y;
+      const bool finite = axisRange(box.point.x, box.point.x + box.extent.x, x) &&
+                          axisRange(box.point.y, box.point.y + box.extent.y, y);
+      const U32* range = object->mContainerBinRange;
+      same = finite ? (range[0] == x.first && range[1] == y.first && range[2] == x.last && range[3] == y.last)
+                    : range[0] == OverflowRange;
+      if (same && finite)
+      {
+         // The box may have come into the first wrap since it was placed.
+         noteKeepBounds(object, box, x, y);
+      }
+   }
    if (!same)
    {
       removeSceneObject(object);

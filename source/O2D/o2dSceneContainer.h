@@ -79,6 +79,13 @@ private:
    // Both axes of a box; a box that is not finite covers every bin.
    void boxRanges(const RectF& box, BinRange& x, BinRange& y) const;
    F32 normalise(F32 value) const;
+   // The values of an edge inside the first wrap that surely give the bin index (with room for
+   // the division's rounding), into bounds[0] and bounds[1]; an empty interval otherwise.
+   void edgeKeepBounds(F32 value, U32 index, F32* bounds) const;
+   // The object's keep bounds for the ranges of its box.
+   void noteKeepBounds(o2dSceneObject* object, const RectF& box, const BinRange& x, const BinRange& y) const;
+   // Whether every edge of the box lies within the object's keep bounds: its bins stay as they are.
+   static bool keepsBins(const o2dSceneObject* object, const RectF& box);
    o2dSceneBinReference*& binAt(U32 x, U32 y) { return mBins[(y % mBinCount) * mBinCount + (x % mBinCount)]; }
 
    o2dSceneBinReference* allocateReference();

@@ -439,6 +439,20 @@ o2dSceneObject::LinkPoint* o2dSceneObject::findMountNode(S32 id)
    return nullptr;
 }
 
+o2dSceneObject::LinkPoint* o2dSceneObject::findMountNode(S32 id, U32& hint)
+{
+   if (hint < mLinkPoints.size() && mLinkPoints[hint].id == U32(id))
+   {
+      return &mLinkPoints[hint];
+   }
+   LinkPoint* point = findMountNode(id);
+   if (point)
+   {
+      hint = U32(point - mLinkPoints.begin());
+   }
+   return point;
+}
+
 void o2dSceneObject::removeMountNode(S32 id)
 {
    for (U32 index = 0; index < mLinkPoints.size(); index++)

@@ -302,6 +302,9 @@ public:
    // False, silently, when no link point has the id.
    bool setMountNode(S32 id, const o2dVector& localPosition);
    LinkPoint* findMountNode(S32 id);
+   // The same, trying the index hint first; hint is left at the point's index. A child asks its
+   // parent this every tick: its point stays put while the parent's points do.
+   LinkPoint* findMountNode(S32 id, U32& hint);
    void calculateMountNodes(const o2dVector& position);
    const Vector<LinkPoint>& getLinkPoints() const { return mLinkPoints; }
 
@@ -406,6 +409,8 @@ public:
    virtual void renderObject(const RectF& viewArea, const RectF& viewIntersection);
 
    // ---- Spatial state (o2dSceneObjectSpatial.cpp) ------------------------------------------------
+   // Works out the local corners and bounds from the size and flips, when those have changed.
+   void updateLocalCorners();
    // Places the world corners and the clip box around them at position.
    void updateWorldClip(const o2dVector& position);
    // Whether renderObject only queues its drawing in the scene's quad batch while the render has
@@ -485,6 +490,7 @@ private:
    SimObjectPtr<o2dSceneWindow> mAttachedWindow;
    // The mount and the link points.
    S32 mMountNodeId = 0;
+   U32 mMountNodeIndex = 0;
    F32 mMountRotationOffset = 0.0f;
    o2dVector mMountOffset;
    F32 mMountRotation = 0.0f;
@@ -496,6 +502,12 @@ private:
    // Spatial state, rebuilt by updateSpatialConfig, and the scene container's hold on the object.
    o2dVector mOrigin;
    o2dVector mLocalCorners[4];
+   // The size and flips mLocalCorners were worked out for; at first a signalling NaN, which no
+   // size is, so the first update always works them out.
+   F32 mLocalCornersWidth = std::bit_cast<F32>(0x7fa00000U);
+   F32 mLocalCornersHeight = std::bit_cast<F32>(0x7fa00000U);
+   bool mLocalCornersFlipX = false;
+   bool mLocalCornersFlipY = false;
    o2dVector mWorldCorners[4];
    RectF mLocalBounds;
    RectF mWorldClip;
@@ -504,6 +516,9 @@ private:
    F32 mWorldClipTop = 0.0f;
    F32 mWorldClipBottom = 0.0f;
    RectF mCollisionClip;
+   // Where each edge of the container box may go and keep its bin: the lowest and highest left,
+   // right, top and bottom edge. Empty (1 to 0) where the container cannot tell cheaply.
+   F32 mContainerKeepBounds[8] = {1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f};
    o2dSceneBinReference* mContainerReference = nullptr;
    U32 mContainerBinRange[4] = {};
 

@@ -220,7 +220,7 @@ void o2dSceneObject::updateMount(F32 elapsed, bool sendToMount)
    {
       return;
    }
-   const LinkPoint* point = mMountParent->findMountNode(mMountNodeId);
+   const LinkPoint* point = mMountParent->findMountNode(mMountNodeId, mMountNodeIndex);
    if (!point)
    {
       // The parent's scripts removed the link point this object hung on.

@@ -5,6 +5,7 @@
 #include "O2D/o2dSceneWindow.h"
 #include "platform/profiler.h"
 
+#include <bit>
 #include <utility>
 
 void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
@@ -16,24 +17,7 @@ void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
    }
    if (mPhysics.getSpatialsDirty() && isEnabled() && mSceneGraph)
    {
-      const o2dVector& half = mPhysics.getHalfSize();
-      const o2dVector& size = mPhysics.getSize();
-      mLocalCorners[0] = {-half.x, -half.y};
-      mLocalCorners[1] = {-half.x + size.x, -half.y};
-      mLocalCorners[2] = {-half.x + size.x, -half.y + size.y};
-      mLocalCorners[3] = {-half.x, -half.y + size.y};
-      if (mFlipX)
-      {
-         std::swap(mLocalCorners[0], mLocalCorners[1]);
-         std::swap(mLocalCorners[2], mLocalCorners[3]);
-      }
-      if (mFlipY)
-      {
-         std::swap(mLocalCorners[0], mLocalCorners[3]);
-         std::swap(mLocalCorners[1], mLocalCorners[2]);
-      }
-      mLocalBounds = RectF(mLocalCorners[0].x, mLocalCorners[0].y, mLocalCorners[2].x - mLocalCorners[0].x,
-                           mLocalCorners[2].y - mLocalCorners[0].y);
+      updateLocalCorners();
       updateWorldClip(mPhysics.getPosition());
 
       mCollisionClip = mWorldClip;
@@ -56,6 +40,39 @@ void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
       mPhysics.setSpatialsDirty(false);
    }
    PROFILE_END();
+}
+
+void o2dSceneObject::updateLocalCorners()
+{
+   // Most moves keep the size and flips: the corners they gave still hold.
+   const o2dVector& size = mPhysics.getSize();
+   if (std::bit_cast<U32>(size.x) == std::bit_cast<U32>(mLocalCornersWidth) &&
+       std::bit_cast<U32>(size.y) == std::bit_cast<U32>(mLocalCornersHeight) && mFlipX == mLocalCornersFlipX &&
+       mFlipY == mLocalCornersFlipY)
+   {
+      return;
+   }
+   mLocalCornersWidth = size.x;
+   mLocalCornersHeight = size.y;
+   mLocalCornersFlipX = mFlipX;
+   mLocalCornersFlipY = mFlipY;
+   const o2dVector& half = mPhysics.getHalfSize();
+   mLocalCorners[0] = {-half.x, -half.y};
+   mLocalCorners[1] = {-half.x + size.x, -half.y};
+   mLocalCorners[2] = {-half.x + size.x, -half.y + size.y};
+   mLocalCorners[3] = {-half.x, -half.y + size.y};
+   if (mFlipX)
+   {
+      std::swap(mLocalCorners[0], mLocalCorners[1]);
+      std::swap(mLocalCorners[2], mLocalCorners[3]);
+   }
+   if (mFlipY)
+   {
+      std::swap(mLocalCorners[0], mLocalCorners[3]);
+      std::swap(mLocalCorners[1], mLocalCorners[2]);
+   }
+   mLocalBounds = RectF(mLocalCorners[0].x, mLocalCorners[0].y, mLocalCorners[2].x - mLocalCorners[0].x,
+                        mLocalCorners[2].y - mLocalCorners[0].y);
 }
 
 void o2dSceneObject::updateWorldClip(const o2dVector& position)

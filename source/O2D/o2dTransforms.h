@@ -6,6 +6,13 @@
 
 #include <cmath>
 
+// std::fmod(degrees, 360): an angle inside one turn comes back unchanged (signed zeros too), so
+// only the others need the division.
+inline F32 wrapDegrees(F32 degrees)
+{
+   return degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
+}
+
 // A vector of the given length pointing at angle degrees: 0 faces -y (up), 90 faces +x.
 inline o2dVector polarVector(F32 degrees, F32 length)
 {

@@ -100,6 +100,26 @@ namespace
       EXPECT_EQ(inArea(RectF(0.0f, 0.0f, 20.0f, 20.0f)), Objects());
    }
 
+   TEST_F(SceneSpatial, SmallStepsAcrossBinEdgesAndTheWrapKeepTheObjectInTheRightBins)
+   {
+      // Bins of 20 in a grid of 5120: steps that mostly stay in a bin, cross its edges, land
+      // on them exactly, and cross the wrap at 0 both ways.
+      o2dSceneObject* object = place(-30.0f, 15.0f, 1.0f, 1.0f);
+      const F32 steps[] = {0.37f, 0.5f, 1.0f, 0.125f, 0.9f};
+      F32 x = -30.0f;
+      U32 step = 0;
+      while (x < 50.0f)
+      {
+         x += steps[step++ % 5];
+         object->setPosition({x, 30.0f + x * 0.5f});
+         object->updateSpatialConfig(true);
+         const RectF& box = object->getCollisionClip();
+         EXPECT_EQ(inArea(RectF(box.point.x + 0.25f, box.point.y + 0.25f, 0.5f, 0.5f)), Objects({object}))
+            << "at " << x;
+         EXPECT_EQ(inArea(RectF(box.point.x + 25.0f, box.point.y + 0.25f, 0.5f, 0.5f)), Objects()) << "at " << x;
+      }
+   }
+
    TEST_F(SceneSpatial, AnObjectLargerThanTheGridIsFoundByEveryQuery)
    {
       o2dSceneObject* huge = place(0.0f, 0.0f, 6000.0f, 6000.0f);
