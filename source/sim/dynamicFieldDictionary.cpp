@@ -14,6 +14,9 @@ namespace
 
    U64 gStampCount = 0;
 
+   // Freed dictionaries, chained through their first word.
+   void* gFreeDictionaries = nullptr;
+
    DynamicFieldDictionary::Entry* allocEntry()
    {
       static ChunkAllocator* allocator = new ChunkAllocator(EntryBlockSize);
@@ -37,6 +40,23 @@ namespace
       entry->next = gFreeEntries;
       gFreeEntries = entry;
    }
+}
+
+void* DynamicFieldDictionary::operator new(size_t size)
+{
+   if (!gFreeDictionaries)
+   {
+      return ::operator new(size);
+   }
+   void* block = gFreeDictionaries;
+   gFreeDictionaries = *static_cast<void**>(block);
+   return block;
+}
+
+void DynamicFieldDictionary::operator delete(void* block)
+{
+   *static_cast<void**>(block) = gFreeDictionaries;
+   gFreeDictionaries = block;
 }
 
 DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStamp(++gStampCount)
@@ -74,7 +94,7 @@ void DynamicFieldDictionary::raiseVersion()
    mStamp = ++gStampCount;
 }
 
-void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
 {
    Entry** link = &mHashTable[bucketOf(slotName)];
    while (*link && (*link)->slotName != slotName)
@@ -91,12 +111,12 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
          mCount--;
          raiseVersion();
       }
-      return;
+      return nullptr;
    }
    if (*link)
    {
       setEntryValue(*link, value);
-      return;
+      return *link;
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
@@ -104,10 +124,12 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    entry->capacity = sizeof(entry->shortText);
    storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
+   entry->undeclared = false;
    entry->next = nullptr;
    *link = entry;
    mCount++;
    raiseVersion();
+   return entry;
 }
 
 void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)

@@ -74,6 +74,12 @@ public:
       U32 kind;
       void* pointer;
       NotifyNode* next;
+      // What points at this node: the list's head or the previous node's next, so that a node
+      // leaves its list without a search.
+      NotifyNode** prevLink;
+      // A watch is a DeleteNotify node in the watched object's list and a BackLink node in the
+      // watcher's: each is the other's partner. Ends of a watch find each other through it.
+      NotifyNode* partner;
    };
 
    ConsoleClass(SimObject);
@@ -232,10 +238,14 @@ private:
    friend class SimIdDictionary;
    friend class SimNameDictionary;
 
-   NotifyNode* allocNotify();
-   void freeNotify(NotifyNode* node);
+   static NotifyNode* allocNotify();
+   static void freeNotify(NotifyNode* node);
+   void pushNotify(NotifyNode* node);
+   static void unlinkNotify(NotifyNode* node);
    // Takes the first node of that kind and pointer out of the list; null when there is none.
    NotifyNode* removeNotify(U32 kind, void* pointer);
+   // Ends the watch that node and its partner make, whichever end node is.
+   static void endWatch(NotifyNode* node);
    void clearWatches();
    void processDeleteNotifies();
    // Ends a deletion that was asked for while native code of the object was running.

@@ -414,14 +414,12 @@ bool SimObject::readObject(Stream* stream)
 
 void SimSet::write(Stream& stream, U32 tabStop, U32 flags)
 {
-   lock();
    if ((flags & SelectedOnly) && !isSelected())
    {
       for (SimObject* member : mObjectList)
       {
          member->write(stream, tabStop, flags);
       }
-      unlock();
       return;
    }
    writeOpeningLine(stream, this, tabStop);
@@ -435,19 +433,16 @@ void SimSet::write(Stream& stream, U32 tabStop, U32 flags)
       }
    }
    writeClosingLine(stream, tabStop);
-   unlock();
 }
 
 bool SimSet::writeObject(Stream* stream)
 {
    Parent::writeObject(stream);
-   lock();
    bool written = stream->writeU32(mObjectList.size());
    for (U32 i = 0; written && i < mObjectList.size(); i++)
    {
       written = Sim::writeObjectStream(mObjectList[i], stream);
    }
-   unlock();
    return written;
 }
 
