@@ -41,7 +41,7 @@ SimObject::SimObject(U8 namespaceLinkMask)
       mFlags(ModStaticFields | ModDynamicFields), mNotifyList(nullptr), mId(0), mNamespace(nullptr),
       mFieldDictionary(nullptr), mCanSaveDynamicFields(true), mInternalName(nullptr), mClassName(nullptr),
       mSuperClassName(nullptr), mNamespaceLinkMask(namespaceLinkMask), mHoldCount(0), mDeletePending(false),
-      mDeleting(false), mUnregistering(false), mQueuedEvents(0)
+      mDeleting(false), mUnregistering(false), mFieldFilter(nullptr), mQueuedEvents(0)
 {
 }
 
@@ -51,6 +51,7 @@ SimObject::~SimObject()
    clearWatches();
    processDeleteNotifies();
    delete mFieldDictionary;
+   delete mFieldFilter;
 }
 
 void SimObject::initPersistFields()
@@ -544,18 +545,31 @@ void SimObject::watchDeletion(SimObject* watcher)
    backLink->partner = notify;
 }
 
+SimObject::NotifyNode* SimObject::findWatch(const SimObject* watcher) const
+{
+   for (NotifyNode* node = mNotifyList; node; node = node->next)
+   {
+      if (node->kind == NotifyNode::DeleteNotify && node->pointer == watcher)
+      {
+         return node;
+      }
+   }
+   return nullptr;
+}
+
 void SimObject::unwatchDeletion(SimObject* watched)
 {
    // An object is watched by a few others while a watcher (a set) may watch thousands: the
    // watched object's list is the short one to search.
-   for (NotifyNode* node = watched->mNotifyList; node; node = node->next)
+   if (NotifyNode* node = watched->findWatch(this))
    {
-      if (node->kind == NotifyNode::DeleteNotify && node->pointer == this)
-      {
-         endWatch(node);
-         return;
-      }
+      endWatch(node);
    }
+}
+
+bool SimObject::isWatchedBy(const SimObject* watcher) const
+{
+   return findWatch(watcher) != nullptr;
 }
 
 void SimObject::registerReference(SimObject** address)

@@ -92,7 +92,9 @@ void SimSet::addObject(SimObject* object)
    {
       return;
    }
-   if (findMember(object) < 0)
+   // The set watches every member, so an object it does not watch (the usual case) is no member
+   // and needs no search of the list.
+   if (!object->isWatchedBy(this) || findMember(object) < 0)
    {
       mObjectList.push_back(object);
    }
@@ -172,10 +174,7 @@ void SimSet::onDeleteNotify(SimObject* object)
 void SimSet::onRemove()
 {
    sortById();
-   for (U32 i = mObjectList.size(); i-- > 0;)
-   {
-      unwatchDeletion(mObjectList[i]);
-   }
+   // Unregistering ends every watch of the set after this, so no member needs unwatching here.
    Parent::onRemove();
 }
 

@@ -19,7 +19,8 @@ public:
    // Moves object in front of target, or to the end for a null target. False when object, or a
    // non-null target, is no member.
    virtual bool reOrder(SimObject* object, SimObject* target);
-   // Appends the object unless it is a member already; the set watches it either way. A set that
+   // Appends the object unless it is a member already; the set watches it either way (so a set
+   // watches each of its members, which tells membership without a search). A set that
    // is this set or holds it, directly or through other sets, is refused with a console error:
    // searches through member sets would never end.
    virtual void addObject(SimObject* object);
