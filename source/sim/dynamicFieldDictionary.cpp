@@ -5,6 +5,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <bit>
+
 namespace
 {
    constexpr U32 EntryBlockSize = 16376;
@@ -59,7 +61,8 @@ void DynamicFieldDictionary::operator delete(void* block)
    gFreeDictionaries = block;
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStamp(++gStampCount)
+DynamicFieldDictionary::DynamicFieldDictionary()
+    : mUsedBuckets(0), mCount(0), mVersion(0), mStamp(++gStampCount)
 {
    for (Entry*& head : mHashTable)
    {
@@ -69,16 +72,15 @@ DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStam
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
-   // Most objects have a field or two: the buckets after the last entry are not visited.
-   for (U32 bucket = 0; mCount > 0; bucket++)
+   while (mUsedBuckets)
    {
-      Entry*& head = mHashTable[bucket];
-      while (head)
+      const U32 bucket = U32(std::countr_zero(mUsedBuckets));
+      mUsedBuckets &= mUsedBuckets - 1;
+      for (Entry* entry = mHashTable[bucket]; entry;)
       {
-         Entry* entry = head;
-         head = entry->next;
+         Entry* next = entry->next;
          freeEntry(entry);
-         mCount--;
+         entry = next;
       }
    }
 }
@@ -96,7 +98,8 @@ void DynamicFieldDictionary::raiseVersion()
 
 DynamicFieldDictionary::Entry* DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
 {
-   Entry** link = &mHashTable[bucketOf(slotName)];
+   const U32 bucket = bucketOf(slotName);
+   Entry** link = &mHashTable[bucket];
    while (*link && (*link)->slotName != slotName)
    {
       link = &(*link)->next;
@@ -109,6 +112,10 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::setFieldValue(StringTable
          *link = entry->next;
          freeEntry(entry);
          mCount--;
+         if (!mHashTable[bucket])
+         {
+            mUsedBuckets &= ~(U32(1) << bucket);
+         }
          raiseVersion();
       }
       return nullptr;
@@ -127,6 +134,7 @@ DynamicFieldDictionary::Entry* DynamicFieldDictionary::setFieldValue(StringTable
    entry->undeclared = false;
    entry->next = nullptr;
    *link = entry;
+   mUsedBuckets |= U32(1) << bucket;
    mCount++;
    raiseVersion();
    return entry;

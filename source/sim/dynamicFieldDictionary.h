@@ -125,6 +125,10 @@ private:
    void raiseVersion();
 
    Entry* mHashTable[HashTableSize];
+   // Bit b is set while bucket b holds an entry, so that emptying a dictionary of a field or two
+   // visits only their buckets.
+   U32 mUsedBuckets;
+   static_assert(HashTableSize <= 32, "one bit per bucket");
    U32 mCount;
    S32 mVersion;
    U64 mStamp;
