@@ -188,7 +188,7 @@ void consoleWrongObject(const char* className, const char* name);
    static returnType consoleMethod_##className##_##name(className* object, S32 argc, const char** argv);     \
    static returnType consoleMethodCall_##className##_##name(SimObject* object, S32 argc, const char** argv)  \
    {                                                                                                         \
-      className* target = dynamic_cast<className*>(object);                                                  \
+      className* target = classCast<className>(object);                                                      \
       if (!target)                                                                                           \
       {                                                                                                      \
          consoleWrongObject(#className, #name);                                                              \

@@ -212,6 +212,21 @@ namespace
       }
    }
 
+   // Whether the entry's text is text's length characters, equal ignoring case (the hash's
+   // folding, which is the C locale's). Most names are short: a loop in place costs less than a
+   // call to the C library's comparison.
+   inline bool equalsIgnoringCase(const char* entryText, const char* text, U32 length)
+   {
+      for (U32 i = 0; i < length; i++)
+      {
+         if (StringTableHash::LowerCaseTable[U8(entryText[i])] != StringTableHash::LowerCaseTable[U8(text[i])])
+         {
+            return false;
+         }
+      }
+      return entryText[length] == '\0';
+   }
+
    // text has no terminator among its first length characters. The entry equal to it exactly
    // when caseSensitive, else the first inserted of those equal to it ignoring case; null when
    // there is none. *equalIgnoringCase tells whether any entry equals it ignoring case; *freeSlot
@@ -228,7 +243,7 @@ namespace
             continue;
          }
          const char* entryText = t.texts.textOf(entry.text);
-         if (strCompareNoCaseN(entryText, text, length) != 0 || entryText[length] != '\0')
+         if (!equalsIgnoringCase(entryText, text, length))
          {
             continue;
          }

@@ -5,6 +5,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <bit>
+
 namespace
 {
    constexpr U32 EntryBlockSize = 16376;
@@ -13,6 +15,9 @@ namespace
    DynamicFieldDictionary::Entry* gFreeEntries = nullptr;
 
    U64 gStampCount = 0;
+
+   // Freed dictionaries, chained through their first word.
+   void* gFreeDictionaries = nullptr;
 
    DynamicFieldDictionary::Entry* allocEntry()
    {
@@ -39,7 +44,25 @@ namespace
    }
 }
 
-DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStamp(++gStampCount)
+void* DynamicFieldDictionary::operator new(size_t size)
+{
+   if (!gFreeDictionaries)
+   {
+      return ::operator new(size);
+   }
+   void* block = gFreeDictionaries;
+   gFreeDictionaries = *static_cast<void**>(block);
+   return block;
+}
+
+void DynamicFieldDictionary::operator delete(void* block)
+{
+   *static_cast<void**>(block) = gFreeDictionaries;
+   gFreeDictionaries = block;
+}
+
+DynamicFieldDictionary::DynamicFieldDictionary()
+    : mUsedBuckets(0), mCount(0), mVersion(0), mStamp(++gStampCount)
 {
    for (Entry*& head : mHashTable)
    {
@@ -49,16 +72,15 @@ DynamicFieldDictionary::DynamicFieldDictionary() : mCount(0), mVersion(0), mStam
 
 DynamicFieldDictionary::~DynamicFieldDictionary()
 {
-   // Most objects have a field or two: the buckets after the last entry are not visited.
-   for (U32 bucket = 0; mCount > 0; bucket++)
+   while (mUsedBuckets)
    {
-      Entry*& head = mHashTable[bucket];
-      while (head)
+      const U32 bucket = U32(std::countr_zero(mUsedBuckets));
+      mUsedBuckets &= mUsedBuckets - 1;
+      for (Entry* entry = mHashTable[bucket]; entry;)
       {
-         Entry* entry = head;
-         head = entry->next;
+         Entry* next = entry->next;
          freeEntry(entry);
-         mCount--;
+         entry = next;
       }
    }
 }
@@ -74,9 +96,10 @@ void DynamicFieldDictionary::raiseVersion()
    mStamp = ++gStampCount;
 }
 
-void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
+DynamicFieldDictionary::Entry* DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char* value)
 {
-   Entry** link = &mHashTable[bucketOf(slotName)];
+   const U32 bucket = bucketOf(slotName);
+   Entry** link = &mHashTable[bucket];
    while (*link && (*link)->slotName != slotName)
    {
       link = &(*link)->next;
@@ -89,14 +112,18 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
          *link = entry->next;
          freeEntry(entry);
          mCount--;
+         if (!mHashTable[bucket])
+         {
+            mUsedBuckets &= ~(U32(1) << bucket);
+         }
          raiseVersion();
       }
-      return;
+      return nullptr;
    }
    if (*link)
    {
       setEntryValue(*link, value);
-      return;
+      return *link;
    }
    Entry* entry = allocEntry();
    entry->slotName = slotName;
@@ -104,10 +131,13 @@ void DynamicFieldDictionary::setFieldValue(StringTableEntry slotName, const char
    entry->capacity = sizeof(entry->shortText);
    storeText(entry, value, strLength(value));
    entry->hasNumbers = false;
+   entry->undeclared = false;
    entry->next = nullptr;
    *link = entry;
+   mUsedBuckets |= U32(1) << bucket;
    mCount++;
    raiseVersion();
+   return entry;
 }
 
 void DynamicFieldDictionary::setEntryValue(Entry* entry, const char* value)

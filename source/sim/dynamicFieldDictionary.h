@@ -40,6 +40,9 @@ public:
       bool hasNumbers;
       // Set while the value is the "%d" text of intValue and text does not hold it yet.
       mutable bool textPending;
+      // Set once the owner's class was found to declare no field of this name, so that a place
+      // remembering the field need not search the class's fields again.
+      bool undeclared;
       S32 intValue;
       F64 floatValue;
       // The block of short values, "-2147483648" among them: text points here until a longer
@@ -52,8 +55,13 @@ public:
    DynamicFieldDictionary(const DynamicFieldDictionary&) = delete;
    DynamicFieldDictionary& operator=(const DynamicFieldDictionary&) = delete;
 
-   // A non-empty value replaces or adds the field; an empty or null one removes it.
-   void setFieldValue(StringTableEntry slotName, const char* value);
+   // Objects made and deleted by the thousand each take a dictionary: freed ones wait for reuse.
+   static void* operator new(size_t size);
+   static void operator delete(void* block);
+
+   // A non-empty value replaces or adds the field and gives its entry; an empty or null one
+   // removes it and gives null.
+   Entry* setFieldValue(StringTableEntry slotName, const char* value);
    // Null when there is no such field.
    const char* getFieldValue(StringTableEntry slotName) const;
    // Sets every field of source here, in its iteration order; fields source lacks stay.
@@ -117,6 +125,10 @@ private:
    void raiseVersion();
 
    Entry* mHashTable[HashTableSize];
+   // Bit b is set while bucket b holds an entry, so that emptying a dictionary of a field or two
+   // visits only their buckets.
+   U32 mUsedBuckets;
+   static_assert(HashTableSize <= 32, "one bit per bucket");
    U32 mCount;
    S32 mVersion;
    U64 mStamp;

@@ -48,10 +48,13 @@ void DynamicFieldSites::remember(const SimObject* object, StringTableEntry name,
    }
    // A declared field of that name is what getDataField and setDataField reach while the
    // object's static fields are on, whatever its dictionary holds.
-   const AbstractClassRep* rep = object->getClassRep();
-   if (rep && rep->findField(name))
+   if (!entry->undeclared)
    {
-      return;
+      const AbstractClassRep* rep = object->getClassRep();
+      if (rep && rep->findField(name))
+      {
+         return;
+      }
    }
    site[0] = reinterpret_cast<uintptr_t>(entry);
    site[1] = uintptr_t(dictionary->getStamp());

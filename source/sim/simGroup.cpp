@@ -11,7 +11,6 @@ SimGroup::SimGroup() : mNameDictionary(SimNameDictionary::Link::Group, 0) {}
 
 SimGroup::~SimGroup()
 {
-   lock();
    sortById();
    // Members are normally unregistered by onRemove; one added since is deleted properly.
    while (!mObjectList.empty())
@@ -29,12 +28,10 @@ SimGroup::~SimGroup()
          delete member;
       }
    }
-   unlock();
 }
 
 void SimGroup::addObject(SimObject* object)
 {
-   lock();
    if (object == this)
    {
       Con::error("SimGroup::addObject - (%d) can't add self!", S32(getId()));
@@ -62,29 +59,21 @@ void SimGroup::addObject(SimObject* object)
       mObjectList.push_back(object);
       object->onGroupAdd();
    }
-   unlock();
 }
 
 void SimGroup::removeObject(SimObject* object)
 {
-   lock();
    if (object->mGroup == this)
    {
       object->onGroupRemove();
       mNameDictionary.remove(object);
-      // A member is listed once. Objects made last tend to go first, so the search starts at
-      // the end: a group of many members does not walk them all for its newest.
-      for (U32 i = mObjectList.size(); i-- > 0;)
+      const S32 index = findMember(object);
+      if (index >= 0)
       {
-         if (mObjectList[i] == object)
-         {
-            mObjectList.erase(i);
-            break;
-         }
+         mObjectList.erase(U32(index));
       }
       object->mGroup = nullptr;
    }
-   unlock();
 }
 
 bool SimGroup::isInside(const SimObject* object) const
@@ -106,12 +95,22 @@ bool SimGroup::processArguments(S32, const char**)
 
 void SimGroup::onRemove()
 {
-   lock();
    sortById();
    // Members' callbacks may delete, move or add members: each member is held by a pointer that
-   // clears itself, and a pass runs again while a member that was not removed is left.
-   bool again = true;
-   while (again)
+   // clears itself, and a pass runs again while a member that was not removed is left. An empty
+   // group (one of many made and deleted) needs no pass.
+   const auto holdsUnremovedMember = [this]()
+   {
+      for (SimObject* member : mObjectList)
+      {
+         if (!member->isRemoved())
+         {
+            return true;
+         }
+      }
+      return false;
+   };
+   while (holdsUnremovedMember())
    {
       const U32 count = mObjectList.size();
       SimObjectPtr<SimObject>* held = new SimObjectPtr<SimObject>[count];
@@ -138,14 +137,8 @@ void SimGroup::onRemove()
          }
       }
       delete[] held;
-      again = false;
-      for (SimObject* member : mObjectList)
-      {
-         again = again || !member->isRemoved();
-      }
    }
    Parent::onRemove();
-   unlock();
 }
 
 SimObject* SimGroup::findObject(const char* path)

@@ -41,7 +41,7 @@ SimObject::SimObject(U8 namespaceLinkMask)
       mFlags(ModStaticFields | ModDynamicFields), mNotifyList(nullptr), mId(0), mNamespace(nullptr),
       mFieldDictionary(nullptr), mCanSaveDynamicFields(true), mInternalName(nullptr), mClassName(nullptr),
       mSuperClassName(nullptr), mNamespaceLinkMask(namespaceLinkMask), mHoldCount(0), mDeletePending(false),
-      mDeleting(false), mUnregistering(false), mQueuedEvents(0)
+      mDeleting(false), mUnregistering(false), mFieldFilter(nullptr), mQueuedEvents(0)
 {
 }
 
@@ -51,6 +51,7 @@ SimObject::~SimObject()
    clearWatches();
    processDeleteNotifies();
    delete mFieldDictionary;
+   delete mFieldFilter;
 }
 
 void SimObject::initPersistFields()
@@ -238,14 +239,19 @@ const char* SimObject::getClassName() const
 
 void SimObject::assignName(const char* name)
 {
+   const StringTableEntry newName = name && *name ? StringTable::insert(name) : nullptr;
+   // A listed class's namespace is named by its interned class name, and interned names are equal
+   // ignoring case exactly when they are one entry.
+   AbstractClassRep* rep = getClassRep();
+   const Namespace* classNs = rep ? rep->getNameSpace() : nullptr;
    const char* className = getClassName();
-   if (name && *className && strCompareNoCase(name, className) == 0)
+   if (newName && *className &&
+       (classNs ? newName == classNs->getName() : strCompareNoCase(newName, className) == 0))
    {
       Con::error("SimObject::assignName - Assigning name '%s' to instance of object with type '%s'. This can "
                  "cause namespace linking issues.",
                  name, className);
    }
-   const StringTableEntry newName = name && *name ? StringTable::insert(name) : nullptr;
 
    if (mGroup)
    {
@@ -354,8 +360,8 @@ bool SimObject::processArguments(S32 argc, const char**)
 bool SimObject::onAdd()
 {
    mFlags |= Added;
-   AbstractClassRep* rep = getClassRep();
-   mNamespace = rep ? rep->getNameSpace() : nullptr;
+   // A new or removed object holds no links to undo.
+   mNamespace = nullptr;
    linkNamespaces();
    return true;
 }
@@ -482,18 +488,45 @@ void SimObject::freeNotify(NotifyNode* node)
    gFreeNotifies = node;
 }
 
+void SimObject::pushNotify(NotifyNode* node)
+{
+   node->next = mNotifyList;
+   node->prevLink = &mNotifyList;
+   if (mNotifyList)
+   {
+      mNotifyList->prevLink = &node->next;
+   }
+   mNotifyList = node;
+}
+
+void SimObject::unlinkNotify(NotifyNode* node)
+{
+   *node->prevLink = node->next;
+   if (node->next)
+   {
+      node->next->prevLink = node->prevLink;
+   }
+}
+
 SimObject::NotifyNode* SimObject::removeNotify(U32 kind, void* pointer)
 {
-   for (NotifyNode** link = &mNotifyList; *link; link = &(*link)->next)
+   for (NotifyNode* node = mNotifyList; node; node = node->next)
    {
-      NotifyNode* node = *link;
       if (node->kind == kind && node->pointer == pointer)
       {
-         *link = node->next;
+         unlinkNotify(node);
          return node;
       }
    }
    return nullptr;
+}
+
+void SimObject::endWatch(NotifyNode* node)
+{
+   unlinkNotify(node);
+   unlinkNotify(node->partner);
+   freeNotify(node->partner);
+   freeNotify(node);
 }
 
 void SimObject::watchDeletion(SimObject* watcher)
@@ -501,26 +534,42 @@ void SimObject::watchDeletion(SimObject* watcher)
    NotifyNode* notify = allocNotify();
    notify->kind = NotifyNode::DeleteNotify;
    notify->pointer = watcher;
-   notify->next = mNotifyList;
-   mNotifyList = notify;
+   pushNotify(notify);
 
    NotifyNode* backLink = allocNotify();
    backLink->kind = NotifyNode::BackLink;
    backLink->pointer = this;
-   backLink->next = watcher->mNotifyList;
-   watcher->mNotifyList = backLink;
+   watcher->pushNotify(backLink);
+
+   notify->partner = backLink;
+   backLink->partner = notify;
+}
+
+SimObject::NotifyNode* SimObject::findWatch(const SimObject* watcher) const
+{
+   for (NotifyNode* node = mNotifyList; node; node = node->next)
+   {
+      if (node->kind == NotifyNode::DeleteNotify && node->pointer == watcher)
+      {
+         return node;
+      }
+   }
+   return nullptr;
 }
 
 void SimObject::unwatchDeletion(SimObject* watched)
 {
-   if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
+   // An object is watched by a few others while a watcher (a set) may watch thousands: the
+   // watched object's list is the short one to search.
+   if (NotifyNode* node = watched->findWatch(this))
    {
-      freeNotify(notify);
+      endWatch(node);
    }
-   if (NotifyNode* backLink = removeNotify(NotifyNode::BackLink, watched))
-   {
-      freeNotify(backLink);
-   }
+}
+
+bool SimObject::isWatchedBy(const SimObject* watcher) const
+{
+   return findWatch(watcher) != nullptr;
 }
 
 void SimObject::registerReference(SimObject** address)
@@ -528,8 +577,8 @@ void SimObject::registerReference(SimObject** address)
    NotifyNode* node = allocNotify();
    node->kind = NotifyNode::ObjectRef;
    node->pointer = address;
-   node->next = mNotifyList;
-   mNotifyList = node;
+   node->partner = nullptr;
+   pushNotify(node);
 }
 
 void SimObject::unregisterReference(SimObject** address)
@@ -542,21 +591,18 @@ void SimObject::unregisterReference(SimObject** address)
 
 void SimObject::clearWatches()
 {
+   // Ending a watch rewrites the link that pointed at its node (and at its partner, when the object
+   // watches itself), so the walk reads that link again.
    NotifyNode** link = &mNotifyList;
    while (*link)
    {
-      NotifyNode* node = *link;
-      if (node->kind != NotifyNode::BackLink)
+      if ((*link)->kind == NotifyNode::BackLink)
       {
-         link = &node->next;
-         continue;
+         endWatch(*link);
       }
-      *link = node->next;
-      SimObject* watched = static_cast<SimObject*>(node->pointer);
-      freeNotify(node);
-      if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
+      else
       {
-         freeNotify(notify);
+         link = &(*link)->next;
       }
    }
 }
@@ -567,31 +613,20 @@ void SimObject::processDeleteNotifies()
    while (mNotifyList)
    {
       NotifyNode* node = mNotifyList;
-      mNotifyList = node->next;
       const U32 kind = node->kind;
       void* pointer = node->pointer;
-      freeNotify(node);
+      if (kind == NotifyNode::ObjectRef)
+      {
+         unlinkNotify(node);
+         freeNotify(node);
+         *static_cast<SimObject**>(pointer) = nullptr;
+         continue;
+      }
+      // A BackLink is a watch begun by a callback while the object was going.
+      endWatch(node);
       if (kind == NotifyNode::DeleteNotify)
       {
-         SimObject* watcher = static_cast<SimObject*>(pointer);
-         if (NotifyNode* backLink = watcher->removeNotify(NotifyNode::BackLink, this))
-         {
-            freeNotify(backLink);
-         }
-         watcher->onDeleteNotify(this);
-      }
-      else if (kind == NotifyNode::ObjectRef)
-      {
-         *static_cast<SimObject**>(pointer) = nullptr;
-      }
-      else if (kind == NotifyNode::BackLink)
-      {
-         // A watch begun by a callback while the object was going.
-         SimObject* watched = static_cast<SimObject*>(pointer);
-         if (NotifyNode* notify = watched->removeNotify(NotifyNode::DeleteNotify, this))
-         {
-            freeNotify(notify);
-         }
+         static_cast<SimObject*>(pointer)->onDeleteNotify(this);
       }
    }
 }

@@ -74,6 +74,12 @@ public:
       U32 kind;
       void* pointer;
       NotifyNode* next;
+      // What points at this node: the list's head or the previous node's next, so that a node
+      // leaves its list without a search.
+      NotifyNode** prevLink;
+      // A watch is a DeleteNotify node in the watched object's list and a BackLink node in the
+      // watcher's: each is the other's partner. Ends of a watch find each other through it.
+      NotifyNode* partner;
    };
 
    ConsoleClass(SimObject);
@@ -147,6 +153,8 @@ public:
    void watchDeletion(SimObject* watcher);
    // On the watcher.
    void unwatchDeletion(SimObject* watched);
+   // Whether watcher watches this object's deletion.
+   bool isWatchedBy(const SimObject* watcher) const;
    // The pointer at address is set to null when this object is deleted.
    void registerReference(SimObject** address);
    void unregisterReference(SimObject** address);
@@ -232,10 +240,16 @@ private:
    friend class SimIdDictionary;
    friend class SimNameDictionary;
 
-   NotifyNode* allocNotify();
-   void freeNotify(NotifyNode* node);
+   static NotifyNode* allocNotify();
+   static void freeNotify(NotifyNode* node);
+   void pushNotify(NotifyNode* node);
+   static void unlinkNotify(NotifyNode* node);
    // Takes the first node of that kind and pointer out of the list; null when there is none.
    NotifyNode* removeNotify(U32 kind, void* pointer);
+   // Ends the watch that node and its partner make, whichever end node is.
+   static void endWatch(NotifyNode* node);
+   // The first DeleteNotify node of watcher in this object's list; null when there is none.
+   NotifyNode* findWatch(const SimObject* watcher) const;
    void clearWatches();
    void processDeleteNotifies();
    // Ends a deletion that was asked for while native code of the object was running.
@@ -271,8 +285,9 @@ private:
    bool mDeletePending;
    bool mDeleting;
    bool mUnregistering;
-   // Field names the object stream leaves out, interned without regard to case.
-   Vector<StringTableEntry> mFieldFilter;
+   // Field names the object stream leaves out, interned without regard to case; made when the
+   // first one is added, since few objects are ever written to a stream.
+   Vector<StringTableEntry>* mFieldFilter;
    // Timed events aimed at the object, or more: changed under the event queue's lock, read
    // without it so that an object no event waits for leaves the queue alone when it goes.
    std::atomic<U32> mQueuedEvents;

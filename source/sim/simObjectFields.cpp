@@ -12,6 +12,8 @@
 #include "sim/dynamicFieldDictionary.h"
 #include "sim/simObject.h"
 
+#include <algorithm>
+
 namespace
 {
    constexpr U32 FieldValueBufferSize = 2048;
@@ -47,7 +49,9 @@ namespace
       {
          // The set function gets a copy of its own, cut to the buffer.
          char* setterCopy = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
-         strJoin(setterCopy, FieldValueBufferSize, prepared, nullptr);
+         const dsize_t length = std::min(strLength(prepared), dsize_t(FieldValueBufferSize - 1));
+         memCopy(setterCopy, prepared, length);
+         setterCopy[length] = '\0';
          if (!field.setDataFn(object, setterCopy))
          {
             return false;
@@ -158,7 +162,12 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
    {
       mFieldDictionary = new DynamicFieldDictionary();
    }
-   mFieldDictionary->setFieldValue(name, value);
+   DynamicFieldDictionary::Entry* entry = mFieldDictionary->setFieldValue(name, value);
+   // Without an index the name is the one the class was searched for above.
+   if (entry && !arrayIndex && (!rep || (mFlags & ModStaticFields)))
+   {
+      entry->undeclared = true;
+   }
 }
 
 const char* SimObject::getDataField(StringTableEntry fieldName, const char* arrayIndex)

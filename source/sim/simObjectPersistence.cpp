@@ -321,31 +321,38 @@ void SimObject::buildFilterList()
 void SimObject::addFieldFilter(const char* fieldName)
 {
    StringTableEntry name = StringTable::insert(fieldName);
-   if (!mFieldFilter.contains(name))
+   if (!mFieldFilter)
    {
-      mFieldFilter.push_back(name);
+      mFieldFilter = new Vector<StringTableEntry>();
+   }
+   if (!mFieldFilter->contains(name))
+   {
+      mFieldFilter->push_back(name);
    }
 }
 
 void SimObject::removeFieldFilter(const char* fieldName)
 {
-   const S32 index = mFieldFilter.find_next(StringTable::insert(fieldName));
+   const S32 index = mFieldFilter ? mFieldFilter->find_next(StringTable::insert(fieldName)) : -1;
    if (index >= 0)
    {
-      mFieldFilter.erase(U32(index));
+      mFieldFilter->erase(U32(index));
    }
 }
 
 bool SimObject::isFiltered(const char* fieldName)
 {
-   return mFieldFilter.contains(StringTable::insert(fieldName));
+   return mFieldFilter && mFieldFilter->contains(StringTable::insert(fieldName));
 }
 
 // ---- Object streams -------------------------------------------------------------------------------
 
 bool SimObject::writeObject(Stream* stream)
 {
-   mFieldFilter.clear();
+   if (mFieldFilter)
+   {
+      mFieldFilter->clear();
+   }
    buildFilterList();
 
    stream->writeString(mObjectName ? mObjectName : "");
@@ -414,14 +421,12 @@ bool SimObject::readObject(Stream* stream)
 
 void SimSet::write(Stream& stream, U32 tabStop, U32 flags)
 {
-   lock();
    if ((flags & SelectedOnly) && !isSelected())
    {
       for (SimObject* member : mObjectList)
       {
          member->write(stream, tabStop, flags);
       }
-      unlock();
       return;
    }
    writeOpeningLine(stream, this, tabStop);
@@ -435,19 +440,16 @@ void SimSet::write(Stream& stream, U32 tabStop, U32 flags)
       }
    }
    writeClosingLine(stream, tabStop);
-   unlock();
 }
 
 bool SimSet::writeObject(Stream* stream)
 {
    Parent::writeObject(stream);
-   lock();
    bool written = stream->writeU32(mObjectList.size());
    for (U32 i = 0; written && i < mObjectList.size(); i++)
    {
       written = Sim::writeObjectStream(mObjectList[i], stream);
    }
-   unlock();
    return written;
 }
 

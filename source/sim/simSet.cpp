@@ -19,16 +19,31 @@ namespace
 
 SimSet::SimSet() : SimObject(LinkClassName | LinkSuperClassName) {}
 
-SimSet::~SimSet()
-{
-   // Whoever held the lock has finished with the list.
-   mMutex.lock();
-   mMutex.unlock();
-}
-
 void SimSet::sortById()
 {
    sortArray(mObjectList.address(), mObjectList.size(), sizeof(SimObject*), compareIds);
+}
+
+S32 SimSet::findMember(const SimObject* object) const
+{
+   // Members leave in any order, the oldest (a queue) as often as the newest (a stack), so the
+   // search runs from both ends.
+   U32 front = 0;
+   U32 back = mObjectList.size();
+   while (front < back)
+   {
+      if (mObjectList[front] == object)
+      {
+         return S32(front);
+      }
+      back--;
+      if (mObjectList[back] == object)
+      {
+         return S32(back);
+      }
+      front++;
+   }
+   return -1;
 }
 
 bool SimSet::holds(const SimSet* target) const
@@ -77,25 +92,23 @@ void SimSet::addObject(SimObject* object)
    {
       return;
    }
-   lock();
-   if (!mObjectList.contains(object))
+   // The set watches every member, so an object it does not watch (the usual case) is no member
+   // and needs no search of the list.
+   if (!object->isWatchedBy(this) || findMember(object) < 0)
    {
       mObjectList.push_back(object);
    }
    object->watchDeletion(this);
-   unlock();
 }
 
 void SimSet::removeObject(SimObject* object)
 {
-   lock();
-   const S32 index = mObjectList.find_next(object);
+   const S32 index = findMember(object);
    if (index >= 0)
    {
       mObjectList.erase(U32(index));
    }
    unwatchDeletion(object);
-   unlock();
 }
 
 void SimSet::pushObject(SimObject* object)
@@ -104,7 +117,6 @@ void SimSet::pushObject(SimObject* object)
    {
       return;
    }
-   lock();
    const S32 index = mObjectList.find_next(object);
    if (index >= 0)
    {
@@ -112,24 +124,20 @@ void SimSet::pushObject(SimObject* object)
    }
    mObjectList.push_back(object);
    object->watchDeletion(this);
-   unlock();
 }
 
 void SimSet::popObject()
 {
-   lock();
    if (!mObjectList.empty())
    {
       SimObject* object = mObjectList.last();
       mObjectList.pop_back();
       unwatchDeletion(object);
    }
-   unlock();
 }
 
 bool SimSet::reOrder(SimObject* object, SimObject* target)
 {
-   lock();
    bool done = false;
    const S32 index = mObjectList.find_next(object);
    if (index < 0)
@@ -155,7 +163,6 @@ bool SimSet::reOrder(SimObject* object, SimObject* target)
       mObjectList.push_back(object);
       done = true;
    }
-   unlock();
    return done;
 }
 
@@ -166,33 +173,23 @@ void SimSet::onDeleteNotify(SimObject* object)
 
 void SimSet::onRemove()
 {
-   lock();
    sortById();
-   for (U32 i = mObjectList.size(); i-- > 0;)
-   {
-      unwatchDeletion(mObjectList[i]);
-   }
-   unlock();
+   // Unregistering ends every watch of the set after this, so no member needs unwatching here.
    Parent::onRemove();
 }
 
 void SimSet::removeAllObjects()
 {
-   lock();
    // removeObject may be replaced by one that runs script; the list is read again each time.
    while (!mObjectList.empty())
    {
       removeObject(mObjectList.last());
    }
-   unlock();
 }
 
 bool SimSet::isMember(SimObject* object)
 {
-   lock();
-   const bool member = mObjectList.contains(object);
-   unlock();
-   return member;
+   return findMember(object) >= 0;
 }
 
 SimObject* SimSet::findObject(const char* path)
@@ -205,7 +202,6 @@ SimObject* SimSet::findObject(const char* path)
       return nullptr;
    }
    SimObject* found = nullptr;
-   lock();
    for (SimObject* member : mObjectList)
    {
       if (member->getName() == name)
@@ -214,7 +210,6 @@ SimObject* SimSet::findObject(const char* path)
          break;
       }
    }
-   unlock();
    if (!found || !slash)
    {
       return found;
@@ -263,7 +258,6 @@ SimObject* SimSet::findObjectByInternalName(StringTableEntry internalName, bool 
 
 void SimSet::listObjects()
 {
-   lock();
    for (SimObject* member : mObjectList)
    {
       const char* setMark = dynamic_cast<SimSet*>(member) ? "(g)" : "";
@@ -277,7 +271,6 @@ void SimSet::listObjects()
          Con::print("   %d: %s %s", S32(member->getId()), member->getClassName(), setMark);
       }
    }
-   unlock();
 }
 
 // ---- Script methods -------------------------------------------------------------------------------
@@ -308,7 +301,6 @@ ConsoleMethod(SimSet, remove, void, 3, 0, "set.remove(obj1,...)")
    for (S32 i = 2; i < argc; i++)
    {
       SimObject* member = Sim::findObject(argv[i]);
-      object->lock();
       if (member && object->isMember(member))
       {
          object->removeObject(member);
@@ -317,7 +309,6 @@ ConsoleMethod(SimSet, remove, void, 3, 0, "set.remove(obj1,...)")
       {
          Con::print("Set::remove: Object \"%s\" does not exist in set", argv[i]);
       }
-      object->unlock();
    }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // An ordered list of objects that the set does not own: deleting a member takes it out of every
 // set that holds it, deleting a set leaves its members alone. The order is that of writing,
-// iteration, drawing (for GUI controls) and of getObject's indexes.
+// iteration, drawing (for GUI controls) and of getObject's indexes. Like all simulation state, a
+// set belongs to the main thread and takes no lock.
 
 #include "core/tVector.h"
-#include "platform/threads/mutex.h"
 #include "sim/simObject.h"
 
 class SimSet : public SimObject
@@ -15,12 +15,12 @@ public:
    ConsoleClass(SimSet);
 
    SimSet();
-   ~SimSet() override;
 
    // Moves object in front of target, or to the end for a null target. False when object, or a
    // non-null target, is no member.
    virtual bool reOrder(SimObject* object, SimObject* target);
-   // Appends the object unless it is a member already; the set watches it either way. A set that
+   // Appends the object unless it is a member already; the set watches it either way (so a set
+   // watches each of its members, which tells membership without a search). A set that
    // is this set or holds it, directly or through other sets, is refused with a console error:
    // searches through member sets would never end.
    virtual void addObject(SimObject* object);
@@ -49,9 +49,6 @@ public:
    // Prints one line per member.
    void listObjects();
 
-   void lock() { mMutex.lock(); }
-   void unlock() { mMutex.unlock(); }
-
    void onRemove() override;
    void onDeleteNotify(SimObject* object) override;
    SimObject* findObject(const char* path) override;
@@ -62,9 +59,8 @@ public:
 protected:
    // The members in ascending id order.
    void sortById();
+   // The member's index in the list; -1 when it is no member.
+   S32 findMember(const SimObject* object) const;
 
    Vector<SimObject*> mObjectList;
-
-private:
-   Mutex mMutex;
 };

@@ -135,6 +135,75 @@ TEST_F(ObjectDeletion, WatchersAreToldOnceForEachWatchAndCanStopWatching)
    EXPECT_EQ(watcher->told, std::vector<SimObjectId>{watchedId});
 }
 
+TEST_F(ObjectDeletion, WatchesEndedInAnyOrderLeaveTheOthersTold)
+{
+   // Three watchers each watch three objects, so every notice list holds several entries; watches
+   // end from the front, the middle and the end of those lists before and while objects go.
+   struct Case
+   {
+      const char* what;
+      int unwatcher;
+      int unwatched;
+   } cases[] = {{"the newest watch", 2, 2}, {"the oldest watch", 0, 0}, {"a middle watch", 1, 1}, {"none", -1, -1}};
+   for (const Case& c : cases)
+   {
+      Watcher* watchers[3];
+      SimObject* watched[3];
+      for (int i = 0; i < 3; i++)
+      {
+         watchers[i] = make<Watcher>();
+         watched[i] = make<SimObject>();
+      }
+      for (SimObject* object : watched)
+      {
+         for (Watcher* watcher : watchers)
+         {
+            object->watchDeletion(watcher);
+         }
+      }
+      if (c.unwatcher >= 0)
+      {
+         watchers[c.unwatcher]->unwatchDeletion(watched[c.unwatched]);
+      }
+      // The middle watcher goes first and is told nothing more.
+      watchers[1]->deleteObject();
+      std::vector<SimObjectId> ids;
+      for (SimObject* object : watched)
+      {
+         ids.push_back(object->getId());
+         object->deleteObject();
+      }
+      for (int w : {0, 2})
+      {
+         std::vector<SimObjectId> expected;
+         for (int i = 0; i < 3; i++)
+         {
+            if (w != c.unwatcher || i != c.unwatched)
+            {
+               expected.push_back(ids[i]);
+            }
+         }
+         EXPECT_EQ(watchers[w]->told, expected) << c.what << ", watcher " << w;
+         watchers[w]->deleteObject();
+      }
+   }
+}
+
+TEST_F(ObjectDeletion, AnObjectMayWatchItselfAndBeWatchedTwice)
+{
+   Watcher* watcher = make<Watcher>();
+   SimObject* watched = make<SimObject>();
+   watcher->watchDeletion(watcher);
+   watched->watchDeletion(watcher);
+   watched->watchDeletion(watcher);
+   watcher->unwatchDeletion(watched);
+   const SimObjectId watchedId = watched->getId();
+   watched->deleteObject();
+   EXPECT_EQ(watcher->told, std::vector<SimObjectId>{watchedId}) << "one of the two watches was ended";
+   // Its own watch ends with it, on either side.
+   watcher->deleteObject();
+}
+
 TEST_F(ObjectDeletion, AWatcherThatGoesFirstIsNotToldLater)
 {
    Watcher* watcher = make<Watcher>();

@@ -59,6 +59,54 @@ TEST_F(SetsAndGroups, ASetHoldsEachObjectOnce)
    EXPECT_FALSE(set->isMember(object));
 }
 
+TEST_F(SetsAndGroups, MembersLeaveFromAnyPlaceOfALongListInOrder)
+{
+   // Members are searched from both ends a few at a time: places at, beside and between the
+   // steps of that search, in a set and in a group, by removal and by deletion.
+   const std::vector<std::vector<int>> leavingOrders = {
+      {0, 39, 7, 8, 32, 31, 20}, {15, 16, 23, 24, 1, 38}, {19, 20, 21}, {39, 38, 37, 0, 1, 2}};
+   for (const std::vector<int>& leaving : leavingOrders)
+   {
+      SimSet* set = make<SimSet>();
+      SimGroup* group = make<SimGroup>();
+      std::vector<SimObject*> members;
+      for (int i = 0; i < 40; i++)
+      {
+         members.push_back(make<SimObject>());
+         set->addObject(members.back());
+         group->addObject(members.back());
+      }
+      for (size_t step = 0; step < leaving.size(); step++)
+      {
+         SimObject* member = members[size_t(leaving[step])];
+         // Every other one is deleted, which takes it out of both.
+         if (step % 2 == 0)
+         {
+            member->deleteObject();
+         }
+         else
+         {
+            set->removeObject(member);
+            group->removeObject(member);
+            EXPECT_FALSE(set->isMember(member));
+            member->deleteObject();
+         }
+         members[size_t(leaving[step])] = nullptr;
+      }
+      std::string expected;
+      for (SimObject* member : members)
+      {
+         if (member)
+         {
+            expected += id(member) + " ";
+            EXPECT_TRUE(set->isMember(member));
+         }
+      }
+      EXPECT_EQ(ids(set), expected);
+      EXPECT_EQ(ids(group), expected);
+   }
+}
+
 TEST_F(SetsAndGroups, PushAndPopWorkAtTheEnd)
 {
    SimSet* set = make<SimSet>();
