@@ -14,6 +14,7 @@
 #include <vector>
 
 class GBitmap;
+class o2dPagePiece;
 
 class o2dImageMapDatablock : public o2dBaseDatablock
 {
@@ -209,8 +210,9 @@ private:
    void reportPacking() const;
    bool loadTextures();
    void unloadTextures();
-   void copyFramesToPages(const GBitmap& source, std::vector<GBitmap*>& pageBitmaps) const;
-   void dumpPages(const std::vector<GBitmap*>& pageBitmaps) const;
+   // What covers each page: its gaps and its frames read from the source.
+   std::vector<std::vector<o2dPagePiece>> pagePieces(const GBitmap& source) const;
+   void dumpPages(const GBitmap& source, const std::vector<std::vector<o2dPagePiece>>& pieces) const;
    void applyFilterMode(FilterMode mode);
    // The frame a clamped index names, null for a map without frames.
    const Frame* findFrame(U32 frame) const;

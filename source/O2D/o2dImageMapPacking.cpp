@@ -9,6 +9,7 @@
 #include "core/resManager.h"
 #include "core/utility.h"
 #include "dgl/gBitmap.h"
+#include "dgl/textureManager.h"
 #include "platform/platformString.h"
 #include "windows/glFunctions.h"
 
@@ -437,32 +438,31 @@ bool o2dImageMapDatablock::loadTextures()
    {
       return false;
    }
-   std::vector<GBitmap*> pageBitmaps;
-   for (const TexturePage& page : mPages)
-   {
-      // The frames, their borders and the gaps write every texel once.
-      GBitmap* bitmap = new GBitmap(page.width, page.height, mSourceBitmap->getFormat(), false);
-      bitmap->mForce16Bit = mSourceBitmap->mForce16Bit;
-      pageBitmaps.push_back(bitmap);
-   }
-   copyFramesToPages(*mSourceBitmap, pageBitmaps);
-   unloadSourceBitmap();
+   const GBitmap& source = *mSourceBitmap;
+   std::vector<std::vector<o2dPagePiece>> pieces = pagePieces(source);
    if (!mTexturesBuiltOnce && Con::getBoolVariable("$pref::O2D::imageMapDumpTextures", false))
    {
-      dumpPages(pageBitmaps);
+      dumpPages(source, pieces);
    }
    const bool alphaTable = mImageName && std::strstr(mImageName, ".pp") != nullptr;
    for (U32 i = 0; i < mPages.size(); ++i)
    {
-      GBitmap* bitmap = pageBitmaps[i];
-      bitmap->mAlphaTable = alphaTable;
-      bitmap->mImageMapColor = mMountColor;
-      bitmap->mImageMapFlag = mUseMountColor;
+      TexturePage& page = mPages[i];
+      // The page is written band by band straight into its texture: the frames, their borders and
+      // the gaps write every texel once.
+      const U32 bandRows = std::min(page.height, TextureManager::bandRows(page.width * source.getBytesPerTexel()));
+      GBitmap band(page.width, bandRows, source.getFormat(), false);
+      band.mForce16Bit = source.mForce16Bit;
+      band.mAlphaTable = alphaTable;
+      band.mImageMapColor = mMountColor;
+      band.mImageMapFlag = mUseMountColor;
+      o2dPageWriter writer(source, std::move(pieces[i]));
       char name[32];
       strFormat(name, sizeof(name), "%d_%d", S32(getId()), S32(i));
-      // The texture manager owns the bitmap from here on.
-      TextureRecord* record = TextureManager::registerTexture(name, bitmap, TransientTexture, true);
-      TexturePage& page = mPages[i];
+      TextureRecord* record = TextureManager::registerWrittenTexture(
+         name, page.height, band, true,
+         [&writer](U32, U32 rows, GBitmap& written)
+         { writer.writeNextRows(rows, written.getWritableBits(0), written.getWidth() * written.getBytesPerTexel()); });
       if (record != page.texture.getRecord())
       {
          page.texture = TextureRef(record);
@@ -470,6 +470,7 @@ bool o2dImageMapDatablock::loadTextures()
       glBindTexture(GL_TEXTURE_2D, page.texture ? page.texture.getGLName() : 0);
       glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
    }
+   unloadSourceBitmap();
    applyFilterMode(FilterMode(mFilterMode));
    mTexturesBuiltOnce = true;
    mTexturesLoaded = true;
@@ -499,11 +500,11 @@ void o2dImageMapDatablock::unloadTextures()
    mTexturesLoaded = false;
 }
 
-void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<GBitmap*>& pageBitmaps) const
+std::vector<std::vector<o2dPagePiece>> o2dImageMapDatablock::pagePieces(const GBitmap& source) const
 {
    const S32 border = mFilterPad ? 1 : 0;
-   std::vector<std::vector<o2dPagePiece>> pieces(pageBitmaps.size());
-   for (size_t i = 0; i < pageBitmaps.size() && i < mPages.size(); ++i)
+   std::vector<std::vector<o2dPagePiece>> pieces(mPages.size());
+   for (size_t i = 0; i < mPages.size(); ++i)
    {
       for (const RectI& gap : mPages[i].gaps)
       {
@@ -512,20 +513,18 @@ void o2dImageMapDatablock::copyFramesToPages(const GBitmap& source, std::vector<
    }
    for (const Frame& frame : mFrames)
    {
-      if (frame.page < pageBitmaps.size())
+      if (frame.page < pieces.size())
       {
          pieces[frame.page].push_back(o2dPagePiece::frame(source, frame.sourceArea, frame.pageArea, border));
       }
    }
-   for (size_t i = 0; i < pageBitmaps.size(); ++i)
-   {
-      o2dWritePage(source, pieces[i], *pageBitmaps[i]);
-   }
+   return pieces;
 }
 
-void o2dImageMapDatablock::dumpPages(const std::vector<GBitmap*>& pageBitmaps) const
+void o2dImageMapDatablock::dumpPages(const GBitmap& source,
+                                     const std::vector<std::vector<o2dPagePiece>>& pieces) const
 {
-   for (U32 i = 0; i < pageBitmaps.size(); ++i)
+   for (U32 i = 0; i < mPages.size(); ++i)
    {
       char name[64];
       strFormat(name, sizeof(name), "imageMapDump/%d_Page_%d.png", S32(getId()), S32(i));
@@ -535,7 +534,11 @@ void o2dImageMapDatablock::dumpPages(const std::vector<GBitmap*>& pageBitmaps) c
       if (gResourceManager && expandScriptFilename(name, path, sizeof(path)) &&
           gResourceManager->openFileForWrite(path, stream))
       {
-         pageBitmaps[i]->writePNG(stream);
+         // The same writer as the texture's, given the whole page at once.
+         GBitmap page(mPages[i].width, mPages[i].height, source.getFormat(), false);
+         o2dPageWriter(source, pieces[i])
+            .writeNextRows(page.getHeight(), page.getWritableBits(0), page.getWidth() * page.getBytesPerTexel());
+         page.writePNG(stream);
       }
    }
 }

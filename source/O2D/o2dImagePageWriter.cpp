@@ -81,33 +81,36 @@ o2dPagePiece o2dPagePiece::frame(const GBitmap& source, const RectI& sourceArea,
    return piece;
 }
 
-void o2dPagePiece::writeRow(const GBitmap& source, U8* pageRow, S32 y) const
+void o2dPagePiece::writeRows(const GBitmap& source, U8* firstRow, size_t pitch, S32 first, S32 last) const
 {
    const U32 bytes = source.getBytesPerTexel();
-   U8* out = pageRow + size_t(mLeft) * bytes;
+   U8* out = firstRow + size_t(mLeft) * bytes;
    if (!mIsFrame)
    {
-      std::memset(out, 0xFF, size_t(mWidth) * bytes);
+      for (S32 y = first; y < last; ++y, out += pitch)
+      {
+         std::memset(out, 0xFF, size_t(mWidth) * bytes);
+      }
       return;
    }
-   // The border rows repeat the frame's first and last rows.
-   const S32 frameRow = std::max(0, std::min(y - mTop - mBorder, mFrameHeight - 1));
-   if (!mSourceFirst)
-   {
-      writeClippedRow(source, out, frameRow);
-      return;
-   }
-   const U8* in = mSourceFirst + size_t(frameRow) * mSourcePitch;
    const size_t rowBytes = size_t(mFrameWidth) * bytes;
-   if (mBorder)
+   const size_t borderBytes = size_t(mBorder) * bytes;
+   for (S32 y = first; y < last; ++y, out += pitch)
    {
-      copyTexel(out, in, bytes);
-      out += bytes;
-   }
-   std::memcpy(out, in, rowBytes);
-   if (mBorder)
-   {
-      copyTexel(out + rowBytes, in + rowBytes - bytes, bytes);
+      // The border rows repeat the frame's first and last rows.
+      const S32 frameRow = std::max(0, std::min(y - mTop - mBorder, mFrameHeight - 1));
+      if (!mSourceFirst)
+      {
+         writeClippedRow(source, out, frameRow);
+         continue;
+      }
+      const U8* in = mSourceFirst + size_t(frameRow) * mSourcePitch;
+      if (mBorder)
+      {
+         copyTexel(out, in, bytes);
+         copyTexel(out + borderBytes + rowBytes, in + rowBytes - bytes, bytes);
+      }
+      std::memcpy(out + borderBytes, in, rowBytes);
    }
 }
 
@@ -128,30 +131,30 @@ void o2dPagePiece::writeClippedRow(const GBitmap& source, U8* out, S32 frameRow)
    }
 }
 
-void o2dWritePage(const GBitmap& source, std::vector<o2dPagePiece>& pieces, GBitmap& page)
+o2dPageWriter::o2dPageWriter(const GBitmap& source, std::vector<o2dPagePiece> pieces)
+   : mSource(source), mPieces(std::move(pieces))
 {
-   std::sort(pieces.begin(), pieces.end(),
+   std::sort(mPieces.begin(), mPieces.end(),
              [](const o2dPagePiece& a, const o2dPagePiece& b) { return a.top() < b.top(); });
-   const S32 height = S32(page.getHeight());
-   const size_t pitch = size_t(page.getWidth()) * page.getBytesPerTexel();
-   U8* const bits = page.getWritableBits(0);
-   std::vector<const o2dPagePiece*> active;
-   size_t next = 0;
-   for (S32 bandTop = 0; bandTop < height; bandTop += BandRows)
+}
+
+void o2dPageWriter::writeNextRows(U32 rows, U8* out, size_t pitch)
+{
+   const S32 end = mRow + S32(rows);
+   for (S32 bandTop = mRow; bandTop < end; bandTop += BandRows)
    {
-      const S32 bandBottom = std::min(bandTop + BandRows, height);
-      while (next < pieces.size() && pieces[next].top() < bandBottom)
+      const S32 bandBottom = std::min(bandTop + BandRows, end);
+      while (mNext < mPieces.size() && mPieces[mNext].top() < bandBottom)
       {
-         active.push_back(&pieces[next++]);
+         mActive.push_back(&mPieces[mNext++]);
       }
-      for (const o2dPagePiece* piece : active)
+      for (const o2dPagePiece* piece : mActive)
       {
-         const S32 last = std::min(piece->bottom(), bandBottom);
-         for (S32 y = std::max(piece->top(), bandTop); y < last; ++y)
-         {
-            piece->writeRow(source, bits + size_t(y) * pitch, y);
-         }
+         const S32 first = std::max(piece->top(), bandTop);
+         piece->writeRows(mSource, out + size_t(first - mRow) * pitch, pitch, first,
+                          std::min(piece->bottom(), bandBottom));
       }
-      std::erase_if(active, [bandBottom](const o2dPagePiece* piece) { return piece->bottom() <= bandBottom; });
+      std::erase_if(mActive, [bandBottom](const o2dPagePiece* piece) { return piece->bottom() <= bandBottom; });
    }
+   mRow = end;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Writing an image map's texture pages. A page is covered once by its pieces: gaps, whose bytes
 // are all 0xFF, and frames with their filter border, which repeats the frame's edge texels. The
-// page is written once, texel by texel, in bands of rows: each band's pieces side by side, so
-// that each stretch of the page is finished while it is still in the cache.
+// page is written once, top to bottom, in as many calls as its user likes (its texture takes it
+// band by band), and within a call in bands of rows: each band's pieces side by side, so that
+// each stretch of the page is finished while it is still in the cache.
 
 #include "dgl/gBitmap.h"
 #include "math/mRect.h"
@@ -21,8 +22,9 @@ public:
    // The page rows the piece covers, the last excluded.
    S32 top() const { return mTop; }
    S32 bottom() const { return mBottom; }
-   // Writes the piece's part of page row y, which starts at pageRow.
-   void writeRow(const GBitmap& source, U8* pageRow, S32 y) const;
+   // Writes the piece's part of page rows first to last - 1, a row every pitch bytes from
+   // firstRow, where row first starts.
+   void writeRows(const GBitmap& source, U8* firstRow, size_t pitch, S32 first, S32 last) const;
 
 private:
    // Frames that reach past the source (a CELL layout may) read transparent black there.
@@ -44,5 +46,19 @@ private:
    const U8* mSourceFirst = nullptr;
 };
 
-// Writes every row of the page from its pieces, which must cover it once; sorts the pieces.
-void o2dWritePage(const GBitmap& source, std::vector<o2dPagePiece>& pieces, GBitmap& page);
+// Writes a page's rows, top to bottom, from pieces that cover it once.
+class o2dPageWriter
+{
+public:
+   o2dPageWriter(const GBitmap& source, std::vector<o2dPagePiece> pieces);
+   // Writes the next rows of the page into out, one row every pitch bytes.
+   void writeNextRows(U32 rows, U8* out, size_t pitch);
+
+private:
+   const GBitmap& mSource;
+   // By top row.
+   std::vector<o2dPagePiece> mPieces;
+   size_t mNext = 0;
+   std::vector<const o2dPagePiece*> mActive;
+   S32 mRow = 0;
+};

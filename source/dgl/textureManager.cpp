@@ -149,34 +149,46 @@ namespace
       record->alphaHeight = 0;
    }
 
-   void buildAlphaTable(TextureRecord* record, const GBitmap& bitmap)
+   void allocateAlphaTable(TextureRecord* record, U32 width, U32 height)
    {
       freeAlphaTable(record);
-      const U32 width = bitmap.getWidth();
-      const U32 height = bitmap.getHeight();
       record->alphaTable = new U8*[width];
       record->alphaWidth = width;
       record->alphaHeight = height;
       for (U32 x = 0; x < width; ++x)
       {
          record->alphaTable[x] = new U8[height];
-         for (U32 y = 0; y < height; ++y)
+      }
+   }
+
+   // Rows 0 to rows - 1 of the bitmap are the table's rows from firstRow on.
+   void fillAlphaRows(TextureRecord* record, const GBitmap& bitmap, U32 firstRow, U32 rows)
+   {
+      for (U32 x = 0; x < record->alphaWidth; ++x)
+      {
+         for (U32 y = 0; y < rows; ++y)
          {
             ColorI color;
             bitmap.getColorBGR(x, y, color);
-            record->alphaTable[x][y] = color.alpha;
+            record->alphaTable[x][firstRow + y] = color.alpha;
          }
       }
    }
 
    // Textures named ".pp" and bitmaps that ask for it keep their alpha for pixel-exact hit tests.
-   void buildWantedAlphaTable(TextureRecord* record, const GBitmap& bitmap)
+   bool wantsAlphaTable(const TextureRecord* record, const GBitmap& bitmap)
    {
       const bool wanted = (record->name != nullptr && strFindSubstring(record->name, ".pp") != nullptr) ||
                           bitmap.mAlphaTable;
-      if (wanted && bitmap.getFormat() == GBitmap::RGBA)
+      return wanted && bitmap.getFormat() == GBitmap::RGBA;
+   }
+
+   void buildWantedAlphaTable(TextureRecord* record, const GBitmap& bitmap)
+   {
+      if (wantsAlphaTable(record, bitmap))
       {
-         buildAlphaTable(record, bitmap);
+         allocateAlphaTable(record, bitmap.getWidth(), bitmap.getHeight());
+         fillAlphaRows(record, bitmap, 0, bitmap.getHeight());
       }
    }
 }
@@ -403,7 +415,7 @@ TextureRecord* TextureManager::registerTexture(const char* name, GBitmap* bitmap
    }
 
    StringTableEntry entry = name != nullptr ? StringTable::insert(name) : nullptr;
-   TextureRecord* record = bindRecord(entry, bitmap, kind, clamp);
+   TextureRecord* record = bindRecord(entry, bitmap, bitmap->getWidth(), bitmap->getHeight(), kind, clamp);
    record->holding = kind == HeldTexture;
 
    if (bitmap->getFormat() != GBitmap::Palettized && buildsMipChain(kind))
@@ -446,7 +458,7 @@ TextureRecord* TextureManager::registerKeptTexture(const char* name, GBitmap* bi
 {
    AssertFatal(sCreated && bitmap != nullptr, "TextureManager::registerKeptTexture - no manager or no bitmap");
    StringTableEntry entry = name != nullptr ? StringTable::insert(name) : nullptr;
-   TextureRecord* record = bindRecord(entry, bitmap, RegularTexture, clamp);
+   TextureRecord* record = bindRecord(entry, bitmap, bitmap->getWidth(), bitmap->getHeight(), RegularTexture, clamp);
    record->downloadedWidth = record->texWidth;
    record->downloadedHeight = record->texHeight;
    record->holding = false;
@@ -455,7 +467,32 @@ TextureRecord* TextureManager::registerKeptTexture(const char* name, GBitmap* bi
    return record;
 }
 
-TextureRecord* TextureManager::bindRecord(StringTableEntry name, GBitmap* bitmap, U32 kind, bool clamp)
+TextureRecord* TextureManager::registerWrittenTexture(const char* name, U32 height, GBitmap& band, bool clamp,
+                                                     const BandWriter& write)
+{
+   AssertFatal(sCreated, "TextureManager::registerWrittenTexture - no manager");
+   StringTableEntry entry = name != nullptr ? StringTable::insert(name) : nullptr;
+   TextureRecord* record = bindRecord(entry, nullptr, band.getWidth(), height, TransientTexture, clamp);
+   record->holding = false;
+   record->downloadedWidth = record->bitmapWidth;
+   record->downloadedHeight = record->bitmapHeight;
+   if (!wantsAlphaTable(record, band))
+   {
+      uploadWrittenTexture(band, clamp, record, write);
+      return record;
+   }
+   allocateAlphaTable(record, band.getWidth(), height);
+   uploadWrittenTexture(band, clamp, record,
+                        [&write, record](U32 firstRow, U32 rows, GBitmap& written)
+                        {
+                           write(firstRow, rows, written);
+                           fillAlphaRows(record, written, firstRow, rows);
+                        });
+   return record;
+}
+
+TextureRecord* TextureManager::bindRecord(StringTableEntry name, GBitmap* bitmap, U32 width, U32 height, U32 kind,
+                                          bool clamp)
 {
    TextureRecord* record = find(name, kind, clamp);
    if (record != nullptr)
@@ -478,8 +515,8 @@ TextureRecord* TextureManager::bindRecord(StringTableEntry name, GBitmap* bitmap
       linkRecord(record);
    }
    record->bitmap = bitmap;
-   record->bitmapWidth = bitmap->getWidth();
-   record->bitmapHeight = bitmap->getHeight();
+   record->bitmapWidth = width;
+   record->bitmapHeight = height;
    record->texWidth = nextPowerOfTwo(record->bitmapWidth);
    record->texHeight = nextPowerOfTwo(record->bitmapHeight);
    record->clamp = clamp;

@@ -7,6 +7,8 @@
 #include "core/tVector.h"
 #include "platform/types.h"
 
+#include <functional>
+
 class GBitmap;
 
 // What the texture is for; the kind decides the bitmap's treatment, its mip levels, whether the
@@ -157,6 +159,15 @@ public:
    static GBitmap* loadBitmap(const char* name, bool recurse);
    // The record takes over the bitmap (see TextureKind for what it does with it).
    static TextureRecord* registerTexture(const char* name, GBitmap* bitmap, U32 kind, bool clamp);
+   // Fills the top rows of the band with the texture's next rows, given the first of them.
+   using BandWriter = std::function<void(U32 firstRow, U32 rows, GBitmap& band)>;
+   // A one-level transient texture of the band's width, format and flags and of the given height
+   // (both sides powers of two), whose texels write gives band after band, top to bottom. No bitmap
+   // of the whole texture is ever made: each band goes to GL while it is still in the cache.
+   static TextureRecord* registerWrittenTexture(const char* name, U32 height, GBitmap& band, bool clamp,
+                                                const BandWriter& write);
+   // The rows of a band of rowBytes-long rows that a written texture is best given at a time.
+   static U32 bandRows(U32 rowBytes);
    // A regular texture without a mip chain whose record keeps the bitmap for refresh.
    static TextureRecord* registerKeptTexture(const char* name, GBitmap* bitmap, bool clamp);
    static TextureRecord* find(StringTableEntry name, U32 kind, bool clamp);
@@ -172,6 +183,8 @@ public:
 
    // Creates and fills the record's GL texture from the bitmap's levels from startLevel on.
    static bool uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, U32 kind, TextureRecord* record);
+   // Creates the record's one-level GL texture and fills it band by band.
+   static bool uploadWrittenTexture(GBitmap& band, bool clamp, TextureRecord* record, const BandWriter& write);
    // The GL source format, source type and internal format the bitmap uploads with.
    static void chooseFormats(const GBitmap& bitmap, U32& sourceFormat, U32& sourceType, U32& internalFormat);
    // The bitmap itself when both sides are powers of two, else a new copy of level 0 padded by
@@ -207,8 +220,12 @@ private:
    friend class ChunkedTextureRef;
    friend class TextureRef;
 
-   // The record of (name, kind, clamp), made or emptied of its old bitmap and texture, holding bitmap.
-   static TextureRecord* bindRecord(StringTableEntry name, GBitmap* bitmap, U32 kind, bool clamp);
+   // The record of (name, kind, clamp), made or emptied of its old bitmap and texture, holding bitmap
+   // (which may be null) and sized width x height.
+   static TextureRecord* bindRecord(StringTableEntry name, GBitmap* bitmap, U32 width, U32 height, U32 kind,
+                                    bool clamp);
+   // The GL parameters of the bound texture: its levels, filters and wrapping.
+   static void applyParameters(const TextureRecord* record, U32 maxLevel, U32 kind, bool clamp);
    static void linkRecord(TextureRecord* record);
    static void unlinkRecord(TextureRecord* record);
    static U32 bucketOf(StringTableEntry name);

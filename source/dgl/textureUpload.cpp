@@ -5,6 +5,7 @@
 #include "dgl/textureManager.h"
 #include "core/tVector.h"
 #include "core/utility.h"
+#include "platform/platformAssert.h"
 #include "platform/platformMemory.h"
 #include "windows/glCapabilities.h"
 #include "windows/glFunctions.h"
@@ -208,10 +209,23 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
       }
       smTexelsLoaded += width * height;
    }
-   // The texture is complete with the levels it was given, however many the chain had.
-   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(last - first));
+   applyParameters(record, last - first, kind, clamp);
 
-   const bool mipmapped = last > first;
+   if (padded != source)
+   {
+      delete padded;
+   }
+   if (source != bitmap)
+   {
+      delete source;
+   }
+   return record->texGLName != 0;
+}
+
+void TextureManager::applyParameters(const TextureRecord* record, U32 maxLevel, U32 kind, bool clamp)
+{
+   // The texture is complete with the levels it was given, however many the chain had.
+   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(maxLevel));
    if (record->filterNearest)
    {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -220,7 +234,7 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    else
    {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      if (!mipmapped)
+      if (maxLevel == 0)
       {
          glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       }
@@ -238,15 +252,61 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    const GLint wrap = clamp ? (gGLCapabilities.hasEdgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP) : GL_REPEAT;
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
 
-   if (padded != source)
+U32 TextureManager::bandRows(U32 rowBytes)
+{
+   // Small enough for the band to stay in the cache between its writing and its upload, large
+   // enough that a few calls send a large texture.
+   constexpr U32 BandBytes = 64 * 1024;
+   return rowBytes < BandBytes ? BandBytes / rowBytes : 1;
+}
+
+bool TextureManager::uploadWrittenTexture(GBitmap& band, bool clamp, TextureRecord* record, const BandWriter& write)
+{
+   AssertFatal(isPowerOfTwo(record->bitmapWidth) && isPowerOfTwo(record->bitmapHeight) &&
+                  band.getWidth() == record->bitmapWidth && band.getHeight() != 0,
+               "TextureManager::uploadWrittenTexture - the texture's sides must be powers of two");
+   glGenTextures(1, &record->texGLName);
+   glBindTexture(GL_TEXTURE_2D, record->texGLName);
+   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+   const GLsizei width = static_cast<GLsizei>(record->bitmapWidth);
+   const U32 height = record->bitmapHeight;
+   for (U32 firstRow = 0; firstRow < height; firstRow += band.getHeight())
    {
-      delete padded;
+      const U32 rows = height - firstRow < band.getHeight() ? height - firstRow : band.getHeight();
+      write(firstRow, rows, band);
+      GBitmap* source = &band;
+      if (band.getFormat() == GBitmap::Palettized && !gGLCapabilities.hasPalettedTexture)
+      {
+         source = expandPalette(band);
+      }
+      U32 sourceFormat;
+      U32 sourceType;
+      U32 internalFormat;
+      chooseFormats(*source, sourceFormat, sourceType, internalFormat);
+      U16* sixteenBits = nullptr;
+      if (band.mForce16Bit && (source->getFormat() == GBitmap::RGB || source->getFormat() == GBitmap::RGBA))
+      {
+         sixteenBits = source->make16BitLevel(0, source->getFormat(), sourceFormat, sourceType);
+         internalFormat = sourceFormat;
+      }
+      if (firstRow == 0)
+      {
+         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, static_cast<GLsizei>(height), 0,
+                      sourceFormat, sourceType, nullptr);
+      }
+      const void* texels = sixteenBits != nullptr ? static_cast<const void*>(sixteenBits) : source->getBits(0);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow), width, static_cast<GLsizei>(rows),
+                      sourceFormat, sourceType, texels);
+      delete[] sixteenBits;
+      if (source != &band)
+      {
+         delete source;
+      }
    }
-   if (source != bitmap)
-   {
-      delete source;
-   }
+   smTexelsLoaded += static_cast<S32>(record->bitmapWidth * height);
+   applyParameters(record, 0, TransientTexture, clamp);
    return record->texGLName != 0;
 }
 

@@ -216,4 +216,61 @@ namespace
       EXPECT_EQ(recording.callsTo("glTexSubImage2D"),
                 std::vector<std::string>{"glTexSubImage2D(3553, 0, 0, 0, 4, 4, 6407, 5121, ptr)"});
    }
+
+   // A written texture (an image map's page) is made once without texels; each band the caller
+   // writes then goes to its rows, and a texture that asks for an alpha table reads it from them.
+   TEST_F(TextureUpload, AWrittenTextureSendsEachBandToItsRows)
+   {
+      GBitmap band(4, 3, GBitmap::RGBA, false);
+      band.mAlphaTable = true;
+      std::vector<std::pair<U32, U32>> asked;
+      const S32 texelsBefore = TextureManager::smTexelsLoaded;
+      TextureRef written(TextureManager::registerWrittenTexture(
+         "page", 8, band, true,
+         [&asked](U32 firstRow, U32 rows, GBitmap& bits)
+         {
+            asked.emplace_back(firstRow, rows);
+            for (U32 y = 0; y < rows; ++y)
+            {
+               for (U32 x = 0; x < 4; ++x)
+               {
+                  U8* texel = bits.getAddress(x, y);
+                  texel[0] = texel[1] = texel[2] = 0;
+                  texel[3] = U8(10 * (firstRow + y) + x);
+               }
+            }
+         }));
+      EXPECT_EQ(asked, (std::vector<std::pair<U32, U32>>{{0, 3}, {3, 3}, {6, 2}}));
+      EXPECT_EQ(recording.callsTo("glTexImage2D"),
+                std::vector<std::string>{"glTexImage2D(3553, 0, 32856, 4, 8, 0, 6408, 5121, null)"});
+      EXPECT_EQ(recording.callsTo("glTexSubImage2D"),
+                (std::vector<std::string>{"glTexSubImage2D(3553, 0, 0, 0, 4, 3, 6408, 5121, ptr)",
+                                          "glTexSubImage2D(3553, 0, 0, 3, 4, 3, 6408, 5121, ptr)",
+                                          "glTexSubImage2D(3553, 0, 0, 6, 4, 2, 6408, 5121, ptr)"}));
+      EXPECT_TRUE(called(parameter(GL_TEXTURE_MAX_LEVEL, 0)));
+      EXPECT_TRUE(called(parameter(GL_TEXTURE_MIN_FILTER, GL_LINEAR)));
+      EXPECT_EQ(TextureManager::smTexelsLoaded - texelsBefore, 32);
+      EXPECT_EQ(written->kind, static_cast<U32>(TransientTexture));
+      EXPECT_EQ(written->texHeight, 8u);
+      EXPECT_EQ(written->bitmap, nullptr);
+      ASSERT_NE(written->alphaTable, nullptr);
+      ASSERT_EQ(written->alphaHeight, 8u);
+      for (U32 y = 0; y < 8; ++y)
+      {
+         for (U32 x = 0; x < 4; ++x)
+         {
+            EXPECT_EQ(written->alphaTable[x][y], 10 * y + x) << x << "," << y;
+         }
+      }
+
+      GBitmap sixteen(4, 8, GBitmap::RGBA, false);
+      sixteen.mForce16Bit = true;
+      recording.calls.clear();
+      TextureRef converted(TextureManager::registerWrittenTexture("page16", 8, sixteen, true,
+                                                                  [](U32, U32, GBitmap& bits) { bits.getWritableBits(0)[0] = 0; }));
+      EXPECT_EQ(recording.callsTo("glTexImage2D"),
+                std::vector<std::string>{"glTexImage2D(3553, 0, 6408, 4, 8, 0, 6408, 32819, null)"});
+      EXPECT_EQ(recording.callsTo("glTexSubImage2D"),
+                std::vector<std::string>{"glTexSubImage2D(3553, 0, 0, 0, 4, 8, 6408, 32819, ptr)"});
+   }
 }

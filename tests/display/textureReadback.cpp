@@ -136,6 +136,36 @@ namespace
       }
    }
 
+   TEST_F(TextureReadback, AWrittenTextureHoldsEveryBandAtItsRows)
+   {
+      GBitmap band(8, 3, GBitmap::RGBA, false);
+      const auto texelAt = [](U32 x, U32 y) { return std::vector<U8>{U8(x), U8(y), U8(x * y), U8(255 - y)}; };
+      TextureRef ref(TextureManager::registerWrittenTexture(nullptr, 16, band, true,
+                                                            [&texelAt](U32 firstRow, U32 rows, GBitmap& written)
+                                                            {
+                                                               for (U32 y = 0; y < rows; ++y)
+                                                               {
+                                                                  for (U32 x = 0; x < 8; ++x)
+                                                                  {
+                                                                     const std::vector<U8> texel = texelAt(x, firstRow + y);
+                                                                     std::memcpy(written.getAddress(x, y), texel.data(), 4);
+                                                                  }
+                                                               }
+                                                            }));
+      GLint width = 0;
+      GLint height = 0;
+      const std::vector<U8> texels = readTexture(ref.getGLName(), width, height);
+      ASSERT_EQ(width, 8);
+      ASSERT_EQ(height, 16);
+      for (U32 y = 0; y < 16; ++y)
+      {
+         for (U32 x = 0; x < 8; ++x)
+         {
+            ASSERT_EQ(std::vector<U8>(&texels[(y * 8 + x) * 4], &texels[(y * 8 + x) * 4 + 4]), texelAt(x, y)) << x << "," << y;
+         }
+      }
+   }
+
    TEST_F(TextureReadback, NonPowerOfTwoMipmappedAndPalettedTexturesDrawTheirColours)
    {
       call({"setOpenGLMipReduction", "1"});
