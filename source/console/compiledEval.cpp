@@ -166,7 +166,7 @@ namespace
 
    // The variable an assignment copying one variable into another reads, kept from the
    // instruction beginning the copy to the one storing it, which follows with no call between;
-   // gCopyTaken is false where the beginning ran as the instructions it covers.
+   // gCopyTaken is true from a beginning that was taken to the store that takes it.
    VariableEntry* gCopySource = nullptr;
    bool gCopyTaken = false;
 
@@ -2935,10 +2935,13 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doStoreVariableCopy:
    doStoreVariableCopyToElement:
+      // A jump may reach the store past its beginning (the branches of ?: meet there): only a
+      // copy begun since the last store is taken, else the text made on the way is stored.
       if (!gCopyTaken)
       {
          goto coveredInstructions;
       }
+      gCopyTaken = false;
       storeVariableCopy(*run);
       pc += op == OpStoreVariableCopy ? 1 : 2;
       NEXT_INSTRUCTION();

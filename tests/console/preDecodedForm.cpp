@@ -964,6 +964,17 @@ TEST_F(PreDecodedFormTest, ElementsIndexedByArithmeticAreTheGlobalsTheirNamesBui
                                                "digit digit digit"}));
 }
 
+TEST_F(PreDecodedFormTest, ACopyWhoseStoreAJumpReachesStoresTheValueOfThePathTaken)
+{
+   // The branches of ?: meet at the store: one branch's value is a copy, the other's a text made
+   // before the jump, in turn, into a local and into an element.
+   const std::vector<std::string> lines = printedBothWays(
+      "function pick(%a, %b) { for (%k = 0; %k < 4; %k++) { %o = %k % 2 ? %a : %b; $pk[%k] = %k % 2 ? %b : %a;"
+      "  %out = %out SPC %o @ $pk[%k]; } return %out; }"
+      "echo(pick(\"x\", \"y\"));");
+   EXPECT_EQ(lines, (std::vector<std::string>{" yx xy yx xy"}));
+}
+
 TEST_F(PreDecodedFormTest, CopiesBetweenVariablesStoreTheTextOfTheirValue)
 {
    // Every kind of value copied between locals, globals and elements at any index: the copy
