@@ -282,21 +282,21 @@ void o2dParticleEmitter::configureParticle(Particle& particle)
       {
          angle += effect.getPhysics().getRotation();
       }
-      emissionAngle = std::fmod(randomRange(angle - half, angle + half), 360.0f);
+      emissionAngle = fmod360(randomRange(angle - half, angle + half));
       const F32 phi = emissionAngle * M_PI_F / 180.0f;
       particle.velocity = o2dVector(mSinF(phi) * force, -mCosF(phi) * force);
    }
    switch (mOrientation)
    {
    case OrientationAligned:
-      particle.rotation = std::fmod(emissionAngle - mAlignAngleOffset, 360.0f);
+      particle.rotation = fmod360(emissionAngle - mAlignAngleOffset);
       break;
    case OrientationRandom:
-      particle.rotation = std::fmod(
-         randomRange(mRandomAngleOffset - mRandomArc * 0.5f, mRandomAngleOffset + mRandomArc * 0.5f), 360.0f);
+      particle.rotation = fmod360(
+         randomRange(mRandomAngleOffset - mRandomArc * 0.5f, mRandomAngleOffset + mRandomArc * 0.5f));
       break;
    default:
-      particle.rotation = std::fmod(mFixedAngleOffset, 360.0f);
+      particle.rotation = fmod360(mFixedAngleOffset);
       break;
    }
    if (mUsingAnimation)
@@ -373,7 +373,7 @@ void o2dParticleEmitter::integrateParticle(Particle& particle, F32 normalisedAge
       const bool spinning = std::fabs(particle.spin) >= O2D_EPSILON;
       if (spinning)
       {
-         particle.rotation = std::fmod(particle.rotation + particle.spin * elapsed, 360.0f);
+         particle.rotation = fmod360(particle.rotation + particle.spin * elapsed);
       }
       if (spinning || particle.size.x != particle.lastSize.x || particle.size.y != particle.lastSize.y)
       {

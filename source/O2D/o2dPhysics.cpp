@@ -82,7 +82,7 @@ void o2dPhysics::setSize(const o2dVector& size)
 
 void o2dPhysics::setRotation(F32 degrees)
 {
-   mRotation = wrapDegrees(degrees);
+   mRotation = fmod360(degrees);
    rebuildRotationMatrices(mRotation);
    mSpatialsDirty = true;
    if (mRotationTargetActive && !mRotationTargetEvaluating)
@@ -342,7 +342,7 @@ void o2dPhysics::interpolatePosition(F32 fraction)
 
 void o2dPhysics::interpolateRotation(F32 fraction)
 {
-   mRenderRotation = wrapDegrees(mCurrentRotation * (1.0f - fraction) + fraction * mPreviousRotation);
+   mRenderRotation = fmod360(mCurrentRotation * (1.0f - fraction) + fraction * mPreviousRotation);
    rebuildRotationMatrices(mRenderRotation);
 }
 

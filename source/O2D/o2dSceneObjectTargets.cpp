@@ -3,6 +3,7 @@
 // (o2dPhysics) runs the motion in the scene's ticks.
 #include "O2D/o2dArgumentReaders.h"
 #include "O2D/o2dSceneObject.h"
+#include "O2D/o2dTransforms.h"
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "core/utility.h"
@@ -59,7 +60,7 @@ namespace
 
    F32 wrapDegrees(F32 degrees)
    {
-      const F32 wrapped = std::fmod(degrees, 360.0f);
+      const F32 wrapped = fmod360(degrees);
       return wrapped < 0.0f ? wrapped + 360.0f : wrapped;
    }
 }

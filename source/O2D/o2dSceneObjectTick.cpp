@@ -3,6 +3,7 @@
 #include "O2D/o2dSceneGraph.h"
 #include "O2D/o2dSceneObject.h"
 #include "O2D/o2dSceneWindow.h"
+#include "O2D/o2dTransforms.h"
 #include "console/console.h"
 #include "platform/platformString.h"
 #include "platform/profiler.h"
@@ -107,7 +108,7 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    }
    if (mAutoMountRotationActive)
    {
-      mMountRotation = std::fmod(mMountRotation + mAutoMountRotation * elapsed, 360.0f);
+      mMountRotation = fmod360(mMountRotation + mAutoMountRotation * elapsed);
    }
    if (mWorldLimitMode != WorldLimitOff)
    {

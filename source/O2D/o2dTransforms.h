@@ -8,7 +8,7 @@
 
 // std::fmod(degrees, 360): an angle inside one turn comes back unchanged (signed zeros too), so
 // only the others need the division.
-inline F32 wrapDegrees(F32 degrees)
+inline F32 fmod360(F32 degrees)
 {
    return degrees > -360.0f && degrees < 360.0f ? degrees : std::fmod(degrees, 360.0f);
 }
@@ -16,7 +16,7 @@ inline F32 wrapDegrees(F32 degrees)
 // A vector of the given length pointing at angle degrees: 0 faces -y (up), 90 faces +x.
 inline o2dVector polarVector(F32 degrees, F32 length)
 {
-   const F32 radians = std::fmod(degrees, 360.0f) * M_PI_F / 180.0f;
+   const F32 radians = fmod360(degrees) * M_PI_F / 180.0f;
    return o2dVector(mSinF(radians) * length, -mCosF(radians) * length);
 }
 
