@@ -61,8 +61,8 @@ TEST_F(SetsAndGroups, ASetHoldsEachObjectOnce)
 
 TEST_F(SetsAndGroups, MembersLeaveFromAnyPlaceOfALongListInOrder)
 {
-   // Members are searched from both ends a few at a time: places at, beside and between the
-   // steps of that search, in a set and in a group, by removal and by deletion.
+   // Members are searched from both ends at once: places at either end, beside them and in the
+   // middle, in a set and in a group, by removal and by deletion.
    const std::vector<std::vector<int>> leavingOrders = {
       {0, 39, 7, 8, 32, 31, 20}, {15, 16, 23, 24, 1, 38}, {19, 20, 21}, {39, 38, 37, 0, 1, 2}};
    for (const std::vector<int>& leaving : leavingOrders)
