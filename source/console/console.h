@@ -5,6 +5,7 @@
 
 class Namespace;
 class SimObject;
+class VariableEntry;
 struct EnumTable;
 
 struct ConsoleLogEntry
@@ -107,7 +108,8 @@ namespace Con
       const char* mText;
       mutable const char* mInterned = nullptr;
    };
-   // A global variable that native code reads often, named with its "$".
+   // A global variable that native code reads often, named with its "$". Its entry, or its
+   // absence, is looked up again only once the global variables have gained or lost one.
    class GlobalVariable
    {
    public:
@@ -117,6 +119,10 @@ namespace Con
 
    private:
       InternedName mName;
+      mutable VariableEntry* mEntry = nullptr;
+      mutable bool mLookedUp = false;
+      mutable S32 mEntryCount = 0;
+      mutable U64 mRemovalCount = 0;
    };
    bool getBoolVariable(const char* name, bool defaultValue = false);
    S32 getIntVariable(const char* name, S32 defaultValue = 0);

@@ -234,14 +234,18 @@ namespace
    // over, and the list holds hundreds. Emptied whenever a class is registered.
    AbstractClassRep* gFoundClasses[64];
 
+   // Class names differ in their length or their ends often enough for a cache this small;
+   // hashing those costs less than hashing every character.
    U32 classNameSlot(const char* className)
    {
-      U32 hash = 2166136261u;
-      for (const char* c = className; *c; ++c)
+      const U32 length = U32(strLength(className));
+      if (length < 2)
       {
-         hash = (hash ^ U8(*c)) * 16777619u;
+         return length;
       }
-      return hash % 64;
+      const U32 hash = length * 0x9E3779B1u ^ U8(className[0]) * 0x85EBCA6Bu ^
+                       U8(className[length - 2]) * 0xC2B2AE35u ^ U8(className[length - 1]) * 0x27D4EB2Fu;
+      return hash >> 26;
    }
 }
 

@@ -298,10 +298,15 @@ public:
 
 // dynamic_cast for script classes, asked through the class records: a walk of a few parent links
 // where the compiler's cast compares type names. T declares its own record (ConsoleClass); a class
-// without one has its nearest base's record, which answers the same for every such T.
+// without one has its nearest base's record, which answers the same for every such T. A cast to a
+// base of From (a method wrapper of SimObject's) needs no record.
 template<class T, class From>
 T* classCast(From* object)
 {
+   if constexpr (std::is_base_of_v<T, From>)
+   {
+      return object;
+   }
    if (!object)
    {
       return nullptr;

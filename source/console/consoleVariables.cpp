@@ -133,8 +133,24 @@ const char* Con::getVariable(const char* name)
 
 const char* Con::GlobalVariable::getValue() const
 {
+   // Every variable made adds to the count and every one freed to the removals, so while neither
+   // moved, the lookup would answer as it did.
+   VariableDictionary& globals = gEvalState.globalVars;
+   const S32 entryCount = globals.getEntryCount();
+   const U64 removalCount = globals.getRemovalCount();
+   if (!mLookedUp || entryCount != mEntryCount || removalCount != mRemovalCount)
+   {
+      mEntry = globals.lookup(mName.get());
+      mLookedUp = true;
+      mEntryCount = entryCount;
+      mRemovalCount = removalCount;
+   }
+   if (mEntry)
+   {
+      return mEntry->getStringValue();
+   }
    // Warnings name the variable without its "$", as getVariable's do for a name given without.
-   return globalValue(mName.get(), mName.getText() + 1);
+   return Con::warnUndefinedVariables ? globalValue(mName.get(), mName.getText() + 1) : "";
 }
 
 bool Con::getBoolVariable(const char* name, bool defaultValue)

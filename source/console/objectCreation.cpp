@@ -47,9 +47,56 @@ namespace
       return group ? group->findObject(name) : nullptr;
    }
 
-   SimObject* instantiate(const ScriptNewObject& request, const char* className)
+   // What a creation written in a script made when it last ran: its class, and the name it gave.
+   // Most creations write both as constants, so the next run compares its texts with these
+   // instead of searching the class list and the string table.
+   struct CreationSite
    {
-      ConsoleObject* instance = AbstractClassRep::createByName(className);
+      const CodeBlock* block;
+      U32 ip;
+      AbstractClassRep* classRep;
+      StringTableEntry objectName;
+   };
+
+   CreationSite gCreationSites[64];
+
+   CreationSite& creationSite(const ScriptPlace& place)
+   {
+      const U64 key = (U64(uintptr_t(place.block)) ^ U64(place.ip)) * 0x9E3779B97F4A7C15ull;
+      CreationSite& site = gCreationSites[key >> 58];
+      if (site.block != place.block || site.ip != place.ip)
+      {
+         site = {place.block, place.ip, nullptr, nullptr};
+      }
+      return site;
+   }
+
+   AbstractClassRep* classOf(CreationSite& site, const char* className)
+   {
+      if (!site.classRep || strCompare(site.classRep->getClassName(), className) != 0)
+      {
+         site.classRep = AbstractClassRep::findClassRep(className);
+      }
+      return site.classRep;
+   }
+
+   // The entry that the site's name was interned as answers only the very same text: a name
+   // differing in case is interned again, so that messages show it as written.
+   void assignSiteName(CreationSite& site, SimObject* object, const char* objectName)
+   {
+      if (site.objectName && strCompare(site.objectName, objectName) == 0)
+      {
+         object->assignInternedName(site.objectName);
+         return;
+      }
+      object->assignName(objectName);
+      site.objectName = object->getName();
+   }
+
+   SimObject* instantiate(const ScriptNewObject& request, CreationSite& site, const char* className)
+   {
+      AbstractClassRep* rep = classOf(site, className);
+      ConsoleObject* instance = rep ? rep->create() : nullptr;
       if (!instance)
       {
          Con::error("%s: Unable to instantiate non-conobject class %s.", request.place.text(), className);
@@ -143,7 +190,8 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       }
    }
 
-   SimObject* object = instantiate(request, className);
+   CreationSite& site = creationSite(request.place);
+   SimObject* object = instantiate(request, site, className);
    if (!object)
    {
       return nullptr;
@@ -183,7 +231,7 @@ SimObject* newScriptObject(const ScriptNewObject& request)
       }
       else
       {
-         object->assignName(objectName);
+         assignSiteName(site, object, objectName);
       }
    }
 

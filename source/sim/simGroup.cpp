@@ -67,11 +67,7 @@ void SimGroup::removeObject(SimObject* object)
    {
       object->onGroupRemove();
       mNameDictionary.remove(object);
-      const S32 index = findMember(object);
-      if (index >= 0)
-      {
-         mObjectList.erase(U32(index));
-      }
+      eraseMember(object);
       object->mGroup = nullptr;
    }
 }

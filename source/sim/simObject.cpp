@@ -239,12 +239,16 @@ const char* SimObject::getClassName() const
 
 void SimObject::assignName(const char* name)
 {
-   const StringTableEntry newName = name && *name ? StringTable::insert(name) : nullptr;
+   assignNameEntry(name && *name ? StringTable::insert(name) : nullptr, name);
+}
+
+void SimObject::assignNameEntry(StringTableEntry newName, const char* name)
+{
    // A listed class's namespace is named by its interned class name, and interned names are equal
    // ignoring case exactly when they are one entry.
    AbstractClassRep* rep = getClassRep();
    const Namespace* classNs = rep ? rep->getNameSpace() : nullptr;
-   const char* className = getClassName();
+   const char* className = rep ? rep->getClassName() : "";
    if (newName && *className &&
        (classNs ? newName == classNs->getName() : strCompareNoCase(newName, className) == 0))
    {

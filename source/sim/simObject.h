@@ -114,6 +114,8 @@ public:
    const char* getIdString() const;
    StringTableEntry getName() const { return mObjectName; }
    void assignName(const char* name);
+   // The same for a name interned already (null for none) and given as the entry's own text.
+   void assignInternedName(StringTableEntry name) { assignNameEntry(name, name); }
    StringTableEntry getInternalName() const { return mInternalName; }
    // Null leaves the internal name as it is.
    void assignInternalName(const char* text);
@@ -255,6 +257,8 @@ private:
    // Ends a deletion that was asked for while native code of the object was running.
    void finishPendingDeletion();
    void removeFromDictionaries();
+   // assignName of the interned name, which the caller gave as the text name.
+   void assignNameEntry(StringTableEntry newName, const char* name);
    // The name of a dynamic field, with the array index joined on; null when too long.
    StringTableEntry dynamicFieldName(StringTableEntry fieldName, const char* arrayIndex) const;
 

@@ -46,8 +46,25 @@ S32 SimSet::findMember(const SimObject* object) const
    return -1;
 }
 
+void SimSet::eraseMember(const SimObject* object)
+{
+   const S32 index = mLastErasedAt < mObjectList.size() && mObjectList[mLastErasedAt] == object
+                        ? S32(mLastErasedAt)
+                        : findMember(object);
+   if (index >= 0)
+   {
+      mObjectList.erase(U32(index));
+      mLastErasedAt = U32(index);
+   }
+}
+
 bool SimSet::holds(const SimSet* target) const
 {
+   // A set joining another is most often new, and empty.
+   if (mObjectList.empty())
+   {
+      return false;
+   }
    // Sets may share members, so each is visited once; the walk keeps its own stack.
    Vector<const SimSet*> visited;
    Vector<const SimSet*> pending;
@@ -103,11 +120,7 @@ void SimSet::addObject(SimObject* object)
 
 void SimSet::removeObject(SimObject* object)
 {
-   const S32 index = findMember(object);
-   if (index >= 0)
-   {
-      mObjectList.erase(U32(index));
-   }
+   eraseMember(object);
    unwatchDeletion(object);
 }
 

@@ -61,6 +61,11 @@ protected:
    void sortById();
    // The member's index in the list; -1 when it is no member.
    S32 findMember(const SimObject* object) const;
+   // Takes object out of the list, if it is a member.
+   void eraseMember(const SimObject* object);
 
    Vector<SimObject*> mObjectList;
+   // Where the latest member left the list: a set used as a queue, at the front of the list or
+   // after members that stay, has its next leaving member there.
+   U32 mLastErasedAt = 0;
 };
