@@ -212,6 +212,18 @@ char* strReverse(char* s)
 
 S32 strToInt(const char* s)
 {
+   // Most texts are a few plain digits (an index, an id), which the library would read the same
+   // way after its checks for spaces, signs and bases.
+   U32 digits = 0;
+   U32 plain = 0;
+   for (; digits < 9 && s[digits] >= '0' && s[digits] <= '9'; digits++)
+   {
+      plain = plain * 10 + U32(s[digits] - '0');
+   }
+   if (digits > 0 && !(s[digits] >= '0' && s[digits] <= '9'))
+   {
+      return S32(plain);
+   }
    // Out-of-range text saturates like the long conversion underneath, instead of wrapping.
    const long value = std::strtol(s, nullptr, 10);
    if (value > S32_MAX)

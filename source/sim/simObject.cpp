@@ -25,6 +25,13 @@ namespace
    // Nodes of every object's notify list, never returned to the heap; freed ones wait for reuse.
    SimObject::NotifyNode* gFreeNotifies = nullptr;
 
+   // The namespace of that name outside every package, where links are counted: most often ns
+   // itself.
+   Namespace* unpackaged(Namespace* ns)
+   {
+      return ns->getPackage() ? Namespace::find(ns->getName()) : ns;
+   }
+
    // The namespace named after the object's class. Its class record keeps it once the classes
    // have started, so that linking need not intern the class name again.
    Namespace* classNamespace(const SimObject* object)
@@ -456,7 +463,7 @@ void SimObject::unlinkNamespaces()
       {
          parent = parent->getParent();
       }
-      if (!parent || !Namespace::find(walk->getName())->unlinkClass(Namespace::find(parent->getName())))
+      if (!parent || !unpackaged(walk)->unlinkClass(unpackaged(parent)))
       {
          break;
       }

@@ -86,6 +86,12 @@ TEST(StringFunctions, ToIntFollowsTheRuntimeRulesAndSaturates)
    };
    const Case cases[] = {
       {"42", 42},
+      {"0", 0},
+      {"007", 7},
+      {"12abc", 12},
+      {"0x10", 0},
+      {"123456789", 123456789},
+      {"1234567890", 1234567890},
       {"  -17xyz", -17},
       {"+8", 8},
       {"abc", 0},

@@ -107,6 +107,32 @@ namespace
           "new ScriptObject(Unplaced); $Con::warnUndefinedVariables = false;");
       EXPECT_EQ(printed(), (std::vector<std::string>{" *** Accessed undefined variable 'instantGroup'"}));
       EXPECT_EQ(run("return Unplaced.getGroup() == RootGroup.getId();"), "1");
+      // Made again after a creation found it missing.
+      run("$instantGroup = Bin; new ScriptObject(PlacedAgain); $instantGroup = \"\";");
+      EXPECT_EQ(run("return PlacedAgain.getGroup() == Bin.getId();"), "1");
+   }
+
+   TEST_F(ScriptObjectCreation, OneCreationMakesTheClassAndNameOfEachRun)
+   {
+      // A creation remembers the class and the name it used last; each run still uses its own.
+      run("function makeOf(%class, %name) { %o = new (%class)(%name);"
+          "  if (!isObject(%o)) return \"none\";"
+          "  %text = %o.getClassName() SPC %o.getName(); %o.delete(); return %text; }");
+      const std::pair<const char*, const char*> cases[] = {
+         {"makeOf(ScriptObject, SiteMade)", "ScriptObject SiteMade"},
+         {"makeOf(ScriptObject, SiteMade)", "ScriptObject SiteMade"},
+         {"makeOf(SimSet, SiteMade)", "SimSet SiteMade"},
+         // Names are one entry whatever their case: the first written.
+         {"makeOf(ScriptObject, SITEMADE)", "ScriptObject SiteMade"},
+         {"makeOf(ScriptObject, SiteOther)", "ScriptObject SiteOther"},
+         {"makeOf(ScriptObject, \"\")", "ScriptObject "},
+         {"makeOf(NoSuchClass, SiteFailed)", "none"},
+         {"makeOf(SimGroup, SiteFailed)", "SimGroup SiteFailed"},
+      };
+      for (const auto& [call, made] : cases)
+      {
+         EXPECT_EQ(run((std::string("return ") + call + ";").c_str()), made) << call;
+      }
    }
 
    TEST_F(ScriptObjectCreation, ACopyTakesTheFieldsOfItsParentObject)
