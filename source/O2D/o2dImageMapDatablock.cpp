@@ -464,6 +464,18 @@ bool o2dImageMapDatablock::calculateKeyImageMap(PackState& state)
       ColorI color;
       return bitmap.getColor(x, y, color) && sameColor(color, separator);
    };
+   // A frame ends at the first separator below its first texel, and its row of frames where the
+   // first column next meets one. Both are found in one pass down the rows below the frames' top,
+   // each row read left to right: walking a column down instead would touch a new memory page
+   // at every texel.
+   struct OpenFrame
+   {
+      U32 x;
+      U32 width;
+      U32 bottom;
+   };
+   std::vector<OpenFrame> frames;
+   std::vector<OpenFrame*> open;
    U32 y = 0;
    while (y < height)
    {
@@ -472,6 +484,7 @@ bool o2dImageMapDatablock::calculateKeyImageMap(PackState& state)
          y++;
          continue;
       }
+      frames.clear();
       U32 x = 0;
       while (x < width)
       {
@@ -485,17 +498,36 @@ bool o2dImageMapDatablock::calculateKeyImageMap(PackState& state)
          {
             x++;
          }
-         U32 bottom = y;
-         while (bottom < height && !isSeparator(x0, bottom))
-         {
-            bottom++;
-         }
-         addFrameInput(state, S32(x0), S32(y), S32(x - x0), S32(bottom - y));
+         frames.push_back({x0, x - x0, height});
       }
-      while (y < height && !isSeparator(0, y))
+      open.clear();
+      for (OpenFrame& frame : frames)
       {
-         y++;
+         open.push_back(&frame);
       }
+      U32 rowEnd = height;
+      for (U32 row = y + 1; row < height && (!open.empty() || rowEnd == height); ++row)
+      {
+         if (rowEnd == height && isSeparator(0, row))
+         {
+            rowEnd = row;
+         }
+         std::erase_if(open,
+                       [&](OpenFrame* frame)
+                       {
+                          if (!isSeparator(frame->x, row))
+                          {
+                             return false;
+                          }
+                          frame->bottom = row;
+                          return true;
+                       });
+      }
+      for (const OpenFrame& frame : frames)
+      {
+         addFrameInput(state, S32(frame.x), S32(y), S32(frame.width), S32(frame.bottom - y));
+      }
+      y = rowEnd;
    }
    return true;
 }

@@ -9,18 +9,6 @@ namespace
    // are still in the cache.
    constexpr S32 BandRows = 32;
 
-   void copyTexel(U8* out, const U8* in, U32 bytes)
-   {
-      if (bytes == 4)
-      {
-         std::memcpy(out, in, 4);
-      }
-      else
-      {
-         std::memcpy(out, in, bytes);
-      }
-   }
-
    // Copies count texels of row sy from x sx of the source to out. Texels outside the source
    // become transparent black: nothing is ever read from outside it.
    void copyTexels(const GBitmap& source, S32 sx, S32 sy, U32 count, U8* out)
@@ -93,24 +81,64 @@ void o2dPagePiece::writeRows(const GBitmap& source, U8* firstRow, size_t pitch, 
       }
       return;
    }
+   if (!mSourceFirst)
+   {
+      for (S32 y = first; y < last; ++y, out += pitch)
+      {
+         writeClippedRow(source, out, std::max(0, std::min(y - mTop - mBorder, mFrameHeight - 1)));
+      }
+      return;
+   }
+   // RGBA and every other 32-bit format take the path with its texel size fixed.
+   if (bytes == 4)
+   {
+      writeFrameRows<4>(out, pitch, first, last, bytes);
+   }
+   else
+   {
+      writeFrameRows<0>(out, pitch, first, last, bytes);
+   }
+}
+
+template <U32 FixedBytes>
+void o2dPagePiece::writeFrameRows(U8* out, size_t pitch, S32 first, S32 last, U32 bytes) const
+{
+   // With the size known here, the border texels' copies are single moves.
+   if constexpr (FixedBytes != 0)
+   {
+      bytes = FixedBytes;
+   }
    const size_t rowBytes = size_t(mFrameWidth) * bytes;
    const size_t borderBytes = size_t(mBorder) * bytes;
-   for (S32 y = first; y < last; ++y, out += pitch)
+   const U8* const lastSourceRow = mSourceFirst + size_t(mFrameHeight - 1) * mSourcePitch;
+   const auto writeRow = [&](U8* row, const U8* in)
    {
-      // The border rows repeat the frame's first and last rows.
-      const S32 frameRow = std::max(0, std::min(y - mTop - mBorder, mFrameHeight - 1));
-      if (!mSourceFirst)
+      if (borderBytes != 0)
       {
-         writeClippedRow(source, out, frameRow);
-         continue;
+         std::memcpy(row, in, bytes);
+         std::memcpy(row + borderBytes + rowBytes, in + rowBytes - bytes, bytes);
       }
-      const U8* in = mSourceFirst + size_t(frameRow) * mSourcePitch;
-      if (mBorder)
+      std::memcpy(row + borderBytes, in, rowBytes);
+   };
+   // The border rows above and below the frame repeat its first and last rows.
+   const S32 frameTop = mTop + mBorder;
+   const S32 frameBottom = std::min(frameTop + mFrameHeight, last);
+   S32 y = first;
+   for (; y < frameTop && y < last; ++y, out += pitch)
+   {
+      writeRow(out, mSourceFirst);
+   }
+   if (y < frameBottom)
+   {
+      for (const U8* in = mSourceFirst + size_t(y - frameTop) * mSourcePitch; y < frameBottom;
+           ++y, out += pitch, in += mSourcePitch)
       {
-         copyTexel(out, in, bytes);
-         copyTexel(out + borderBytes + rowBytes, in + rowBytes - bytes, bytes);
+         writeRow(out, in);
       }
-      std::memcpy(out + borderBytes, in, rowBytes);
+   }
+   for (; y < last; ++y, out += pitch)
+   {
+      writeRow(out, lastSourceRow);
    }
 }
 

@@ -27,6 +27,9 @@ public:
    void writeRows(const GBitmap& source, U8* firstRow, size_t pitch, S32 first, S32 last) const;
 
 private:
+   // The rows of a frame that lies inside the source; FixedBytes, when not 0, is bytes.
+   template <U32 FixedBytes>
+   void writeFrameRows(U8* out, size_t pitch, S32 first, S32 last, U32 bytes) const;
    // Frames that reach past the source (a CELL layout may) read transparent black there.
    void writeClippedRow(const GBitmap& source, U8* out, S32 frameRow) const;
 

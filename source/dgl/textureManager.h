@@ -189,7 +189,7 @@ public:
    static void chooseFormats(const GBitmap& bitmap, U32& sourceFormat, U32& sourceType, U32& internalFormat);
    // The bitmap itself when both sides are powers of two, else a new copy of level 0 padded by
    // repeating its last column and row, which the caller frees.
-   static GBitmap* createPaddedBitmap(GBitmap* bitmap);
+   static const GBitmap* createPaddedBitmap(const GBitmap* bitmap);
 
    // The chunked texture of that name, cut from its file when not known; its count is not
    // raised.

@@ -47,6 +47,73 @@ namespace
       }
       return expanded;
    }
+
+   // A bitmap in the form GL takes it: its palette expanded when GL has no paletted textures,
+   // and the formats chosen for that.
+   class GLForm
+   {
+   public:
+      explicit GLForm(const GBitmap& bitmap)
+         : mExpanded(bitmap.getFormat() == GBitmap::Palettized && !gGLCapabilities.hasPalettedTexture
+                        ? expandPalette(bitmap)
+                        : nullptr),
+           mBitmap(mExpanded != nullptr ? *mExpanded : bitmap)
+      {
+         TextureManager::chooseFormats(mBitmap, format, type, internalFormat);
+      }
+      ~GLForm() { delete mExpanded; }
+      GLForm(const GLForm&) = delete;
+      GLForm& operator=(const GLForm&) = delete;
+
+      const GBitmap& bitmap() const { return mBitmap; }
+
+      U32 format = 0;
+      U32 type = 0;
+      U32 internalFormat = 0;
+
+   private:
+      GBitmap* mExpanded;
+      const GBitmap& mBitmap;
+   };
+
+   // A palettized bitmap's palette goes to the bound texture's colour table.
+   void sendPalette(const GBitmap& bitmap)
+   {
+      const GPalette* palette = bitmap.getPalette();
+      if (bitmap.getFormat() == GBitmap::Palettized && palette != nullptr)
+      {
+         glColorTableEXT(GL_TEXTURE_2D, palette->getPaletteType() != GPalette::RGB ? GL_RGBA : GL_RGB, 256, GL_RGBA,
+                         GL_UNSIGNED_BYTE, palette->getColors());
+      }
+   }
+
+   // One level's texels as GL is sent them: in the form's formats, or as 16-bit texels (which are
+   // then the internal format too) when asked for an RGB or RGBA bitmap.
+   class LevelTexels
+   {
+   public:
+      LevelTexels(const GLForm& form, const GBitmap& bitmap, U32 level, bool force16Bit)
+         : format(form.format), type(form.type), internalFormat(form.internalFormat), texels(bitmap.getBits(level))
+      {
+         if (force16Bit && (bitmap.getFormat() == GBitmap::RGB || bitmap.getFormat() == GBitmap::RGBA))
+         {
+            mSixteenBits = bitmap.make16BitLevel(level, bitmap.getFormat(), format, type);
+            internalFormat = format;
+            texels = mSixteenBits;
+         }
+      }
+      ~LevelTexels() { delete[] mSixteenBits; }
+      LevelTexels(const LevelTexels&) = delete;
+      LevelTexels& operator=(const LevelTexels&) = delete;
+
+      U32 format;
+      U32 type;
+      U32 internalFormat;
+      const void* texels;
+
+   private:
+      U16* mSixteenBits = nullptr;
+   };
 }
 
 void TextureManager::chooseFormats(const GBitmap& bitmap, U32& sourceFormat, U32& sourceType, U32& internalFormat)
@@ -95,7 +162,7 @@ void TextureManager::chooseFormats(const GBitmap& bitmap, U32& sourceFormat, U32
    }
 }
 
-GBitmap* TextureManager::createPaddedBitmap(GBitmap* bitmap)
+const GBitmap* TextureManager::createPaddedBitmap(const GBitmap* bitmap)
 {
    const U32 width = bitmap->getWidth();
    const U32 height = bitmap->getHeight();
@@ -164,49 +231,21 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    glBindTexture(GL_TEXTURE_2D, record->texGLName);
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 
-   GBitmap* source = bitmap;
-   if (bitmap->getFormat() == GBitmap::Palettized && !gGLCapabilities.hasPalettedTexture)
-   {
-      source = expandPalette(*bitmap);
-   }
-   U32 sourceFormat;
-   U32 sourceType;
-   U32 internalFormat;
-   chooseFormats(*source, sourceFormat, sourceType, internalFormat);
-   GBitmap* padded = createPaddedBitmap(source);
+   const GLForm form(*bitmap);
+   const GBitmap* source = &form.bitmap();
+   const GBitmap* padded = createPaddedBitmap(source);
 
    // A padded copy has one level: a reduced start level then uploads that level, unreduced.
    const U32 first = startLevel < padded->getNumMipLevels() ? startLevel : 0;
    const U32 last = uploadsOneLevel(kind) ? first : padded->getNumMipLevels() - 1;
-   if (padded->getFormat() == GBitmap::Palettized)
-   {
-      const GPalette* palette = padded->getPalette();
-      if (palette != nullptr)
-      {
-         glColorTableEXT(GL_TEXTURE_2D, palette->getPaletteType() != GPalette::RGB ? GL_RGBA : GL_RGB, 256, GL_RGBA,
-                         GL_UNSIGNED_BYTE, palette->getColors());
-      }
-   }
+   sendPalette(*padded);
    for (U32 level = first; level <= last; ++level)
    {
       const GLsizei width = static_cast<GLsizei>(padded->getWidth(level));
       const GLsizei height = static_cast<GLsizei>(padded->getHeight(level));
-      const GLint glLevel = static_cast<GLint>(level - first);
-      const bool sixteenBits = bitmap->mForce16Bit &&
-                               (padded->getFormat() == GBitmap::RGB || padded->getFormat() == GBitmap::RGBA);
-      if (sixteenBits)
-      {
-         U32 format;
-         U32 type;
-         U16* texels = padded->make16BitLevel(level, padded->getFormat(), format, type);
-         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(format), width, height, 0, format, type, texels);
-         delete[] texels;
-      }
-      else
-      {
-         glTexImage2D(GL_TEXTURE_2D, glLevel, static_cast<GLint>(internalFormat), width, height, 0, sourceFormat,
-                      sourceType, padded->getBits(level));
-      }
+      const LevelTexels texels(form, *padded, level, bitmap->mForce16Bit);
+      glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level - first), static_cast<GLint>(texels.internalFormat), width,
+                   height, 0, texels.format, texels.type, texels.texels);
       smTexelsLoaded += width * height;
    }
    applyParameters(record, last - first, kind, clamp);
@@ -214,10 +253,6 @@ bool TextureManager::uploadTexture(GBitmap* bitmap, bool clamp, U32 startLevel, 
    if (padded != source)
    {
       delete padded;
-   }
-   if (source != bitmap)
-   {
-      delete source;
    }
    return record->texGLName != 0;
 }
@@ -276,34 +311,15 @@ bool TextureManager::uploadWrittenTexture(GBitmap& band, bool clamp, TextureReco
    {
       const U32 rows = height - firstRow < band.getHeight() ? height - firstRow : band.getHeight();
       write(firstRow, rows, band);
-      GBitmap* source = &band;
-      if (band.getFormat() == GBitmap::Palettized && !gGLCapabilities.hasPalettedTexture)
-      {
-         source = expandPalette(band);
-      }
-      U32 sourceFormat;
-      U32 sourceType;
-      U32 internalFormat;
-      chooseFormats(*source, sourceFormat, sourceType, internalFormat);
-      U16* sixteenBits = nullptr;
-      if (band.mForce16Bit && (source->getFormat() == GBitmap::RGB || source->getFormat() == GBitmap::RGBA))
-      {
-         sixteenBits = source->make16BitLevel(0, source->getFormat(), sourceFormat, sourceType);
-         internalFormat = sourceFormat;
-      }
+      const GLForm form(band);
+      const LevelTexels texels(form, form.bitmap(), 0, band.mForce16Bit);
       if (firstRow == 0)
       {
-         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, static_cast<GLsizei>(height), 0,
-                      sourceFormat, sourceType, nullptr);
+         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(texels.internalFormat), width, static_cast<GLsizei>(height),
+                      0, texels.format, texels.type, nullptr);
       }
-      const void* texels = sixteenBits != nullptr ? static_cast<const void*>(sixteenBits) : source->getBits(0);
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, static_cast<GLint>(firstRow), width, static_cast<GLsizei>(rows),
-                      sourceFormat, sourceType, texels);
-      delete[] sixteenBits;
-      if (source != &band)
-      {
-         delete source;
-      }
+                      texels.format, texels.type, texels.texels);
    }
    smTexelsLoaded += static_cast<S32>(record->bitmapWidth * height);
    applyParameters(record, 0, TransientTexture, clamp);
@@ -357,15 +373,8 @@ void TextureManager::refresh(TextureRecord* record)
    {
       return;
    }
-   GBitmap* source = bitmap;
-   if (bitmap->getFormat() == GBitmap::Palettized && !gGLCapabilities.hasPalettedTexture)
-   {
-      source = expandPalette(*bitmap);
-   }
-   U32 sourceFormat;
-   U32 sourceType;
-   U32 internalFormat;
-   chooseFormats(*source, sourceFormat, sourceType, internalFormat);
+   const GLForm form(*bitmap);
+   const GBitmap* source = &form.bitmap();
    if (record->texGLName == 0)
    {
       glGenTextures(1, &record->texGLName);
@@ -374,43 +383,30 @@ void TextureManager::refresh(TextureRecord* record)
    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
    if (!smDisableSubImage && source->getNumMipLevels() == 1 && source->getFormat() != GBitmap::Palettized)
    {
-      uploadWithEdge(*source, sourceFormat, sourceType, record->texWidth, record->texHeight);
-      if (source != bitmap)
-      {
-         delete source;
-      }
+      uploadWithEdge(*source, form.format, form.type, record->texWidth, record->texHeight);
       return;
    }
-   GBitmap* padded = createPaddedBitmap(source);
+   const GBitmap* padded = createPaddedBitmap(source);
    const U32 last = uploadsOneLevel(record->kind) ? 0 : padded->getNumMipLevels() - 1;
-   if (padded->getFormat() == GBitmap::Palettized && padded->getPalette() != nullptr)
-   {
-      const GPalette* palette = padded->getPalette();
-      glColorTableEXT(GL_TEXTURE_2D, palette->getPaletteType() != GPalette::RGB ? GL_RGBA : GL_RGB, 256, GL_RGBA,
-                      GL_UNSIGNED_BYTE, palette->getColors());
-   }
+   sendPalette(*padded);
    for (U32 level = 0; level <= last; ++level)
    {
       const GLsizei width = static_cast<GLsizei>(padded->getWidth(level));
       const GLsizei height = static_cast<GLsizei>(padded->getHeight(level));
       if (smDisableSubImage)
       {
-         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(internalFormat), width, height, 0,
-                      sourceFormat, sourceType, padded->getBits(level));
+         glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), static_cast<GLint>(form.internalFormat), width, height,
+                      0, form.format, form.type, padded->getBits(level));
       }
       else
       {
-         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width, height, sourceFormat, sourceType,
+         glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, width, height, form.format, form.type,
                          padded->getBits(level));
       }
    }
    if (padded != source)
    {
       delete padded;
-   }
-   if (source != bitmap)
-   {
-      delete source;
    }
 }
 
