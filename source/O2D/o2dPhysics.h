@@ -171,6 +171,13 @@ public:
    void updateGrossVelocity(F32 elapsed);
    // Moves and turns the body over elapsed seconds; only turns it when rotationOnly is set.
    void updateSpatials(F32 elapsed, bool rotationOnly);
+   // Whether a tick's velocity and spatial steps leave the body as it is: it has no velocity,
+   // force, damping or turn of its own.
+   bool isAtRestForTick() const
+   {
+      return !(mRotatingOverTime | mSwaying | mConstantForceActive | mAutoRotationActive | mDampingActive |
+               mNetLinearActive | mNetAngularActive | mGrossLinearActive | mGrossAngularActive);
+   }
 
    // ---- Targets and motion modifiers --------------------------------------------------------
    void setPositionTarget(const o2dVector& target, bool autoStop, bool callback, bool snap, F32 margin);

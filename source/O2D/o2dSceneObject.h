@@ -99,12 +99,15 @@ public:
    // Queues the delete in a scene graph; deletes at once outside one.
    virtual void safeDelete();
    // Rebuilds what follows from the object's place; recalculates the link points when asked.
+   // integrateObject's short route for mounted children does not call it (see there).
    virtual void updateSpatialConfig(bool recalculateLinkPoints);
 
    // ---- Tick ------------------------------------------------------------------------------------
    // delta is the part of a tick by which the drawn state lies behind the last tick.
    virtual void interpolateTick(F32 delta);
    virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   // A mounted child that onlyFollowsMount takes a short route through it, which leaves out the
+   // steps that do nothing for it, calling neither updateLocalPhysics nor updateSpatialConfig.
    virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // Whether preIntegrate or postIntegrate may do anything for the object as it stands: the scene
@@ -112,6 +115,10 @@ public:
    virtual bool needsPreIntegrate() const;
    virtual bool needsPostIntegrate() const { return mUpdateCallback; }
    virtual void updateLocalPhysics(F32 elapsed, o2dDebugStats& stats);
+   // Whether the object's integration, as it stands, only moves it after its mount parent: it has
+   // no motion, fade, scale, limit, lifetime, collision sends, camera or control of its own to
+   // step, and the profiler is idle, so the blocks left out are not missed.
+   bool onlyFollowsMount() const;
    // The scene's and the object's constant forces into the net velocity, then the velocity update.
    void applyForces(F32 elapsed);
    // Counts the lifetime down and safe-deletes the object when it runs out.
@@ -554,6 +561,17 @@ private:
    WorldLimitEdges& worldLimitEdges();
    void placeWorldLimitEdges();
    void setConstantForceKeepingGravitic(const o2dVector& force);
+   // integrateObject for an object that onlyFollowsMount: its mount step and spatial updates,
+   // without the calls that would do nothing and without profiler blocks.
+   void followMountOnly(F32 elapsed);
+   // The mount step towards the link point: the move, the turn and the inherited flags.
+   void followLinkPoint(const LinkPoint& point, F32 elapsed, bool sendToMount);
+   // What follows from a changed place: the corners, the clips and the bins. Without Profiled,
+   // for code that runs only while the profiler is idle, it leaves out the blocks.
+   template <bool Profiled>
+   void placeSpatials();
+   // The world corners and the clip box around them at position.
+   void placeWorldClip(const o2dVector& position);
    void worldPointOfLinkPoint(LinkPoint& point) const;
 
    // The script fields' setters and getters (o2dSceneObjectFields.cpp).

@@ -45,8 +45,23 @@ void o2dSceneObject::tickNeedsChanged()
    }
 }
 
+bool o2dSceneObject::onlyFollowsMount() const
+{
+   // Each test leaves out a step of integrateObject below that would change the object or call out.
+   return mMountParent && mTickedOnce && !(mCollisionActiveSend && !mCollisionSuppress) &&
+          mPhysics.isAtRestForTick() && !(mSceneGraph && mSceneGraph->getConstantForceActive()) &&
+          !(mFadeTime > 0.0f) && !(mScaleTime > 0.0f) && !mAutoMountRotationActive &&
+          mWorldLimitMode == WorldLimitOff && !mLifetimeActive && !mCameraWindow && mAttachedGui.isNull() &&
+          isProfilerIdle();
+}
+
 void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
 {
+   if (onlyFollowsMount())
+   {
+      followMountOnly(elapsed);
+      return;
+   }
    const SimObjectPtr<o2dSceneObject> self(this);
    if (mTickedOnce)
    {
