@@ -509,6 +509,8 @@ private:
    // Spatial state, rebuilt by updateSpatialConfig, and the scene container's hold on the object.
    o2dVector mOrigin;
    o2dVector mLocalCorners[4];
+   // mLocalCorners - mOrigin, what the world corners turn.
+   o2dVector mCornersAboutOrigin[4];
    // The size and flips mLocalCorners were worked out for; at first a signalling NaN, which no
    // size is, so the first update always works them out.
    F32 mLocalCornersWidth = std::bit_cast<F32>(0x7fa00000U);
@@ -572,6 +574,8 @@ private:
    void placeSpatials();
    // The world corners and the clip box around them at position.
    void placeWorldClip(const o2dVector& position);
+   // Works out mCornersAboutOrigin from the local corners and the origin.
+   void placeCornersAboutOrigin();
    void worldPointOfLinkPoint(LinkPoint& point) const;
 
    // The script fields' setters and getters (o2dSceneObjectFields.cpp).

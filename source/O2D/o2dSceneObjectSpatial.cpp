@@ -95,6 +95,15 @@ void o2dSceneObject::updateLocalCorners()
    }
    mLocalBounds = RectF(mLocalCorners[0].x, mLocalCorners[0].y, mLocalCorners[2].x - mLocalCorners[0].x,
                         mLocalCorners[2].y - mLocalCorners[0].y);
+   placeCornersAboutOrigin();
+}
+
+void o2dSceneObject::placeCornersAboutOrigin()
+{
+   for (U32 index = 0; index < 4; index++)
+   {
+      mCornersAboutOrigin[index] = mLocalCorners[index] - mOrigin;
+   }
 }
 
 void o2dSceneObject::updateWorldClip(const o2dVector& position)
@@ -111,7 +120,7 @@ void o2dSceneObject::placeWorldClip(const o2dVector& position)
    const o2dMatrix matrix = {{r[0] * scale.x, r[1] * scale.y, r[2] * scale.x, r[3] * scale.y}};
    for (U32 index = 0; index < 4; index++)
    {
-      mWorldCorners[index] = matrix.mul(mLocalCorners[index] - mOrigin) + position;
+      mWorldCorners[index] = matrix.mul(mCornersAboutOrigin[index]) + position;
    }
    mWorldClipLeft = mWorldClipRight = mWorldCorners[0].x;
    mWorldClipTop = mWorldClipBottom = mWorldCorners[0].y;
