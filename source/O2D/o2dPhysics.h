@@ -158,8 +158,11 @@ public:
    // ---- Velocities and forces ---------------------------------------------------------------
    void setGrossLinearVelocity(const o2dVector& velocity);
    void setGrossAngularVelocity(F32 velocity);
+   // Net velocities are forces gathered for one velocity update: applyForces sets them and has
+   // updateNetVelocity consume them at once (the scene's pass orders rely on it).
    void setNetLinearVelocity(const o2dVector& velocity);
    void setNetAngularVelocity(F32 velocity);
+   bool hasNetVelocity() const { return mNetLinearActive || mNetAngularActive; }
    void clearGrossVelocities();
    void clearNetVelocities();
    void clearLinearVelocities();

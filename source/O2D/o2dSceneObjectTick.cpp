@@ -28,7 +28,9 @@ void o2dSceneObject::preIntegrate(F32, F32, o2dDebugStats&)
 
 bool o2dSceneObject::needsPreIntegrate() const
 {
-   return mMountParent && isRigidMountForce(mMountForce);
+   // A body has net velocities only inside applyForces, which consumes them at once: the pass
+   // finds none to clear, and passes over rigid children.
+   return mMountParent && isRigidMountForce(mMountForce) && mPhysics.hasNetVelocity();
 }
 
 void o2dSceneObject::setUpdateCallback(bool on)
