@@ -563,6 +563,8 @@ private:
    WorldLimitEdges& worldLimitEdges();
    void placeWorldLimitEdges();
    void setConstantForceKeepingGravitic(const o2dVector& force);
+   // integrateObject's full route, for an object that does not only follow its mount.
+   void integrateEveryStep(F32 elapsed, o2dDebugStats& stats);
    // integrateObject for an object that onlyFollowsMount: its mount step and spatial updates,
    // without the calls that would do nothing and without profiler blocks.
    void followMountOnly(F32 elapsed);

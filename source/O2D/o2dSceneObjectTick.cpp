@@ -62,8 +62,15 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    if (onlyFollowsMount())
    {
       followMountOnly(elapsed);
-      return;
    }
+   else
+   {
+      integrateEveryStep(elapsed, stats);
+   }
+}
+
+void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
+{
    const SimObjectPtr<o2dSceneObject> self(this);
    if (mTickedOnce)
    {
