@@ -287,7 +287,7 @@ void o2dSceneContainer::removeSceneObject(o2dSceneObject* object)
    }
 }
 
-bool o2dSceneContainer::needsRebin(o2dSceneObject* object)
+[[gnu::always_inline]] inline bool o2dSceneContainer::needsRebin(o2dSceneObject* object)
 {
    if (!object->isEnabled())
    {
@@ -301,26 +301,7 @@ bool o2dSceneContainer::needsRebin(o2dSceneObject* object)
    return !object->mAlwaysInScope;
 }
 
-void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
-{
-   if (!needsRebin(object))
-   {
-      return;
-   }
-   PROFILE_START(o2dSceneContainer_BinRelocation);
-   rebin(object);
-   PROFILE_END();
-}
-
-void o2dSceneContainer::relocateQuietly(o2dSceneObject* object)
-{
-   if (needsRebin(object))
-   {
-      rebin(object);
-   }
-}
-
-void o2dSceneContainer::rebin(o2dSceneObject* object)
+[[gnu::always_inline]] inline void o2dSceneContainer::rebin(o2dSceneObject* object)
 {
    const RectF& box = object->mCollisionClip;
    bool same = keepsBins(object, box);
@@ -352,6 +333,25 @@ void o2dSceneContainer::rebin(o2dSceneObject* object)
       {
          reference->box = box;
       }
+   }
+}
+
+void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
+{
+   if (!needsRebin(object))
+   {
+      return;
+   }
+   PROFILE_START(o2dSceneContainer_BinRelocation);
+   rebin(object);
+   PROFILE_END();
+}
+
+void o2dSceneContainer::relocateQuietly(o2dSceneObject* object)
+{
+   if (needsRebin(object))
+   {
+      rebin(object);
    }
 }
 
