@@ -163,6 +163,9 @@ public:
    void setNetLinearVelocity(const o2dVector& velocity);
    void setNetAngularVelocity(F32 velocity);
    bool hasNetVelocity() const { return mNetLinearActive || mNetAngularActive; }
+   // Whether the body's own motion may call its owner's script (a target reached, a turn over
+   // time done) in updateSpatials.
+   bool mayCallOwner() const { return mPositionTargetActive || mRotationTargetActive || mRotatingOverTime; }
    void clearGrossVelocities();
    void clearNetVelocities();
    void clearLinearVelocities();

@@ -71,11 +71,14 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
 
 void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
 {
-   const SimObjectPtr<o2dSceneObject> self(this);
+   // Only these steps may run script, which may delete the object: it is watched only when one may.
+   const bool mayCallOut = (mCollisionActiveSend && !mCollisionSuppress) || mPhysics.mayCallOwner() ||
+                           mFadeCallback || mScaleCallback || mWorldLimitMode != WorldLimitOff;
+   const SimObjectPtr<o2dSceneObject> self(mayCallOut ? this : nullptr);
    if (mTickedOnce)
    {
       updateLocalPhysics(elapsed, stats);
-      if (self.isNull())
+      if (mayCallOut && self.isNull())
       {
          return;
       }
@@ -97,7 +100,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
          {
             mFadeCallback = false;
             Con::callMethod(this, 1, "onFadeOverTime");
-            if (self.isNull())
+            if (mayCallOut && self.isNull())
             {
                return;
             }
@@ -123,7 +126,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
          {
             mScaleCallback = false;
             Con::callMethod(this, 1, "onScaleOverTime");
-            if (self.isNull())
+            if (mayCallOut && self.isNull())
             {
                return;
             }
@@ -137,7 +140,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
    if (mWorldLimitMode != WorldLimitOff)
    {
       updateWorldLimit(elapsed);
-      if (self.isNull())
+      if (mayCallOut && self.isNull())
       {
          return;
       }
