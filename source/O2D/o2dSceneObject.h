@@ -386,7 +386,13 @@ public:
    void attachGui(GuiControl* control, o2dSceneWindow* window, bool sizeControl);
    void detachGui();
    void setGuiOffset(const Point2I& offset);
-   void updateAttachedGui();
+   void updateAttachedGui()
+   {
+      if (!mAttachedGui.isNull() && !mAttachedWindow.isNull())
+      {
+         placeAttachedGui();
+      }
+   }
    GuiControl* getAttachedGui() const;
    o2dSceneWindow* getAttachedWindow() const;
 
@@ -563,6 +569,8 @@ private:
    WorldLimitEdges& worldLimitEdges();
    void placeWorldLimitEdges();
    void setConstantForceKeepingGravitic(const o2dVector& force);
+   // updateAttachedGui for an object with a control and a window.
+   void placeAttachedGui();
    // integrateObject's full route, for an object that does not only follow its mount.
    void integrateEveryStep(F32 elapsed, o2dDebugStats& stats);
    // integrateObject for an object that onlyFollowsMount: its mount step and spatial updates,
