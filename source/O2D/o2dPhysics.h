@@ -158,8 +158,14 @@ public:
    // ---- Velocities and forces ---------------------------------------------------------------
    void setGrossLinearVelocity(const o2dVector& velocity);
    void setGrossAngularVelocity(F32 velocity);
+   // Net velocities are forces gathered for one velocity update: applyForces sets them and has
+   // updateNetVelocity consume them at once (the scene's pass orders rely on it).
    void setNetLinearVelocity(const o2dVector& velocity);
    void setNetAngularVelocity(F32 velocity);
+   bool hasNetVelocity() const { return mNetLinearActive || mNetAngularActive; }
+   // Whether the body's own motion may call its owner's script (a target reached, a turn over
+   // time done) in updateSpatials.
+   bool mayCallOwner() const { return mPositionTargetActive || mRotationTargetActive || mRotatingOverTime; }
    void clearGrossVelocities();
    void clearNetVelocities();
    void clearLinearVelocities();
@@ -171,6 +177,13 @@ public:
    void updateGrossVelocity(F32 elapsed);
    // Moves and turns the body over elapsed seconds; only turns it when rotationOnly is set.
    void updateSpatials(F32 elapsed, bool rotationOnly);
+   // Whether a tick's velocity and spatial steps leave the body as it is: it has no velocity,
+   // force, damping or turn of its own.
+   bool isAtRestForTick() const
+   {
+      return !(mRotatingOverTime | mSwaying | mConstantForceActive | mAutoRotationActive | mDampingActive |
+               mNetLinearActive | mNetAngularActive | mGrossLinearActive | mGrossAngularActive);
+   }
 
    // ---- Targets and motion modifiers --------------------------------------------------------
    void setPositionTarget(const o2dVector& target, bool autoStop, bool callback, bool snap, F32 margin);

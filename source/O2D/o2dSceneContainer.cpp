@@ -287,22 +287,22 @@ void o2dSceneContainer::removeSceneObject(o2dSceneObject* object)
    }
 }
 
-void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
+[[gnu::always_inline]] inline bool o2dSceneContainer::needsRebin(o2dSceneObject* object)
 {
    if (!object->isEnabled())
    {
-      return;
+      return false;
    }
    if (object->mContainerReference == nullptr)
    {
       addSceneObject(object);
-      return;
+      return false;
    }
-   if (object->mAlwaysInScope)
-   {
-      return;
-   }
-   PROFILE_START(o2dSceneContainer_BinRelocation);
+   return !object->mAlwaysInScope;
+}
+
+[[gnu::always_inline]] inline void o2dSceneContainer::rebin(o2dSceneObject* object)
+{
    const RectF& box = object->mCollisionClip;
    bool same = keepsBins(object, box);
    if (!same)
@@ -334,7 +334,25 @@ void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
          reference->box = box;
       }
    }
+}
+
+void o2dSceneContainer::relocateSceneObject(o2dSceneObject* object)
+{
+   if (!needsRebin(object))
+   {
+      return;
+   }
+   PROFILE_START(o2dSceneContainer_BinRelocation);
+   rebin(object);
    PROFILE_END();
+}
+
+void o2dSceneContainer::relocateQuietly(o2dSceneObject* object)
+{
+   if (needsRebin(object))
+   {
+      rebin(object);
+   }
 }
 
 // ---- Queries ------------------------------------------------------------------------------------

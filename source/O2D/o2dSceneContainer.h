@@ -48,6 +48,8 @@ public:
    void removeSceneObject(o2dSceneObject* object);
    // Moves an enabled object to the bins of its current container box.
    void relocateSceneObject(o2dSceneObject* object);
+   // The same without its profiler block, for code that runs only while the profiler is idle.
+   void relocateQuietly(o2dSceneObject* object);
 
    // Appends the objects whose container boxes overlap the rectangle to the list of their layer
    // (layerLists holds 32); returns how many.
@@ -84,6 +86,10 @@ private:
    void edgeKeepBounds(F32 value, U32 index, F32* bounds) const;
    // The object's keep bounds for the ranges of its box.
    void noteKeepBounds(o2dSceneObject* object, const RectF& box, const BinRange& x, const BinRange& y) const;
+   // Adds an enabled object that is not in the bins yet; whether one that is needs rebin.
+   bool needsRebin(o2dSceneObject* object);
+   // Moves the object to the bins of its container box when they differ from its bins.
+   void rebin(o2dSceneObject* object);
    // Whether every edge of the box lies within the object's keep bounds: its bins stay as they are.
    static bool keepsBins(const o2dSceneObject* object, const RectF& box);
    o2dSceneBinReference*& binAt(U32 x, U32 y) { return mBins[(y % mBinCount) * mBinCount + (x % mBinCount)]; }

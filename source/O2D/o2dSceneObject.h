@@ -99,12 +99,15 @@ public:
    // Queues the delete in a scene graph; deletes at once outside one.
    virtual void safeDelete();
    // Rebuilds what follows from the object's place; recalculates the link points when asked.
+   // integrateObject's short route for mounted children does not call it (see there).
    virtual void updateSpatialConfig(bool recalculateLinkPoints);
 
    // ---- Tick ------------------------------------------------------------------------------------
    // delta is the part of a tick by which the drawn state lies behind the last tick.
    virtual void interpolateTick(F32 delta);
    virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
+   // A mounted child that onlyFollowsMount takes a short route through it, which leaves out the
+   // steps that do nothing for it, calling neither updateLocalPhysics nor updateSpatialConfig.
    virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // Whether preIntegrate or postIntegrate may do anything for the object as it stands: the scene
@@ -112,6 +115,10 @@ public:
    virtual bool needsPreIntegrate() const;
    virtual bool needsPostIntegrate() const { return mUpdateCallback; }
    virtual void updateLocalPhysics(F32 elapsed, o2dDebugStats& stats);
+   // Whether the object's integration, as it stands, only moves it after its mount parent: it has
+   // no motion, fade, scale, limit, lifetime, collision sends, camera or control of its own to
+   // step, and the profiler is idle, so the blocks left out are not missed.
+   bool onlyFollowsMount() const;
    // The scene's and the object's constant forces into the net velocity, then the velocity update.
    void applyForces(F32 elapsed);
    // Counts the lifetime down and safe-deletes the object when it runs out.
@@ -379,7 +386,13 @@ public:
    void attachGui(GuiControl* control, o2dSceneWindow* window, bool sizeControl);
    void detachGui();
    void setGuiOffset(const Point2I& offset);
-   void updateAttachedGui();
+   void updateAttachedGui()
+   {
+      if (!mAttachedGui.isNull() && !mAttachedWindow.isNull())
+      {
+         placeAttachedGui();
+      }
+   }
    GuiControl* getAttachedGui() const;
    o2dSceneWindow* getAttachedWindow() const;
 
@@ -502,6 +515,8 @@ private:
    // Spatial state, rebuilt by updateSpatialConfig, and the scene container's hold on the object.
    o2dVector mOrigin;
    o2dVector mLocalCorners[4];
+   // mLocalCorners - mOrigin, what the world corners turn.
+   o2dVector mCornersAboutOrigin[4];
    // The size and flips mLocalCorners were worked out for; at first a signalling NaN, which no
    // size is, so the first update always works them out.
    F32 mLocalCornersWidth = std::bit_cast<F32>(0x7fa00000U);
@@ -554,6 +569,23 @@ private:
    WorldLimitEdges& worldLimitEdges();
    void placeWorldLimitEdges();
    void setConstantForceKeepingGravitic(const o2dVector& force);
+   // updateAttachedGui for an object with a control and a window.
+   void placeAttachedGui();
+   // integrateObject's full route, for an object that does not only follow its mount.
+   void integrateEveryStep(F32 elapsed, o2dDebugStats& stats);
+   // integrateObject for an object that onlyFollowsMount: its mount step and spatial updates,
+   // without the calls that would do nothing and without profiler blocks.
+   void followMountOnly(F32 elapsed);
+   // The mount step towards the link point: the move, the turn and the inherited flags.
+   void followLinkPoint(const LinkPoint& point, F32 elapsed, bool sendToMount);
+   // What follows from a changed place: the corners, the clips and the bins. Without Profiled,
+   // for code that runs only while the profiler is idle, it leaves out the blocks.
+   template <bool Profiled>
+   void placeSpatials();
+   // The world corners and the clip box around them at position.
+   void placeWorldClip(const o2dVector& position);
+   // Works out mCornersAboutOrigin from the local corners and the origin.
+   void placeCornersAboutOrigin();
    void worldPointOfLinkPoint(LinkPoint& point) const;
 
    // The script fields' setters and getters (o2dSceneObjectFields.cpp).

@@ -120,14 +120,10 @@ void o2dSceneObject::setGuiOffset(const Point2I& offset)
    updateAttachedGui();
 }
 
-void o2dSceneObject::updateAttachedGui()
+void o2dSceneObject::placeAttachedGui()
 {
    GuiControl* control = mAttachedGui;
    o2dSceneWindow* window = mAttachedWindow;
-   if (control == nullptr || window == nullptr)
-   {
-      return;
-   }
    PROFILE_START(O2D_o2dSceneObject_updateAttachedGui);
    if (window->getSceneGraph() != getSceneGraph())
    {

@@ -228,8 +228,32 @@ void o2dSceneObject::updateMount(F32 elapsed, bool sendToMount)
       return;
    }
    PROFILE_START(O2D_o2dSceneObject_updateMount);
-   const o2dVector target(point->worldPosition.x, point->worldPosition.y);
-   mMountOffset = o2dVector(point->localPosition.x, point->localPosition.y);
+   followLinkPoint(*point, elapsed, sendToMount);
+   updateSpatialConfig(false);
+   PROFILE_END();
+}
+
+void o2dSceneObject::followMountOnly(F32 elapsed)
+{
+   // The spatial update of the physics step: a script may have moved the object since its last tick.
+   placeSpatials<false>();
+   if (const LinkPoint* point = mMountParent->findMountNode(mMountNodeId, mMountNodeIndex))
+   {
+      followLinkPoint(*point, elapsed, false);
+      placeSpatials<false>();
+   }
+   else
+   {
+      dismount();
+   }
+   calculateMountNodes(mPhysics.getPosition());
+   placeSpatials<false>();
+}
+
+void o2dSceneObject::followLinkPoint(const LinkPoint& point, F32 elapsed, bool sendToMount)
+{
+   const o2dVector target(point.worldPosition.x, point.worldPosition.y);
+   mMountOffset = o2dVector(point.localPosition.x, point.localPosition.y);
 
    const o2dVector position = mPhysics.getPosition();
    const o2dVector d = target - position;
@@ -282,8 +306,6 @@ void o2dSceneObject::updateMount(F32 elapsed, bool sendToMount)
       setFlip(parent.getFlipX(), parent.getFlipY());
       setPaused(parent.getPaused());
    }
-   updateSpatialConfig(false);
-   PROFILE_END();
 }
 
 void o2dSceneObject::updateMountedChildren()

@@ -42,6 +42,7 @@ void o2dSceneObject::setOrigin(const o2dVector& origin)
       position.y -= size.y * 0.5f - F32(canvas.y / 2) + mOrigin.y;
    }
    mOrigin = o2dVector(origin.x, origin.y);
+   placeCornersAboutOrigin();
    setPosition(position);
 }
 

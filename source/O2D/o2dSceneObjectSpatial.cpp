@@ -15,10 +15,24 @@ void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
    {
       calculateMountNodes(mPhysics.getPosition());
    }
+   placeSpatials<true>();
+   PROFILE_END();
+}
+
+template <bool Profiled>
+void o2dSceneObject::placeSpatials()
+{
    if (mPhysics.getSpatialsDirty() && isEnabled() && mSceneGraph)
    {
       updateLocalCorners();
-      updateWorldClip(mPhysics.getPosition());
+      if constexpr (Profiled)
+      {
+         updateWorldClip(mPhysics.getPosition());
+      }
+      else
+      {
+         placeWorldClip(mPhysics.getPosition());
+      }
 
       mCollisionClip = mWorldClip;
       const U32 detection = mPhysics.getCollisionDetectionMode();
@@ -36,11 +50,19 @@ void o2dSceneObject::updateSpatialConfig(bool recalculateLinkPoints)
             mCollisionClip.extent.y = diameter;
          }
       }
-      mSceneGraph->getContainer().relocateSceneObject(this);
+      if constexpr (Profiled)
+      {
+         mSceneGraph->getContainer().relocateSceneObject(this);
+      }
+      else
+      {
+         mSceneGraph->getContainer().relocateQuietly(this);
+      }
       mPhysics.setSpatialsDirty(false);
    }
-   PROFILE_END();
 }
+
+template void o2dSceneObject::placeSpatials<false>();
 
 void o2dSceneObject::updateLocalCorners()
 {
@@ -73,17 +95,32 @@ void o2dSceneObject::updateLocalCorners()
    }
    mLocalBounds = RectF(mLocalCorners[0].x, mLocalCorners[0].y, mLocalCorners[2].x - mLocalCorners[0].x,
                         mLocalCorners[2].y - mLocalCorners[0].y);
+   placeCornersAboutOrigin();
+}
+
+void o2dSceneObject::placeCornersAboutOrigin()
+{
+   for (U32 index = 0; index < 4; index++)
+   {
+      mCornersAboutOrigin[index] = mLocalCorners[index] - mOrigin;
+   }
 }
 
 void o2dSceneObject::updateWorldClip(const o2dVector& position)
 {
    PROFILE_START(O2D_o2dSceneObject_updateWorldClip);
+   placeWorldClip(position);
+   PROFILE_END();
+}
+
+void o2dSceneObject::placeWorldClip(const o2dVector& position)
+{
    const F32* r = mPhysics.getRotationMatrix().m;
    const Point2F& scale = getScale();
    const o2dMatrix matrix = {{r[0] * scale.x, r[1] * scale.y, r[2] * scale.x, r[3] * scale.y}};
    for (U32 index = 0; index < 4; index++)
    {
-      mWorldCorners[index] = matrix.mul(mLocalCorners[index] - mOrigin) + position;
+      mWorldCorners[index] = matrix.mul(mCornersAboutOrigin[index]) + position;
    }
    mWorldClipLeft = mWorldClipRight = mWorldCorners[0].x;
    mWorldClipTop = mWorldClipBottom = mWorldCorners[0].y;
@@ -96,7 +133,6 @@ void o2dSceneObject::updateWorldClip(const o2dVector& position)
    }
    mWorldClip = RectF(mWorldClipLeft, mWorldClipTop, mWorldClipRight - mWorldClipLeft,
                       mWorldClipBottom - mWorldClipTop);
-   PROFILE_END();
 }
 
 void o2dSceneObject::setAlwaysInScope(bool always)

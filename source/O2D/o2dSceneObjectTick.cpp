@@ -28,7 +28,9 @@ void o2dSceneObject::preIntegrate(F32, F32, o2dDebugStats&)
 
 bool o2dSceneObject::needsPreIntegrate() const
 {
-   return mMountParent && isRigidMountForce(mMountForce);
+   // A body has net velocities only inside applyForces, which consumes them at once: the pass
+   // finds none to clear, and passes over rigid children.
+   return mMountParent && isRigidMountForce(mMountForce) && mPhysics.hasNetVelocity();
 }
 
 void o2dSceneObject::setUpdateCallback(bool on)
@@ -45,13 +47,38 @@ void o2dSceneObject::tickNeedsChanged()
    }
 }
 
+bool o2dSceneObject::onlyFollowsMount() const
+{
+   // Each test leaves out a step of integrateObject below that would change the object or call out.
+   return mMountParent && mTickedOnce && !(mCollisionActiveSend && !mCollisionSuppress) &&
+          mPhysics.isAtRestForTick() && !(mSceneGraph && mSceneGraph->getConstantForceActive()) &&
+          !(mFadeTime > 0.0f) && !(mScaleTime > 0.0f) && !mAutoMountRotationActive &&
+          mWorldLimitMode == WorldLimitOff && !mLifetimeActive && !mCameraWindow && mAttachedGui.isNull() &&
+          isProfilerIdle();
+}
+
 void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
 {
-   const SimObjectPtr<o2dSceneObject> self(this);
+   if (onlyFollowsMount())
+   {
+      followMountOnly(elapsed);
+   }
+   else
+   {
+      integrateEveryStep(elapsed, stats);
+   }
+}
+
+void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
+{
+   // Only these steps may run script, which may delete the object: it is watched only when one may.
+   const bool mayCallOut = (mCollisionActiveSend && !mCollisionSuppress) || mPhysics.mayCallOwner() ||
+                           mFadeCallback || mScaleCallback || mWorldLimitMode != WorldLimitOff;
+   const SimObjectPtr<o2dSceneObject> self(mayCallOut ? this : nullptr);
    if (mTickedOnce)
    {
       updateLocalPhysics(elapsed, stats);
-      if (self.isNull())
+      if (mayCallOut && self.isNull())
       {
          return;
       }
@@ -73,7 +100,7 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
          {
             mFadeCallback = false;
             Con::callMethod(this, 1, "onFadeOverTime");
-            if (self.isNull())
+            if (mayCallOut && self.isNull())
             {
                return;
             }
@@ -99,7 +126,7 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
          {
             mScaleCallback = false;
             Con::callMethod(this, 1, "onScaleOverTime");
-            if (self.isNull())
+            if (mayCallOut && self.isNull())
             {
                return;
             }
@@ -113,7 +140,7 @@ void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
    if (mWorldLimitMode != WorldLimitOff)
    {
       updateWorldLimit(elapsed);
-      if (self.isNull())
+      if (mayCallOut && self.isNull())
       {
          return;
       }

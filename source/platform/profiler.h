@@ -67,6 +67,10 @@ public:
       endMeasuredBlock();
    }
 
+   // Whether blocks only count their depth: code that runs no script may then leave its blocks
+   // out, as their starts and ends would cancel.
+   bool isIdle() const { return mIdle; }
+
    // Clears every measurement; measuring pauses until the outermost block ends.
    void reset();
    // Takes effect when the outermost block ends, so a pass is never half measured.
@@ -112,6 +116,11 @@ private:
 
 // The profiler, or nullptr while none exists.
 extern Profiler* gProfiler;
+
+inline bool isProfilerIdle()
+{
+   return gProfiler == nullptr || gProfiler->isIdle();
+}
 
 #define PROFILE_START(name)                                                                                  \
    static ProfilerMarker profilerMarker##name(#name);                                                        \

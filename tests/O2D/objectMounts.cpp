@@ -1,11 +1,13 @@
 // Mounts from script: link point ids, rigid and elastic children, tracked rotation, the checks of
 // mounting, children when a parent leaves its scene, and mounts made during a tick.
+#include "platform/profiler.h"
 #include "support/sceneScriptTest.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -33,6 +35,74 @@ namespace
    class ObjectMounts : public SceneScriptTest
    {
    protected:
+      // A moving, turning parent, whose flips and place scripts change, with a rigid, an elastic
+      // and an untracked child that keeps its own flags, each named after prefix; the bits of
+      // every place, turn and box the children have after the ticks. onlyFollows is what the
+      // children should say of their integration after their first tick.
+      std::vector<U32> followTicks(const std::string& prefix, bool onlyFollows)
+      {
+         auto named = [&prefix](std::string script)
+         {
+            for (size_t at = script.find('@'); at != std::string::npos; at = script.find('@', at))
+            {
+               script.replace(at, 1, prefix);
+            }
+            return script;
+         };
+         addObject((prefix + "Parent").c_str());
+         std::vector<o2dSceneObject*> children;
+         for (const char* kind : {"Rigid", "Elastic", "Untracked"})
+         {
+            children.push_back(addObject((prefix + kind).c_str()));
+         }
+         run(named("@Parent.setSize(4, 2); @Parent.setPosition(10, 5);"
+                   "@Parent.setLinearVelocity(3, 1); @Parent.setAngularVelocity(20);"
+                   "@Rigid.setSize(1, 0.5); @Rigid.setRotation(15); @Rigid.mount(@Parent, 0.5, -1);"
+                   "@Elastic.mount(@Parent, -0.5, 1, 5);"
+                   "@Untracked.setRotation(10); @Untracked.mount(@Parent, 1, 0, 0, false, true, true, false);"));
+         tick();
+         for (o2dSceneObject* child : children)
+         {
+            EXPECT_EQ(child->onlyFollowsMount(), onlyFollows) << child->getName();
+         }
+         tick(4);
+         run(named("@Parent.setFlipX(true); @Parent.setRotation(350); @Elastic.setPosition(0, 0);"));
+         tick(4);
+         run(named("@Parent.setEnabled(false);"));
+         tick();
+         run(named("@Parent.setEnabled(true); @Parent.setRotation(-30);"));
+         tick(3);
+
+         std::vector<U32> bits;
+         auto add = [&bits](F32 value) { bits.push_back(std::bit_cast<U32>(value)); };
+         for (const o2dSceneObject* child : children)
+         {
+            const o2dPhysics& body = child->getPhysics();
+            for (const o2dVector& point : {body.getPosition(), body.getRenderPosition()})
+            {
+               add(point.x);
+               add(point.y);
+            }
+            add(body.getRotation());
+            for (U32 index = 0; index < 4; index++)
+            {
+               add(child->getWorldCorners()[index].x);
+               add(child->getWorldCorners()[index].y);
+               add(body.getRotationMatrix().m[index]);
+            }
+            for (const RectF& box : {child->getWorldClip(), child->getCollisionClip()})
+            {
+               add(box.point.x);
+               add(box.point.y);
+               add(box.extent.x);
+               add(box.extent.y);
+            }
+            bits.push_back(child->getFlipX() ? 1 : 0);
+            bits.push_back(child->isEnabled() ? 1 : 0);
+         }
+         return bits;
+      }
+
       void SetUp() override
       {
          SceneScriptTest::SetUp();
@@ -242,6 +312,20 @@ namespace
       EXPECT_EQ(variable("childTicks"), "1");
       EXPECT_EQ(variable("lastTicks"), "1");
       EXPECT_EQ(run("return Child.getMountedParent() == Last.getId();"), "1");
+   }
+
+   // While the profiler is idle, children with nothing of their own to step take a short route
+   // through the integration; while it measures, they take every step. Both must leave them alike.
+   TEST_F(ObjectMounts, ChildrenThatOnlyFollowTheirParentEndAsEveryStepOfTheIntegrationLeavesThem)
+   {
+      const std::vector<U32> shortRoute = followTicks("Short", true);
+      std::vector<U32> everyStep;
+      {
+         Profiler profiler;
+         profiler.enable(true);
+         everyStep = followTicks("Every", false);
+      }
+      EXPECT_EQ(shortRoute, everyStep);
    }
 
    // Matrices and link points are worked out only for a new angle, and children take their
