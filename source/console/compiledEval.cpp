@@ -1341,7 +1341,10 @@ namespace Interpreter
          ip = failJump;
          return;
       }
-      gCreations.push_back({object, failJump});
+      // Built in place: the entry's pointer registers with the object once.
+      Creation& creation = gCreations.emplace_back();
+      creation.object = object;
+      creation.failJump = failJump;
       creations++;
    }
 

@@ -113,7 +113,9 @@ namespace
          }
          dataBlock->assignId();
       }
-      SimObject* object = classCast<SimObject>(instance);
+      // The instance's class record is rep, which answers the cast without asking the instance.
+      SimObject* object =
+         rep->isDerivedFrom(SimObject::getStaticClassRep()) ? static_cast<SimObject*>(instance) : nullptr;
       if (!object)
       {
          Con::error("%s: Unable to instantiate non-SimObject class %s.", request.place.text(), className);
