@@ -10,6 +10,11 @@
 // compiles and uploads, with the image's decoding taken out:
 //    placement = pack - decode, target at most 1.0 x the plain upload;
 //    compile   = compile - decode, target at most 2.0 x the plain upload.
+// The decode lap is a fair measure of the decoding inside a compile: timed inside the compile,
+// the decoding takes what the decode lap takes, within a few percent either way. What differs
+// between the two sides is the cache: the plain program uploads the same texels again and again,
+// so its driver clears and fills storage the cache still holds, while the compile's upload
+// follows the image's decoding and meets that storage cold.
 // Medians, because the first touch of fresh memory is slow here (a page fault costs tens of
 // microseconds under the virtual machines the benchmarks run on): now and then a few compiles or
 // uploads in a row take a hundred times longer, on either side, as the heap and the driver take
