@@ -2790,24 +2790,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Local)
       ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Constant)
 #undef ORBRIX_FLOAT_OPERATION_OF_READS
-   doLocalConstOperationStoreLocal:
-   {
-      // LocalConstOperation's words on a float local, then StoreLocalFloatDrop's: the result goes
-      // to the local without standing on the stack.
-      if (gFloatTop + 2 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      const F64 left = run->localFloat(run->opIp + 2);
-      const F64 result = floatOperation(code[pc + 4], left, run->floatConstant(code[pc]));
-      run->findLocal(run->opIp + 6, true);
-      if (VariableEntry* variable = gEvalState.currentVariable)
-      {
-         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
-      }
-      pc += 9;
-      NEXT_INSTRUCTION();
-   }
    doLocalConstOperationOnValue:
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {

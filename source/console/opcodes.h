@@ -165,9 +165,6 @@ typedef uintptr_t CodeWord;
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
    /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalConstOperation, "VONOO") \
-   /* LocalConstOperation's words on a LoadVarFloat, then StoreLocalFloatDrop's: any statement */ \
-   /* storing a float local and a constant in an operation into a local (%s = %s + 1) */ \
-   X(LocalConstOperationStoreLocal, "VONOOONOO") \
    /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \

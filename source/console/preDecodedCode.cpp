@@ -126,13 +126,9 @@ namespace
                   {
                      return stored;
                   }
-                  if (mCode[ip] == OpPushFloat)
+                  if (mCode[ip] == OpPushFloat && storeInLocal(end, OpStoreVarFloat, OpDropFloat))
                   {
-                     if (const U32 storeEnd = storeInLocal(end, OpStoreVarFloat, OpDropFloat))
-                     {
-                        mDecoded[ip] = OpLocalConstOperationStoreLocal;
-                        return storeEnd;
-                     }
+                     return floatOperationOfReads(ip);
                   }
                   return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
                                                 : localConstOperationOnValue(ip, end);
