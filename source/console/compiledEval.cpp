@@ -393,6 +393,77 @@ namespace
       return op == OpFloatSub ? left - right : left / right;
    }
 
+   // The operands the FloatOperation instructions read where they stand.
+   enum class FloatRead
+   {
+      Local,
+      Constant,
+      Computed
+   };
+
+   // The words of a FloatOperation instruction's read.
+   constexpr U32 floatReadSize(FloatRead read)
+   {
+      return read == FloatRead::Local ? 3 : read == FloatRead::Constant ? 2 : 0;
+   }
+
+   // The float read at position, as its covered instructions read it, the selection already ended.
+   template<FloatRead Read>
+   __attribute__((always_inline)) inline F64 floatReadAt(Run& run, U32 position)
+   {
+      if constexpr (Read == FloatRead::Constant)
+      {
+         return run.floatConstant(run.code[position + 1]);
+      }
+      else if constexpr (Read == FloatRead::Local)
+      {
+         VariableEntry* variable = run.slotEntry(position);
+         if (variable) [[likely]]
+         {
+            gEvalState.currentVariable = variable;
+         }
+         else
+         {
+            run.fillSlot(position, false);
+            variable = gEvalState.currentVariable;
+         }
+         return variable ? F64(variable->getFloatValue()) : 0;
+      }
+      else
+      {
+         return gFloatStack[gFloatTop--];
+      }
+   }
+
+   // A FloatOperation instruction's head: its right operand's read and its left one's, the
+   // operation, and where Stored the store of the result into a local. The position after its
+   // covered words. The stacks have room for the reads, and the computed value is there where it
+   // is the right operand.
+   template<FloatRead Right, FloatRead Left, bool Stored>
+   __attribute__((always_inline)) inline U32 floatOperationOfReads(Run& run)
+   {
+      const U32 head = run.opIp;
+      constexpr U32 LeftAt = floatReadSize(Right);
+      constexpr U32 OperationAt = LeftAt + floatReadSize(Left);
+      run.endSelection();
+      const F64 right = floatReadAt<Right>(run, head);
+      const F64 result = floatOperation(run.code[head + OperationAt], floatReadAt<Left>(run, head + LeftAt), right);
+      if constexpr (Stored)
+      {
+         run.findLocal(head + OperationAt + 1, true);
+         if (VariableEntry* variable = gEvalState.currentVariable)
+         {
+            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+         }
+         return head + OperationAt + 5;
+      }
+      else
+      {
+         gFloatStack[++gFloatTop] = result;
+         return head + OperationAt + 1;
+      }
+   }
+
    bool otherFloatComparison(CodeWord op, F64 left, F64 right)
    {
       switch (op)
@@ -2698,33 +2769,30 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 5;
       NEXT_INSTRUCTION();
-   doConstOperationOnValue:
-      // PushFloat, then a float operation with the constant on the left.
-      if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      gFloatStack[gFloatTop] = floatOperation(code[pc + 1], run->floatConstant(code[pc]), gFloatStack[gFloatTop]);
-      pc += 2;
+      // Room for the two reads the covered instructions push at most, and the value computed
+      // before where it is the right operand.
+#define ORBRIX_FLOAT_OPERATION_OF_READS(right, left)                                                        \
+   doFloatOperation##right##left:                                                                           \
+      if (gFloatTop + 2 >= NumericStackSize || (FloatRead::right == FloatRead::Computed && gFloatTop == 0))  \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      pc = floatOperationOfReads<FloatRead::right, FloatRead::left, false>(*run);                           \
+      NEXT_INSTRUCTION();                                                                                   \
+   doFloatOperation##right##left##StoreLocal:                                                               \
+      if (gFloatTop + 2 >= NumericStackSize || (FloatRead::right == FloatRead::Computed && gFloatTop == 0))  \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      pc = floatOperationOfReads<FloatRead::right, FloatRead::left, true>(*run);                            \
       NEXT_INSTRUCTION();
-   doLocalConstOperationStoreLocal:
-   {
-      // LocalConstOperation's words on a float local, then StoreLocalFloatDrop's: the result goes
-      // to the local without standing on the stack.
-      if (gFloatTop + 2 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      const F64 left = run->localFloat(run->opIp + 2);
-      const F64 result = floatOperation(code[pc + 4], left, run->floatConstant(code[pc]));
-      run->findLocal(run->opIp + 6, true);
-      if (VariableEntry* variable = gEvalState.currentVariable)
-      {
-         variable->setFloatValue(ScriptNumbers::f64ToF32(result));
-      }
-      pc += 9;
-      NEXT_INSTRUCTION();
-   }
+      ORBRIX_FLOAT_OPERATION_OF_READS(Local, Local)
+      ORBRIX_FLOAT_OPERATION_OF_READS(Local, Constant)
+      ORBRIX_FLOAT_OPERATION_OF_READS(Constant, Local)
+      ORBRIX_FLOAT_OPERATION_OF_READS(Constant, Constant)
+      ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Local)
+      ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Constant)
+#undef ORBRIX_FLOAT_OPERATION_OF_READS
    doLocalConstOperationOnValue:
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {

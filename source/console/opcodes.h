@@ -165,11 +165,6 @@ typedef uintptr_t CodeWord;
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
    /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalConstOperation, "VONOO") \
-   /* PushFloat, then a float operation: any expression with a constant on the left (3 * %x) */ \
-   X(ConstOperationOnValue, "FO") \
-   /* LocalConstOperation's words on a LoadVarFloat, then StoreLocalFloatDrop's: any statement */ \
-   /* storing a float local and a constant in an operation into a local (%s = %s + 1) */ \
-   X(LocalConstOperationStoreLocal, "VONOOONOO") \
    /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
    X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
@@ -284,7 +279,24 @@ typedef uintptr_t CodeWord;
    /* values between variables, array elements above all ($a[%j + 1] = $a[%j] takes 250 machine */ \
    /* instructions where the text made and read back took 660) */ \
    X(StoreVariableCopy, "O") \
-   X(StoreVariableCopyToElement, "OO")
+   X(StoreVariableCopyToElement, "OO") \
+   /* A float operation whose operands are read where they stand, the right one a float local's */ \
+   /* read (FindVar of a local name, LoadVarFloat), a PushFloat or the value computed before, the */ \
+   /* left one a float local's read or a PushFloat; the StoreLocal forms then store the result */ \
+   /* into a local and drop it (FindOrCreateVar of a local name, StoreVarFloat, DropFloat). Any */ \
+   /* float expression, whatever its shape, takes one instruction per operation on such operands */ \
+   X(FloatOperationLocalLocal, "") \
+   X(FloatOperationLocalLocalStoreLocal, "") \
+   X(FloatOperationLocalConstant, "") \
+   X(FloatOperationLocalConstantStoreLocal, "") \
+   X(FloatOperationConstantLocal, "") \
+   X(FloatOperationConstantLocalStoreLocal, "") \
+   X(FloatOperationConstantConstant, "") \
+   X(FloatOperationConstantConstantStoreLocal, "") \
+   X(FloatOperationComputedLocal, "") \
+   X(FloatOperationComputedLocalStoreLocal, "") \
+   X(FloatOperationComputedConstant, "") \
+   X(FloatOperationComputedConstantStoreLocal, "")
 // clang-format on
 
 enum Opcode : U32

@@ -23,6 +23,9 @@ static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFlo
 static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
               OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
               OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
+static_assert(OpFloatOperationComputedConstantStoreLocal == OpFloatOperationLocalLocal + 11 &&
+              OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 4 &&
+              OpFloatOperationLocalConstantStoreLocal == OpFloatOperationLocalLocal + 3);
 static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
               OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
               OpStoreGlobalText == OpLoadGlobalInt + 5);
@@ -91,6 +94,10 @@ namespace
                {
                   return end;
                }
+               if (const U32 end = floatOperationOfReads(ip))
+               {
+                  return end;
+               }
                return variableLookup(ip, next);
             case OpFindOrCreateVar:
                return variableLookup(ip, next);
@@ -119,13 +126,9 @@ namespace
                   {
                      return stored;
                   }
-                  if (mCode[ip] == OpPushFloat)
+                  if (mCode[ip] == OpPushFloat && storeInLocal(end, OpStoreVarFloat, OpDropFloat))
                   {
-                     if (const U32 storeEnd = storeInLocal(end, OpStoreVarFloat, OpDropFloat))
-                     {
-                        mDecoded[ip] = OpLocalConstOperationStoreLocal;
-                        return storeEnd;
-                     }
+                     return floatOperationOfReads(ip);
                   }
                   return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
                                                 : localConstOperationOnValue(ip, end);
@@ -142,11 +145,9 @@ namespace
                {
                   return end;
                }
-               if (mCode[ip] == OpPushFloat && (covers(next, OpFloatAdd) || covers(next, OpFloatSub) ||
-                                               covers(next, OpFloatMul) || covers(next, OpFloatDiv)))
+               if (const U32 end = floatOperationOfReads(ip))
                {
-                  mDecoded[ip] = OpConstOperationOnValue;
-                  return next + 1;
+                  return end;
                }
                return update(ip, next);
             case OpPushIdent:
@@ -997,6 +998,83 @@ namespace
          }
          mDecoded[ip] = OpLocalConstOperationThenStoreLocal;
          return stored;
+      }
+
+      // The kinds of operand the FloatOperation instructions read where they stand, in the order
+      // of their opcodes.
+      enum FloatRead : U32
+      {
+         LocalRead,
+         ConstantRead,
+         ComputedValue
+      };
+
+      // The float read whose words start at position: a float local's read or a PushFloat; its
+      // words' size, or 0 for any other instruction.
+      U32 floatRead(U32 position, bool head, FloatRead* kind) const
+      {
+         if (!head && (position >= mCodeSize || !covers(position, mCode[position])))
+         {
+            return 0;
+         }
+         if (mCode[position] == OpPushFloat && position + 1 < mCodeSize)
+         {
+            *kind = ConstantRead;
+            return 2;
+         }
+         if (mCode[position] == OpFindVar && position + 1 < mCodeSize && isLocalName(nameAt(position + 1)) &&
+             covers(position + 2, OpLoadVarFloat))
+         {
+            *kind = LocalRead;
+            return 3;
+         }
+         return 0;
+      }
+
+      bool coversFloatArithmetic(U32 position) const
+      {
+         return covers(position, OpFloatAdd) || covers(position, OpFloatSub) || covers(position, OpFloatMul) ||
+                covers(position, OpFloatDiv);
+      }
+
+      // A float operation on operands read where they stand (the FloatOperation instructions):
+      // the right operand's read and the left one's, or the left one's alone on the value computed
+      // before, at ip; then the operation, and the store of its result into a local where one
+      // follows. The end of the covered words, or 0.
+      U32 floatOperationOfReads(U32 ip)
+      {
+         FloatRead right = ComputedValue;
+         FloatRead left = ComputedValue;
+         U32 at = ip;
+         U32 size = floatRead(at, true, &left);
+         if (size == 0)
+         {
+            return 0;
+         }
+         if (!coversFloatArithmetic(at + size))
+         {
+            right = left;
+            at += size;
+            size = floatRead(at, false, &left);
+            if (size == 0 || !coversFloatArithmetic(at + size))
+            {
+               return 0;
+            }
+         }
+         const U32 operation = at + size;
+         for (U32 read = ip; read < operation; read += mCode[read] == OpPushFloat ? 2 : 3)
+         {
+            if (mCode[read] == OpFindVar)
+            {
+               useSite(read, nameAt(read + 1));
+            }
+         }
+         const U32 store = operation + 1;
+         const bool stored = covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize &&
+                             isLocalName(nameAt(store + 1)) && covers(store + 2, OpStoreVarFloat) &&
+                             covers(store + 3, OpDropFloat);
+         mDecoded[ip] = Opcode(OpFloatOperationLocalLocal + 4 * right + 2 * left + stored);
+         return stored ? variableLookup(store, store + 2) : operation + 1;
       }
 
       // A local (left) and the value on the stack (right) in an arithmetic instruction.

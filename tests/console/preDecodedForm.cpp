@@ -221,7 +221,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function summed() { %s = 1; %i = 3; %s = (%s + (%i ^ 5) % 1000) % 9; return %s; }"
                  "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }"
                  "function spread() { %x = 2.5; %y = 1; return %x * 2 + %y; }"
-                 "function accumulated() { %s = 1; %x = 2.5; %s = (%s + %x * 1) % 4; return %s; }",
+                 "function accumulated() { %s = 1; %x = 2.5; %s = (%s + %x * 1) % 4; return %s; }"
+                 "function tripled() { %x = 2.5; %y = 3 * %x; return %y; }",
                  nullptr);
    struct Case
    {
@@ -285,6 +286,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"accumulated()", " | ", 65533, "3"},
       {"accumulated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"tripled()", " + ", 65533, "65540.5"},
+      {"tripled()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -355,6 +359,30 @@ TEST_F(PreDecodedFormTest, ALocalAndAConstantOperatedOnWithTheValueBelowKeepEach
    const std::string missing = "Variable referenced before assignment: %missing";
    EXPECT_EQ(lines, (std::vector<std::string>{"6.5 1.5 3 6.5 2.6", missing, "4.29497e+09 23.5 -0.5 -nan 0", "6.5",
                                               "-1 -1.5 -inf -1.5 -0.4", missing, "4.29497e+09 24 0 -nan 0", "-1"}));
+}
+
+TEST_F(PreDecodedFormTest, FloatOperationsOnReadsOfEveryShapeKeepEachOperationsValueRules)
+{
+   // Each operand of a float operation read where it stands (a local, a constant, the value
+   // computed before), in every order, read and warned about in its turn: locals in their F32
+   // form, a text by its number, the result rounded to F32 only where it is stored.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function shapes(%x, %y) { %t = \"12abc\"; %m = ~0; %zero = 0; %inf = 1 / %zero;"
+      "  echo((%x * %y) SPC (3 * %x) SPC (%x / 3) SPC (1.5 / 3) SPC (2 * (%x + %y)) SPC (%y - (%x - %y)));"
+      "  echo((%t * %y) SPC (%m - %x) SPC (%inf * %zero) SPC (%x - %missing) SPC (%other / 2 + 1) SPC (3 * %x + 1));"
+      "  %a = %x * %y; %b = 0.1 * %x; %c = %x / 3; %d = 0.7 - 0.2; %e = 2 * (%x + %y); %f = %y + 0.1 - %x;"
+      "  echo(%a SPC %b SPC %c SPC %d SPC %e SPC %f SPC (%c * 3 - %x)); %n = %unset * %x; echo(%n); }"
+      "shapes(3, 0.5); shapes(-0.1, 16777217);");
+   Con::warnUndefinedVariables = false;
+   const auto missing = [](const char* name) { return std::string("Variable referenced before assignment: ") + name; };
+   EXPECT_EQ(lines, (std::vector<std::string>{"1.5 9 1 0.5 7 -2", missing("%missing"), missing("%other"),
+                                              "6 4.29497e+09 -nan 3 1 10", "1.5 0.3 1 0.5 7 -2.4 0", missing("%unset"),
+                                              "0", "-1.67772e+06 -0.3 -0.0333333 0.5 3.35544e+07 3.35544e+07",
+                                              missing("%missing"), missing("%other"),
+                                              "2.01327e+08 4.29497e+09 -nan -0.1 1 0.7",
+                                              "-1.67772e+06 -0.01 -0.0333333 0.5 3.35544e+07 1.67772e+07 -3.72529e-09",
+                                              missing("%unset"), "-0"}));
 }
 
 TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
