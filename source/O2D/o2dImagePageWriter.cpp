@@ -5,10 +5,6 @@
 
 namespace
 {
-   // Rows of a band: the cache lines that pieces side by side share are finished while they
-   // are still in the cache.
-   constexpr S32 BandRows = 32;
-
    // Copies count texels of row sy from x sx of the source to out. Texels outside the source
    // become transparent black: nothing is ever read from outside it.
    void copyTexels(const GBitmap& source, S32 sx, S32 sy, U32 count, U8* out)
@@ -75,9 +71,16 @@ void o2dPagePiece::writeRows(const GBitmap& source, U8* firstRow, size_t pitch, 
    U8* out = firstRow + size_t(mLeft) * bytes;
    if (!mIsFrame)
    {
+      const size_t gapBytes = size_t(mWidth) * bytes;
+      // A gap as wide as the page (below the last frames, most often) has its rows end to end.
+      if (gapBytes == pitch)
+      {
+         std::memset(out, 0xFF, gapBytes * size_t(last - first));
+         return;
+      }
       for (S32 y = first; y < last; ++y, out += pitch)
       {
-         std::memset(out, 0xFF, size_t(mWidth) * bytes);
+         std::memset(out, 0xFF, gapBytes);
       }
       return;
    }
@@ -111,7 +114,7 @@ void o2dPagePiece::writeFrameRows(U8* out, size_t pitch, S32 first, S32 last, U3
    const size_t rowBytes = size_t(mFrameWidth) * bytes;
    const size_t borderBytes = size_t(mBorder) * bytes;
    const U8* const lastSourceRow = mSourceFirst + size_t(mFrameHeight - 1) * mSourcePitch;
-   const auto writeRow = [&](U8* row, const U8* in)
+   const auto writeRow = [=](U8* row, const U8* in)
    {
       if (borderBytes != 0)
       {
@@ -169,20 +172,15 @@ o2dPageWriter::o2dPageWriter(const GBitmap& source, std::vector<o2dPagePiece> pi
 void o2dPageWriter::writeNextRows(U32 rows, U8* out, size_t pitch)
 {
    const S32 end = mRow + S32(rows);
-   for (S32 bandTop = mRow; bandTop < end; bandTop += BandRows)
+   while (mNext < mPieces.size() && mPieces[mNext].top() < end)
    {
-      const S32 bandBottom = std::min(bandTop + BandRows, end);
-      while (mNext < mPieces.size() && mPieces[mNext].top() < bandBottom)
-      {
-         mActive.push_back(&mPieces[mNext++]);
-      }
-      for (const o2dPagePiece* piece : mActive)
-      {
-         const S32 first = std::max(piece->top(), bandTop);
-         piece->writeRows(mSource, out + size_t(first - mRow) * pitch, pitch, first,
-                          std::min(piece->bottom(), bandBottom));
-      }
-      std::erase_if(mActive, [bandBottom](const o2dPagePiece* piece) { return piece->bottom() <= bandBottom; });
+      mActive.push_back(&mPieces[mNext++]);
    }
+   for (const o2dPagePiece* piece : mActive)
+   {
+      const S32 first = std::max(piece->top(), mRow);
+      piece->writeRows(mSource, out + size_t(first - mRow) * pitch, pitch, first, std::min(piece->bottom(), end));
+   }
+   std::erase_if(mActive, [end](const o2dPagePiece* piece) { return piece->bottom() <= end; });
    mRow = end;
 }

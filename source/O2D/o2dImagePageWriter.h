@@ -1,9 +1,9 @@
 #pragma once
 // Writing an image map's texture pages. A page is covered once by its pieces: gaps, whose bytes
 // are all 0xFF, and frames with their filter border, which repeats the frame's edge texels. The
-// page is written once, top to bottom, in as many calls as its user likes (its texture takes it
-// band by band), and within a call in bands of rows: each band's pieces side by side, so that
-// each stretch of the page is finished while it is still in the cache.
+// page is written once, top to bottom, in as many calls as its user likes, each call's rows of
+// all pieces side by side: its texture takes the page in bands small enough for the cache, so
+// that each stretch of the page is finished while it is still there.
 
 #include "dgl/gBitmap.h"
 #include "math/mRect.h"
