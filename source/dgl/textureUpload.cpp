@@ -291,9 +291,10 @@ void TextureManager::applyParameters(const TextureRecord* record, U32 maxLevel, 
 
 U32 TextureManager::bandRows(U32 rowBytes)
 {
-   // Small enough for the band to stay in the cache between its writing and its upload, large
-   // enough that a few calls send a large texture.
-   constexpr U32 BandBytes = 64 * 1024;
+   // Small enough for the band to stay in the second-level cache between its writing and its
+   // upload, large enough that a few calls send a large texture and that a writer visits each
+   // of its pieces in few bands.
+   constexpr U32 BandBytes = 128 * 1024;
    return rowBytes < BandBytes ? BandBytes / rowBytes : 1;
 }
 
