@@ -32,6 +32,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdarg>
+#include <type_traits>
 #include <vector>
 
 static_assert(sizeof(CodeWord) == 8, "resolved call sites keep pointers and a flag above 32 bits");
@@ -393,29 +394,57 @@ namespace
       return op == OpFloatSub ? left - right : left / right;
    }
 
-   // The operands the FloatOperation instructions read where they stand.
-   enum class FloatRead
+   // The operand kinds of the operations of reads (console/opcodes.h).
+   enum class Read
    {
       Local,
       Constant,
-      Computed
+      Computed,
+      Converted
    };
 
-   // The words of a FloatOperation instruction's read.
-   constexpr U32 floatReadSize(FloatRead read)
+   // The words of an operation of reads' operand.
+   constexpr U32 readSize(Read read)
    {
-      return read == FloatRead::Local ? 3 : read == FloatRead::Constant ? 2 : 0;
+      return read == Read::Local ? 3 : read == Read::Constant ? 2 : read == Read::Converted ? 1 : 0;
    }
 
-   // The float read at position, as its covered instructions read it, the selection already ended.
-   template<FloatRead Read>
-   __attribute__((always_inline)) inline F64 floatReadAt(Run& run, U32 position)
+   // The values the operations of reads compute on: F64 for the float operations, S64 for the
+   // integer ones.
+   using FloatValue = F64;
+   using IntValue = S64;
+
+   template<typename Value>
+   constexpr bool isFloat = std::is_same_v<Value, F64>;
+
+   // Whether the stacks hold what an operation of reads takes from them and have room for what its
+   // covered instructions push (two values of its type at most): otherwise those run one by one.
+   template<typename Value, Read Right, Read Left>
+   __attribute__((always_inline)) inline bool readsStand()
    {
-      if constexpr (Read == FloatRead::Constant)
+      const U32 own = isFloat<Value> ? gFloatTop : gIntTop;
+      const U32 other = isFloat<Value> ? gIntTop : gFloatTop;
+      constexpr U32 computed = (Right == Read::Computed) + (Left == Read::Computed);
+      constexpr bool converted = Right == Read::Converted || Left == Read::Converted;
+      return own + 2 < NumericStackSize && own >= computed && (!converted || other > 0);
+   }
+
+   // The operand read at position as its covered instructions read it, the selection already ended.
+   template<typename Value, Read Kind>
+   __attribute__((always_inline)) inline Value readOperand(Run& run, U32 position)
+   {
+      if constexpr (Kind == Read::Constant)
       {
-         return run.floatConstant(run.code[position + 1]);
+         if constexpr (isFloat<Value>)
+         {
+            return run.floatConstant(run.code[position + 1]);
+         }
+         else
+         {
+            return ScriptNumbers::widenUnsigned(S32(U32(run.code[position + 1])));
+         }
       }
-      else if constexpr (Read == FloatRead::Local)
+      else if constexpr (Kind == Read::Local)
       {
          VariableEntry* variable = run.slotEntry(position);
          if (variable) [[likely]]
@@ -427,39 +456,122 @@ namespace
             run.fillSlot(position, false);
             variable = gEvalState.currentVariable;
          }
-         return variable ? F64(variable->getFloatValue()) : 0;
+         if constexpr (isFloat<Value>)
+         {
+            return variable ? F64(variable->getFloatValue()) : 0;
+         }
+         else
+         {
+            return variable ? ScriptNumbers::widenSigned(variable->getIntValue()) : 0;
+         }
+      }
+      else if constexpr (Kind == Read::Computed)
+      {
+         if constexpr (isFloat<Value>)
+         {
+            return gFloatStack[gFloatTop--];
+         }
+         else
+         {
+            return gIntStack[gIntTop--];
+         }
+      }
+      else if constexpr (isFloat<Value>)
+      {
+         return F64(gIntStack[gIntTop--]);
       }
       else
       {
-         return gFloatStack[gFloatTop--];
+         return ScriptNumbers::f64ToS64(gFloatStack[gFloatTop--]);
       }
    }
 
-   // A FloatOperation instruction's head: its right operand's read and its left one's, the
-   // operation, and where Stored the store of the result into a local. The position after its
-   // covered words. The stacks have room for the reads, and the computed value is there where it
-   // is the right operand.
-   template<FloatRead Right, FloatRead Left, bool Stored>
-   __attribute__((always_inline)) inline U32 floatOperationOfReads(Run& run)
+   // The operation op of the operation of reads whose right operand's words start at rightAt.
+   template<typename Value, Read Right>
+   __attribute__((always_inline)) inline Value operate(const Run& run, CodeWord op, Value left, Value right,
+                                                      U32 rightAt)
+   {
+      if constexpr (isFloat<Value>)
+      {
+         return floatOperation(op, left, right);
+      }
+      else if constexpr (Right == Read::Constant)
+      {
+         return intOperationOnConstant(op, left, run.code[rightAt + 1]);
+      }
+      else
+      {
+         return intOperation(op, left, right);
+      }
+   }
+
+   // An operation of reads' head: its right operand's read and its left one's, the operation, and
+   // where Stored the store of the result into a local. The position after its covered words; the
+   // stacks hold what readsStand asks.
+   template<typename Value, Read Right, Read Left, bool Stored>
+   __attribute__((always_inline)) inline U32 operationOfReads(Run& run)
    {
       const U32 head = run.opIp;
-      constexpr U32 LeftAt = floatReadSize(Right);
-      constexpr U32 OperationAt = LeftAt + floatReadSize(Left);
-      run.endSelection();
-      const F64 right = floatReadAt<Right>(run, head);
-      const F64 result = floatOperation(run.code[head + OperationAt], floatReadAt<Left>(run, head + LeftAt), right);
+      constexpr U32 LeftAt = readSize(Right);
+      constexpr U32 OperationAt = LeftAt + readSize(Left);
+      if constexpr (Right == Read::Local || Left == Read::Local)
+      {
+         run.endSelection();
+      }
+      Value left;
+      Value right;
+      if constexpr (Right == Read::Computed && Left == Read::Computed)
+      {
+         left = readOperand<Value, Left>(run, head);
+         right = readOperand<Value, Right>(run, head);
+      }
+      else if constexpr (!isFloat<Value> && Left == Read::Converted)
+      {
+         right = readOperand<Value, Right>(run, head);
+      }
+      else
+      {
+         right = readOperand<Value, Right>(run, head);
+         left = readOperand<Value, Left>(run, head + LeftAt);
+      }
+      // The operation's own word, or the stored one where it is the head.
+      const CodeWord op = OperationAt == 0 ? run.storedCode[head] : run.code[head + OperationAt];
+      Value result;
+      if constexpr (!isFloat<Value> && Left == Read::Converted)
+      {
+         // A float left operand truncated as FloatToInt truncates it.
+         result = intOperationOnFloat(op, gFloatStack[gFloatTop--], right);
+      }
+      else
+      {
+         result = operate<Value, Right>(run, op, left, right, head);
+      }
       if constexpr (Stored)
       {
          run.findLocal(head + OperationAt + 1, true);
          if (VariableEntry* variable = gEvalState.currentVariable)
          {
-            variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+            if constexpr (isFloat<Value>)
+            {
+               variable->setFloatValue(ScriptNumbers::f64ToF32(result));
+            }
+            else
+            {
+               variable->setIntValue(ScriptNumbers::low32(result));
+            }
          }
          return head + OperationAt + 5;
       }
       else
       {
-         gFloatStack[++gFloatTop] = result;
+         if constexpr (isFloat<Value>)
+         {
+            gFloatStack[++gFloatTop] = result;
+         }
+         else
+         {
+            gIntStack[++gIntTop] = result;
+         }
          return head + OperationAt + 1;
       }
    }
@@ -963,7 +1075,7 @@ namespace Interpreter
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
 
-   // LocalTwoConstOperations' words on a float local, then FloatOperationStoreLocal's (the stored
+   // LocalTwoConstOperations' words on a float local, then FloatOperationComputedComputedStoreLocal's (the stored
    // code holds its operation): the two constants' result is the stored operation's left operand, on
    // the value below it, without standing on the stack; the local to store into is left current.
    ORBRIX_INSTRUCTION_PART static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code)
@@ -1048,7 +1160,7 @@ namespace Interpreter
       }
    }
 
-   // LocalConstOperation's words on a float local, then from head + 6
+   // FloatOperationConstantLocal's words, then from head + 6
    // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; the stored
    // code holds the third operation): no value stands on the stack.
    ORBRIX_INSTRUCTION_PART static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
@@ -1118,7 +1230,7 @@ namespace Interpreter
       return head + 6;
    }
 
-   // LocalConstOperation's words on a float local, then the operation whose left operand is their
+   // FloatOperationConstantLocal's words, then the operation whose left operand is their
    // result and whose right one is the value below: the result takes that value's place.
    ORBRIX_INSTRUCTION_PART static void localConstOperationOnValue(Run& run, const CodeWord* code)
    {
@@ -1163,7 +1275,7 @@ namespace Interpreter
       return true;
    }
 
-   // LocalOperation's words on a float local, then IntOperationOnFloatStoreLocal's storing into
+   // FloatOperationComputedLocal's words, then IntOperationComputedConvertedStoreLocal's storing into
    // that local: the float result is truncated for the integer operation, and the integer result
    // stored, without standing on a stack.
    ORBRIX_INSTRUCTION_PART static void localOperationThenIntOperationStoreLocal(Run& run, const CodeWord* code)
@@ -2742,57 +2854,36 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
 
-      // A local as the left operand of arithmetic, with a constant or the stack's top as the
-      // right one, and a loop's test of a local against a constant. The words after the head
-      // are those of the covered instructions.
-   doLocalConstOperation:
-      // The constant, FindVar and its name, the load, the operation.
-      if (code[pc + 3] == OpLoadVarInt)
-      {
-         if (gIntTop + 2 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const S64 left = run->localInt(run->opIp + 2);
-         gIntStack[++gIntTop] =
-            intOperation(code[pc + 4], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
-      }
-      else
-      {
-         if (gFloatTop + 2 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const F64 left = run->localFloat(run->opIp + 2);
-         const CodeWord index = code[pc];
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 4], left, run->floatConstant(index));
-      }
-      pc += 5;
-      NEXT_INSTRUCTION();
-      // Room for the two reads the covered instructions push at most, and the value computed
-      // before where it is the right operand.
-#define ORBRIX_FLOAT_OPERATION_OF_READS(right, left)                                                        \
-   doFloatOperation##right##left:                                                                           \
-      if (gFloatTop + 2 >= NumericStackSize || (FloatRead::right == FloatRead::Computed && gFloatTop == 0))  \
+      // The operations of reads, and a loop's test of a local against a constant. The words after
+      // the head are those of the covered instructions.
+#define ORBRIX_OPERATION_OF_READS_HANDLERS(unused, type, right, left)                                       \
+   do##type##Operation##right##left:                                                                        \
+      if (!readsStand<type##Value, Read::right, Read::left>())                                              \
       {                                                                                                     \
          goto coveredInstructions;                                                                          \
       }                                                                                                     \
-      pc = floatOperationOfReads<FloatRead::right, FloatRead::left, false>(*run);                           \
+      pc = operationOfReads<type##Value, Read::right, Read::left, false>(*run);                             \
       NEXT_INSTRUCTION();                                                                                   \
-   doFloatOperation##right##left##StoreLocal:                                                               \
-      if (gFloatTop + 2 >= NumericStackSize || (FloatRead::right == FloatRead::Computed && gFloatTop == 0))  \
+   do##type##Operation##right##left##StoreLocal:                                                            \
+      if (!readsStand<type##Value, Read::right, Read::left>())                                              \
       {                                                                                                     \
          goto coveredInstructions;                                                                          \
       }                                                                                                     \
-      pc = floatOperationOfReads<FloatRead::right, FloatRead::left, true>(*run);                            \
+      pc = operationOfReads<type##Value, Read::right, Read::left, true>(*run);                              \
       NEXT_INSTRUCTION();
-      ORBRIX_FLOAT_OPERATION_OF_READS(Local, Local)
-      ORBRIX_FLOAT_OPERATION_OF_READS(Local, Constant)
-      ORBRIX_FLOAT_OPERATION_OF_READS(Constant, Local)
-      ORBRIX_FLOAT_OPERATION_OF_READS(Constant, Constant)
-      ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Local)
-      ORBRIX_FLOAT_OPERATION_OF_READS(Computed, Constant)
-#undef ORBRIX_FLOAT_OPERATION_OF_READS
+#define ORBRIX_OPERATIONS_OF_READS_HANDLERS(type)                                                           \
+   ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS_HANDLERS, unused, type)                                      \
+   do##type##OperationComputedComputedStoreLocal:                                                           \
+      if (!readsStand<type##Value, Read::Computed, Read::Computed>())                                       \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      pc = operationOfReads<type##Value, Read::Computed, Read::Computed, true>(*run);                       \
+      NEXT_INSTRUCTION();
+      ORBRIX_OPERATIONS_OF_READS_HANDLERS(Float)
+      ORBRIX_OPERATIONS_OF_READS_HANDLERS(Int)
+#undef ORBRIX_OPERATIONS_OF_READS_HANDLERS
+#undef ORBRIX_OPERATION_OF_READS_HANDLERS
    doLocalConstOperationOnValue:
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {
@@ -2800,28 +2891,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       localConstOperationOnValue(*run, code);
       pc += 6;
-      NEXT_INSTRUCTION();
-   doLocalOperation:
-      // The name, the load, the operation.
-      if (code[pc + 1] == OpLoadVarInt)
-      {
-         if (gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const S64 left = run->localInt(run->opIp);
-         gIntStack[gIntTop] = intOperation(code[pc + 2], left, gIntStack[gIntTop]);
-      }
-      else
-      {
-         if (gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const F64 left = run->localFloat(run->opIp);
-         gFloatStack[gFloatTop] = floatOperation(code[pc + 2], left, gFloatStack[gFloatTop]);
-      }
-      pc += 3;
       NEXT_INSTRUCTION();
       // CompareLocalConstJump's words with a less-than test, the commonest: the opcode says the
       // comparison and the jump's sense, which are not read from the covered words.
@@ -2890,7 +2959,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    }
    doLocalTwoConstOperations:
-      // The outer constant, then LocalConstOperation's words (the constant, FindVar and its name,
+      // The outer constant, then the ConstantLocal operation of reads' words (the constant, FindVar and its name,
       // the load, the operation), then the outer operation.
       if (code[pc + 5] == OpLoadVarInt)
       {
@@ -2916,32 +2985,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       pc += 8;
       NEXT_INSTRUCTION();
-   doLocalOperationOnInt:
-   {
-      // IntToFloat, then FindVar and its name, LoadVarFloat and the operation.
-      if (gIntTop == 0 || gFloatTop + 2 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      const F64 right = F64(gIntStack[gIntTop--]);
-      const F64 left = run->localFloat(run->opIp + 1);
-      gFloatStack[++gFloatTop] = floatOperation(code[pc + 3], left, right);
-      pc += 4;
-      NEXT_INSTRUCTION();
-   }
-   doIntOperationOnFloat:
-   {
-      // FloatToInt, then the operation, whose right operand waits below the converted left one.
-      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      const F64 left = gFloatStack[gFloatTop--];
-      gIntStack[gIntTop] = intOperationOnFloat(code[pc], left, gIntStack[gIntTop]);
-      pc++;
-      NEXT_INSTRUCTION();
-   }
-
       // A name built for an element appends to the string stack.
    doFindGlobalElement:
    doFindOrCreateGlobalElement:
@@ -3158,28 +3201,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
 
       // ---- An operation whose result is stored into a local and dropped ----
-   doIntOperationOnFloatStoreLocal:
-      // IntOperationOnFloat's words, then StoreLocalIntDrop's.
-      if (gFloatTop == 0 || gIntTop == 0 || gIntTop + 1 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      gIntStack[gIntTop] = intOperationOnFloat(code[pc], gFloatStack[gFloatTop--], gIntStack[gIntTop]);
-      run->findLocal(run->opIp + 2, true);
-      pc = run->opIp + 3;
-      goto storeIntDrop;
-   doFloatOperationStoreLocal:
-      // The operation (the stored head), then StoreLocalFloatDrop's words.
-      if (gFloatTop < 2)
-      {
-         goto coveredInstructions;
-      }
-      gFloatTop--;
-      gFloatStack[gFloatTop] =
-         floatOperation(run->storedCode[run->opIp], gFloatStack[gFloatTop + 1], gFloatStack[gFloatTop]);
-      run->findLocal(run->opIp + 1, true);
-      pc = run->opIp + 2;
-      goto storeFloatDrop;
    doLocalOperationThenIntOperationStoreLocal:
    {
       if (gFloatTop == 0 || gIntTop == 0 || !Run::hasRoom(1, 1)) [[unlikely]]
@@ -3192,7 +3213,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doLocalOperationOnIntStoreLocal:
    {
-      // LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's: the float result is
+      // FloatOperationConvertedLocal's words, then IntOperationComputedConvertedStoreLocal's: the float result is
       // truncated for the integer operation without standing on the stack.
       if (gIntTop < 2 || gFloatTop + 2 >= NumericStackSize)
       {

@@ -99,7 +99,7 @@ namespace Interpreter
    }
 
    // A script function with a body to run: nothing but its binding reads the call's arguments.
-   inline bool runsScriptBody(const Namespace::Member* member)
+   __attribute__((always_inline)) inline bool runsScriptBody(const Namespace::Member* member)
    {
       return member->mType == Namespace::Member::ScriptFunctionType && member->mFunctionOffset &&
              member->mCode;
@@ -344,7 +344,7 @@ namespace Interpreter
       }
 
       // A variable lookup ends every object and field selection.
-      void clearSelection()
+      __attribute__((always_inline)) void clearSelection()
       {
          selectionHeld = false;
          currentObject = nullptr;
@@ -394,9 +394,12 @@ namespace Interpreter
 
       // The pre-decoded lookups of the instruction at position, as findVariable with its name:
       // the entry in the slot of the local named at position, or null before the run found it.
-      VariableEntry* slotEntry(dsize_t position) const { return locals.slots[sites[position]]; }
+      __attribute__((always_inline)) VariableEntry* slotEntry(dsize_t position) const
+      {
+         return locals.slots[sites[position]];
+      }
       // What a variable lookup does besides finding its entry.
-      void endSelection()
+      __attribute__((always_inline)) void endSelection()
       {
          if (selectionHeld) [[unlikely]]
          {

@@ -163,10 +163,6 @@ typedef uintptr_t CodeWord;
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
    X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
-   /* PushInt or PushFloat, FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
-   X(LocalConstOperation, "VONOO") \
-   /* FindVar of a local name, LoadVarInt or LoadVarFloat, an operation of that type */ \
-   X(LocalOperation, "NOO") \
    /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero */ \
    X(CompareLocalConstJump, "FONOOOJ") \
    /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
@@ -185,12 +181,8 @@ typedef uintptr_t CodeWord;
    X(StoreFloatInLocalObjectField, "OONOOONOO") \
    /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
    X(UpdateLocalCompareJump, "FONOOOOOFONOOOJ") \
-   /* PushInt or PushFloat, LocalConstOperation's words of that type, then an operation of that type */ \
+   /* PushInt or PushFloat, the ConstantLocal operation of reads of that type, then an operation of that type */ \
    X(LocalTwoConstOperations, "VVONOOO") \
-   /* IntToFloat, then LocalOperation's words on a LoadVarFloat */ \
-   X(LocalOperationOnInt, "NOO") \
-   /* FloatToInt, then an integer operation */ \
-   X(IntOperationOnFloat, "O") \
    /* FindVar of a variable name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
    /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
    /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
@@ -203,27 +195,23 @@ typedef uintptr_t CodeWord;
    /* StoreIntInLocalObjectField's words, then a DropText where no instruction reads the */ \
    /* stored text before another text is made */ \
    X(StoreIntInLocalObjectFieldDrop, "OONOOONOOO") \
-   /* IntOperationOnFloat's words, then StoreLocalIntDrop's */ \
-   X(IntOperationOnFloatStoreLocal, "OONOO") \
-   /* A float operation, then StoreLocalFloatDrop's words */ \
-   X(FloatOperationStoreLocal, "ONOO") \
-   /* LocalOperationOnInt's words, then IntOperationOnFloatStoreLocal's */ \
+   /* FloatOperationConvertedLocal's words, then IntOperationComputedConvertedStoreLocal's */ \
    X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
    /* FindGlobalElement's and FindOrCreateGlobalElement's words, where no instruction reads the */ \
    /* element's name as the current text before another text is made */ \
    X(FindGlobalElementNameUnread, "NOONOOO") \
    X(FindOrCreateGlobalElementNameUnread, "NOONOOO") \
-   /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationStoreLocal's */ \
+   /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationComputedComputedStoreLocal's */ \
    X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
    /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
    X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
    /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
-   /* LocalConstOperation's words on a LoadVarFloat, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
+   /* FloatOperationConstantLocal's words, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
    X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
-   /* IntOperationOnFloat's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   /* IntOperationComputedConverted's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
-   /* LocalConstOperation's words on a LoadVarInt, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
+   /* IntOperationConstantLocal's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(LocalConstOperationStoreField, "VONOOOOONOOONOOO") \
    /* LoadLocalObjectFieldFloat's words, then a float operation on the value below */ \
    X(LoadLocalObjectFieldFloatOperation, "NOOONOO") \
@@ -232,7 +220,7 @@ typedef uintptr_t CodeWord;
    /* UpdateLocalCompareJump's words as a for loop counting up ends: FloatAdd of a constant below */ \
    /* VariableEntry::SmallStep in size, FloatLess, JumpIfIntNonzero */ \
    X(IncreaseLocalJumpWhileLess, "FONOOOOOFONOOOJ") \
-   /* PushCallFrame of a plain call whose one argument is a LocalConstOperation on a LoadVarFloat, */ \
+   /* PushCallFrame of a plain call whose one argument is a FloatOperationConstantLocal, */ \
    /* then the argument's PushFloatArg and the call; its site word holds the call's position. Any */ \
    /* recursion or helper call on one number worked out from a local (f(%n - 1)): such calls take */ \
    /* over a quarter fewer instructions than through the general call */ \
@@ -243,7 +231,7 @@ typedef uintptr_t CodeWord;
    X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
    /* PushInt, then LoadLocalObjectFieldFloat's words */ \
    X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO") \
-   /* LocalConstOperation's words on a LoadVarFloat, then a float operation on its result and the value below */ \
+   /* FloatOperationConstantLocal's words, then a float operation on its result and the value below */ \
    X(LocalConstOperationOnValue, "VONOOO") \
    /* FindGlobalElementNameUnread's words, then LoadVarFloat */ \
    X(LoadGlobalElementFloat, "NOONOOOO") \
@@ -255,9 +243,9 @@ typedef uintptr_t CodeWord;
    /* the general method call finds it by id each time (a loop of such calls takes a fifth less) */ \
    X(CallMethodOfLocals, "") \
    /* PushIntThenLoadLocalObjectFieldFloat's words, then LocalConstOperationOnValue's, then */ \
-   /* IntOperationOnFloat's: (%x * c + %o.f) % n */ \
+   /* IntOperationComputedConverted's: (%x * c + %o.f) % n */ \
    X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
-   /* LocalOperation's words on a LoadVarFloat, then IntOperationOnFloatStoreLocal's storing */ \
+   /* FloatOperationComputedLocal's words, then IntOperationComputedConvertedStoreLocal's storing */ \
    /* into the same local: %s = (%s + e) % n */ \
    X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO") \
    /* IntToText or FloatToText of an index worked out from numbers alone, after the PushIdent of */ \
@@ -280,23 +268,42 @@ typedef uintptr_t CodeWord;
    /* instructions where the text made and read back took 660) */ \
    X(StoreVariableCopy, "O") \
    X(StoreVariableCopyToElement, "OO") \
-   /* A float operation whose operands are read where they stand, the right one a float local's */ \
-   /* read (FindVar of a local name, LoadVarFloat), a PushFloat or the value computed before, the */ \
-   /* left one a float local's read or a PushFloat; the StoreLocal forms then store the result */ \
-   /* into a local and drop it (FindOrCreateVar of a local name, StoreVarFloat, DropFloat). Any */ \
-   /* float expression, whatever its shape, takes one instruction per operation on such operands */ \
-   X(FloatOperationLocalLocal, "") \
-   X(FloatOperationLocalLocalStoreLocal, "") \
-   X(FloatOperationLocalConstant, "") \
-   X(FloatOperationLocalConstantStoreLocal, "") \
-   X(FloatOperationConstantLocal, "") \
-   X(FloatOperationConstantLocalStoreLocal, "") \
-   X(FloatOperationConstantConstant, "") \
-   X(FloatOperationConstantConstantStoreLocal, "") \
-   X(FloatOperationComputedLocal, "") \
-   X(FloatOperationComputedLocalStoreLocal, "") \
-   X(FloatOperationComputedConstant, "") \
-   X(FloatOperationComputedConstantStoreLocal, "")
+   /* The operations of reads (below) */ \
+   ORBRIX_OPERATIONS_OF_READS(X, Float) \
+   ORBRIX_OPERATIONS_OF_READS(X, Int)
+
+// An operation of reads: a float operation (FloatAdd, FloatSub, FloatMul, FloatDiv) or an integer
+// one (IntXor, IntMod, IntBitAnd, IntBitOr, IntShiftRight, IntShiftLeft, IntLogicalAnd,
+// IntLogicalOr) whose operands are read where they stand, the right one first:
+//   Local      a local's read of the operation's type (FindVar of a local name, LoadVarFloat or
+//              LoadVarInt)
+//   Constant   a PushFloat or PushInt
+//   Computed   the value computed before, on the operation's stack
+//   Converted  the value computed before on the other stack, converted by the IntToFloat or
+//              FloatToInt that stands in the read's place
+// The StoreLocal forms then store the result into a local and drop it (FindOrCreateVar of a local
+// name, StoreVarFloat or StoreVarInt, DropFloat or DropInt). Any expression on locals and
+// constants, whatever its shape, takes one instruction per operation. The operand kinds are in the
+// opcode: a kind read from a word at run time costs more than a second dispatch.
+#define ORBRIX_OPERATION_OF_READS(X, type, right, left) \
+   X(type##Operation##right##left, "") \
+   X(type##Operation##right##left##StoreLocal, "")
+// Y(X, type, right, left) for each pair of operand kinds that has both forms.
+#define ORBRIX_READ_PAIRS(Y, X, type) \
+   Y(X, type, Local, Local) \
+   Y(X, type, Local, Constant) \
+   Y(X, type, Constant, Local) \
+   Y(X, type, Constant, Constant) \
+   Y(X, type, Computed, Local) \
+   Y(X, type, Computed, Constant) \
+   Y(X, type, Converted, Local) \
+   Y(X, type, Converted, Constant) \
+   Y(X, type, Computed, Converted)
+// Both operands computed before (the left one on top) is only stored: the operation alone is one
+// instruction already.
+#define ORBRIX_OPERATIONS_OF_READS(X, type) \
+   ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS, X, type) \
+   X(type##OperationComputedComputedStoreLocal, "")
 // clang-format on
 
 enum Opcode : U32

@@ -23,9 +23,12 @@ static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFlo
 static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
               OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
               OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
-static_assert(OpFloatOperationComputedConstantStoreLocal == OpFloatOperationLocalLocal + 11 &&
-              OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 4 &&
-              OpFloatOperationLocalConstantStoreLocal == OpFloatOperationLocalLocal + 3);
+static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 4 &&
+              OpFloatOperationConvertedConstantStoreLocal == OpFloatOperationLocalLocal + 15 &&
+              OpFloatOperationComputedConvertedStoreLocal == OpFloatOperationLocalLocal + 17 &&
+              OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 18 &&
+              OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 19 &&
+              OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 18);
 static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
               OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
               OpStoreGlobalText == OpLoadGlobalInt + 5);
@@ -94,7 +97,7 @@ namespace
                {
                   return end;
                }
-               if (const U32 end = floatOperationOfReads(ip))
+               if (const U32 end = operationOfReads(ip))
                {
                   return end;
                }
@@ -128,7 +131,7 @@ namespace
                   }
                   if (mCode[ip] == OpPushFloat && storeInLocal(end, OpStoreVarFloat, OpDropFloat))
                   {
-                     return floatOperationOfReads(ip);
+                     return operationOfReads(ip);
                   }
                   return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
                                                 : localConstOperationOnValue(ip, end);
@@ -139,13 +142,17 @@ namespace
                }
                if (mCode[ip] == OpPushInt)
                {
+                  if (const U32 end = operationOfReads(ip))
+                  {
+                     return end;
+                  }
                   return pushIntThenFieldRead(ip, next);
                }
                if (const U32 end = compareLocalConstJump(ip, next))
                {
                   return end;
                }
-               if (const U32 end = floatOperationOfReads(ip))
+               if (const U32 end = operationOfReads(ip))
                {
                   return end;
                }
@@ -176,17 +183,29 @@ namespace
                }
                return next;
             case OpIntToFloat:
-               return localOperationOnInt(ip, next);
+               if (const U32 end = localOperationOnInt(ip, next); end != next)
+               {
+                  return end;
+               }
+               if (const U32 end = operationOfReads(ip))
+               {
+                  return end;
+               }
+               return next;
             case OpFloatToInt:
                if (coversOperation(next, OpLoadVarInt))
                {
                   if (const U32 end = storeInLocal(next + 1, OpStoreVarInt, OpDropInt))
                   {
-                     mDecoded[ip] = OpIntOperationOnFloatStoreLocal;
+                     mDecoded[ip] = OpIntOperationComputedConvertedStoreLocal;
                      return end;
                   }
-                  mDecoded[ip] = OpIntOperationOnFloat;
+                  mDecoded[ip] = OpIntOperationComputedConverted;
                   return intResultStoredInField(ip, next + 1, OpIntOperationOnFloatStoreField);
+               }
+               if (const U32 end = operationOfReads(ip))
+               {
+                  return end;
                }
                return next;
             case OpFloatAdd:
@@ -195,7 +214,21 @@ namespace
             case OpFloatDiv:
                if (const U32 end = storeInLocal(next, OpStoreVarFloat, OpDropFloat))
                {
-                  mDecoded[ip] = OpFloatOperationStoreLocal;
+                  mDecoded[ip] = OpFloatOperationComputedComputedStoreLocal;
+                  return end;
+               }
+               return next;
+            case OpIntXor:
+            case OpIntMod:
+            case OpIntBitAnd:
+            case OpIntBitOr:
+            case OpIntShiftRight:
+            case OpIntShiftLeft:
+            case OpIntLogicalAnd:
+            case OpIntLogicalOr:
+               if (const U32 end = storeInLocal(next, OpStoreVarInt, OpDropInt))
+               {
+                  mDecoded[ip] = OpIntOperationComputedComputedStoreLocal;
                   return end;
                }
                return next;
@@ -295,10 +328,11 @@ namespace
       void fuseLocalConstCall(U32 frame)
       {
          const U32 argument = frame + 1;
-         const U32 push = argument + 1 + strLength(OpcodeLayouts[OpLocalConstOperation]);
+         // PushFloat, FindVar and its name, LoadVarFloat and the operation.
+         const U32 push = argument + 6;
          const U32 call = push + 2;
-         if (call + 3 < mCodeSize && mDecoded[argument] == OpLocalConstOperation &&
-             mCode[argument + 4] == OpLoadVarFloat && mDecoded[push] == OpPushFloatArg &&
+         if (call + 3 < mCodeSize && mDecoded[argument] == OpFloatOperationConstantLocal &&
+             mDecoded[push] == OpPushFloatArg &&
              !mLineStarts[argument] && !mLineStarts[push] && !mLineStarts[call] &&
              (mDecoded[call] == OpCall || mDecoded[call] == OpCallUnresolved) &&
              (mCode[call + 3] & ~Interpreter::ResolvedCall) == CallPlain)
@@ -510,7 +544,7 @@ namespace
             return end;
          }
          const U32 truncated = translate(operated, operated + 1);
-         if (mDecoded[operated] != OpIntOperationOnFloat)
+         if (mDecoded[operated] != OpIntOperationComputedConverted)
          {
             return end;
          }
@@ -907,7 +941,7 @@ namespace
             return 0;
          }
          useSite(next, nameAt(next + 1));
-         mDecoded[ip] = OpLocalConstOperation;
+         mDecoded[ip] = mCode[ip] == OpPushFloat ? OpFloatOperationConstantLocal : OpIntOperationConstantLocal;
          return end;
       }
 
@@ -927,7 +961,7 @@ namespace
          if (mCode[ip] == OpPushFloat && coversOperation(end, OpLoadVarFloat))
          {
             const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpFloatOperationStoreLocal)
+            if (mDecoded[end] == OpFloatOperationComputedComputedStoreLocal)
             {
                mDecoded[ip] = OpLocalTwoConstOperationsStoreLocal;
                return stored;
@@ -966,7 +1000,7 @@ namespace
 
       // A float local and a constant in an operation whose result is the left operand of a float
       // operation on the value below it (e + %x * c), where that operation's result is not stored
-      // into a local straight away (FloatOperationStoreLocal takes that one): one instruction. The
+      // into a local straight away (FloatOperationComputedComputedStoreLocal takes that one): one instruction. The
       // end of the covered words; end when it does not apply.
       U32 localConstOperationOnValue(U32 ip, U32 end)
       {
@@ -984,7 +1018,7 @@ namespace
 
       // A float local and a constant in an operation, the value below what two constant
       // operations on a local and a third operation store into that local: one instruction. The
-      // end of the covered words; end (that of the LocalConstOperation at ip) otherwise.
+      // end of the covered words; end (that of the FloatOperationConstantLocal at ip) otherwise.
       U32 localConstOperationThenStore(U32 ip, U32 end)
       {
          if (mCode[ip] != OpPushFloat || !covers(end, OpPushFloat))
@@ -1000,69 +1034,79 @@ namespace
          return stored;
       }
 
-      // The kinds of operand the FloatOperation instructions read where they stand, in the order
-      // of their opcodes.
-      enum FloatRead : U32
+      // The operand kinds of the operations of reads, in the order of their opcodes.
+      enum Read : U32
       {
          LocalRead,
          ConstantRead,
-         ComputedValue
+         ComputedValue,
+         ConvertedValue
       };
 
-      // The float read whose words start at position: a float local's read or a PushFloat; its
-      // words' size, or 0 for any other instruction.
-      U32 floatRead(U32 position, bool head, FloatRead* kind) const
+      // An operation of reads' operand whose words start at a position: its kind, the type of the
+      // operation it can be an operand of, and its words' size (0 for an instruction that reads
+      // no operand).
+      struct OperandRead
       {
-         if (!head && (position >= mCodeSize || !covers(position, mCode[position])))
+         Read kind = ComputedValue;
+         bool isFloat = false;
+         U32 size = 0;
+      };
+
+      // The operand read at position; a head's may start a line.
+      OperandRead operandRead(U32 position, bool head) const
+      {
+         if (position + 1 >= mCodeSize || (!head && !covers(position, mCode[position])))
+         {
+            return {};
+         }
+         switch (mCode[position])
+         {
+            case OpPushFloat:
+            case OpPushInt:
+               return {ConstantRead, mCode[position] == OpPushFloat, 2};
+            case OpIntToFloat:
+            case OpFloatToInt:
+               return {ConvertedValue, mCode[position] == OpIntToFloat, 1};
+            case OpFindVar:
+               if (isLocalName(nameAt(position + 1)) &&
+                   (covers(position + 2, OpLoadVarFloat) || covers(position + 2, OpLoadVarInt)))
+               {
+                  return {LocalRead, mCode[position + 2] == OpLoadVarFloat, 3};
+               }
+               return {};
+            default:
+               return {};
+         }
+      }
+
+      // An operation of reads (console/opcodes.h) at ip: the right operand's read and the left
+      // one's, or the left one's alone on the value computed before; then the operation, and the
+      // store of its result into a local where one follows. The end of the covered words, or 0.
+      U32 operationOfReads(U32 ip)
+      {
+         const OperandRead first = operandRead(ip, true);
+         if (first.size == 0)
          {
             return 0;
          }
-         if (mCode[position] == OpPushFloat && position + 1 < mCodeSize)
+         const CodeWord load = first.isFloat ? OpLoadVarFloat : OpLoadVarInt;
+         Read right = ComputedValue;
+         Read left = first.kind;
+         U32 operation = ip + first.size;
+         if (!coversOperation(operation, load))
          {
-            *kind = ConstantRead;
-            return 2;
-         }
-         if (mCode[position] == OpFindVar && position + 1 < mCodeSize && isLocalName(nameAt(position + 1)) &&
-             covers(position + 2, OpLoadVarFloat))
-         {
-            *kind = LocalRead;
-            return 3;
-         }
-         return 0;
-      }
-
-      bool coversFloatArithmetic(U32 position) const
-      {
-         return covers(position, OpFloatAdd) || covers(position, OpFloatSub) || covers(position, OpFloatMul) ||
-                covers(position, OpFloatDiv);
-      }
-
-      // A float operation on operands read where they stand (the FloatOperation instructions):
-      // the right operand's read and the left one's, or the left one's alone on the value computed
-      // before, at ip; then the operation, and the store of its result into a local where one
-      // follows. The end of the covered words, or 0.
-      U32 floatOperationOfReads(U32 ip)
-      {
-         FloatRead right = ComputedValue;
-         FloatRead left = ComputedValue;
-         U32 at = ip;
-         U32 size = floatRead(at, true, &left);
-         if (size == 0)
-         {
-            return 0;
-         }
-         if (!coversFloatArithmetic(at + size))
-         {
-            right = left;
-            at += size;
-            size = floatRead(at, false, &left);
-            if (size == 0 || !coversFloatArithmetic(at + size))
+            const OperandRead second = operandRead(operation, false);
+            if (second.size == 0 || second.kind == ConvertedValue || second.isFloat != first.isFloat ||
+                !coversOperation(operation + second.size, load))
             {
                return 0;
             }
+            right = first.kind;
+            left = second.kind;
+            operation += second.size;
          }
-         const U32 operation = at + size;
-         for (U32 read = ip; read < operation; read += mCode[read] == OpPushFloat ? 2 : 3)
+         for (U32 read = ip; read < operation; read += 1 + U32(strLength(OpcodeLayouts[mCode[read]])))
          {
             if (mCode[read] == OpFindVar)
             {
@@ -1070,10 +1114,14 @@ namespace
             }
          }
          const U32 store = operation + 1;
-         const bool stored = covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize &&
-                             isLocalName(nameAt(store + 1)) && covers(store + 2, OpStoreVarFloat) &&
-                             covers(store + 3, OpDropFloat);
-         mDecoded[ip] = Opcode(OpFloatOperationLocalLocal + 4 * right + 2 * left + stored);
+         const bool stored =
+            covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize && isLocalName(nameAt(store + 1)) &&
+            covers(store + 2, first.isFloat ? OpStoreVarFloat : OpStoreVarInt) &&
+            covers(store + 3, first.isFloat ? OpDropFloat : OpDropInt);
+         // Each pair of kinds has its two forms, with the computed right and converted left pair last.
+         const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
+         const U32 base = first.isFloat ? OpFloatOperationLocalLocal : OpIntOperationLocalLocal;
+         mDecoded[ip] = Opcode(base + 2 * pair + stored);
          return stored ? variableLookup(store, store + 2) : operation + 1;
       }
 
@@ -1086,13 +1134,13 @@ namespace
             return 0;
          }
          useSite(ip, nameAt(ip + 1));
-         mDecoded[ip] = OpLocalOperation;
+         mDecoded[ip] = mCode[next] == OpLoadVarFloat ? OpFloatOperationComputedLocal : OpIntOperationComputedLocal;
          return end;
       }
 
-      // The LocalOperation at ip on a float local, its result truncated for an integer operation
+      // The FloatOperationComputedLocal at ip, its result truncated for an integer operation
       // stored into the same local (%s = (%s + e) % n): one instruction, the truncation's
-      // translated in its place. The end of the covered words; end (the LocalOperation's) otherwise.
+      // translated in its place. The end of the covered words; end (the FloatOperationComputedLocal's) otherwise.
       U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 end)
       {
          if (mCode[ip + 2] != OpLoadVarFloat || !covers(end, OpFloatToInt))
@@ -1100,7 +1148,7 @@ namespace
             return end;
          }
          const U32 stored = translate(end, end + 1);
-         if (mDecoded[end] != OpIntOperationOnFloatStoreLocal || nameAt(end + 3) != nameAt(ip + 1))
+         if (mDecoded[end] != OpIntOperationComputedConvertedStoreLocal || nameAt(end + 3) != nameAt(ip + 1))
          {
             return end;
          }
@@ -1116,12 +1164,12 @@ namespace
          {
             return next;
          }
-         mDecoded[ip] = OpLocalOperationOnInt;
+         mDecoded[ip] = OpFloatOperationConvertedLocal;
          // The result truncated for an integer operation stored into a local: one instruction.
          if (covers(end, OpFloatToInt))
          {
             const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpIntOperationOnFloatStoreLocal)
+            if (mDecoded[end] == OpIntOperationComputedConvertedStoreLocal)
             {
                mDecoded[ip] = OpLocalOperationOnIntStoreLocal;
                return stored;

@@ -16,7 +16,9 @@ namespace DynamicFieldSites
 {
    // The field's entry, for its value and the numbers kept beside it; null when the site does not
    // hold the object's field of that name. Inline: the interpreter asks it for every field access.
-   inline DynamicFieldDictionary::Entry* find(const SimObject* object, StringTableEntry name, const uintptr_t* site)
+   __attribute__((always_inline)) inline DynamicFieldDictionary::Entry* find(const SimObject* object,
+                                                                           StringTableEntry name,
+                                                                           const uintptr_t* site)
    {
       const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
       if (!dictionary || dictionary->getStamp() != site[1] || !(object->getFlags() & SimObject::ModDynamicFields))

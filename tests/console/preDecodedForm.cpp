@@ -204,7 +204,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
    // integer place; one operand fewer and it fits. An operation on a local and a constant, or on a
    // local and the value below it, needs two places of its type (a local with two constants three);
    // a loop's test of a local against a constant two float places and one integer place; a sum's
-   // remainder stored into a local one integer place above its divisor.
+   // remainder stored into a local one integer place above its divisor; an integer operation on two
+   // locals, or on a converted float and a constant, two integer places.
    Con::evaluate("function bumped() { %i = 0; %i++; return %i; }"
                  "function compared(%a, %b) { if (%a < %b) return 1; return 2; }"
                  "function scaled() { %x = 2.5; %y = %x * 3; return %y; }"
@@ -222,7 +223,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function damped() { %x = 3; %i = 1; %x = %x * 0.5 + 1.25 + %i * 2; return %x; }"
                  "function spread() { %x = 2.5; %y = 1; return %x * 2 + %y; }"
                  "function accumulated() { %s = 1; %x = 2.5; %s = (%s + %x * 1) % 4; return %s; }"
-                 "function tripled() { %x = 2.5; %y = 3 * %x; return %y; }",
+                 "function tripled() { %x = 2.5; %y = 3 * %x; return %y; }"
+                 "function ored() { %a = 3; %b = 5; %y = %a | %b; return %y; }"
+                 "function converted() { %x = 7.9; %y = 9 % (%x * 1); return %y; }",
                  nullptr);
    struct Case
    {
@@ -289,6 +292,12 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"tripled()", " + ", 65533, "65540.5"},
       {"tripled()", " + ", 65534,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"ored()", " | ", 65533, "7"},
+      {"ored()", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"converted()", " | ", 65533, "3"},
+      {"converted()", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -383,6 +392,38 @@ TEST_F(PreDecodedFormTest, FloatOperationsOnReadsOfEveryShapeKeepEachOperationsV
                                               "2.01327e+08 4.29497e+09 -nan -0.1 1 0.7",
                                               "-1.67772e+06 -0.01 -0.0333333 0.5 3.35544e+07 1.67772e+07 -3.72529e-09",
                                               missing("%unset"), "-0"}));
+}
+
+TEST_F(PreDecodedFormTest, IntegerOperationsOnReadsOfEveryShapeKeepEachOperationsValueRules)
+{
+   // Each operand of an integer operation read where it stands (a local, a constant, the value
+   // computed before, a float converted), in every order and stored or not: remainders by 0 and
+   // by -1 of the smallest integer, shifts past the width or by a negative count, a text local by
+   // its number, a float local truncated, missing locals warned about in their turn; an integer
+   // result converted for a float operation keeps its 64-bit value.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function ints(%a, %b, %x) { %t = \"12abc\"; %m = ~0;"
+      "  echo((%a % %b) SPC (%a & 12) SPC (-7 % %b) SPC (5 ^ 3) SPC (%b << (%a & 3)) SPC (%a >> 70) SPC (%a % 0) SPC"
+      "    (%m % -1));"
+      "  echo((%a | (%b % 4)) SPC ((%b & 7) % %a) SPC (7 % (%x * 1)) SPC (%a % (%x * 1)) SPC ((%x * 1) % %b) SPC"
+      "    ((%x - 0.5) ^ 1));"
+      "  echo((%t % 5) SPC (%missing % 3) SPC (%a << -1) SPC (%x % 3) SPC ((%a + 0.5) % 0) SPC ((%a && %b) || %other));"
+      "  echo(((%a % 3) + %x) SPC ((%b << 40) * %x) SPC (%x - (%a % 7)) SPC (0.5 * (%b ^ 1)));"
+      "  %r = %a % %b; %s = %b << 40; %u = 9 % %a; %v = (%a ^ 3) % 5; %w = (%x * 1) % %b; %y = %unset ^ 2; %z = %t | 1;"
+      "  echo(%r SPC %s SPC %u SPC %v SPC %w SPC %y SPC %z); }"
+      "ints(-13, 5, 7.9); ints(2147483647, -2147483648, -7.9); ints(0, 0, \"3abc\"); ints(-2147483648, -1, 1e20);");
+   Con::warnUndefinedVariables = false;
+   const auto missing = [](const char* name) { return std::string("Variable referenced before assignment: ") + name; };
+   EXPECT_EQ(lines, (std::vector<std::string>{"-3 0 -2 6 40 -1 0 0", "-13 5 0 -6 2 6", missing("%missing"),
+                                              "2 0 0 1 0 5", "6.9 4.34307e+13 13.9 2", missing("%unset"),
+                                              "-3 0 9 -1 2 2 13", "1 12 -1 6 -16 0 0 0", "-1 6 0 1 -1 -7",
+                                              missing("%missing"), "2 0 0 -1 0 -2", "-6.9 1.73723e+13 -8.9 -0.5",
+                                              missing("%unset"), "1 0 9 4 -1 2 13", "0 0 0 6 0 0 0 0", "0 0 1 0 0 3",
+                                              missing("%missing"), missing("%other"), "2 0 0 0 0 0", "3 0 3 0.5",
+                                              missing("%unset"), "0 0 0 3 0 2 13", "0 12 0 6 -4 -1 0 0",
+                                              "-1 1 7 -2 0 1", missing("%missing"), "2 0 0 1 0 -1",
+                                              "1e+20 -1.09951e+32 1e+20 -1", missing("%unset"), "0 0 1 -3 0 2 13"}));
 }
 
 TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
