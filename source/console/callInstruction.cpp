@@ -264,18 +264,44 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
-   const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp, SimObject** object)
+   const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp)
    {
       // The object is the one an id pushed as a number finds; its components decline the method
-      // and its namespace gives a script function to run, or the texts are needed after all.
+      // and its namespace gives the member, found once for the call whatever the member is.
       const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
       S32 id = 0;
-      *object = !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id)
-                   ? ObjectSelection::findObjectOfNumber(id)
-                   : nullptr;
-      Namespace* objectNamespace =
-         *object && !componentsTakingMethod(*object, name) ? (*object)->getNamespace() : nullptr;
-      const Namespace::Member* member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
-      return member && runsScriptBody(member) ? member : nullptr;
+      SimObject* const object = methodFound.object =
+         !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id) ? ObjectSelection::findObjectOfNumber(id)
+                                                                            : nullptr;
+      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      Namespace::Member* member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
+      if (member && runsScriptBody(member))
+      {
+         return member;
+      }
+      methodFound.member = member;
+      return nullptr;
+   }
+
+   void Run::callMethodFound(U32 opcodeIp)
+   {
+      SimObject* const object = methodFound.object;
+      Namespace::Member* const member = methodFound.member;
+      if (!member || member->mType == Namespace::Member::ScriptFunctionType)
+      {
+         call(opcodeIp);
+         return;
+      }
+      // A native method gets the object found, and the texts call would hand it.
+      const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
+      ip = opcodeIp + 4;
+      noteCallSite(opcodeIp);
+      S32 argc;
+      const char** argv;
+      gTextStack.getArgcArgv(name, &argc, &argv, false);
+      SimObject* const previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = object;
+      callNative(member, name, argc, argv, true);
+      gEvalState.thisObject = previousThis;
    }
 }
