@@ -285,23 +285,47 @@ namespace Interpreter
 
    void Run::callMethodFound(U32 opcodeIp)
    {
-      SimObject* const object = methodFound.object;
       Namespace::Member* const member = methodFound.member;
       if (!member || member->mType == Namespace::Member::ScriptFunctionType)
       {
          call(opcodeIp);
          return;
       }
-      // A native method gets the object found, and the texts call would hand it.
+      // A native method gets the object found.
+      SimObject* const previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = methodFound.object;
+      callNativeAt(opcodeIp, member, true);
+      gEvalState.thisObject = previousThis;
+   }
+
+   void Run::callAtSite(U32 opcodeIp)
+   {
+      auto* const member = reinterpret_cast<Namespace::Member*>(code[opcodeIp + 2]);
+      if (code[opcodeIp + 3] == (CallPlain | ResolvedCall) && member->mType != Namespace::Member::ScriptFunctionType)
+      {
+         callNativeAt(opcodeIp, member, false);
+         return;
+      }
+      call(opcodeIp);
+   }
+
+   void Run::callNativeAt(U32 opcodeIp, Namespace::Member* member, bool qualified)
+   {
+      // What call does for a native member known before the call: the texts it hands out, and
+      // this object as the caller left it.
       const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
       ip = opcodeIp + 4;
       noteCallSite(opcodeIp);
       S32 argc;
       const char** argv;
       gTextStack.getArgcArgv(name, &argc, &argv, false);
+      if (noCalls)
+      {
+         closeCallFrame();
+         return;
+      }
       SimObject* const previousThis = gEvalState.thisObject;
-      gEvalState.thisObject = object;
-      callNative(member, name, argc, argv, true);
+      callNative(member, name, argc, argv, qualified);
       gEvalState.thisObject = previousThis;
    }
 }

@@ -2524,7 +2524,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          previousThis = gEvalState.thisObject;
          goto callWithTextFrame;
       }
-      run->call(run->opIp);
+      run->callAtSite(run->opIp);
       pc = run->ip;
       NEXT_INSTRUCTION();
 

@@ -522,6 +522,12 @@ namespace Interpreter
       // function to run in the copy for: a native method is called on the object found, anything
       // else by call.
       void callMethodFound(U32 opcodeIp);
+      // The call at opcodeIp (ip on its name) that the dispatch loop does not make itself: a
+      // plain call bound to a native function is made by callNativeAt, anything else by call.
+      void callAtSite(U32 opcodeIp);
+      // The call at opcodeIp (ip on its name) of member, a native function or method, as call
+      // makes it on the object this call sees.
+      void callNativeAt(U32 opcodeIp, Namespace::Member* member, bool qualified);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
       // into values behind a frame pushed unwritten, the run stands on the call (opIp, and ip on its
