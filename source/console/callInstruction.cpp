@@ -264,17 +264,33 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
+   // The object the first argument of the innermost frame names where it was pushed as a text.
+   // Out of line: most method calls in the copy push their object's id as a number.
+   __attribute__((noinline)) static SimObject* objectOfTextArgument()
+   {
+      if (gTextStack.getArgCount() == 0)
+      {
+         return nullptr;
+      }
+      const TextStack::Arg first = gTextStack.getArg(1);
+      return first.kind == TextStack::ArgKind::Text ? Sim::findObject(first.text) : nullptr;
+   }
+
    const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp)
    {
-      // The object is the one an id pushed as a number finds; its components decline the method
-      // and its namespace gives the member, found once for the call whatever the member is.
+      // The object is the one an id pushed as a number, or a text, finds (a number pushed as
+      // "%g" is left to call, which writes its text); its components decline the method and its
+      // namespace gives the member, found once for the call whatever the member is.
       const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
       S32 id = 0;
-      SimObject* const object = methodFound.object =
-         !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id) ? ObjectSelection::findObjectOfNumber(id)
-                                                                            : nullptr;
-      Namespace* objectNamespace = object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
-      Namespace::Member* member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
+      SimObject* const object = methodFound.object = gEvalState.traceOn || noCalls ? nullptr
+                                                     : gTextStack.getArgNumber(1, &id)
+                                                        ? ObjectSelection::findObjectOfNumber(id)
+                                                        : objectOfTextArgument();
+      Namespace* objectNamespace =
+         object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      Namespace::Member* member =
+         objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
       if (member && runsScriptBody(member))
       {
          return member;
@@ -301,7 +317,8 @@ namespace Interpreter
    void Run::callAtSite(U32 opcodeIp)
    {
       auto* const member = reinterpret_cast<Namespace::Member*>(code[opcodeIp + 2]);
-      if (code[opcodeIp + 3] == (CallPlain | ResolvedCall) && member->mType != Namespace::Member::ScriptFunctionType)
+      if (code[opcodeIp + 3] == (CallPlain | ResolvedCall) &&
+          member->mType != Namespace::Member::ScriptFunctionType)
       {
          callNativeAt(opcodeIp, member, false);
          return;

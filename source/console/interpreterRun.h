@@ -514,9 +514,9 @@ namespace Interpreter
       // caller to call from the copy with tracing off and calls allowed; null otherwise.
       const Namespace::Member* scriptFunctionAtSite(U32 opcodeIp) const;
       // The script function with a body that the method call at opcodeIp reaches in the copy, its
-      // object left in methodFound, where the object is found from an id pushed as a number,
-      // tracing is off and the object's components decline the method; null otherwise, what it
-      // found left in methodFound for callMethodFound.
+      // object left in methodFound, where the object is found from an id pushed as a number or
+      // from a text, tracing is off and the object's components decline the method; null
+      // otherwise, what it found left in methodFound for callMethodFound.
       const Namespace::Member* scriptMethodAtSite(U32 opcodeIp);
       // The method call at opcodeIp (ip on its name) that scriptMethodAtSite found no script
       // function to run in the copy for: a native method is called on the object found, anything
