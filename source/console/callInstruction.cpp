@@ -264,18 +264,85 @@ namespace Interpreter
       gEvalState.thisObject = previousThis;
    }
 
-   const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp, SimObject** object)
+   // The object the first argument of the innermost frame names where it was pushed as a text.
+   // Out of line: most method calls in the copy push their object's id as a number.
+   __attribute__((noinline)) static SimObject* objectOfTextArgument()
    {
-      // The object is the one an id pushed as a number finds; its components decline the method
-      // and its namespace gives a script function to run, or the texts are needed after all.
+      if (gTextStack.getArgCount() == 0)
+      {
+         return nullptr;
+      }
+      const TextStack::Arg first = gTextStack.getArg(1);
+      return first.kind == TextStack::ArgKind::Text ? Sim::findObject(first.text) : nullptr;
+   }
+
+   const Namespace::Member* Run::scriptMethodAtSite(U32 opcodeIp)
+   {
+      // The object is the one an id pushed as a number, or a text, finds (a number pushed as
+      // "%g" is left to call, which writes its text); its components decline the method and its
+      // namespace gives the member, found once for the call whatever the member is.
       const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
       S32 id = 0;
-      *object = !gEvalState.traceOn && !noCalls && gTextStack.getArgNumber(1, &id)
-                   ? ObjectSelection::findObjectOfNumber(id)
-                   : nullptr;
+      SimObject* const object = methodFound.object = gEvalState.traceOn || noCalls ? nullptr
+                                                     : gTextStack.getArgNumber(1, &id)
+                                                        ? ObjectSelection::findObjectOfNumber(id)
+                                                        : objectOfTextArgument();
       Namespace* objectNamespace =
-         *object && !componentsTakingMethod(*object, name) ? (*object)->getNamespace() : nullptr;
-      const Namespace::Member* member = objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
-      return member && runsScriptBody(member) ? member : nullptr;
+         object && !componentsTakingMethod(object, name) ? object->getNamespace() : nullptr;
+      Namespace::Member* member =
+         objectNamespace ? lookupMethod(sites, opcodeIp, objectNamespace, name) : nullptr;
+      if (member && runsScriptBody(member))
+      {
+         return member;
+      }
+      methodFound.member = member;
+      return nullptr;
+   }
+
+   void Run::callMethodFound(U32 opcodeIp)
+   {
+      Namespace::Member* const member = methodFound.member;
+      if (!member || member->mType == Namespace::Member::ScriptFunctionType)
+      {
+         call(opcodeIp);
+         return;
+      }
+      // A native method gets the object found.
+      SimObject* const previousThis = gEvalState.thisObject;
+      gEvalState.thisObject = methodFound.object;
+      callNativeAt(opcodeIp, member, true);
+      gEvalState.thisObject = previousThis;
+   }
+
+   void Run::callAtSite(U32 opcodeIp)
+   {
+      auto* const member = reinterpret_cast<Namespace::Member*>(code[opcodeIp + 2]);
+      if (code[opcodeIp + 3] == (CallPlain | ResolvedCall) &&
+          member->mType != Namespace::Member::ScriptFunctionType)
+      {
+         callNativeAt(opcodeIp, member, false);
+         return;
+      }
+      call(opcodeIp);
+   }
+
+   void Run::callNativeAt(U32 opcodeIp, Namespace::Member* member, bool qualified)
+   {
+      // What call does for a native member known before the call: the texts it hands out, and
+      // this object as the caller left it.
+      const auto name = reinterpret_cast<StringTableEntry>(code[opcodeIp + 1]);
+      ip = opcodeIp + 4;
+      noteCallSite(opcodeIp);
+      S32 argc;
+      const char** argv;
+      gTextStack.getArgcArgv(name, &argc, &argv, false);
+      if (noCalls)
+      {
+         closeCallFrame();
+         return;
+      }
+      SimObject* const previousThis = gEvalState.thisObject;
+      callNative(member, name, argc, argv, qualified);
+      gEvalState.thisObject = previousThis;
    }
 }

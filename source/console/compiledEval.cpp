@@ -2636,7 +2636,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          previousThis = gEvalState.thisObject;
          goto callWithTextFrame;
       }
-      run->call(run->opIp);
+      run->callAtSite(run->opIp);
       pc = run->ip;
       NEXT_INSTRUCTION();
 
@@ -3291,15 +3291,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
    doCallMethodAtSite:
    {
-      SimObject* object;
       run->ip = pc;
-      if ((callee = run->scriptMethodAtSite(run->opIp, &object)))
+      if ((callee = run->scriptMethodAtSite(run->opIp)))
       {
          previousThis = gEvalState.thisObject;
-         gEvalState.thisObject = object;
+         gEvalState.thisObject = run->methodFound.object;
          goto callWithTextFrame;
       }
-      run->call(run->opIp);
+      run->callMethodFound(run->opIp);
       pc = run->ip;
       NEXT_INSTRUCTION();
    }

@@ -191,6 +191,13 @@ namespace Interpreter
       // A call run whose body may leave the selection set (one not PreDecoding::CallFacts::
       // selectionFree): its return clears it, so a call record's run always starts cleared.
       bool leavesSelection = false;
+      // The object scriptMethodAtSite found last, and the member it gives where it is no script
+      // function to run in the copy (either null where it found none).
+      struct MethodFound
+      {
+         SimObject* object;
+         Namespace::Member* member;
+      } methodFound = {};
       // For a run that a call made in its caller's loop entered (a call record's run): the
       // caller's run and what the return restores as exec's exit would. Unused by exec's own runs.
       struct Saved
@@ -509,10 +516,21 @@ namespace Interpreter
       // The script function with a body that the plain call at opcodeIp is bound to, for the
       // caller to call from the copy with tracing off and calls allowed; null otherwise.
       const Namespace::Member* scriptFunctionAtSite(U32 opcodeIp) const;
-      // The script function with a body that the method call at opcodeIp reaches in the copy, and
-      // its object, where the object is found from an id pushed as a number, tracing is off and
-      // the object's components decline the method; null otherwise.
-      const Namespace::Member* scriptMethodAtSite(U32 opcodeIp, SimObject** object);
+      // The script function with a body that the method call at opcodeIp reaches in the copy, its
+      // object left in methodFound, where the object is found from an id pushed as a number or
+      // from a text, tracing is off and the object's components decline the method; null
+      // otherwise, what it found left in methodFound for callMethodFound.
+      const Namespace::Member* scriptMethodAtSite(U32 opcodeIp);
+      // The method call at opcodeIp (ip on its name) that scriptMethodAtSite found no script
+      // function to run in the copy for: a native method is called on the object found, anything
+      // else by call.
+      void callMethodFound(U32 opcodeIp);
+      // The call at opcodeIp (ip on its name) that the dispatch loop does not make itself: a
+      // plain call bound to a native function is made by callNativeAt, anything else by call.
+      void callAtSite(U32 opcodeIp);
+      // The call at opcodeIp (ip on its name) of member, a native function or method, as call
+      // makes it on the object this call sees.
+      void callNativeAt(U32 opcodeIp, Namespace::Member* member, bool qualified);
       // The CallMethodOfLocals at head: where each local holds a number PushLocalArg would push
       // as one and the object's namespace gives a script function with a body, the arguments go
       // into values behind a frame pushed unwritten, the run stands on the call (opIp, and ip on its

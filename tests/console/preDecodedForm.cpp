@@ -104,6 +104,27 @@ TEST_F(PreDecodedFormTest, AReturnedLocalReadAsANumberIsItsTextReadBack)
    EXPECT_EQ(lines, (std::vector<std::string>{"1.23457e+06 1,1.23457e+06 1234567,-0 0,0.5 0,12 12,-1 -1,7 7,0 0,"}));
 }
 
+TEST_F(PreDecodedFormTest, ANativeFunctionAtABoundSiteGetsTheTextsAndWarningsOfAnyCall)
+{
+   // Plain calls of natives, bound at their first call: computed arguments, results read as
+   // numbers and as texts, the wrong number of arguments, a void result used, a run without
+   // calls.
+   addFileCommands();
+   const std::vector<std::string> lines = printedBothWays(
+      "function natives(%n) { for (%i = 0; %i < 2; %i++) {"
+      "  echo(strlen(%n * 2.5) + 1 SPC getWord(\"a b c\", %n % 3) @ strlen(%n @ \"x\"));"
+      "  %v = strlen(); %w = echo(\"void\") @ \"!\"; echo(%w); } }"
+      "natives(5); evalWithoutCalls(\"noCalls.cs\", \"echo(strlen(12)); echo(7);\");");
+   // The second round runs the sites bound by the first; the run without calls prints nothing.
+   const std::vector<std::string> round = {
+      "5 c2", "<input> (1): ::strlen - wrong number of arguments.",
+      "<input> (1): usage: (string) The number of bytes in the string.", "void",
+      "<input> (1): Call to echo in natives uses result of void function call.", "!"};
+   std::vector<std::string> expected = round;
+   expected.insert(expected.end(), round.begin(), round.end());
+   EXPECT_EQ(lines, expected);
+}
+
 TEST_F(PreDecodedFormTest, EvalAndExecSeeAndMakeTheLocalsOfTheFunctionThatCallsThem)
 {
    const std::vector<std::string> lines = printedBothWays(

@@ -418,6 +418,39 @@ TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsItsMethodPackagesAndObjectIdA
    }
 }
 
+TEST_F(PreDecodedMethodCallTest, ANativeMethodAtASiteGetsTheObjectFoundAndGivesWayToAScriptMethodDefinedLater)
+{
+   // One function's method sites call natives on an object held as a number and on one named
+   // by a text: with computed arguments, results read as numbers and as texts, and the wrong
+   // number of arguments; then a script method of the objects' class takes two of the sites
+   // over, and another object taking the id is followed.
+   run("$pair = new ScriptObject() { class = Pair; a = 2; }; new ScriptObject(Named) { class = Pair; a = 5; };");
+   const std::string id = run("return $pair;");
+   const std::string call = "touch(" + id + ", 4);";
+   run("function touch(%id, %x) { %o = %id | 0; %o.setFieldValue(a, %x * 3);"
+       "  echo(%o.getFieldValue(a) + 1 SPC %o.getId() - %id SPC %o.getClassName() @ \"|\" @ %o.getId(%x + 1));"
+       "  %v = %o.getFieldValue(); echo(%o.setFieldValue(b, %x + 1) @ %o.b);"
+       "  %n = \"Named\"; echo(%n.getClassName() SPC Named.getFieldValue(a) * %x SPC \"Nobody\".getId(%x)); }");
+   EXPECT_EQ(printedBothWays(call),
+             (std::vector<std::string>{
+                "<input> (1): SimObject::getId - wrong number of arguments.",
+                "<input> (1): usage: () The object's numeric id, by which scripts can always find it.",
+                "13 0 ScriptObject|", "<input> (1): SimObject::getFieldValue - wrong number of arguments.",
+                "<input> (1): usage: (fieldName) The value of the field.", "15",
+                "<input> (1): Unable to find object: 'Nobody' attempting to call function 'getId'",
+                "ScriptObject 20 "}));
+   run("function Pair::getClassName(%this) { return \"script\" SPC %this.a; }");
+   const std::vector<std::string> redefined = printedBothWays(call);
+   ASSERT_EQ(redefined.size(), 8u);
+   EXPECT_EQ(redefined[2], "13 0 script 12|");
+   EXPECT_EQ(redefined[7], "script 5 20 ");
+   run("$pair.delete();");
+   ScriptObject* other = new ScriptObject();
+   ASSERT_TRUE(other->registerObjectWithId(SimObjectId(std::stoul(id))));
+   EXPECT_EQ(printedBothWays(call).at(2), "13 0 ScriptObject|");
+   other->deleteObject();
+}
+
 TEST_F(PreDecodedMethodCallTest, IntegerAndMixedArgumentsBindAsTheirTextsWould)
 {
    // Integer expressions pass as their "%d" texts (past a million too, unlike "%g"), beside
