@@ -652,7 +652,15 @@ void o2dSceneGraph::passObject(Pass pass, o2dSceneObject* object, F32 sceneTime)
          object->preIntegrate(sceneTime, elapsed, mDebugStats);
          break;
       case Pass::Integrate:
-         object->integrateObject(sceneTime, elapsed, mDebugStats);
+         // Without the call through the class's table for the many children that only follow.
+         if (object->onlyFollowsMountBeside(0))
+         {
+            object->followMountOnly(elapsed);
+         }
+         else
+         {
+            object->integrateObject(sceneTime, elapsed, mDebugStats);
+         }
          break;
       case Pass::Post:
          object->postIntegrate(sceneTime, elapsed, mDebugStats);
