@@ -159,11 +159,8 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
       mPhysics.storeTickPosition();
       mPhysics.storeTickRotation();
    }
-   if (!mTickedOnce)
-   {
-      mTickedOnce = true;
-      ownStepsChanged();
-   }
+   mTickedOnce = true;
+   mOwnSteps &= U16(~StepFirstTick);
    if (mLifetimeActive)
    {
       updateLifetime(elapsed);
