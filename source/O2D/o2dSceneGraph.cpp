@@ -637,8 +637,9 @@ void o2dSceneGraph::appendToPassOrders(o2dSceneObject* object)
    }
 }
 
+// Always inlined into its walk, the one caller.
 template <o2dSceneGraph::Pass ThePass>
-void o2dSceneGraph::passObject(o2dSceneObject* object, F32 sceneTime)
+[[gnu::always_inline]] inline void o2dSceneGraph::passObject(o2dSceneObject* object, F32 sceneTime)
 {
    mPassCursor = object->mSceneNext;
    if (!takesPart(object))
