@@ -35,7 +35,10 @@ namespace
    }
 }
 
-o2dPath::o2dPath() = default;
+o2dPath::o2dPath()
+{
+   integratesItsOwnWay();
+}
 
 o2dPath::~o2dPath()
 {

@@ -113,7 +113,7 @@ void o2dPhysics::rebuildRotationMatrices(F32 degrees)
 void o2dPhysics::setAutoRotation(F32 degreesPerSecond)
 {
    mAutoRotation = degreesPerSecond;
-   mAutoRotationActive = mAbsF(degreesPerSecond) >= O2D_EPSILON;
+   setMotion(MotionAutoRotation, mAbsF(degreesPerSecond) >= O2D_EPSILON);
 }
 
 void o2dPhysics::setCollisionPolyScale(const o2dVector& scale)
@@ -170,8 +170,8 @@ bool o2dPhysics::setConstantForce(const o2dVector& force, bool gravitic)
 {
    mConstantForce = o2dVector(force.x, force.y);
    mGraviticConstantForce = gravitic;
-   mConstantForceActive = force.lenSquared() >= O2D_EPSILON;
-   return mConstantForceActive;
+   setMotion(MotionConstantForce, force.lenSquared() >= O2D_EPSILON);
+   return hasMotion(MotionConstantForce);
 }
 
 void o2dPhysics::setDensity(F32 density)
@@ -183,7 +183,7 @@ void o2dPhysics::setDensity(F32 density)
 void o2dPhysics::setDamping(F32 damping)
 {
    mDamping = damping;
-   mDampingActive = mAbsF(damping) >= O2D_EPSILON;
+   setMotion(MotionDamping, mAbsF(damping) >= O2D_EPSILON);
 }
 
 void o2dPhysics::setImmovable(bool immovable)

@@ -162,10 +162,13 @@ public:
    // updateNetVelocity consume them at once (the scene's pass orders rely on it).
    void setNetLinearVelocity(const o2dVector& velocity);
    void setNetAngularVelocity(F32 velocity);
-   bool hasNetVelocity() const { return mNetLinearActive || mNetAngularActive; }
+   bool hasNetVelocity() const { return hasMotion(MotionNetLinear | MotionNetAngular); }
    // Whether the body's own motion may call its owner's script (a target reached, a turn over
    // time done) in updateSpatials.
-   bool mayCallOwner() const { return mPositionTargetActive || mRotationTargetActive || mRotatingOverTime; }
+   bool mayCallOwner() const
+   {
+      return mPositionTargetActive || mRotationTargetActive || hasMotion(MotionTurnOverTime);
+   }
    void clearGrossVelocities();
    void clearNetVelocities();
    void clearLinearVelocities();
@@ -179,11 +182,7 @@ public:
    void updateSpatials(F32 elapsed, bool rotationOnly);
    // Whether a tick's velocity and spatial steps leave the body as it is: it has no velocity,
    // force, damping or turn of its own.
-   bool isAtRestForTick() const
-   {
-      return !(mRotatingOverTime | mSwaying | mConstantForceActive | mAutoRotationActive | mDampingActive |
-               mNetLinearActive | mNetAngularActive | mGrossLinearActive | mGrossAngularActive);
-   }
+   bool isAtRestForTick() const { return mMotion == 0; }
 
    // ---- Targets and motion modifiers --------------------------------------------------------
    void setPositionTarget(const o2dVector& target, bool autoStop, bool callback, bool snap, F32 margin);
@@ -205,7 +204,7 @@ public:
    void setLoop(const o2dVector& centre, F32 acceleration, F32 time, bool keepStartVelocity);
    bool isLoopMoving() const { return mLoopTimeLeft > 0.0f; }
    // The linear step runs only while this is set; the velocity setter sets it from the speed.
-   void setGrossLinearActive(bool active) { mGrossLinearActive = active; }
+   void setGrossLinearActive(bool active) { setMotion(MotionGrossLinear, active); }
 
    // ---- Stream ("2DPM") ------------------------------------------------------------------------
    static constexpr U32 StreamHeaderId = o2dHeaderId("2DPM");
@@ -291,7 +290,7 @@ public:
    bool getSpatialsDirty() const { return mSpatialsDirty; }
    bool getPhysicsSuppress() const { return mPhysicsSuppress; }
    const o2dVector& getConstantForce() const { return mConstantForce; }
-   bool getConstantForceActive() const { return mConstantForceActive; }
+   bool getConstantForceActive() const { return hasMotion(MotionConstantForce); }
    bool getGraviticConstantForce() const { return mGraviticConstantForce; }
    bool getForwardMovementOnly() const { return mForwardMovementOnly; }
    F32 getForceScale() const { return mForceScale; }
@@ -319,12 +318,27 @@ public:
    bool getRotationTargetActive() const { return mRotationTargetActive; }
    F32 getRotationTarget() const { return mRotationTarget; }
    F32 getPositionTargetMargin() const { return mPositionMargin; }
-   bool isRotatingOverTime() const { return mRotatingOverTime; }
-   bool isSwaying() const { return mSwaying; }
+   bool isRotatingOverTime() const { return hasMotion(MotionTurnOverTime); }
+   bool isSwaying() const { return hasMotion(MotionSway); }
    // The first byte of what a tick reads of the body, which runs to the body's end.
    const void* tickStateAddress() const { return &mSpatialsDirty; }
 
 private:
+   enum MotionFlag : U16
+   {
+      MotionTurnOverTime = 1 << 0,
+      MotionSway = 1 << 1,
+      MotionConstantForce = 1 << 2,
+      MotionAutoRotation = 1 << 3,
+      MotionDamping = 1 << 4,
+      MotionNetLinear = 1 << 5,
+      MotionNetAngular = 1 << 6,
+      MotionGrossLinear = 1 << 7,
+      MotionGrossAngular = 1 << 8,
+   };
+   bool hasMotion(U32 flags) const { return (mMotion & flags) != 0; }
+   void setMotion(U32 flags, bool on) { mMotion = U16(on ? mMotion | flags : mMotion & ~flags); }
+
    // The object's script fields read the body's values in place.
    friend class o2dSceneObject;
 
@@ -454,23 +468,16 @@ private:
    // lines with the tick state its owner keeps right after the body; tickStateAddress() is the
    // first of it.
    bool mSpatialsDirty = true;
-   bool mRotatingOverTime = false;
-   bool mSwaying = false;
+   // The motion of its own the body steps in a tick, one MotionFlag each.
+   U16 mMotion = 0;
    bool mPhysicsSuppress = false;
-   bool mConstantForceActive = false;
    bool mForwardMovementOnly = false;
-   bool mAutoRotationActive = false;
-   bool mDampingActive = false;
    bool mImmovable = false;
    bool mPositionTargetActive = false;
    bool mRotationTargetActive = false;
    // Re-entry guards: moving the body inside a target test would test again.
    bool mPositionTargetEvaluating = false;
    bool mRotationTargetEvaluating = false;
-   bool mNetLinearActive = false;
-   bool mNetAngularActive = false;
-   bool mGrossLinearActive = false;
-   bool mGrossAngularActive = false;
    S32 mWaveMode = WaveNone;
    F32 mLoopTimeLeft = 0.0f;
    U32 mDetectionMode = DetectPolygon;

@@ -170,8 +170,9 @@ bool o2dPhysics::calculateCircleCollision(o2dCollisionStatus& status, F32 elapse
       {
          // The same centre: out against the source's motion, or upwards when it stands still.
          const F32 half = reach * 0.5f;
-         const o2dVector away =
-            source.mGrossLinearActive ? scaledTo(source.mGrossLinearVelocity * -1.0f, half) : o2dVector(0.0f, -half);
+         const o2dVector away = source.hasMotion(MotionGrossLinear)
+                                   ? scaledTo(source.mGrossLinearVelocity * -1.0f, half)
+                                   : o2dVector(0.0f, -half);
          status.sourceContacts[0] = source.mPosition - away;
          status.destinationContacts[0] = destination.mPosition + away;
          status.normal = unitNormal(away);

@@ -20,8 +20,8 @@ void o2dPhysics::setGrossLinearVelocity(const o2dVector& velocity)
    {
       v = o2dVector();
    }
-   mGrossLinearActive = v.len() > O2D_EPSILON;
-   mGrossLinearVelocity = mGrossLinearActive ? v : o2dVector();
+   setMotion(MotionGrossLinear, v.len() > O2D_EPSILON);
+   mGrossLinearVelocity = hasMotion(MotionGrossLinear) ? v : o2dVector();
 }
 
 void o2dPhysics::setGrossAngularVelocity(F32 velocity)
@@ -35,48 +35,46 @@ void o2dPhysics::setGrossAngularVelocity(F32 velocity)
    {
       w = 0.0f;
    }
-   mGrossAngularActive = mAbsF(w) >= O2D_EPSILON;
-   mGrossAngularVelocity = mGrossAngularActive ? w : 0.0f;
+   setMotion(MotionGrossAngular, mAbsF(w) >= O2D_EPSILON);
+   mGrossAngularVelocity = hasMotion(MotionGrossAngular) ? w : 0.0f;
 }
 
 void o2dPhysics::setNetLinearVelocity(const o2dVector& velocity)
 {
-   mNetLinearActive = velocity.len() > O2D_EPSILON;
-   mNetLinearVelocity = mNetLinearActive ? o2dVector(velocity.x, velocity.y) : o2dVector();
+   setMotion(MotionNetLinear, velocity.len() > O2D_EPSILON);
+   mNetLinearVelocity = hasMotion(MotionNetLinear) ? o2dVector(velocity.x, velocity.y) : o2dVector();
 }
 
 void o2dPhysics::setNetAngularVelocity(F32 velocity)
 {
-   mNetAngularActive = mAbsF(velocity) >= O2D_EPSILON;
-   mNetAngularVelocity = mNetAngularActive ? velocity : 0.0f;
+   setMotion(MotionNetAngular, mAbsF(velocity) >= O2D_EPSILON);
+   mNetAngularVelocity = hasMotion(MotionNetAngular) ? velocity : 0.0f;
 }
 
 void o2dPhysics::clearGrossVelocities()
 {
    mGrossLinearVelocity = o2dVector();
    mGrossAngularVelocity = 0.0f;
-   mGrossLinearActive = false;
-   mGrossAngularActive = false;
+   setMotion(MotionGrossLinear | MotionGrossAngular, false);
 }
 
 void o2dPhysics::clearNetVelocities()
 {
    mNetLinearVelocity = o2dVector();
    mNetAngularVelocity = 0.0f;
-   mNetLinearActive = false;
-   mNetAngularActive = false;
+   setMotion(MotionNetLinear | MotionNetAngular, false);
 }
 
 void o2dPhysics::clearLinearVelocities()
 {
    mGrossLinearVelocity = mNetLinearVelocity = o2dVector();
-   mGrossLinearActive = mNetLinearActive = false;
+   setMotion(MotionGrossLinear | MotionNetLinear, false);
 }
 
 void o2dPhysics::clearAngularVelocities()
 {
    mGrossAngularVelocity = mNetAngularVelocity = 0.0f;
-   mGrossAngularActive = mNetAngularActive = false;
+   setMotion(MotionGrossAngular | MotionNetAngular, false);
 }
 
 void o2dPhysics::setAtRest()
@@ -103,18 +101,18 @@ void o2dPhysics::applyImpulse(const o2dVector& impulse)
 
 void o2dPhysics::updateNetVelocity(F32 elapsed)
 {
-   if (!mNetLinearActive && !mNetAngularActive)
+   if (!hasMotion(MotionNetLinear | MotionNetAngular))
    {
       return;
    }
    PROFILE_START(O2D_o2dPhysics_updateNetVelocity);
    if (!mPhysicsSuppress)
    {
-      if (mNetLinearActive)
+      if (hasMotion(MotionNetLinear))
       {
          setGrossLinearVelocity(mGrossLinearVelocity + mNetLinearVelocity * (mInverseMass * elapsed));
       }
-      if (mNetAngularActive)
+      if (hasMotion(MotionNetAngular))
       {
          setGrossAngularVelocity(mGrossAngularVelocity +
                                  mInverseInertialMoment * elapsed * mNetAngularVelocity);
@@ -126,13 +124,13 @@ void o2dPhysics::updateNetVelocity(F32 elapsed)
 
 void o2dPhysics::updateGrossVelocity(F32 elapsed)
 {
-   if (!mDampingActive)
+   if (!hasMotion(MotionDamping))
    {
       return;
    }
    PROFILE_START(O2D_o2dPhysics_updateGrossVelocity);
    const F32 k = mDamping * elapsed;
-   if (mGrossLinearActive)
+   if (hasMotion(MotionGrossLinear))
    {
       o2dVector v = mGrossLinearVelocity;
       const F32 speed = v.len();
@@ -144,7 +142,7 @@ void o2dPhysics::updateGrossVelocity(F32 elapsed)
       }
       setGrossLinearVelocity(v);
    }
-   if (mGrossAngularActive)
+   if (hasMotion(MotionGrossAngular))
    {
       const F32 w = mGrossAngularVelocity;
       const F32 damped = w - w * k;
@@ -161,27 +159,27 @@ void o2dPhysics::updateSpatials(F32 elapsed, bool rotationOnly)
       return;
    }
    PROFILE_START(O2D_o2dPhysics_updateSpatials);
-   if (mGrossAngularActive || mAutoRotationActive || mRotatingOverTime || mSwaying)
+   if (hasMotion(MotionGrossAngular | MotionAutoRotation | MotionTurnOverTime | MotionSway))
    {
-      const F32 omega = mAutoRotationActive ? mAutoRotation : mGrossAngularVelocity;
+      const F32 omega = hasMotion(MotionAutoRotation) ? mAutoRotation : mGrossAngularVelocity;
       if (mRotationTargetActive)
       {
          updateRotationTarget(omega, elapsed);
       }
-      else if (!mRotatingOverTime && !mSwaying)
+      else if (!hasMotion(MotionTurnOverTime | MotionSway))
       {
          setRotation(mRotation + omega * elapsed);
       }
-      if (mRotatingOverTime)
+      if (hasMotion(MotionTurnOverTime))
       {
          advanceRotateOverTime(elapsed);
       }
-      else if (mSwaying)
+      else if (hasMotion(MotionSway))
       {
          advanceSway(elapsed);
       }
    }
-   if (!rotationOnly && mGrossLinearActive)
+   if (!rotationOnly && hasMotion(MotionGrossLinear))
    {
       if (mForwardMovementOnly)
       {
@@ -463,7 +461,7 @@ void o2dPhysics::rotationTargetReached()
 void o2dPhysics::startRotateOverTime(F32 angle, F32 speed)
 {
    stopRotateOverTime();
-   mRotatingOverTime = true;
+   setMotion(MotionTurnOverTime, true);
    mRotateEndAngle = mRotation + angle;
    mRotateAngleLeft = mAbsF(angle);
    mRotateSpeed = speed;
@@ -471,7 +469,7 @@ void o2dPhysics::startRotateOverTime(F32 angle, F32 speed)
 
 void o2dPhysics::stopRotateOverTime()
 {
-   mRotatingOverTime = false;
+   setMotion(MotionTurnOverTime, false);
    mRotatePhaseTime[0] = mRotatePhaseTime[1] = 0.0f;
    mRotatePhaseAcceleration[0] = mRotatePhaseAcceleration[1] = 0.0f;
    mRotateElapsed = 0.0f;
@@ -506,12 +504,12 @@ void o2dPhysics::startSway(F32 arc, F32 time, F32 minimumSpeed, bool clockwise)
    mSwayHalfArc = arc * 0.5f;
    mSwayMinimumSpeed = minimumSpeed;
    mSwaySpeed = clockwise ? arc / time : -(arc / time);
-   mSwaying = true;
+   setMotion(MotionSway, true);
 }
 
 void o2dPhysics::stopSway()
 {
-   mSwaying = false;
+   setMotion(MotionSway, false);
    mSwayCentre = mSwayOffset = mSwayHalfArc = mSwaySpeed = mSwayMinimumSpeed = 0.0f;
 }
 

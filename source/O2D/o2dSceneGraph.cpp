@@ -637,7 +637,9 @@ void o2dSceneGraph::appendToPassOrders(o2dSceneObject* object)
    }
 }
 
-void o2dSceneGraph::passObject(Pass pass, o2dSceneObject* object, F32 sceneTime)
+// Always inlined into its walk, the one caller.
+template <o2dSceneGraph::Pass ThePass>
+[[gnu::always_inline]] inline void o2dSceneGraph::passObject(o2dSceneObject* object, F32 sceneTime)
 {
    mPassCursor = object->mSceneNext;
    if (!takesPart(object))
@@ -646,35 +648,44 @@ void o2dSceneGraph::passObject(Pass pass, o2dSceneObject* object, F32 sceneTime)
    }
    // A negative time modifier stops the object rather than running its time backwards.
    const F32 elapsed = mMaxF(0.0f, TickSeconds * object->getTimeMod());
-   switch (pass)
+   if constexpr (ThePass == Pass::Pre)
    {
-      case Pass::Pre:
-         object->preIntegrate(sceneTime, elapsed, mDebugStats);
-         break;
-      case Pass::Integrate:
+      object->preIntegrate(sceneTime, elapsed, mDebugStats);
+   }
+   else if constexpr (ThePass == Pass::Integrate)
+   {
+      // Without the call through the class's table for the many children that only follow.
+      if (object->onlyFollowsMountBeside(0))
+      {
+         object->followMountOnly(elapsed);
+      }
+      else
+      {
          object->integrateObject(sceneTime, elapsed, mDebugStats);
-         break;
-      case Pass::Post:
-         object->postIntegrate(sceneTime, elapsed, mDebugStats);
-         break;
+      }
+   }
+   else
+   {
+      object->postIntegrate(sceneTime, elapsed, mDebugStats);
    }
 }
 
-bool o2dSceneGraph::runPass(Pass pass)
+template <o2dSceneGraph::Pass ThePass>
+bool o2dSceneGraph::runPass()
 {
    const SimObjectPtr<o2dSceneGraph> self(this);
    const F32 sceneTime = mSceneTime;
    refreshTickOrder();
    const Vector<o2dSceneObject*>& order =
-      pass == Pass::Pre ? mPreOrder : (pass == Pass::Post ? mPostOrder : mTickOrder);
+      ThePass == Pass::Pre ? mPreOrder : (ThePass == Pass::Post ? mPostOrder : mTickOrder);
    // While nothing changes, the pass visits the objects of its order alone, which leaves out only
    // objects it would do nothing for. Once a call changes the ring or an object's needs, the walk
    // goes on along the live ring after the last object visited.
    U32 position = 0;
    while (tickOrdersCurrent() && position < order.size())
    {
-      fetchAhead(order, position, pass == Pass::Integrate);
-      passObject(pass, order[position++], sceneTime);
+      fetchAhead(order, position, ThePass == Pass::Integrate);
+      passObject<ThePass>(order[position++], sceneTime);
       if (self.isNull() || mObjectRing == nullptr)
       {
          return false;
@@ -684,7 +695,7 @@ bool o2dSceneGraph::runPass(Pass pass)
    {
       for (o2dSceneObject* object = mPassCursor; object != mObjectRing; object = mPassCursor)
       {
-         passObject(pass, object, sceneTime);
+         passObject<ThePass>(object, sceneTime);
          if (self.isNull() || mObjectRing == nullptr)
          {
             return false;
@@ -715,18 +726,18 @@ void o2dSceneGraph::processTick()
    if (mObjectCount != 0)
    {
       PROFILE_START(O2D_o2dSceneGraph_preIntegrate);
-      alive = runPass(Pass::Pre);
+      alive = runPass<Pass::Pre>();
       PROFILE_END();
       if (alive)
       {
          PROFILE_START(O2D_o2dSceneGraph_integrateObject);
-         alive = runPass(Pass::Integrate);
+         alive = runPass<Pass::Integrate>();
          PROFILE_END();
       }
       if (alive)
       {
          PROFILE_START(O2D_o2dSceneGraph_postIntegrate);
-         alive = runPass(Pass::Post);
+         alive = runPass<Pass::Post>();
          PROFILE_END();
       }
    }

@@ -226,9 +226,11 @@ private:
    // that it is in the cache by then; nothing once the orders changed during the walk.
    void fetchAhead(const Vector<o2dSceneObject*>& order, U32 position, bool wholeObject) const;
    // False when the graph was deleted during the pass.
-   bool runPass(Pass pass);
+   template <Pass ThePass>
+   bool runPass();
    // Runs the pass for one object of the ring, after moving the pass's cursor past it.
-   void passObject(Pass pass, o2dSceneObject* object, F32 sceneTime);
+   template <Pass ThePass>
+   void passObject(o2dSceneObject* object, F32 sceneTime);
    // Called by an object leaving the ring, so a pass in progress goes on with the next one.
    void onLeaveRing(o2dSceneObject* object);
    void deleteBatchEntry(const DeleteRequest& request);

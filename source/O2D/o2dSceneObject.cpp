@@ -226,6 +226,7 @@ void o2dSceneObject::setLifetime(F32 seconds)
    PROFILE_START(O2D_o2dSceneObject_setLifetime);
    mLifetimeActive = seconds > 0.0f;
    mLifetime = mLifetimeActive ? seconds : 0.0f;
+   ownStepsChanged();
    PROFILE_END();
 }
 
@@ -379,6 +380,7 @@ void o2dSceneObject::setWorldLimit(S32 mode, const o2dVector& minimum, const o2d
    mWorldLimitMin = o2dVector(minimum.x, minimum.y);
    mWorldLimitMax = o2dVector(maximum.x, maximum.y);
    mWorldLimitCallback = callback;
+   ownStepsChanged();
    placeWorldLimitEdges();
 }
 

@@ -25,6 +25,7 @@
 #include "math/color.h"
 #include "math/mPoint.h"
 #include "math/mRect.h"
+#include "platform/profiler.h"
 #include "sim/behaviorComponent.h"
 #include "sim/simObjectPtr.h"
 
@@ -108,6 +109,7 @@ public:
    virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // A mounted child that onlyFollowsMount takes a short route through it, which leaves out the
    // steps that do nothing for it, calling neither updateLocalPhysics nor updateSpatialConfig.
+   // The scene's pass takes that route itself unless the class integratesItsOwnWay.
    virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // Whether preIntegrate or postIntegrate may do anything for the object as it stands: the scene
@@ -118,7 +120,7 @@ public:
    // Whether the object's integration, as it stands, only moves it after its mount parent: it has
    // no motion, fade, scale, limit, lifetime, collision sends, camera or control of its own to
    // step, and the profiler is idle, so the blocks left out are not missed.
-   bool onlyFollowsMount() const;
+   bool onlyFollowsMount() const { return onlyFollowsMountBeside(StepClassIntegration); }
    // The scene's and the object's constant forces into the net velocity, then the velocity update.
    void applyForces(F32 elapsed);
    // Counts the lifetime down and safe-deletes the object when it runs out.
@@ -265,7 +267,11 @@ public:
    U32 getCollisionLayerMask() const { return mCollisionLayers; }
    void setCollisionCallback(bool callback) { mCollisionCallback = callback; }
    bool getCollisionCallback() const { return mCollisionCallback; }
-   void setCollisionSuppress(bool suppress) { mCollisionSuppress = suppress; }
+   void setCollisionSuppress(bool suppress)
+   {
+      mCollisionSuppress = suppress;
+      ownStepsChanged();
+   }
    bool getCollisionSuppress() const { return mCollisionSuppress; }
    // Refuses a component that is not above 0 or is above 1, with a message.
    void setCollisionPolyScale(const o2dVector& scale);
@@ -449,8 +455,16 @@ public:
    bool getCanvasPositioning() const { return mCanvasPositioning; }
    bool isStatic() const { return mPhysics.isStatic(); }
    // The scene window whose camera follows this object, set and cleared by that window.
-   void attachCameraWindow(o2dSceneWindow* window) { mCameraWindow = window; }
-   void detachCameraWindow() { mCameraWindow = nullptr; }
+   void attachCameraWindow(o2dSceneWindow* window)
+   {
+      mCameraWindow = window;
+      ownStepsChanged();
+   }
+   void detachCameraWindow()
+   {
+      mCameraWindow = nullptr;
+      ownStepsChanged();
+   }
    // Lets the window whose camera follows this object dismount it.
    void dismountCameraWindow();
 
@@ -482,6 +496,8 @@ private:
    bool mPaused = false;
    bool mMountOwned = true;
    bool mUpdateCallback = false;
+   // The integration's steps of its own as OwnStep bits, kept by ownStepsChanged.
+   U16 mOwnSteps = StepFirstTick;
    // The integration's flags and states over time.
    bool mVisible = true;
    bool mFlipX = false;
@@ -538,6 +554,9 @@ private:
    U32 mContainerBinRange[4] = {};
 
 protected:
+   // For the constructors of classes whose integrateObject does more than the base's: the scene's
+   // pass then always calls it, and leaves the short route to the base's.
+   void integratesItsOwnWay() { mOwnSteps |= StepClassIntegration; }
    // Image classes: the pixel opacity at a world point of a frame of that size, read by
    // frameAlpha(px, py) counted from the frame's top-left corner; 255 when pixel picking is off.
    template <typename FrameAlpha>
@@ -558,6 +577,31 @@ private:
 
    struct WorldLimitEdges;
 
+   // What an object's integration steps beside following its mount, one bit each: while none
+   // is set and its body is at rest, it only follows its mount.
+   enum OwnStep : U16
+   {
+      StepFirstTick = 1 << 0,
+      StepCollisionSends = 1 << 1,
+      StepFade = 1 << 2,
+      StepScale = 1 << 3,
+      StepMountTurn = 1 << 4,
+      StepWorldLimit = 1 << 5,
+      StepLifetime = 1 << 6,
+      StepCamera = 1 << 7,
+      StepControl = 1 << 8,
+      // The class overrides integrateObject (integratesItsOwnWay).
+      StepClassIntegration = 1 << 9,
+   };
+   // Works mOwnSteps out again from the fields: whatever changes one of them calls it.
+   void ownStepsChanged();
+   // onlyFollowsMount, with the steps in ignored left out of the test. The scene's pass, which
+   // ignores none, runs followMountOnly itself where this holds.
+   bool onlyFollowsMountBeside(U32 ignored) const
+   {
+      return (mOwnSteps & ~ignored) == 0 && mMountParent && mPhysics.isAtRestForTick() &&
+             !(mSceneGraph && mSceneGraph->getConstantForceActive()) && isProfilerIdle();
+   }
    // Tells the scene that what needsPreIntegrate or needsPostIntegrate reads has changed.
    void tickNeedsChanged();
    void linkProcessBefore(o2dSceneObject* object);

@@ -27,6 +27,7 @@ void o2dSceneObject::stopFade()
    mFadeCallback = false;
    mFadeTargetAlpha = mFadeStartAlpha = mBlendColor.alpha;
    mFadeTime = mFadeElapsed = 0.0f;
+   ownStepsChanged();
 }
 
 void o2dSceneObject::setBlending(bool enabled, S32 srcFactor, S32 dstFactor)

@@ -134,6 +134,7 @@ void o2dSceneObject::setCollisionActiveSend(bool send)
       send = false;
    }
    mCollisionActiveSend = send;
+   ownStepsChanged();
 }
 
 void o2dSceneObject::setCollisionActiveReceive(bool receive)

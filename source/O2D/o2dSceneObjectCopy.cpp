@@ -182,6 +182,7 @@ void o2dSceneObject::copyTo(SimObject* object)
    destination->mCollisionGroups = mCollisionGroups;
    destination->mCollisionLayers = mCollisionLayers;
    destination->mCollisionCallback = mCollisionCallback;
+   destination->ownStepsChanged();
    o2dPhysics& body = destination->mPhysics;
    body.setCollisionPolyScale(mPhysics.getCollisionPolyScale());
    body.setCollisionCircleScale(mPhysics.getCollisionCircleScale());

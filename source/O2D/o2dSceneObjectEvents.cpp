@@ -80,6 +80,7 @@ void o2dSceneObject::attachGui(GuiControl* control, o2dSceneWindow* window, bool
    mAttachedWindow = window;
    mAttachedGuiSizeControl = sizeControl;
    control->setAttachedSceneObject(this);
+   ownStepsChanged();
    if (control->getGroup() != window)
    {
       if (SimGroup* parent = control->getGroup())
@@ -95,6 +96,7 @@ void o2dSceneObject::detachGui()
    if (GuiControl* control = mAttachedGui)
    {
       mAttachedGui = nullptr;
+      ownStepsChanged();
       if (o2dSceneWindow* window = mAttachedWindow)
       {
          window->removeObject(control);

@@ -160,6 +160,7 @@ struct o2dSceneObject::Fields
    static bool setWorldLimitMode(ConsoleObject* object, const char* data)
    {
       of(object).mWorldLimitMode = o2dEnumValue(o2dWorldLimitTable, data, WorldLimitInvalid);
+      of(object).ownStepsChanged();
       return false;
    }
    static bool setWorldLimitMin(ConsoleObject* object, const char* data)

@@ -341,6 +341,7 @@ void o2dSceneObject::setAutoMountRotation(F32 degreesPerSecond)
 {
    mAutoMountRotation = degreesPerSecond;
    mAutoMountRotationActive = mAbsF(degreesPerSecond) >= O2D_EPSILON;
+   ownStepsChanged();
 }
 
 // ---- Script methods -------------------------------------------------------------------------------

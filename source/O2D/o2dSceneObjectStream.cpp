@@ -211,6 +211,7 @@ struct o2dSceneObject::StreamFormat
       object.mCollisionLayers = record.collisionLayers;
       object.mCollisionCallback = record.collisionCallback;
       object.mCollisionSuppress = record.collisionSuppress;
+      object.ownStepsChanged();
       object.setBlending(record.blendingEnabled, record.srcBlendFactor, record.dstBlendFactor);
       object.setBlendColor(record.blendColor);
       if (!copy)

@@ -47,14 +47,17 @@ void o2dSceneObject::tickNeedsChanged()
    }
 }
 
-bool o2dSceneObject::onlyFollowsMount() const
+void o2dSceneObject::ownStepsChanged()
 {
-   // Each test leaves out a step of integrateObject below that would change the object or call out.
-   return mMountParent && mTickedOnce && !(mCollisionActiveSend && !mCollisionSuppress) &&
-          mPhysics.isAtRestForTick() && !(mSceneGraph && mSceneGraph->getConstantForceActive()) &&
-          !(mFadeTime > 0.0f) && !(mScaleTime > 0.0f) && !mAutoMountRotationActive &&
-          mWorldLimitMode == WorldLimitOff && !mLifetimeActive && !mCameraWindow && mAttachedGui.isNull() &&
-          isProfilerIdle();
+   // Each bit stands for a step of integrateObject below that would change the object or call out.
+   const auto step = [](bool taken, OwnStep bit) { return taken ? U32(bit) : 0U; };
+   mOwnSteps =
+      U16((mOwnSteps & StepClassIntegration) | step(!mTickedOnce, StepFirstTick) |
+          step(mCollisionActiveSend && !mCollisionSuppress, StepCollisionSends) |
+          step(mFadeTime > 0.0f, StepFade) | step(mScaleTime > 0.0f, StepScale) |
+          step(mAutoMountRotationActive, StepMountTurn) |
+          step(mWorldLimitMode != WorldLimitOff, StepWorldLimit) | step(mLifetimeActive, StepLifetime) |
+          step(mCameraWindow != nullptr, StepCamera) | step(!mAttachedGui.isNull(), StepControl));
 }
 
 void o2dSceneObject::integrateObject(F32, F32 elapsed, o2dDebugStats& stats)
@@ -96,6 +99,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
       {
          mBlendColor.alpha = mFadeTargetAlpha;
          mFadeElapsed = mFadeTime = mFadeTargetAlpha = mFadeStartAlpha = 0.0f;
+         ownStepsChanged();
          if (mFadeCallback)
          {
             mFadeCallback = false;
@@ -120,6 +124,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
       else
       {
          mScaleTime = mScaleElapsed = 0.0f;
+         ownStepsChanged();
          mCurrentScale = mTargetScale;
          mPhysics.setCollisionPolyScale(o2dVector(mCurrentScale.x, mCurrentScale.y));
          if (mScaleCallback)
@@ -155,6 +160,7 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
       mPhysics.storeTickRotation();
    }
    mTickedOnce = true;
+   mOwnSteps &= U16(~StepFirstTick);
    if (mLifetimeActive)
    {
       updateLifetime(elapsed);
@@ -293,6 +299,7 @@ void o2dSceneObject::startFade(F32 targetAlpha, F32 seconds, bool callback)
    mFadeTime = seconds;
    mFadeElapsed = 0.0f;
    mFadeCallback = callback;
+   ownStepsChanged();
 }
 
 void o2dSceneObject::startScale(const Point2F& target, F32 seconds, bool callback)
@@ -302,4 +309,5 @@ void o2dSceneObject::startScale(const Point2F& target, F32 seconds, bool callbac
    mScaleTime = seconds;
    mScaleElapsed = 0.0f;
    mScaleCallback = callback;
+   ownStepsChanged();
 }

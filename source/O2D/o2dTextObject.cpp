@@ -208,6 +208,7 @@ void o2dTextObject::initPersistFields()
 
 o2dTextObject::o2dTextObject() : mFontName(StringTable::insert(""))
 {
+   integratesItsOwnWay();
    setText("");
 }
 

@@ -328,6 +328,71 @@ namespace
       EXPECT_EQ(shortRoute, everyStep);
    }
 
+   // What takes a child off the short route is kept by the setters: each step of its own that a
+   // script starts takes it off at once, and ending that step puts it back.
+   TEST_F(ObjectMounts, EachStepOfItsOwnTakesAChildOffTheShortRouteUntilTheStepEnds)
+   {
+      struct Step
+      {
+         const char* start;
+         const char* end;
+      };
+      const Step steps[] = {
+         {"Child.fadeOverTime(0.5, 1, false);", "Child.stopFadeOverTime();"},
+         {"Child.scaleUniformOverTime(2, 0.01, false);", ""},
+         {"Child.setLifetime(10);", "Child.setLifetime(0);"},
+         {"Child.setWorldLimit(\"null\", \"-100 -100 100 100\");", "Child.setWorldLimit(\"off\");"},
+         {"Child.setCollisionActive(true, false);", "Child.setCollisionActive(false, false);"},
+         {"Child.setCollisionActiveSend(true);", "Child.setCollisionSuppress(true);"},
+         {"Child.setAutoMountRotation(10);", "Child.setAutoMountRotation(0);"},
+         {"Child.setLinearVelocity(1, 0);", "Child.setLinearVelocity(0, 0);"},
+         {"Child.setAngularVelocity(10);", "Child.setAngularVelocity(0);"},
+         {"Child.setAutoRotation(10);", "Child.setAutoRotation(0);"},
+         {"Child.setDamping(0.5);", "Child.setDamping(0);"},
+         {"Child.setConstantForce(1, 0);", "Child.stopConstantForce();"},
+         {"Child.sway(20, 1, 1, true);", "Child.stopSway();"},
+         {"Child.rotateOverTime(10, \"CW\", 0.01, false);", ""},
+         {"Scene.setConstantForce(1, 0);", "Scene.stopConstantForce();"},
+      };
+      run("Child.mount(Parent, 1, 0, 0, false, true, true, false);");
+      tick();
+      ASSERT_TRUE(mChild->onlyFollowsMount());
+      for (const Step& step : steps)
+      {
+         SCOPED_TRACE(step.start);
+         run(step.start);
+         EXPECT_FALSE(mChild->onlyFollowsMount());
+         run(step.end);
+         tick();
+         EXPECT_TRUE(mChild->onlyFollowsMount());
+      }
+   }
+
+   // The scene's pass runs the short route itself only for classes that integrate as the base
+   // does: a class with its own integration is called every tick, and still follows its parent.
+   TEST_F(ObjectMounts, AClassWithItsOwnIntegrationIsCalledEveryTickWhileItFollows)
+   {
+      class CountedObject : public o2dSceneObject
+      {
+      public:
+         CountedObject() { integratesItsOwnWay(); }
+         void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override
+         {
+            integrations++;
+            o2dSceneObject::integrateObject(sceneTime, elapsed, stats);
+         }
+         U32 integrations = 0;
+      };
+      auto* counted = make<CountedObject>("Counted");
+      mGraph->addToScene(counted);
+      run("Counted.mount(Parent, 1, 0); Parent.setLinearVelocity(10, 0);");
+      counted->integrations = 0;
+      tick(3);
+      EXPECT_TRUE(counted->onlyFollowsMount());
+      EXPECT_EQ(counted->integrations, 3U);
+      EXPECT_EQ(run("return Counted.getPosition();"), run("return Parent.getLinkPoint(1);"));
+   }
+
    // Matrices and link points are worked out only for a new angle, and children take their
    // parent's matrices when they turn alike: whatever the turns, each must still be what the
    // angle gives when worked out afresh.

@@ -48,6 +48,7 @@ namespace
    class DrawnObject : public o2dSceneObject
    {
    public:
+      DrawnObject() { integratesItsOwnWay(); }
       void renderObject(const RectF&, const RectF&) override
       {
          drawLog().push_back(getName());
