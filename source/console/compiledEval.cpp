@@ -805,8 +805,8 @@ namespace Interpreter
          const char* text = gTextStack.getText();
          if (!DynamicFieldSites::write(currentObject, currentField, fieldSite, text))
          {
-            currentObject->setDataField(currentField, nullptr, text);
-            DynamicFieldSites::remember(currentObject, currentField, fieldSite);
+            DynamicFieldSites::rememberEntry(currentObject, currentObject->setDataField(currentField, nullptr, text),
+                                             fieldSite);
          }
          return;
       }
