@@ -150,8 +150,17 @@ namespace Con
 
    const char* callMethod(SimObject* object, const Callback& callback)
    {
-      const char* argv[2] = {callback.get(), ""};
-      return executeNamed(object, argv[0], 2, argv, false);
+      const StringTableEntry name = callback.get();
+      // Most callbacks reach an object whose scripts do not define them, and no component takes
+      // them: nothing answers, as executeNamed would find.
+      if (!Namespace::anyMemberNamed(name) && !(object->getFlags() & SimObject::RoutesMethods) &&
+          object->getNamespace())
+      {
+         gTextStack.resetArgBuffers();
+         return "";
+      }
+      const char* argv[2] = {name, ""};
+      return executeNamed(object, name, 2, argv, false);
    }
 
    const char* callFunction(S32 argc, ...)

@@ -329,12 +329,11 @@ T* classCast(From* object)
    }())
 // clang-format on
 
+// getClassRep is defined by the Implement macros, beside getStaticClassRep, so that it reads the
+// record without a call.
 #define ConsoleClass(className)                                                                              \
    static AbstractClassRep* getStaticClassRep();                                                             \
-   AbstractClassRep* getClassRep() const override                                                            \
-   {                                                                                                         \
-      return getStaticClassRep();                                                                            \
-   }
+   AbstractClassRep* getClassRep() const override;
 
 // Bit g of classGroupMask puts the class into network class group g; classType is one of
 // AbstractClassRep::NetClassType.
@@ -346,6 +345,10 @@ T* classCast(From* object)
          #className, classGroupMask, classType, className::Parent::getStaticClassRep(),                      \
          &className::initPersistFields != &className::Parent::initPersistFields);                            \
       return &rep;                                                                                           \
+   }                                                                                                         \
+   AbstractClassRep* className::getClassRep() const                                                          \
+   {                                                                                                         \
+      return getStaticClassRep();                                                                            \
    }
 
 // An event class of the class groups in classGroupMask that may travel only in the given
@@ -359,6 +362,10 @@ T* classCast(From* object)
          className::Parent::getStaticClassRep(),                                                             \
          &className::initPersistFields != &className::Parent::initPersistFields, direction);                 \
       return &rep;                                                                                           \
+   }                                                                                                         \
+   AbstractClassRep* className::getClassRep() const                                                          \
+   {                                                                                                         \
+      return getStaticClassRep();                                                                            \
    }
 
 #define ImplementConsoleClass(className)                                                                     \

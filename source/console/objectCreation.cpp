@@ -262,7 +262,10 @@ void abandonScriptObject(SimObject* object)
 bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, const ScriptPlace& place,
                           U32* id)
 {
-   const bool isMessage = isMessageObject(object);
+   // One reading of the class record answers both kinds that registration treats apart.
+   const AbstractClassRep* rep = object->getClassRep();
+   const bool isMessage = rep->isDerivedFrom(Message::getStaticClassRep());
+   const bool isDataBlock = rep->isDerivedFrom(SimDataBlock::getStaticClassRep());
    if (!object->isProperlyAdded())
    {
       const bool registered = isMessage ? registerMessage(object, place) : object->registerObject();
@@ -278,8 +281,9 @@ bool registerScriptObject(SimObject* object, bool placeAtRoot, U32 parentId, con
    // Preloading and joining a group may run script, which may delete the object.
    SimObjectPtr<SimObject> held(object);
    const SimObjectId objectId = object->getId();
-   if (SimDataBlock* dataBlock = classCast<SimDataBlock>(object))
+   if (isDataBlock)
    {
+      SimDataBlock* dataBlock = static_cast<SimDataBlock*>(object);
       char errorBuffer[256] = "";
       const bool loaded = dataBlock->preload(true, errorBuffer);
       errorBuffer[sizeof(errorBuffer) - 1] = '\0';

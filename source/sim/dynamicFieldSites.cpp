@@ -41,7 +41,12 @@ bool DynamicFieldSites::writeInt(SimObject* object, StringTableEntry name, const
 void DynamicFieldSites::remember(const SimObject* object, StringTableEntry name, uintptr_t* site)
 {
    const DynamicFieldDictionary* dictionary = object->getFieldDictionary();
-   DynamicFieldDictionary::Entry* entry = dictionary ? dictionary->findEntry(name) : nullptr;
+   rememberEntry(object, dictionary ? dictionary->findEntry(name) : nullptr, site);
+}
+
+void DynamicFieldSites::rememberEntry(const SimObject* object, const DynamicFieldDictionary::Entry* entry,
+                                      uintptr_t* site)
+{
    if (!entry)
    {
       return;
@@ -51,11 +56,11 @@ void DynamicFieldSites::remember(const SimObject* object, StringTableEntry name,
    if (!entry->undeclared)
    {
       const AbstractClassRep* rep = object->getClassRep();
-      if (rep && rep->findField(name))
+      if (rep && rep->findField(entry->slotName))
       {
          return;
       }
    }
    site[0] = reinterpret_cast<uintptr_t>(entry);
-   site[1] = uintptr_t(dictionary->getStamp());
+   site[1] = uintptr_t(object->getFieldDictionary()->getStamp());
 }

@@ -40,4 +40,6 @@ namespace DynamicFieldSites
    // Remembers the object's dynamic field of that name, when it has one that getDataField and
    // setDataField reach without an index.
    void remember(const SimObject* object, StringTableEntry name, uintptr_t* site);
+   // The same for the entry of the object's dictionary that setDataField has just written, or null.
+   void rememberEntry(const SimObject* object, const DynamicFieldDictionary::Entry* entry, uintptr_t* site);
 }

@@ -14,10 +14,10 @@
 #include "core/stringTable.h"
 #include "core/tVector.h"
 #include "platform/types.h"
+#include "sim/dynamicFieldDictionary.h"
 
 #include <atomic>
 
-class DynamicFieldDictionary;
 class Namespace;
 class SimGroup;
 class SimIdDictionary;
@@ -162,8 +162,9 @@ public:
    void unregisterReference(SimObject** address);
 
    // ---- Fields -------------------------------------------------------------------------------------
-   // fieldName is interned; arrayIndex is a decimal text or null.
-   void setDataField(StringTableEntry fieldName, const char* arrayIndex, const char* value);
+   // fieldName is interned; arrayIndex is a decimal text or null. Gives the dynamic field's entry
+   // when it wrote one, null when it wrote a static field, removed a field or wrote nothing.
+   DynamicFieldDictionary::Entry* setDataField(StringTableEntry fieldName, const char* arrayIndex, const char* value);
    // Never null: "" when nothing is found.
    const char* getDataField(StringTableEntry fieldName, const char* arrayIndex);
    // The console type id of the static field, 0 when there is none.

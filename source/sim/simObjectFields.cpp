@@ -125,7 +125,7 @@ StringTableEntry SimObject::dynamicFieldName(StringTableEntry fieldName, const c
    return StringTable::insert(name);
 }
 
-void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex, const char* value)
+DynamicFieldDictionary::Entry* SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex, const char* value)
 {
    AbstractClassRep* rep = getClassRep();
    const Field* field = (mFlags & ModStaticFields) && rep ? rep->findField(fieldName) : nullptr;
@@ -133,7 +133,7 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
    {
       if (!isDataField(*field))
       {
-         return;
+         return nullptr;
       }
       const S32 index = arrayIndex ? strToInt(arrayIndex) : 0;
       if (index >= 0 && U32(index) < field->elementCount)
@@ -141,11 +141,11 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
          storeFieldValue(this, *field, U32(index), value);
       }
       onStaticModified(fieldName, value);
-      return;
+      return nullptr;
    }
    if (!(mFlags & ModDynamicFields))
    {
-      return;
+      return nullptr;
    }
    const StringTableEntry name = dynamicFieldName(fieldName, arrayIndex);
    if (!name)
@@ -156,7 +156,7 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
          Con::error("SimObject::setDataField - the field name %s%s is longer than %u characters.",
                     fieldName, arrayIndex, DynamicFieldNameSize - 1);
       }
-      return;
+      return nullptr;
    }
    if (!mFieldDictionary)
    {
@@ -168,6 +168,7 @@ void SimObject::setDataField(StringTableEntry fieldName, const char* arrayIndex,
    {
       entry->undeclared = true;
    }
+   return entry;
 }
 
 const char* SimObject::getDataField(StringTableEntry fieldName, const char* arrayIndex)
