@@ -597,6 +597,25 @@ namespace
    {
       return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
+
+   // A comparison of reads' head: its operands' reads, the comparison and its jump. The position
+   // it goes on to; the stacks hold what readsStand asks.
+   template<Read Right, Read Left>
+   __attribute__((always_inline)) inline U32 comparisonOfReads(Run& run)
+   {
+      const U32 head = run.opIp;
+      constexpr U32 LeftAt = readSize(Right);
+      constexpr U32 ComparisonAt = LeftAt + readSize(Left);
+      if constexpr (Right == Read::Local || Left == Read::Local)
+      {
+         run.endSelection();
+      }
+      const F64 right = readOperand<F64, Right>(run, head);
+      const F64 left = readOperand<F64, Left>(run, head + LeftAt);
+      const bool holds = floatComparison(run.code[head + ComparisonAt], left, right);
+      return holds == (run.code[head + ComparisonAt + 1] == OpJumpIfIntNonzero) ? U32(run.code[head + ComparisonAt + 2])
+                                                                                 : head + ComparisonAt + 3;
+   }
 }
 
 namespace Interpreter
@@ -2884,6 +2903,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_OPERATIONS_OF_READS_HANDLERS(Int)
 #undef ORBRIX_OPERATIONS_OF_READS_HANDLERS
 #undef ORBRIX_OPERATION_OF_READS_HANDLERS
+#define ORBRIX_COMPARISON_OF_READS_HANDLER(unused, type, right, left)                                       \
+   do##type##Comparison##right##left##Jump:                                                                 \
+      if (!readsStand<type##Value, Read::right, Read::left>() || !Run::hasRoom(1, 0))                       \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      pc = comparisonOfReads<Read::right, Read::left>(*run);                                                \
+      NEXT_INSTRUCTION();
+      ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS_HANDLER, unused, Float)
+#undef ORBRIX_COMPARISON_OF_READS_HANDLER
    doLocalConstOperationOnValue:
       if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
       {

@@ -28,7 +28,9 @@ static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 4 &&
               OpFloatOperationComputedConvertedStoreLocal == OpFloatOperationLocalLocal + 17 &&
               OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 18 &&
               OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 19 &&
-              OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 18);
+              OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 18 &&
+              OpFloatComparisonLocalLocalJump == OpIntOperationLocalLocal + 19 &&
+              OpFloatComparisonComputedConvertedJump == OpFloatComparisonLocalLocalJump + 8);
 static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
               OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
               OpStoreGlobalText == OpLoadGlobalInt + 5);
@@ -1091,14 +1093,17 @@ namespace
             return 0;
          }
          const CodeWord load = first.isFloat ? OpLoadVarFloat : OpLoadVarInt;
+         // A float comparison and its jump take the float operation's place.
+         const auto operates = [&](U32 at)
+         { return coversOperation(at, load) || (first.isFloat && coversJumpingComparison(at)); };
          Read right = ComputedValue;
          Read left = first.kind;
          U32 operation = ip + first.size;
-         if (!coversOperation(operation, load))
+         if (!operates(operation))
          {
             const OperandRead second = operandRead(operation, false);
             if (second.size == 0 || second.kind == ConvertedValue || second.isFloat != first.isFloat ||
-                !coversOperation(operation + second.size, load))
+                !operates(operation + second.size))
             {
                return 0;
             }
@@ -1113,13 +1118,19 @@ namespace
                useSite(read, nameAt(read + 1));
             }
          }
+         // Each pair of kinds has an operation's two forms and one comparison, with the computed right
+         // and converted left pair last.
+         const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
+         if (coversFloatComparison(operation))
+         {
+            mDecoded[ip] = Opcode(OpFloatComparisonLocalLocalJump + pair);
+            return operation + 3;
+         }
          const U32 store = operation + 1;
          const bool stored =
             covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize && isLocalName(nameAt(store + 1)) &&
             covers(store + 2, first.isFloat ? OpStoreVarFloat : OpStoreVarInt) &&
             covers(store + 3, first.isFloat ? OpDropFloat : OpDropInt);
-         // Each pair of kinds has its two forms, with the computed right and converted left pair last.
-         const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
          const U32 base = first.isFloat ? OpFloatOperationLocalLocal : OpIntOperationLocalLocal;
          mDecoded[ip] = Opcode(base + 2 * pair + stored);
          return stored ? variableLookup(store, store + 2) : operation + 1;
@@ -1188,6 +1199,14 @@ namespace
             }
          }
          return false;
+      }
+
+      // A float comparison at position, then its JumpIfIntZero or JumpIfIntNonzero.
+      bool coversJumpingComparison(U32 position) const
+      {
+         return coversFloatComparison(position) &&
+                (covers(position + 1, OpJumpIfIntZero) || covers(position + 1, OpJumpIfIntNonzero)) &&
+                position + 2 < mCodeSize;
       }
 
       // The test of a loop on a local against a constant: PushFloat, the local's LoadVarFloat, a

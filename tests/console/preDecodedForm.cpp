@@ -246,7 +246,8 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function accumulated() { %s = 1; %x = 2.5; %s = (%s + %x * 1) % 4; return %s; }"
                  "function tripled() { %x = 2.5; %y = 3 * %x; return %y; }"
                  "function ored() { %a = 3; %b = 5; %y = %a | %b; return %y; }"
-                 "function converted() { %x = 7.9; %y = 9 % (%x * 1); return %y; }",
+                 "function converted() { %x = 7.9; %y = 9 % (%x * 1); return %y; }"
+                 "function even(%x) { if (%x % 2 == 0) return 1; return 2; }",
                  nullptr);
    struct Case
    {
@@ -319,6 +320,15 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"converted()", " | ", 65533, "3"},
       {"converted()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"compared(1, 2)", " + ", 65533, "65534"},
+      {"compared(1, 2)", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"even(4)", " | ", 65533, "1"},
+      {"even(4)", " | ", 65534,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"even(3)", " + ", 65533, "65535"},
+      {"even(3)", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -445,6 +455,34 @@ TEST_F(PreDecodedFormTest, IntegerOperationsOnReadsOfEveryShapeKeepEachOperation
                                               missing("%unset"), "0 0 0 3 0 2 13", "0 12 0 6 -4 -1 0 0",
                                               "-1 1 7 -2 0 1", missing("%missing"), "2 0 0 1 0 -1",
                                               "1e+20 -1.09951e+32 1e+20 -1", missing("%unset"), "0 0 1 -3 0 2 13"}));
+}
+
+TEST_F(PreDecodedFormTest, ComparisonsOfReadsOfEveryShapeJumpAsTheirComparisonsWould)
+{
+   // Each operand of a comparison read where it stands (a local, a constant, the value computed
+   // before, an integer converted), in every order, tested by an if (a jump when it fails) and by
+   // a loop (a jump when it holds): NaN fails every test but !=, a text local compares by its
+   // number, an integer result by its 64-bit value, missing locals are warned about in their turn.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function tests(%x, %y) { %t = \"12abc\"; %m = ~0; %zero = 0; %nan = %zero / %zero; %r = \"\";"
+      "  if (%x < %y) %r = %r @ \"a\"; if (%x <= 2) %r = %r @ \"b\"; if (3 > %y) %r = %r @ \"c\";"
+      "  if (1.5 >= 2) %r = %r @ \"d\"; if (%x == %y * 2) %r = %r @ \"e\"; if (%y < (%x & 7)) %r = %r @ \"f\";"
+      "  if ((%x & 7) < 2) %r = %r @ \"g\"; if (3 < (%x & 7)) %r = %r @ \"h\"; if (%x % 2 == 0) %r = %r @ \"i\";"
+      "  if (%t < 13) %r = %r @ \"j\"; if (13 > %t) %r = %r @ \"k\"; if (%t == %x) %r = %r @ \"l\";"
+      "  if ((%m ^ 0) == -1) %r = %r @ \"m\"; if ((%x << 40) > %y * 1e12) %r = %r @ \"n\";"
+      "  if (%missing < %x) %r = %r @ \"o\"; if (%x != %other) %r = %r @ \"p\"; echo(%r); %r = \"\";"
+      "  if (%nan < %x) %r = %r @ \"q\"; if (%nan != %nan) %r = %r @ \"r\"; if (%nan == %nan) %r = %r @ \"s\";"
+      "  if (%x >= %nan) %r = %r @ \"t\"; if ((%x & 3) != 3) %r = %r @ \"u\";"
+      "  for (%i = 0; %i < %y; %i++) %r = %r @ \"w\"; %k = %x; while ((%k & 3) != 3) %k++;"
+      "  for (%j = %x; 2 > %j; %j++) %r = %r @ \"v\"; echo(%r SPC %k SPC (%x < %y) SPC (%x % 3 == 1)); }"
+      "tests(12, 3); tests(-2.5, 2); tests(\"4abc\", 0);");
+   Con::warnUndefinedVariables = false;
+   const auto missing = [](const char* name) { return std::string("Variable referenced before assignment: ") + name; };
+   EXPECT_EQ(lines, (std::vector<std::string>{missing("%missing"), missing("%other"), "fhijklmnop", "ruwww 15 0 0",
+                                              missing("%missing"), missing("%other"), "abcfhijkmp",
+                                              "ruwwvvvvv -1.5 1 0", missing("%missing"), missing("%other"),
+                                              "cfhijkmnop", "ru 7 0 1"}));
 }
 
 TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
