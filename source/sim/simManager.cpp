@@ -4,6 +4,7 @@
 #include "console/consoleRegistration.h"
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
+#include "sim/linkNames.h"
 #include "sim/scriptGroup.h"
 #include "sim/scriptObject.h"
 #include "sim/simDataBlock.h"
@@ -64,6 +65,7 @@ namespace
 
 void Sim::init()
 {
+   LinkNames::forget();
    initEventQueue();
    gIdDictionary = new SimIdDictionary();
    gNameDictionary =
@@ -105,6 +107,7 @@ void Sim::shutdown()
    delete gIdDictionary;
    gIdDictionary = nullptr;
    shutdownEventQueue();
+   LinkNames::forget();
 }
 
 namespace

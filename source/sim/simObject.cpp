@@ -8,6 +8,7 @@
 #include "platform/platformAssert.h"
 #include "platform/platformString.h"
 #include "sim/dynamicFieldDictionary.h"
+#include "sim/linkNames.h"
 #include "sim/simGroup.h"
 #include "sim/simIdDictionary.h"
 #include "sim/simManager.h"
@@ -88,13 +89,13 @@ bool SimObject::setParentGroup(ConsoleObject* object, const char* data)
 
 bool SimObject::setSuperClass(ConsoleObject* object, const char* data)
 {
-   static_cast<SimObject*>(object)->mSuperClassName = StringTable::insert(data);
+   static_cast<SimObject*>(object)->mSuperClassName = LinkNames::intern(data);
    return false;
 }
 
 bool SimObject::setClass(ConsoleObject* object, const char* data)
 {
-   static_cast<SimObject*>(object)->mClassName = StringTable::insert(data);
+   static_cast<SimObject*>(object)->mClassName = LinkNames::intern(data);
    return false;
 }
 
@@ -293,12 +294,12 @@ void SimObject::assignInternalName(const char* text)
 
 void SimObject::setClassNamespace(const char* name)
 {
-   mClassName = StringTable::insert(name);
+   mClassName = LinkNames::intern(name);
 }
 
 void SimObject::setSuperClassNamespace(const char* name)
 {
-   mSuperClassName = StringTable::insert(name);
+   mSuperClassName = LinkNames::intern(name);
 }
 
 void SimObject::setSelected(bool selected)

@@ -42,13 +42,14 @@ namespace
    bool storeFieldValue(SimObject* object, const Field& field, U32 index, const char* value)
    {
       const ScratchMark mark;
-      char* prepareBuffer = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
+      // One piece of scratch room for the prepared value and, after it, the set function's copy.
+      char* prepareBuffer = static_cast<char*>(ScratchAllocator::alloc(2 * FieldValueBufferSize));
       const char* prepared =
          ConsoleBaseType::getType(field.type)->prepareValue(value, prepareBuffer, FieldValueBufferSize);
       if (field.setDataFn)
       {
          // The set function gets a copy of its own, cut to the buffer.
-         char* setterCopy = static_cast<char*>(ScratchAllocator::alloc(FieldValueBufferSize));
+         char* setterCopy = prepareBuffer + FieldValueBufferSize;
          const dsize_t length = std::min(strLength(prepared), dsize_t(FieldValueBufferSize - 1));
          memCopy(setterCopy, prepared, length);
          setterCopy[length] = '\0';
