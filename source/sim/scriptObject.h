@@ -2,6 +2,7 @@
 // An object whose behaviour scripts give it, through the methods of its name's, its "class"'s and
 // its "superclass"'s namespaces. It tells its scripts when it is added and removed.
 
+#include "sim/objectRecycling.h"
 #include "sim/simObject.h"
 
 class ScriptObject : public SimObject
@@ -10,6 +11,9 @@ class ScriptObject : public SimObject
 
 public:
    ConsoleClass(ScriptObject);
+   // Scripts make and delete these by the thousand.
+   static void* operator new(dsize_t size) { return ObjectRecycling::take(size); }
+   static void operator delete(void* memory, dsize_t size) { ObjectRecycling::give(memory, size); }
 
    ScriptObject();
 

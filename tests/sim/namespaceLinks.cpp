@@ -230,3 +230,22 @@ TEST_F(SimTest, CallWithoutAMethodNameGivesNothing)
    SimObject* object = make<SimObject>();
    EXPECT_EQ(call(object, {"call"}), "");
 }
+
+TEST_F(SimTest, ClassNamesGivenAgainAreTheEntriesTheStringTableGives)
+{
+   // Names written in several cases, and names that begin alike, given in turn and again.
+   const char* const names[] = {"RepeatedClass", "repeatedclass", "RepeatedOther", "REPEATEDCLASS",
+                                "ReOther",       "",              "RepeatedClass", "ReOther"};
+   for (int round = 0; round < 2; round++)
+   {
+      for (const char* text : names)
+      {
+         ScriptObject object;
+         object.setDataField(name("class"), nullptr, text);
+         object.setDataField(name("superclass"), nullptr, text);
+         EXPECT_EQ(object.getClassNamespace(), StringTable::insert(text)) << text;
+         EXPECT_EQ(object.getSuperClassNamespace(), StringTable::insert(text)) << text;
+         EXPECT_STREQ(object.getDataField(name("class"), nullptr), StringTable::insert(text)) << text;
+      }
+   }
+}
