@@ -1520,7 +1520,18 @@ namespace Interpreter
       return creations ? gCreations.back().object.getObject() : nullptr;
    }
 
-   void Run::newObjectInstruction()
+   // The text a constant argument's instruction at position pushes: PushIdent or PushText.
+   static const char* constantArgText(const Run& run, U32 position)
+   {
+      if (run.code[position] == OpPushIdent)
+      {
+         const StringTableEntry ident = reinterpret_cast<StringTableEntry>(run.code[position + 1]);
+         return ident ? ident : "";
+      }
+      return run.tableText(run.code[position + 1]);
+   }
+
+   void Run::newObjectInstruction(bool constantsInCode)
    {
       ScriptNewObject request;
       request.parentName = identOperand();
@@ -1536,6 +1547,17 @@ namespace Interpreter
          return;
       }
       gTextStack.getArgcArgv(nullptr, &request.argc, &request.argv, true);
+      if (constantsInCode)
+      {
+         // Whether the frame's head pushed them empty or as the stored instructions do, the
+         // arguments are the constants' texts.
+         const CodeWord site = sites[opIp];
+         const U32 constantCount = U32(site >> 32);
+         for (U32 i = 1; i <= constantCount && S32(i) < request.argc; i++)
+         {
+            request.argv[i] = constantArgText(*this, U32(site) + 1 + (i - 1) * PreDecoding::ConstantArgWords);
+         }
+      }
       request.place = {block, opIp};
       SimObject* object = newScriptObject(request);
       if (!object)
@@ -2144,7 +2166,12 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       NEXT_INSTRUCTION();
    doNewObject:
       run->ip = pc;
-      run->newObjectInstruction();
+      run->newObjectInstruction(false);
+      pc = run->ip;
+      NEXT_INSTRUCTION();
+   doNewObjectOfConstants:
+      run->ip = pc;
+      run->newObjectInstruction(true);
       pc = run->ip;
       NEXT_INSTRUCTION();
    doRegisterObject:
@@ -2267,6 +2294,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       run->ip = callIp + 1;
       run->callWithArgumentsWritten(callIp, madeArguments, 1);
       pc = run->ip;
+      NEXT_INSTRUCTION();
+   }
+   doPushObjectFrame:
+   {
+      // The frame, and the constants' arguments pushed empty: the same texts are saved, and fail
+      // where the stored instructions would.
+      const U32 resume = U32(run->sites[run->opIp]);
+      run->checkText(gTextStack.pushFrame() &&
+                     gTextStack.pushEmptyArgs((resume - pc) / PreDecoding::ConstantArgWords));
+      pc = resume;
       NEXT_INSTRUCTION();
    }
    doCallMethodOfLocals:

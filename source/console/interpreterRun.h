@@ -498,7 +498,9 @@ namespace Interpreter
       // storeField, when the current text is the "%d" text of value.
       void storeFieldInt(S32 value);
       void defineFunction();
-      void newObjectInstruction();
+      // With constantsInCode, NewObjectOfConstants: the frame's first arguments are the
+      // constants its PushObjectFrame covers, read from the code.
+      void newObjectInstruction(bool constantsInCode);
       // The object under creation: the one the run's last unregistered creation makes, or null.
       SimObject* newObject() const;
       void abandonCreations();

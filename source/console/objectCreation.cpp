@@ -81,10 +81,12 @@ namespace
    }
 
    // The entry that the site's name was interned as answers only the very same text: a name
-   // differing in case is interned again, so that messages show it as written.
+   // differing in case is interned again, so that messages show it as written. A constant name
+   // read from the pre-decoded code is that very entry, and needs no comparison of texts.
    void assignSiteName(CreationSite& site, SimObject* object, const char* objectName)
    {
-      if (site.objectName && strCompare(site.objectName, objectName) == 0)
+      if (site.objectName &&
+          (site.objectName == objectName || strCompare(site.objectName, objectName) == 0))
       {
          object->assignInternedName(site.objectName);
          return;

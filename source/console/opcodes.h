@@ -227,6 +227,14 @@ typedef uintptr_t CodeWord;
    /* recursion or helper call on one number worked out from a local (f(%n - 1)): such calls take */ \
    /* over a quarter fewer instructions than through the general call */ \
    X(PushNumberFrameLocalConstCall, "") \
+   /* PushCallFrame of a `new`, then its class and maybe its name as constants (PushIdent or */ \
+   /* PushText), each with its PushArg; its site word holds the position after them. Any creation */ \
+   /* of an object of a class written as a constant: the constants' arguments are pushed empty, */ \
+   /* and the NewObjectOfConstants closing the frame reads their texts from the code */ \
+   X(PushObjectFrame, "") \
+   /* NewObject closing a PushObjectFrame's frame; its site word holds the frame's position and */ \
+   /* the count of constants above 32 bits */ \
+   X(NewObjectOfConstants, "IVVVJ") \
    /* Call or CallUnresolved of a method */ \
    X(CallMethodAtSite, "NIK") \
    /* PushInt, then LocalThenFieldFloatOperation's words */ \

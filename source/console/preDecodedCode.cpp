@@ -11,6 +11,8 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
+#include <algorithm>
+
 static_assert(OpLoadVarFloat == OpLoadVarInt + 1 && OpLoadVarText == OpLoadVarInt + 2 &&
               OpStoreVarInt == OpLoadVarInt + 3 && OpStoreVarFloat == OpLoadVarInt + 4 &&
               OpStoreVarText == OpLoadVarInt + 5);
@@ -74,7 +76,12 @@ namespace
       }
 
       // The end of the function body being translated: no chain of cases reaches past it.
-      void beginBody(U32 end) { mBodyEnd = end; }
+      // The body from start to end being translated next: no chain of cases reaches past it.
+      void beginBody(U32 start, U32 end)
+      {
+         mBodyEnd = end;
+         findObjectFrames(start, end);
+      }
 
       // Translates the instruction at ip, whose own words end at next; the end of the words the
       // private instruction covers, or next when it stays as it is.
@@ -282,6 +289,10 @@ namespace
                }
                return next;
             case OpPushCallFrame:
+               if (const U32 end = objectFrame(ip))
+               {
+                  return end;
+               }
                mCallFrames.push_back(ip);
                methodFrameOfLocals(ip);
                return next;
@@ -387,7 +398,84 @@ namespace
          mSites[mMethodFrame.frame] = call;
       }
 
+      // ---- Creations whose class is a constant ----
+      // The frame each NewObject of the body from start to end closes, found on the stored code,
+      // in the order of the frames.
+      void findObjectFrames(U32 start, U32 end)
+      {
+         mObjectFrames.clear();
+         mNextObjectFrame = 0;
+         Vector<U32> open;
+         for (U32 ip = start; ip < end && mCode[ip] < StoredOpcodeCount;
+              ip += 1 + U32(strLength(OpcodeLayouts[mCode[ip]])))
+         {
+            switch (mCode[ip])
+            {
+               case OpPushCallFrame:
+                  open.push_back(ip);
+                  break;
+               case OpNewObject:
+                  if (!open.empty())
+                  {
+                     mObjectFrames.push_back({open.last(), ip});
+                  }
+                  [[fallthrough]];
+               case OpCall:
+               case OpCallUnresolved:
+                  if (!open.empty())
+                  {
+                     open.pop_back();
+                  }
+                  break;
+               default:
+                  break;
+            }
+         }
+         std::sort(mObjectFrames.begin(), mObjectFrames.end(),
+                   [](const ObjectFrame& a, const ObjectFrame& b) { return a.frame < b.frame; });
+      }
+
+      // The frame opened at frame when a NewObject closes it and its first argument, or its first
+      // two, are constants: it becomes a PushObjectFrame covering them, and the NewObject a
+      // NewObjectOfConstants. The end of the words covered; 0 for any other frame.
+      U32 objectFrame(U32 frame)
+      {
+         while (mNextObjectFrame < mObjectFrames.size() && mObjectFrames[mNextObjectFrame].frame < frame)
+         {
+            mNextObjectFrame++;
+         }
+         if (mNextObjectFrame == mObjectFrames.size() || mObjectFrames[mNextObjectFrame].frame != frame)
+         {
+            return 0;
+         }
+         const U32 newObject = mObjectFrames[mNextObjectFrame].newObject;
+         U32 end = frame + 1;
+         U32 count = 0;
+         while (count < 2 && end + PreDecoding::ConstantArgWords <= newObject && coversConstantArg(end))
+         {
+            end += PreDecoding::ConstantArgWords;
+            count++;
+         }
+         if (count == 0 || mLineStarts[frame] || mLineStarts[newObject])
+         {
+            return 0;
+         }
+         mDecoded[frame] = OpPushObjectFrame;
+         mSites[frame] = end;
+         mDecoded[newObject] = OpNewObjectOfConstants;
+         mSites[newObject] = frame | CodeWord(count) << 32;
+         return end;
+      }
+
    private:
+      // Whether a constant argument's words, PushIdent or PushText and PushArg, stand at position
+      // and may be covered.
+      bool coversConstantArg(U32 position) const
+      {
+         return (covers(position, OpPushIdent) || covers(position, OpPushText)) &&
+                covers(position + 2, OpPushArg);
+      }
+
       // Whether the instruction at position is opcode and may be covered: no line starts there,
       // so no breakpoint can stand in the middle of a private instruction, and no chain of
       // constant cases has its head there.
@@ -1471,6 +1559,14 @@ namespace
          U32 store;
       };
       Vector<VariableCopy> mCopies;
+      // The frames of the body's creations (findObjectFrames), and the first not yet passed.
+      struct ObjectFrame
+      {
+         U32 frame;
+         U32 newObject;
+      };
+      Vector<ObjectFrame> mObjectFrames;
+      U32 mNextObjectFrame = 0;
       // The frame methodFrameOfLocals found last, and the position of its call.
       struct MethodFrame
       {
@@ -1615,7 +1711,7 @@ bool PreDecoding::translate(const CodeWord* code, U32 codeSize, const CodeWord* 
          }
          functionStart = ip + 1;
          functionEnd = U32(end);
-         translator.beginBody(functionEnd);
+         translator.beginBody(U32(next), functionEnd);
          slots.clear();
          // A call binds the parameters before the body runs, and fills their slots at once.
          U32 localParameters = 1;

@@ -89,6 +89,10 @@ namespace PreDecoding
       sites[start + 1] = facts.slotCount | CodeWord(facts.localParameters | facts.selectionFree << 1) << 32;
    }
 
+   // The words of a constant argument that a PushObjectFrame covers: PushIdent or PushText, its
+   // operand, PushArg.
+   constexpr U32 ConstantArgWords = 3;
+
    // The call epoch. A call site in the copy keeps the epoch at which it last found its callee
    // enterable in the copy (a script body with a translation, nothing stopping, no debugger
    // running); while the epoch is the same, the call needs none of those checks again. Every change

@@ -140,6 +140,26 @@ public:
    // A call argument kept as the number whose "%d" text it stands for: the text is written only
    // when getArgcArgv hands the arguments out as texts. Fails as appendChar does.
    bool pushIntegerArg(S32 value) { return pushNumberArg(ArgIntegerMark, F64(value), IntegerArgSize); }
+   // Pushes count empty call arguments behind the empty current text, as count appendChar('\0')
+   // would, failing where they would: arguments whose texts the instruction closing the frame
+   // takes from elsewhere, which take their places on the stack all the same.
+   bool pushEmptyArgs(U32 count)
+   {
+      char* at = reserve(mNow.start, count + 1);
+      for (U32 i = 0; i <= count; i++)
+      {
+         at[i] = '\0';
+      }
+      for (U32 i = 0; i < count; i++)
+      {
+         if (!saveStart(mNow.start))
+         {
+            return false;
+         }
+         mNow.start++;
+      }
+      return true;
+   }
    // Pushes a computed number as a call argument: its "%d" number (pushIntegerArg) when "%g"
    // prints it as a plain integer, else the number whose "%g" text it stands for, written as
    // pushIntegerArg's is.
