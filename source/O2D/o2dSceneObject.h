@@ -599,8 +599,8 @@ private:
       StepLifetime = 1 << 6,
       StepCamera = 1 << 7,
       StepControl = 1 << 8,
-      // The object's class may integrate in a way of its own: until its first tick shows that
-      // it is the class that said integratesAsTheBase, and then for good.
+      // The object's class may integrate in a way of its own: until joining a scene shows that it
+      // is the class that said integratesAsTheBase.
       StepClassIntegration = 1 << 9,
    };
    // Works mOwnSteps out again from the fields: whatever changes one of them calls it.
@@ -725,7 +725,7 @@ private:
    bool mCanvasPositioning = false;
    bool mQueryable = true;
    U64 mContainerSearchKey = 0;
-   // The class that said integratesAsTheBase last in the object's making (read at its first tick).
+   // The class that said integratesAsTheBase last in the object's making (read when it joins a scene).
    const std::type_info* mBaseIntegrationClass = &typeid(o2dSceneObject);
    F32 mLineHitTime = 0.0f;
    o2dVector mLineHitNormal;

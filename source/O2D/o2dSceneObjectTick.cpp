@@ -159,10 +159,6 @@ void o2dSceneObject::integrateEveryStep(F32 elapsed, o2dDebugStats& stats)
       mPhysics.storeTickPosition();
       mPhysics.storeTickRotation();
    }
-   if (!mTickedOnce && typeid(*this) == *mBaseIntegrationClass)
-   {
-      mOwnSteps &= U16(~StepClassIntegration);
-   }
    mTickedOnce = true;
    mOwnSteps &= U16(~StepFirstTick);
    if (mLifetimeActive)
