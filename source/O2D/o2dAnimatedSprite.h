@@ -13,7 +13,6 @@ public:
    ConsoleClass(o2dAnimatedSprite);
    static void initPersistFields();
 
-   o2dAnimatedSprite() { integratesItsOwnWay(); }
    void copyTo(SimObject* object) override;
    void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override;
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;

@@ -12,6 +12,7 @@ class o2dChunkedSprite : public o2dSceneObject
 
 public:
    ConsoleClass(o2dChunkedSprite);
+   o2dChunkedSprite() { integratesAsTheBase<o2dChunkedSprite>(); }
 
    void renderObject(const RectF& viewArea, const RectF& viewIntersection) override;
 

@@ -70,7 +70,6 @@ void o2dParticleEffect::initPersistFields()
 o2dParticleEffect::o2dParticleEffect()
    : mEffectFile(StringTable::insert("")), mGraphList("o2dParticleEffect", "setDataKey")
 {
-   integratesItsOwnWay();
    setAlwaysInScope(true);
    initialiseGraphs();
 }

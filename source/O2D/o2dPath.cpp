@@ -35,10 +35,7 @@ namespace
    }
 }
 
-o2dPath::o2dPath()
-{
-   integratesItsOwnWay();
-}
+o2dPath::o2dPath() = default;
 
 o2dPath::~o2dPath()
 {

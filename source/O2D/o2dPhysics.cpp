@@ -60,16 +60,6 @@ o2dPhysics::ResponseMode o2dPhysics::getResponseModeEnum(const char* name)
 
 // ---- Place, shape and material ----------------------------------------------------------------
 
-void o2dPhysics::setPosition(const o2dVector& position)
-{
-   mPosition = o2dVector(position.x, position.y);
-   mSpatialsDirty = true;
-   if (mPositionTargetActive && !mPositionTargetEvaluating)
-   {
-      updatePositionTarget(0.0f);
-   }
-}
-
 void o2dPhysics::setSize(const o2dVector& size)
 {
    auto bounded = [](F32 value) { return value < O2D_EPSILON ? 0.0002f : value; };
@@ -78,17 +68,6 @@ void o2dPhysics::setSize(const o2dVector& size)
    mSpatialsDirty = true;
    generateCollisionCircle();
    generateCollisionPoly();
-}
-
-void o2dPhysics::setRotation(F32 degrees)
-{
-   mRotation = fmod360(degrees);
-   rebuildRotationMatrices(mRotation);
-   mSpatialsDirty = true;
-   if (mRotationTargetActive && !mRotationTargetEvaluating)
-   {
-      updateRotationTarget(0.0f, 0.0f);
-   }
 }
 
 void o2dPhysics::rebuildRotationMatrices(F32 degrees)
@@ -282,57 +261,12 @@ void o2dPhysics::storeTickPosition()
    mCurrentPosition = mPosition;
 }
 
-namespace
-{
-   // Interpolation turns the shorter way.
-   void unwrapRotation(F32& previous, F32 current)
-   {
-      if (previous - current > 180.0f)
-      {
-         previous -= 360.0f;
-      }
-      else if (current - previous > 180.0f)
-      {
-         previous += 360.0f;
-      }
-   }
-}
-
 void o2dPhysics::storeTickRotation()
 {
    mPreviousRotation = mCurrentRotation;
    mRenderRotation = mCurrentRotation;
    mCurrentRotation = mRotation;
    unwrapRotation(mPreviousRotation, mCurrentRotation);
-}
-
-void o2dPhysics::setTickPosition(const o2dVector& position)
-{
-   mPreviousPosition = mCurrentPosition;
-   mRenderPosition = mCurrentPosition;
-   mCurrentPosition = position;
-   setPosition(position);
-}
-
-void o2dPhysics::setTickRotation(F32 degrees)
-{
-   mPreviousRotation = mCurrentRotation;
-   mRenderRotation = mCurrentRotation;
-   mCurrentRotation = degrees;
-   unwrapRotation(mPreviousRotation, mCurrentRotation);
-   setRotation(degrees);
-}
-
-void o2dPhysics::setTickRotationFrom(const o2dPhysics& source, F32 degrees)
-{
-   // Otherwise the body keeps its own matrices, which may still fit.
-   if (degrees == source.mMatrixDegrees)
-   {
-      mMatrixDegrees = source.mMatrixDegrees;
-      mRotationMatrix = source.mRotationMatrix;
-      mInverseRotationMatrix = source.mInverseRotationMatrix;
-   }
-   setTickRotation(degrees);
 }
 
 void o2dPhysics::interpolatePosition(F32 fraction)

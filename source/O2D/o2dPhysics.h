@@ -9,6 +9,7 @@
 
 #include "O2D/o2dCollisionStatus.h"
 #include "O2D/o2dObjectStream.h"
+#include "O2D/o2dTransforms.h"
 #include "O2D/o2dVector.h"
 #include "core/stringTable.h"
 #include "core/tVector.h"
@@ -375,6 +376,8 @@ private:
    static void resolveCustom(o2dCollisionStatus& status, bool source, bool destination);
 
    void rebuildRotationMatrices(F32 degrees);
+   // Interpolation turns the shorter way.
+   static void unwrapRotation(F32& previous, F32 current);
    bool circleCast(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
    bool polygonCast(const o2dVector& start, const o2dVector& end, o2dVector& normal, F32& time) const;
    void updateRotationTarget(F32 angularVelocity, F32 elapsed);
@@ -505,3 +508,66 @@ private:
    // The angle the rotation matrices were built for.
    F32 mMatrixDegrees = 0.0f;
 };
+
+// The mount step of every following child sets these: inline, as they mostly store.
+inline void o2dPhysics::setPosition(const o2dVector& position)
+{
+   mPosition = o2dVector(position.x, position.y);
+   mSpatialsDirty = true;
+   if (mPositionTargetActive && !mPositionTargetEvaluating)
+   {
+      updatePositionTarget(0.0f);
+   }
+}
+
+inline void o2dPhysics::setRotation(F32 degrees)
+{
+   mRotation = fmod360(degrees);
+   rebuildRotationMatrices(mRotation);
+   mSpatialsDirty = true;
+   if (mRotationTargetActive && !mRotationTargetEvaluating)
+   {
+      updateRotationTarget(0.0f, 0.0f);
+   }
+}
+
+inline void o2dPhysics::unwrapRotation(F32& previous, F32 current)
+{
+   if (previous - current > 180.0f)
+   {
+      previous -= 360.0f;
+   }
+   else if (current - previous > 180.0f)
+   {
+      previous += 360.0f;
+   }
+}
+
+inline void o2dPhysics::setTickPosition(const o2dVector& position)
+{
+   mPreviousPosition = mCurrentPosition;
+   mRenderPosition = mCurrentPosition;
+   mCurrentPosition = position;
+   setPosition(position);
+}
+
+inline void o2dPhysics::setTickRotation(F32 degrees)
+{
+   mPreviousRotation = mCurrentRotation;
+   mRenderRotation = mCurrentRotation;
+   mCurrentRotation = degrees;
+   unwrapRotation(mPreviousRotation, mCurrentRotation);
+   setRotation(degrees);
+}
+
+inline void o2dPhysics::setTickRotationFrom(const o2dPhysics& source, F32 degrees)
+{
+   // Otherwise the body keeps its own matrices, which may still fit.
+   if (degrees == source.mMatrixDegrees)
+   {
+      mMatrixDegrees = source.mMatrixDegrees;
+      mRotationMatrix = source.mRotationMatrix;
+      mInverseRotationMatrix = source.mInverseRotationMatrix;
+   }
+   setTickRotation(degrees);
+}

@@ -290,6 +290,11 @@ void o2dSceneGraph::addToScene(o2dSceneObject* object, bool callScript)
       return;
    }
    object->mSceneGraph = this;
+   // Made whole by now, the object shows its class: the one that said integratesAsTheBase or another.
+   if (typeid(*object) == *object->mBaseIntegrationClass)
+   {
+      object->mOwnSteps &= U16(~o2dSceneObject::StepClassIntegration);
+   }
    object->updateSpatialConfig(true);
    if (!object->isInRing())
    {

@@ -31,6 +31,8 @@
 
 #include <bit>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 class GuiControl;
 class o2dSceneObjectGroup;
@@ -109,7 +111,7 @@ public:
    virtual void preIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // A mounted child that onlyFollowsMount takes a short route through it, which leaves out the
    // steps that do nothing for it, calling neither updateLocalPhysics nor updateSpatialConfig.
-   // The scene's pass takes that route itself unless the class integratesItsOwnWay.
+   // The scene's pass takes that route itself for the classes that integratesAsTheBase.
    virtual void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    virtual void postIntegrate(F32 sceneTime, F32 elapsed, o2dDebugStats& stats);
    // Whether preIntegrate or postIntegrate may do anything for the object as it stands: the scene
@@ -497,7 +499,7 @@ private:
    bool mMountOwned = true;
    bool mUpdateCallback = false;
    // The integration's steps of its own as OwnStep bits, kept by ownStepsChanged.
-   U16 mOwnSteps = StepFirstTick;
+   U16 mOwnSteps = StepFirstTick | StepClassIntegration;
    // The integration's flags and states over time.
    bool mVisible = true;
    bool mFlipX = false;
@@ -554,9 +556,16 @@ private:
    U32 mContainerBinRange[4] = {};
 
 protected:
-   // For the constructors of classes whose integrateObject does more than the base's: the scene's
-   // pass then always calls it, and leaves the short route to the base's.
-   void integratesItsOwnWay() { mOwnSteps |= StepClassIntegration; }
+   // For the constructor of a class Self that integrates as the base does: the scene's pass may
+   // take the short route itself for objects of Self. It always calls integrateObject for the
+   // objects of any other class, such as one deriving from Self that has not said this of itself.
+   template <class Self>
+   void integratesAsTheBase()
+   {
+      static_assert(std::is_same_v<decltype(&Self::integrateObject), decltype(&o2dSceneObject::integrateObject)>,
+                    "a class with an integrateObject of its own is called every tick");
+      mBaseIntegrationClass = &typeid(Self);
+   }
    // Image classes: the pixel opacity at a world point of a frame of that size, read by
    // frameAlpha(px, py) counted from the frame's top-left corner; 255 when pixel picking is off.
    template <typename FrameAlpha>
@@ -590,7 +599,8 @@ private:
       StepLifetime = 1 << 6,
       StepCamera = 1 << 7,
       StepControl = 1 << 8,
-      // The class overrides integrateObject (integratesItsOwnWay).
+      // The object's class may integrate in a way of its own: until joining a scene shows that it
+      // is the class that said integratesAsTheBase.
       StepClassIntegration = 1 << 9,
    };
    // Works mOwnSteps out again from the fields: whatever changes one of them calls it.
@@ -715,6 +725,8 @@ private:
    bool mCanvasPositioning = false;
    bool mQueryable = true;
    U64 mContainerSearchKey = 0;
+   // The class that said integratesAsTheBase last in the object's making (read when it joins a scene).
+   const std::type_info* mBaseIntegrationClass = &typeid(o2dSceneObject);
    F32 mLineHitTime = 0.0f;
    o2dVector mLineHitNormal;
 

@@ -96,7 +96,6 @@ void o2dScroller::initPersistFields()
 
 o2dScroller::o2dScroller()
 {
-   integratesItsOwnWay();
    // Fields left at these values stay out of saved scripts.
    if (o2dSceneObjectDatablock* defaults = o2dSceneObjectDatablock::getDefault())
    {

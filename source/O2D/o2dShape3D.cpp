@@ -109,7 +109,6 @@ void o2dShape3D::initPersistFields()
 
 o2dShape3D::o2dShape3D()
 {
-   integratesItsOwnWay();
    mShapeFile = StringTable::insert("");
    mAnimationName = StringTable::insert("");
    if (o2dSceneObjectDatablock* datablock = o2dSceneObjectDatablock::getDefault())

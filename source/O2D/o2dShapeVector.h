@@ -13,6 +13,7 @@ class o2dShapeVector : public o2dSceneObject
 
 public:
    ConsoleClass(o2dShapeVector);
+   o2dShapeVector() { integratesAsTheBase<o2dShapeVector>(); }
    static void initPersistFields();
 
    void copyTo(SimObject* object) override;

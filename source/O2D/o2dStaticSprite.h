@@ -11,6 +11,7 @@ class o2dStaticSprite : public o2dSceneObject
 
 public:
    ConsoleClass(o2dStaticSprite);
+   o2dStaticSprite() { integratesAsTheBase<o2dStaticSprite>(); }
    static void initPersistFields();
 
    ~o2dStaticSprite() override;

@@ -208,7 +208,6 @@ void o2dTextObject::initPersistFields()
 
 o2dTextObject::o2dTextObject() : mFontName(StringTable::insert(""))
 {
-   integratesItsOwnWay();
    setText("");
 }
 

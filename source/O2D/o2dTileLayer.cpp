@@ -38,7 +38,6 @@ S32 floatToTileCount(F32 value)
 
 o2dTileLayer::o2dTileLayer(o2dTileMap* owner) : mLayerFile(StringTable::insert("")), mOwner(owner)
 {
-   integratesItsOwnWay();
    // A layer only receives collisions.
    mCanSendCollision = false;
 }

@@ -21,7 +21,6 @@ o2dTileMap::cAnimationTileNode::~cAnimationTileNode() = default;
 
 o2dTileMap::o2dTileMap()
 {
-   integratesItsOwnWay();
    // The map is a container: never picked, never colliding, never drawn.
    setQueryable(false);
    mCanSendCollision = false;

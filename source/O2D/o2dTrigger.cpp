@@ -49,6 +49,7 @@ void o2dTrigger::initPersistFields()
 
 o2dTrigger::o2dTrigger()
 {
+   integratesAsTheBase<o2dTrigger>();
    if (o2dSceneObjectDatablock* defaults = o2dSceneObjectDatablock::getDefault())
    {
       defaults->setDataField(StringTable::insert("EnterCallback"), nullptr, "1");

@@ -375,7 +375,6 @@ namespace
       class CountedObject : public o2dSceneObject
       {
       public:
-         CountedObject() { integratesItsOwnWay(); }
          void integrateObject(F32 sceneTime, F32 elapsed, o2dDebugStats& stats) override
          {
             integrations++;
@@ -391,6 +390,42 @@ namespace
       EXPECT_TRUE(counted->onlyFollowsMount());
       EXPECT_EQ(counted->integrations, 3U);
       EXPECT_EQ(run("return Counted.getPosition();"), run("return Parent.getLinkPoint(1);"));
+   }
+
+   // Whatever reads the scene after a parent has moved its children in a tick meets the children
+   // where they now are: a collision sweep later in the same pass, and picks of every kind and a
+   // line cast in the callbacks after it.
+   TEST_F(ObjectMounts, ReadersLaterInTheTickMeetChildrenWhereTheirParentTookThem)
+   {
+      addObject("MountCatcher");
+      o2dSceneObject* reader = addObject("MountReader");
+      reader->setUpdateCallback(true);
+      run("Child.setSize(1, 1); Child.setCollisionActive(false, true); Child.mount(Parent, 0, 0);"
+          "MountCatcher.setSize(2, 2); MountCatcher.setPosition(42, 6.6);"
+          "MountCatcher.setCollisionActive(true, false); MountCatcher.setCollisionCallback(true);"
+          "MountReader.setPosition(-50, -50);"
+          "function MountCatcher::onCollision(%this, %other) { $hits = $hits @ %other.getName() @ \" \"; }"
+          "function MountReader::onUpdate(%this)"
+          "{"
+          "   $point = Scene.pickPoint(42, 5); $oldPoint = Scene.pickPoint(10, 5);"
+          "   $rect = Scene.pickRect(41, 4, 43, 6); $radius = Scene.pickRadius(42, 5, 0.5);"
+          "   $line = Scene.pickLine(30, 5, 42.2, 5);"
+          "}");
+      tick();
+      ASSERT_TRUE(mChild->onlyFollowsMount());
+      EXPECT_EQ(variable("hits"), "");
+      const std::string child = std::to_string(mChild->getId());
+      EXPECT_NE((" " + variable("oldPoint") + " ").find(" " + child + " "), std::string::npos);
+
+      run("Parent.setLinearVelocity(1000, 0); MountCatcher.setLinearVelocity(0, -10);");
+      tick();
+      EXPECT_EQ(run("return Child.getPosition();"), "42.000000 5.000000");
+      EXPECT_EQ(variable("hits"), "Child ");
+      EXPECT_EQ(variable("oldPoint"), "");
+      for (const char* pick : {"point", "rect", "radius", "line"})
+      {
+         EXPECT_NE((" " + variable(pick) + " ").find(" " + child + " "), std::string::npos) << pick;
+      }
    }
 
    // Matrices and link points are worked out only for a new angle, and children take their

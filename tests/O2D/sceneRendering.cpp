@@ -48,7 +48,6 @@ namespace
    class DrawnObject : public o2dSceneObject
    {
    public:
-      DrawnObject() { integratesItsOwnWay(); }
       void renderObject(const RectF&, const RectF&) override
       {
          drawLog().push_back(getName());
@@ -228,6 +227,26 @@ namespace
       EXPECT_TRUE(object->getVisible());
       object->deleteObject();
       draw();
+   }
+
+   // A frame drawn after a parent moved its children in a tick finds them where they now are.
+   TEST_F(SceneRendering, ChildrenAreDrawnWhereTheirParentTookThemInTheTick)
+   {
+      DrawnObject* carrier = place("Carrier", 0.0f, 200.0f, 1);
+      DrawnObject* rider = place("Rider", 0.0f, 200.0f, 2);
+      rider->setSize({1.0f, 1.0f});
+      run("Rider.mount(Carrier, 0, 0.5);");
+      mGraph->interpolateTick(0.0f);
+      mGraph->processTick();
+      draw();
+      EXPECT_TRUE(drawLog().empty());
+      ASSERT_TRUE(rider->onlyFollowsMount());
+
+      carrier->getPhysics().setGrossLinearVelocity(o2dVector(0.0f, -6250.0f));
+      mGraph->interpolateTick(0.0f);
+      mGraph->processTick();
+      draw();
+      EXPECT_EQ(drawLog(), Texts({"Rider", "flush", "Carrier", "flush"}));
    }
 
    TEST_F(SceneRendering, HugePositionsAndBadBinsStillTickAndDraw)
