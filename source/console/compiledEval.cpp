@@ -228,10 +228,20 @@ namespace
       variable->setStringValue(text);
    }
 
-   // Binds value's "%g" text: out of line, so that the calls that inline bindNumberArgument keep
-   // no text in their frame.
-   __attribute__((noinline)) void bindNumberText(VariableEntry* variable, F64 value)
+   // Binds value's "%g" text: a local takes the float that text reads back as where both print
+   // alike (ScriptNumbers::fixedTextValue), and the text is never written. Out of line, so that
+   // the calls that inline bindNumberArgument keep no text in their frame.
+   __attribute__((noinline)) void bindNumberText(VariableEntry* variable, bool global, F64 value)
    {
+      if (!global)
+      {
+         const F64 read = ScriptNumbers::fixedTextValue(value);
+         if (!std::isnan(read))
+         {
+            variable->setFloatValue(ScriptNumbers::f64ToF32(read));
+            return;
+         }
+      }
       char text[ScriptNumbers::NumberTextSize];
       ScriptNumbers::formatF64(text, value);
       variable->setStringValue(text);
@@ -251,7 +261,7 @@ namespace
          bindNumber(variable, global, S32(value));
          return;
       }
-      bindNumberText(variable, value);
+      bindNumberText(variable, global, value);
    }
 
    // The argument at index (0 for the first) of the innermost frame of texts bound as a call
@@ -265,7 +275,7 @@ namespace
             bindNumber(variable, global, S32(argument.number));
             break;
          case TextStack::ArgKind::Float:
-            bindNumberText(variable, argument.number);
+            bindNumberText(variable, global, argument.number);
             break;
          default:
             variable->setStringValue(argument.text);
@@ -2399,6 +2409,15 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
          numberResult = value;
          goto returnNumberAfterLookup;
       }
+      // A fraction's text reads back as the number of its plain decimals.
+      if (run->numberWanted && !gEvalState.traceOn && type == VariableEntry::TypeInternalFloat)
+      {
+         numberResult = ScriptNumbers::fixedTextValue(value);
+         if (!std::isnan(numberResult))
+         {
+            goto returnNumberAfterLookup;
+         }
+      }
       run->loadVariableText();
       goto finished;
    }
@@ -2410,10 +2429,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       }
       const F64 value = gFloatStack[gFloatTop--];
       // Tracing prints the result text, and may have been switched on in this run->
-      if (run->numberWanted && !gEvalState.traceOn && ScriptNumbers::printsAsPlainInteger(value))
+      if (run->numberWanted && !gEvalState.traceOn)
       {
-         numberResult = value;
-         goto returnNumber;
+         if (ScriptNumbers::printsAsPlainInteger(value))
+         {
+            numberResult = value;
+            goto returnNumber;
+         }
+         // A fraction's text reads back as the number of its plain decimals.
+         numberResult = ScriptNumbers::fixedTextValue(value);
+         if (!std::isnan(numberResult))
+         {
+            goto returnNumber;
+         }
       }
       gTextStack.setFloat(value);
       goto finished;

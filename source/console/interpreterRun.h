@@ -58,8 +58,9 @@ namespace Interpreter
    // A script function's result passed as a number between runs in the pre-decoded form. A call
    // asks for it (gNumberWanted, taken by the callee's run as it starts) when the instruction
    // after the call reads the result text back as a number; the callee's ReturnInt, ReturnFloat or
-   // ReturnLocalText then leaves the text unwritten and hands over the value (gNumberResult) wherever that text
-   // would read back as the value itself. (A call run in its caller's dispatch loop knows this from
+   // ReturnLocalText then leaves the text unwritten and hands over the number that text would read
+   // back as (gNumberResult) wherever it is found without the text (a plain integer, or
+   // ScriptNumbers::fixedTextValue). (A call run in its caller's dispatch loop knows this from
    // its call and hands the value straight to the caller's next instruction.)
    extern bool gNumberWanted;
    // Where a script callee binds its arguments from, taken by the callee's run as it starts:
@@ -86,7 +87,7 @@ namespace Interpreter
          return in->lookup(name);
       }
       CodeWord* cache = sites + opcodeIp + 1;
-      const CodeWord sequence = Namespace::getLookupSequence();
+      const CodeWord sequence = in->getLookupSequence();
       if (cache[0] != reinterpret_cast<CodeWord>(in) || cache[1] != sequence)
       {
          cache[0] = reinterpret_cast<CodeWord>(in);

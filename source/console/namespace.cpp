@@ -50,7 +50,7 @@ namespace
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
     : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr),
       mClassRep(nullptr), mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr),
-      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr)
+      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr), mChildCount(0), mRelinks(0)
 {
 }
 
@@ -163,8 +163,8 @@ bool Namespace::classLinkTo(Namespace* parent)
    // Another object of a linked class changes no chain.
    if (base->mParent != parent)
    {
-      base->mParent = parent;
-      chainChanged();
+      base->setParent(parent);
+      base->parentChanged();
    }
    return true;
 }
@@ -182,8 +182,8 @@ bool Namespace::unlinkClass(Namespace* parent)
    mRefCountToParent--;
    if (mRefCountToParent == 0)
    {
-      base->mParent = nullptr;
-      chainChanged();
+      base->setParent(nullptr);
+      base->parentChanged();
    }
    return true;
 }
@@ -345,6 +345,30 @@ void Namespace::chainChanged()
    smCacheSequence++;
    // What a member or a namespace's chain binds may change: so may whether a call enters it.
    PreDecoding::bumpCallEpoch();
+}
+
+void Namespace::setParent(Namespace* parent)
+{
+   if (mParent)
+   {
+      mParent->mChildCount--;
+   }
+   mParent = parent;
+   if (parent)
+   {
+      parent->mChildCount++;
+   }
+}
+
+void Namespace::parentChanged()
+{
+   // The chains through this namespace are the lookups of its own and of the namespaces below it.
+   if (mChildCount == 0)
+   {
+      mRelinks++;
+      return;
+   }
+   chainChanged();
 }
 
 void Namespace::beginMemberBatch()
@@ -616,8 +640,8 @@ void Namespace::activatePackage(StringTableEntry name)
          // After the splice the base holds the package's definitions and the package namespace,
          // right below it, the ones they replace.
          Namespace* base = find(walk->mName);
-         walk->mParent = base->mParent;
-         base->mParent = walk;
+         walk->setParent(base->mParent);
+         base->setParent(walk);
          base->swapMembersWith(walk);
       }
    }
@@ -644,8 +668,8 @@ void Namespace::deactivatePackage(StringTableEntry name)
          if (walk->mPackage == smActivePackages[i])
          {
             Namespace* base = find(walk->mName);
-            base->mParent = walk->mParent;
-            walk->mParent = nullptr;
+            base->setParent(walk->mParent);
+            walk->setParent(nullptr);
             base->swapMembersWith(walk);
          }
       }

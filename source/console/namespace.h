@@ -80,8 +80,9 @@ public:
    static void shutdown();
    // Makes every lookup table stale and frees them all at once.
    static void clearLookupCache();
-   // Changes whenever a lookup may find another member: a lookup's result may be kept until then.
-   static U32 getLookupSequence() { return smCacheSequence; }
+   // Changes whenever a lookup starting here may find another member: a lookup's result may be
+   // kept until then.
+   U32 getLookupSequence() const { return smCacheSequence + mRelinks; }
 
    static bool isPackage(StringTableEntry name);
    static void activatePackage(StringTableEntry name);
@@ -148,6 +149,11 @@ private:
 
    // A parent link was made or broken: lookups may find other members, the tables still hold.
    static void chainChanged();
+   // Links the namespace below parent (null: below none), counting each namespace's children.
+   void setParent(Namespace* parent);
+   // chainChanged for a change of this namespace's parent link: where no namespace links below
+   // it, only the lookups that start here may change.
+   void parentChanged();
 
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
@@ -187,4 +193,9 @@ private:
    U32 mHashSize;
    U32 mHashSequence;
    const char* mLastUsage;
+   // How many namespaces link directly below this one.
+   U32 mChildCount;
+   // Raised where this namespace's parent link changes while none links below it
+   // (getLookupSequence).
+   U32 mRelinks;
 };

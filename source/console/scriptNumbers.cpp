@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace
 {
@@ -270,6 +271,22 @@ void ScriptNumbers::textToNumbers(const char* text, F64* asFloat, S32* asInt)
       *asFloat = std::strtod(text, nullptr);
    }
    *asInt = textToS32(text);
+}
+
+F64 ScriptNumbers::fixedTextValue(F64 value)
+{
+   U64 kept;
+   S32 exponent;
+   // "%g" writes plain decimals for decimal exponents from -4 to 5.
+   if (value == 0 || !roundToSixDigits(std::fabs(value), &kept, &exponent) || exponent < -4 ||
+       exponent >= S32(SignificantDigits))
+   {
+      return std::numeric_limits<F64>::quiet_NaN();
+   }
+   // The text's digits over its power of ten, both exact in a double: one division rounds as
+   // reading the text does.
+   const F64 magnitude = F64(kept) / F64(powerOfTen(S32(SignificantDigits) - 1 - exponent));
+   return value < 0 ? -magnitude : magnitude;
 }
 
 U32 ScriptNumbers::formatS32(char* out, S32 value)

@@ -53,6 +53,12 @@ namespace ScriptNumbers
       return std::fabs(value) < 1e6 && std::bit_cast<U64>(F64(S32(value))) == std::bit_cast<U64>(value);
    }
 
+   // Where "%g" prints value in plain decimals (a fraction, or a whole number of six digits that
+   // value rounds to), the number its text reads back as (textToF64), found without writing the
+   // text; NaN otherwise. That text's integer reading (textToS32) is this number truncated, and a
+   // variable holding this number as a float prints that same text.
+   F64 fixedTextValue(F64 value);
+
    // ---- Float conversions -------------------------------------------------------------------------
 
    // Truncates toward zero. NaN and values outside the 64-bit range give the smallest 64-bit

@@ -104,6 +104,32 @@ TEST_F(PreDecodedFormTest, AReturnedLocalReadAsANumberIsItsTextReadBack)
    EXPECT_EQ(lines, (std::vector<std::string>{"1.23457e+06 1,1.23457e+06 1234567,-0 0,0.5 0,12 12,-1 -1,7 7,0 0,"}));
 }
 
+TEST_F(PreDecodedFormTest, AFractionPassedOrReturnedAsANumberIsItsTextReadBack)
+{
+   // Fractions reach parameters and come back to callers reading numbers as their "%g" texts read
+   // back: rounded to six digits (5.9999998 is 6, 246913.4 is 246913, whose half 123456.5 prints
+   // as 123456), truncated by integer operations toward zero; exponent forms (past a million,
+   // below 0.0001) stay texts. Returned from an expression and from a local, read by float and
+   // integer operations, and passed on.
+   const std::vector<std::string> lines = printedBothWays(
+      "function half(%a) { return %a * 0.5; }"
+      "function kept(%a) { %k = %a * 0.5; return %k; }"
+      "function show(%a) { return %a @ \"|\" @ (%a | 0) @ \"|\" @ %a * 3 @ \"|\" @ strlen(%a) @ \"|\" @ half(%a) * 2; }"
+      "function all() { %one = 1; for (%i = 0; %i < 8; %i++) {"
+      "  %v = getWord(\"5.9999998 -5.5 246913.4 0.00030002 1999999.4 0.0001 0.00001 -0.33333333\", %i) * %one; echo(show(%v * 1) SPC half(%v) + 0 SPC (half(%v) | 0) SPC kept(%v) + 0 SPC (kept(%v) | 0)"
+      "  SPC half(%v) @ \"/\" @ kept(%v)); } }"
+      "all();");
+   EXPECT_EQ(lines, (std::vector<std::string>{
+                       "6|6|18|1|6 3 3 3 3 3/3",
+                       "-5.5|-5|-16.5|4|-5.5 -2.75 -2 -2.75 -2 -2.75/-2.75",
+                       "246913|246913|740739|6|246912 123456 123456 123456 123456 123456/123456",
+                       "0.00030002|0|0.00090006|10|0.00030002 0.00015001 0 0.00015001 0 0.00015001/0.00015001",
+                       "2e+06|2|6e+06|5|2e+06 1e+06 1 1e+06 1 1e+06/1e+06",
+                       "0.0001|0|0.0003|6|0.0001 5e-05 5 5e-05 5 5e-05/5e-05",
+                       "1e-05|1|3e-05|5|1e-05 5e-06 5 5e-06 5 5e-06/5e-06",
+                       "-0.333333|0|-0.999999|9|-0.333332 -0.166666 0 -0.166666 0 -0.166666/-0.166666"}));
+}
+
 TEST_F(PreDecodedFormTest, ANativeFunctionAtABoundSiteGetsTheTextsAndWarningsOfAnyCall)
 {
    // Plain calls of natives, bound at their first call: computed arguments, results read as

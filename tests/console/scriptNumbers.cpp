@@ -1,7 +1,9 @@
 #include "console/scriptNumbers.h"
+#include "math/mMathFn.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -398,5 +400,67 @@ TEST(ScriptNumbers, NumberTextsAgreeWithTheLibraryOverASample)
       // Halfway cases: six digits and a five, at every scale.
       const F64 tie = F64((bits % 900000 + 100000) * 10 + 5) * std::pow(10.0, S32(bits >> 60) - 8);
       ASSERT_TRUE(agreesWithTheLibrary(tie));
+   }
+}
+
+// A number handed over without its text: wherever "%g" prints plain decimals, the number the
+// text reads back as, and the float a variable keeps of it, print that same text and read as the
+// same integer, so they may stand for the text.
+TEST(ScriptNumbers, AFixedTextValueReadsAndPrintsAsItsText)
+{
+   const auto standsForItsText = [](F64 value) -> ::testing::AssertionResult
+   {
+      char text[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(text, value);
+      const bool fixed = value != 0 && std::isfinite(value) && !std::strchr(text, 'e');
+      const F64 read = ScriptNumbers::fixedTextValue(value);
+      if (std::isnan(read) == fixed)
+      {
+         return ::testing::AssertionFailure() << value << " prints " << text;
+      }
+      if (!fixed)
+      {
+         return ::testing::AssertionSuccess();
+      }
+      // The float a variable keeps of it prints the text again and reads as its integer.
+      const F32 number = ScriptNumbers::f64ToF32(read);
+      char reprinted[ScriptNumbers::NumberTextSize];
+      ScriptNumbers::formatF64(reprinted, F64(number));
+      if (std::bit_cast<U64>(read) != std::bit_cast<U64>(ScriptNumbers::textToF64(text)) ||
+          std::strcmp(reprinted, text) != 0 || ScriptNumbers::textToS32(text) != mTruncToS32(number) ||
+          ScriptNumbers::textToS32(text) != S32(read))
+      {
+         return ::testing::AssertionFailure() << value << " prints " << text << ", its float " << reprinted;
+      }
+      return ::testing::AssertionSuccess();
+   };
+   const F64 edges[] = {0.0001,   0.000099999949, 0.00009999995, 0.1,       0.25,      -0.5,   1.5,
+                        999999.4, 999999.5,       999999.6,      99999.95,  -99999.95, 1e-5,   1e6,
+                        0.0,      -0.0,           1.0 / 3.0,     -2.0 / 3.0, 12345.65, 0.123456789};
+   for (const F64 value : edges)
+   {
+      EXPECT_TRUE(standsForItsText(value));
+   }
+   U64 state = 0x2545f4914f6cdd1dull;
+   auto next = [&state]()
+   {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      return state;
+   };
+   constexpr int SampleSize = 200000;
+   for (int i = 0; i < SampleSize; ++i)
+   {
+      const U64 bits = next();
+      // Any double of the decimal exponents around plain decimals, any float there, and halfway
+      // cases of six digits.
+      const F64 scale = std::pow(10.0, S32(bits % 13) - 6);
+      const F64 any = (F64(bits >> 11) * 0x1p-53 * 9 + 1) * scale * (bits & 1024 ? -1 : 1);
+      ASSERT_TRUE(standsForItsText(any));
+      ASSERT_TRUE(standsForItsText(F64(F32(any))));
+      const F64 tie = F64((bits % 900000 + 100000) * 10 + 5) * std::pow(10.0, S32(bits >> 60) % 11 - 10);
+      ASSERT_TRUE(standsForItsText(tie));
+      ASSERT_TRUE(standsForItsText(std::nextafter(tie, 0.0)));
    }
 }

@@ -418,6 +418,26 @@ TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsItsMethodPackagesAndObjectIdA
    }
 }
 
+TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsANameRelinkedToAnotherClass)
+{
+   // The name of an object links below its class as the object comes and goes: a site keeps
+   // what it found through other names, and finds again through the name linked anew, alone
+   // (Leaf) or with a class linked again below it (Mid, below Leaf).
+   const std::vector<std::string> lines = printedBothWays(
+      "function Red::color(%this) { return \"red\"; }"
+      "function Blue::color(%this) { return \"blue\"; }"
+      "function colorOf(%o) { return %o.color(); }"
+      "function rounds() { %s = new ScriptObject(Steady) { class = Blue; };"
+      "  for (%i = 0; %i < 4; %i++) { %first = %i % 2 ? Blue : Red; %second = %i % 2 ? Red : Blue;"
+      "    %o = new ScriptObject(Leaf) { class = %first; };"
+      "    %m = new ScriptObject(Kid) { class = Mid; superClass = %second; };"
+      "    echo(colorOf(%s) SPC colorOf(%o) SPC colorOf(%m) SPC colorOf(%s) SPC colorOf(%o) SPC colorOf(%m));"
+      "    %o.delete(); %m.delete(); } %s.delete(); }"
+      "rounds();");
+   EXPECT_EQ(lines, (std::vector<std::string>{"blue red blue blue red blue", "blue blue red blue blue red",
+                                              "blue red blue blue red blue", "blue blue red blue blue red"}));
+}
+
 TEST_F(PreDecodedMethodCallTest, ANativeMethodAtASiteGetsTheObjectFoundAndGivesWayToAScriptMethodDefinedLater)
 {
    // One function's method sites call natives on an object held as a number and on one named
