@@ -646,9 +646,10 @@ namespace
       return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
 
-   // A comparison of reads' head: its operands' reads, the comparison and its jump. The position
-   // it goes on to; the stacks hold what readsStand asks.
-   template<Read Right, Read Left>
+   // A comparison of reads' head: its operands' reads, the comparison and its jump, taken where
+   // the comparison's result is JumpsWhenHolds; Less where the opcode says it is a FloatLess. The
+   // position it goes on to; the stacks hold what readsStand asks.
+   template<Read Right, Read Left, bool JumpsWhenHolds, bool Less = false>
    __attribute__((always_inline)) inline U32 comparisonOfReads(Run& run)
    {
       const U32 head = run.opIp;
@@ -660,9 +661,8 @@ namespace
       }
       const F64 right = readOperand<F64, Right>(run, head);
       const F64 left = readOperand<F64, Left>(run, head + LeftAt);
-      const bool holds = floatComparison(run.code[head + ComparisonAt], left, right);
-      return holds == (run.code[head + ComparisonAt + 1] == OpJumpIfIntNonzero) ? U32(run.code[head + ComparisonAt + 2])
-                                                                                 : head + ComparisonAt + 3;
+      const bool holds = Less ? left < right : floatComparison(run.code[head + ComparisonAt], left, right);
+      return holds == JumpsWhenHolds ? U32(run.code[head + ComparisonAt + 2]) : head + ComparisonAt + 3;
    }
 }
 
@@ -2936,50 +2936,29 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 #undef ORBRIX_OPERATION_OF_READS_HANDLERS
 #undef ORBRIX_OPERATION_OF_READS_FOLLOWED
 #undef ORBRIX_OPERATION_OF_READS_HANDLER
-#define ORBRIX_COMPARISON_OF_READS_HANDLER(unused, type, right, left)                                       \
-   do##type##Comparison##right##left##Jump:                                                                 \
-      if (!readsStand<type##Value, Read::right, Read::left>() || !Run::hasRoom(1, 0))                       \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      pc = comparisonOfReads<Read::right, Read::left>(*run);                                                \
-      NEXT_INSTRUCTION();
-      ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS_HANDLER, unused, Float)
-#undef ORBRIX_COMPARISON_OF_READS_HANDLER
-      // CompareLocalConstJump's words with a less-than test, the commonest: the opcode says the
-      // comparison and the jump's sense, which are not read from the covered words.
-#define ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(jump, jumpsWhenHolds)                                     \
-   doCompareLocalConstLessJump##jump:                                                                       \
+#define ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, jumpsWhenHolds, less)                            \
+   if (!readsStand<type##Value, Read::right, Read::left>() || !Run::hasRoom(1, 0))                          \
    {                                                                                                        \
-      if (!Run::hasRoom(1, 2))                                                                              \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      const F64 left = run->localFloat(run->opIp + 2);                                                      \
-      const CodeWord index = code[pc];                                                                      \
-      pc = (left < run->floatConstant(index)) == jumpsWhenHolds ? U32(code[pc + 6]) : pc + 7;               \
-      NEXT_INSTRUCTION();                                                                                   \
-   }
-      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfZero, false)
-      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfNonzero, true)
-#undef ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP
-   doCompareLocalConstJump:
-   {
-      // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.
-      if (!Run::hasRoom(1, 2))
-      {
-         goto coveredInstructions;
-      }
-      const F64 left = run->localFloat(run->opIp + 2);
-      const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(index));
-      pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
-      NEXT_INSTRUCTION();
-   }
+      goto coveredInstructions;                                                                             \
+   }                                                                                                        \
+   pc = comparisonOfReads<Read::right, Read::left, jumpsWhenHolds, less>(*run);                             \
+   NEXT_INSTRUCTION();
+#define ORBRIX_COMPARISON_OF_READS_HANDLER(unused, type, right, left)                                       \
+   do##type##Comparison##right##left##JumpIfZero:                                                           \
+      ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, false, false)                                      \
+   do##type##Comparison##right##left##JumpIfNonzero:                                                        \
+      ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, true, false)
+      ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS_HANDLER, unused, Float)
+   doFloatLessConstantLocalJumpIfZero:
+      ORBRIX_COMPARISON_OF_READS_JUMP(Float, Constant, Local, false, true)
+   doFloatLessConstantLocalJumpIfNonzero:
+      ORBRIX_COMPARISON_OF_READS_JUMP(Float, Constant, Local, true, true)
+#undef ORBRIX_COMPARISON_OF_READS_JUMP
+#undef ORBRIX_COMPARISON_OF_READS_HANDLER
    doCompareLocalConstJumpKeep:
    {
-      // CompareLocalConstJump's words with a jump that keeps the comparison's result where it
-      // jumps (the left side of && or ||).
+      // The constant, FindVar and its name, LoadVarFloat, the comparison, then a jump that keeps
+      // the comparison's result where it jumps (the left side of && or ||).
       if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
@@ -2999,7 +2978,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doUpdateLocalCompareJump:
    {
-      // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup
+      // UpdateLocalFloat's eight words, then FloatComparisonConstantLocalJump's on the same local: its lookup
       // finds the entry the update has just found or made.
       if (!Run::hasRoom(1, 2))
       {

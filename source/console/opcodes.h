@@ -163,15 +163,8 @@ typedef uintptr_t CodeWord;
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
    X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
-   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero. */ \
-   /* FloatComparisonConstantLocalJump covers the same words; these forms take about 8 instructions fewer */ \
-   /* per test (nested if/else tests of a local take 5.4% fewer, a recursive function's 2.5%) */ \
-   X(CompareLocalConstJump, "FONOOOJ") \
-   /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
-   X(CompareLocalConstLessJumpIfZero, "FONOOOJ") \
-   X(CompareLocalConstLessJumpIfNonzero, "FONOOOJ") \
-   /* CompareLocalConstJump's words with JumpIfIntZeroKeep or JumpIfIntNonzeroKeep: any test of */ \
-   /* && or || whose left side compares a local with a constant */ \
+   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, then JumpIfIntZeroKeep or */ \
+   /* JumpIfIntNonzeroKeep: any test of && or || whose left side compares a local with a constant */ \
    X(CompareLocalConstJumpKeep, "FONOOOJ") \
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
@@ -181,7 +174,7 @@ typedef uintptr_t CodeWord;
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
    X(StoreFloatInLocalObjectField, "OONOOONOO") \
-   /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
+   /* UpdateLocalFloat's words, then FloatComparisonConstantLocalJump's words on the same local */ \
    X(UpdateLocalCompareJump, "FONOOOOOFONOOOJ") \
    /* FindVar of a variable name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
    /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
@@ -278,6 +271,11 @@ typedef uintptr_t CodeWord;
    ORBRIX_OPERATIONS_OF_READS(X, Float) \
    ORBRIX_OPERATIONS_OF_READS(X, Int) \
    ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS, X, Float) \
+   /* FloatComparisonConstantLocalJump's words with a FloatLess: a loop's or a recursion's test of a */ \
+   /* local against a bound, the commonest, compares without reading its comparison (if (%x < 2) */ \
+   /* with its branch takes 45 machine instructions where the comparison of reads takes 51) */ \
+   X(FloatLessConstantLocalJumpIfZero, "") \
+   X(FloatLessConstantLocalJumpIfNonzero, "") \
    ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT, X, Float) \
    ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT, X, Int)
 
@@ -333,9 +331,11 @@ typedef uintptr_t CodeWord;
    ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS, X, type) \
    X(type##OperationComputedComputedStoreLocal, "")
 // A comparison of reads: a float comparison whose operands are read as those of the float
-// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero (which the covered words say):
-// any test of locals, constants and computed values takes one instruction.
-#define ORBRIX_COMPARISON_OF_READS(X, type, right, left) X(type##Comparison##right##left##Jump, "")
+// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says: any test
+// of locals, constants and computed values takes one instruction.
+#define ORBRIX_COMPARISON_OF_READS(X, type, right, left) \
+   X(type##Comparison##right##left##JumpIfZero, "") \
+   X(type##Comparison##right##left##JumpIfNonzero, "")
 // clang-format on
 
 enum Opcode : U32

@@ -30,9 +30,11 @@ static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 6 &&
               OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 27 &&
               OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 28 &&
               OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 27 &&
-              OpFloatComparisonLocalLocalJump == OpIntOperationLocalLocal + 28 &&
-              OpFloatComparisonComputedConvertedJump == OpFloatComparisonLocalLocalJump + 8 &&
-              OpFloatOperationLocalLocalAfterConstant == OpFloatComparisonLocalLocalJump + 9 &&
+              OpFloatComparisonLocalLocalJumpIfZero == OpIntOperationLocalLocal + 28 &&
+              OpFloatComparisonLocalLocalJumpIfNonzero == OpFloatComparisonLocalLocalJumpIfZero + 1 &&
+              OpFloatComparisonComputedConvertedJumpIfZero == OpFloatComparisonLocalLocalJumpIfZero + 16 &&
+              OpFloatLessConstantLocalJumpIfNonzero == OpFloatComparisonLocalLocalJumpIfZero + 19 &&
+              OpFloatOperationLocalLocalAfterConstant == OpFloatComparisonLocalLocalJumpIfZero + 20 &&
               OpFloatOperationConvertedLocalAfterConstant == OpFloatOperationLocalLocalAfterConstant + 4 &&
               OpIntOperationLocalLocalAfterConstant == OpFloatOperationLocalLocalAfterConstant + 6 &&
               OpIntOperationConvertedConstantAfterConstant == OpIntOperationLocalLocalAfterConstant + 5);
@@ -1092,12 +1094,17 @@ namespace
                useSite(read, nameAt(read + 1));
             }
          }
-         // Each pair of kinds has an operation's three forms and one comparison, with the computed
-         // right and converted left pair last.
+         // Each pair of kinds has an operation's three forms and a comparison's two, with the
+         // computed right and converted left pair last.
          const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
          if (compares)
          {
-            mDecoded[ip] = Opcode(OpFloatComparisonLocalLocalJump + pair);
+            const bool jumpsIfNonzero = mCode[operation + 1] == OpJumpIfIntNonzero;
+            const bool localBelowConstant =
+               right == ConstantRead && left == LocalRead && mCode[operation] == OpFloatLess;
+            mDecoded[ip] = Opcode((localBelowConstant ? OpFloatLessConstantLocalJumpIfZero
+                                                      : OpFloatComparisonLocalLocalJumpIfZero + 2 * pair) +
+                                  jumpsIfNonzero);
             return operation + 3;
          }
          const U32 store = operation + 1 + following;
@@ -1197,12 +1204,7 @@ namespace
             mDecoded[ip] = OpCompareLocalConstJumpKeep;
             return next + 6;
          }
-         // A less-than test, the commonest, runs without reading its comparison and jump.
-         const bool jumpsIfNonzero = covers(next + 4, OpJumpIfIntNonzero);
-         mDecoded[ip] = !covers(next + 3, OpFloatLess) ? OpCompareLocalConstJump
-                        : jumpsIfNonzero             ? OpCompareLocalConstLessJumpIfNonzero
-                                                     : OpCompareLocalConstLessJumpIfZero;
-         return next + 6;
+         return operationOfReads(ip);
       }
 
       // A variable (local or global) = itself joined with parts that are constants or other
