@@ -427,16 +427,38 @@ namespace
    template<typename Value>
    constexpr bool isFloat = std::is_same_v<Value, F64>;
 
-   // Whether the stacks hold what an operation of reads takes from them and have room for what its
-   // covered instructions push (two values of its type at most): otherwise those run one by one.
-   template<typename Value, Read Right, Read Left>
-   __attribute__((always_inline)) inline bool readsStand()
+   // The operations that follow an operation of reads (console/opcodes.h): none, those on the
+   // values below (OnValues), or the first one on the constant pushed before its reads and the
+   // others on the values below (AfterConstant).
+   enum class Following
    {
+      None,
+      Values,
+      ConstantThenValues
+   };
+
+   // Whether the stacks hold what an operation of reads takes from them (with the values below
+   // that the operations following it take) and have room for what its covered instructions push
+   // (its constant pushed before and two values of its type at most): otherwise those run one by
+   // one.
+   template<typename Value, Read Right, Read Left, Following Then = Following::None>
+   __attribute__((always_inline)) inline bool readsStand(CodeWord site = 0)
+   {
+      const U32 following = U32(site & (FollowingThenStored - 1));
       const U32 own = isFloat<Value> ? gFloatTop : gIntTop;
       const U32 other = isFloat<Value> ? gIntTop : gFloatTop;
       constexpr U32 computed = (Right == Read::Computed) + (Left == Read::Computed);
       constexpr bool converted = Right == Read::Converted || Left == Read::Converted;
-      return own + 2 < NumericStackSize && own >= computed && (!converted || other > 0);
+      constexpr U32 pushed = Then == Following::ConstantThenValues;
+      return own + 2 + pushed < NumericStackSize && own + pushed >= computed + following &&
+             (!converted || other > 0);
+   }
+
+   // Where an operation of reads' operation word stands, from the position of its first read.
+   template<Read Right, Read Left>
+   constexpr U32 operationAt(U32 reads)
+   {
+      return reads + readSize(Right) + readSize(Left);
    }
 
    // The operand read at position as its covered instructions read it, the selection already ended.
@@ -515,15 +537,18 @@ namespace
       }
    }
 
-   // An operation of reads' head: its right operand's read and its left one's, the operation, and
-   // where Stored the store of the result into a local. The position after its covered words; the
-   // stacks hold what readsStand asks.
-   template<typename Value, Read Right, Read Left, bool Stored>
-   __attribute__((always_inline)) inline U32 operationOfReads(Run& run)
+   // An operation of reads' head: its right operand's read and its left one's, the operation, the
+   // operations following it on the values below (the first one, where AfterConstant, on the
+   // constant pushed at the head), and where Stored or the site word says the store of the result
+   // into a local; site is the OnValues and AfterConstant forms' site word. The position
+   // after its covered words; the stacks hold what readsStand asks.
+   template<typename Value, Read Right, Read Left, bool Stored, Following Then = Following::None>
+   __attribute__((always_inline)) inline U32 operationOfReads(Run& run, CodeWord site = 0)
    {
-      const U32 head = run.opIp;
+      constexpr bool AfterConstant = Then == Following::ConstantThenValues;
+      const U32 head = run.opIp + (AfterConstant ? 2 : 0);
       constexpr U32 LeftAt = readSize(Right);
-      constexpr U32 OperationAt = LeftAt + readSize(Left);
+      const U32 operation = operationAt<Right, Left>(head);
       if constexpr (Right == Read::Local || Left == Read::Local)
       {
          run.endSelection();
@@ -545,7 +570,7 @@ namespace
          left = readOperand<Value, Left>(run, head + LeftAt);
       }
       // The operation's own word, or the stored one where it is the head.
-      const CodeWord op = OperationAt == 0 ? run.storedCode[head] : run.code[head + OperationAt];
+      const CodeWord op = operation == head ? run.storedCode[head] : run.code[operation];
       Value result;
       if constexpr (!isFloat<Value> && Left == Read::Converted)
       {
@@ -556,9 +581,35 @@ namespace
       {
          result = operate<Value, Right>(run, op, left, right, head);
       }
-      if constexpr (Stored)
+      U32 after = operation + 1;
+      bool stored = Stored;
+      if constexpr (Then != Following::None)
       {
-         run.findLocal(head + OperationAt + 1, true);
+         // One operation follows at least.
+         stored = site & FollowingThenStored;
+         U32 following = U32(site & (FollowingThenStored - 1)) - 1;
+         if constexpr (AfterConstant)
+         {
+            result = operate<Value, Read::Constant>(run, run.code[after], result,
+                                                    readOperand<Value, Read::Constant>(run, run.opIp), run.opIp);
+         }
+         else
+         {
+            result = operate<Value, Read::Computed>(run, run.code[after], result,
+                                                    readOperand<Value, Read::Computed>(run, after), after);
+         }
+         after++;
+         while (following != 0) [[unlikely]]
+         {
+            result = operate<Value, Read::Computed>(run, run.code[after], result,
+                                                    readOperand<Value, Read::Computed>(run, after), after);
+            after++;
+            following--;
+         }
+      }
+      if (stored)
+      {
+         run.findLocal(after, true);
          if (VariableEntry* variable = gEvalState.currentVariable)
          {
             if constexpr (isFloat<Value>)
@@ -570,20 +621,17 @@ namespace
                variable->setIntValue(ScriptNumbers::low32(result));
             }
          }
-         return head + OperationAt + 5;
+         return after + 4;
+      }
+      if constexpr (isFloat<Value>)
+      {
+         gFloatStack[++gFloatTop] = result;
       }
       else
       {
-         if constexpr (isFloat<Value>)
-         {
-            gFloatStack[++gFloatTop] = result;
-         }
-         else
-         {
-            gIntStack[++gIntTop] = result;
-         }
-         return head + OperationAt + 1;
+         gIntStack[++gIntTop] = result;
       }
+      return after;
    }
 
    bool otherFloatComparison(CodeWord op, F64 left, F64 right)
@@ -608,9 +656,10 @@ namespace
       return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
 
-   // A comparison of reads' head: its operands' reads, the comparison and its jump. The position
-   // it goes on to; the stacks hold what readsStand asks.
-   template<Read Right, Read Left>
+   // A comparison of reads' head: its operands' reads, the comparison and its jump, taken where
+   // the comparison's result is JumpsWhenHolds; Less where the opcode says it is a FloatLess. The
+   // position it goes on to; the stacks hold what readsStand asks.
+   template<Read Right, Read Left, bool JumpsWhenHolds, bool Less = false>
    __attribute__((always_inline)) inline U32 comparisonOfReads(Run& run)
    {
       const U32 head = run.opIp;
@@ -622,9 +671,8 @@ namespace
       }
       const F64 right = readOperand<F64, Right>(run, head);
       const F64 left = readOperand<F64, Left>(run, head + LeftAt);
-      const bool holds = floatComparison(run.code[head + ComparisonAt], left, right);
-      return holds == (run.code[head + ComparisonAt + 1] == OpJumpIfIntNonzero) ? U32(run.code[head + ComparisonAt + 2])
-                                                                                 : head + ComparisonAt + 3;
+      const bool holds = Less ? left < right : floatComparison(run.code[head + ComparisonAt], left, right);
+      return holds == JumpsWhenHolds ? U32(run.code[head + ComparisonAt + 2]) : head + ComparisonAt + 3;
    }
 }
 
@@ -1104,25 +1152,7 @@ namespace Interpreter
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
 
-   // LocalTwoConstOperations' words on a float local, then FloatOperationComputedComputedStoreLocal's (the stored
-   // code holds its operation): the two constants' result is the stored operation's left operand, on
-   // the value below it, without standing on the stack; the local to store into is left current.
-   ORBRIX_INSTRUCTION_PART static void localTwoConstOperationsStoreLocal(Run& run, const CodeWord* code)
-   {
-      const U32 head = run.opIp;
-      const F64 left = run.localFloat(head + 4);
-      const bool found = gEvalState.currentVariable != nullptr;
-      const F64 inner = floatOperation(code[head + 7], left, run.floatConstant(code[head + 3]));
-      const F64 outer = floatOperation(code[head + 8], inner, run.floatConstant(code[head + 1]));
-      gFloatStack[gFloatTop] = floatOperation(run.storedCode[head + 9], outer, gFloatStack[gFloatTop]);
-      // Storing into the local just read: nothing in between adds or removes a variable.
-      if (!found || code[head + 5] != code[head + 11])
-      {
-         run.findLocal(head + 10, true);
-      }
-   }
-
-   // PushInt, then LocalTwoConstOperations' words on an integer local: both results stand on the
+   // PushInt, then IntOperationConstantLocalAfterConstant's words with one operation after: both results stand on the
    // stack as the instructions leave them.
    ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
    {
@@ -1190,8 +1220,8 @@ namespace Interpreter
    }
 
    // FloatOperationConstantLocal's words, then from head + 6
-   // LocalTwoConstOperationsStoreLocal's on one local (%x = %x * c1 + c2 + %y * c3; the stored
-   // code holds the third operation): no value stands on the stack.
+   // FloatOperationConstantLocalAfterConstantStoreLocal's with two operations after, on one local
+   // (%x = %x * c1 + c2 + %y * c3): no value stands on the stack.
    ORBRIX_INSTRUCTION_PART static void localConstOperationThenStoreLocal(Run& run, const CodeWord* code,
                                                                          dsize_t head)
    {
@@ -1257,16 +1287,6 @@ namespace Interpreter
       }
       gIntStack[++gIntTop] = result;
       return head + 6;
-   }
-
-   // FloatOperationConstantLocal's words, then the operation whose left operand is their
-   // result and whose right one is the value below: the result takes that value's place.
-   ORBRIX_INSTRUCTION_PART static void localConstOperationOnValue(Run& run, const CodeWord* code)
-   {
-      const U32 head = run.opIp;
-      const F64 left = run.localFloat(head + 2);
-      const F64 inner = floatOperation(code[head + 5], left, run.floatConstant(code[head + 1]));
-      gFloatStack[gFloatTop] = floatOperation(code[head + 6], inner, gFloatStack[gFloatTop]);
    }
 
    // LocalConstFieldIntOperation's words from head: (%x * c + %o.f) % n computed in one step where
@@ -2940,86 +2960,70 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
 
       // The operations of reads, and a loop's test of a local against a constant. The words after
       // the head are those of the covered instructions.
+#define ORBRIX_OPERATION_OF_READS_HANDLER(type, right, left, stored)                                        \
+   if (!readsStand<type##Value, Read::right, Read::left>())                                                 \
+   {                                                                                                        \
+      goto coveredInstructions;                                                                             \
+   }                                                                                                        \
+   pc = operationOfReads<type##Value, Read::right, Read::left, stored>(*run);                               \
+   NEXT_INSTRUCTION();
+#define ORBRIX_OPERATION_OF_READS_FOLLOWED(type, right, left, then)                                         \
+   {                                                                                                        \
+      constexpr U32 reads = Following::then == Following::ConstantThenValues ? 2 : 0;                       \
+      const CodeWord site = run->sites[operationAt<Read::right, Read::left>(run->opIp + reads)];            \
+      if (!readsStand<type##Value, Read::right, Read::left, Following::then>(site))                         \
+      {                                                                                                     \
+         goto coveredInstructions;                                                                          \
+      }                                                                                                     \
+      pc = operationOfReads<type##Value, Read::right, Read::left, false, Following::then>(*run, site);       \
+      NEXT_INSTRUCTION();                                                                                   \
+   }
 #define ORBRIX_OPERATION_OF_READS_HANDLERS(unused, type, right, left)                                       \
    do##type##Operation##right##left:                                                                        \
-      if (!readsStand<type##Value, Read::right, Read::left>())                                              \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      pc = operationOfReads<type##Value, Read::right, Read::left, false>(*run);                             \
-      NEXT_INSTRUCTION();                                                                                   \
+      ORBRIX_OPERATION_OF_READS_HANDLER(type, right, left, false)                                           \
    do##type##Operation##right##left##StoreLocal:                                                            \
-      if (!readsStand<type##Value, Read::right, Read::left>())                                              \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      pc = operationOfReads<type##Value, Read::right, Read::left, true>(*run);                              \
-      NEXT_INSTRUCTION();
+      ORBRIX_OPERATION_OF_READS_HANDLER(type, right, left, true)                                            \
+   do##type##Operation##right##left##OnValues:                                                              \
+      ORBRIX_OPERATION_OF_READS_FOLLOWED(type, right, left, Values)
 #define ORBRIX_OPERATIONS_OF_READS_HANDLERS(type)                                                           \
    ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS_HANDLERS, unused, type)                                      \
    do##type##OperationComputedComputedStoreLocal:                                                           \
-      if (!readsStand<type##Value, Read::Computed, Read::Computed>())                                       \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      pc = operationOfReads<type##Value, Read::Computed, Read::Computed, true>(*run);                       \
-      NEXT_INSTRUCTION();
+      ORBRIX_OPERATION_OF_READS_HANDLER(type, Computed, Computed, true)
+#define ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT_HANDLERS(unused, type, right, left)                        \
+   do##type##Operation##right##left##AfterConstant:                                                         \
+      ORBRIX_OPERATION_OF_READS_FOLLOWED(type, right, left, ConstantThenValues)
       ORBRIX_OPERATIONS_OF_READS_HANDLERS(Float)
       ORBRIX_OPERATIONS_OF_READS_HANDLERS(Int)
+      ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT_HANDLERS, unused, Float)
+      ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT_HANDLERS, unused, Int)
+#undef ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT_HANDLERS
 #undef ORBRIX_OPERATIONS_OF_READS_HANDLERS
 #undef ORBRIX_OPERATION_OF_READS_HANDLERS
-#define ORBRIX_COMPARISON_OF_READS_HANDLER(unused, type, right, left)                                       \
-   do##type##Comparison##right##left##Jump:                                                                 \
-      if (!readsStand<type##Value, Read::right, Read::left>() || !Run::hasRoom(1, 0))                       \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      pc = comparisonOfReads<Read::right, Read::left>(*run);                                                \
-      NEXT_INSTRUCTION();
-      ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS_HANDLER, unused, Float)
-#undef ORBRIX_COMPARISON_OF_READS_HANDLER
-   doLocalConstOperationOnValue:
-      if (gFloatTop == 0 || gFloatTop + 2 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      localConstOperationOnValue(*run, code);
-      pc += 6;
-      NEXT_INSTRUCTION();
-      // CompareLocalConstJump's words with a less-than test, the commonest: the opcode says the
-      // comparison and the jump's sense, which are not read from the covered words.
-#define ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(jump, jumpsWhenHolds)                                     \
-   doCompareLocalConstLessJump##jump:                                                                       \
+#undef ORBRIX_OPERATION_OF_READS_FOLLOWED
+#undef ORBRIX_OPERATION_OF_READS_HANDLER
+#define ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, jumpsWhenHolds, less)                            \
+   if (!readsStand<type##Value, Read::right, Read::left>() || !Run::hasRoom(1, 0))                          \
    {                                                                                                        \
-      if (!Run::hasRoom(1, 2))                                                                              \
-      {                                                                                                     \
-         goto coveredInstructions;                                                                          \
-      }                                                                                                     \
-      const F64 left = run->localFloat(run->opIp + 2);                                                      \
-      const CodeWord index = code[pc];                                                                      \
-      pc = (left < run->floatConstant(index)) == jumpsWhenHolds ? U32(code[pc + 6]) : pc + 7;               \
-      NEXT_INSTRUCTION();                                                                                   \
-   }
-      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfZero, false)
-      ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP(IfNonzero, true)
-#undef ORBRIX_COMPARE_LOCAL_CONST_LESS_AND_JUMP
-   doCompareLocalConstJump:
-   {
-      // The constant, FindVar and its name, LoadVarFloat, the comparison, the jump and its target.
-      if (!Run::hasRoom(1, 2))
-      {
-         goto coveredInstructions;
-      }
-      const F64 left = run->localFloat(run->opIp + 2);
-      const CodeWord index = code[pc];
-      const bool holds = floatComparison(code[pc + 4], left, run->floatConstant(index));
-      pc = holds == (code[pc + 5] == OpJumpIfIntNonzero) ? U32(code[pc + 6]) : pc + 7;
-      NEXT_INSTRUCTION();
-   }
+      goto coveredInstructions;                                                                             \
+   }                                                                                                        \
+   pc = comparisonOfReads<Read::right, Read::left, jumpsWhenHolds, less>(*run);                             \
+   NEXT_INSTRUCTION();
+#define ORBRIX_COMPARISON_OF_READS_HANDLER(unused, type, right, left)                                       \
+   do##type##Comparison##right##left##JumpIfZero:                                                           \
+      ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, false, false)                                      \
+   do##type##Comparison##right##left##JumpIfNonzero:                                                        \
+      ORBRIX_COMPARISON_OF_READS_JUMP(type, right, left, true, false)
+      ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS_HANDLER, unused, Float)
+   doFloatLessConstantLocalJumpIfZero:
+      ORBRIX_COMPARISON_OF_READS_JUMP(Float, Constant, Local, false, true)
+   doFloatLessConstantLocalJumpIfNonzero:
+      ORBRIX_COMPARISON_OF_READS_JUMP(Float, Constant, Local, true, true)
+#undef ORBRIX_COMPARISON_OF_READS_JUMP
+#undef ORBRIX_COMPARISON_OF_READS_HANDLER
    doCompareLocalConstJumpKeep:
    {
-      // CompareLocalConstJump's words with a jump that keeps the comparison's result where it
-      // jumps (the left side of && or ||).
+      // The constant, FindVar and its name, LoadVarFloat, the comparison, then a jump that keeps
+      // the comparison's result where it jumps (the left side of && or ||).
       if (!Run::hasRoom(1, 2))
       {
          goto coveredInstructions;
@@ -3039,7 +3043,7 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
    }
    doUpdateLocalCompareJump:
    {
-      // UpdateLocalFloat's eight words, then CompareLocalConstJump's on the same local: its lookup
+      // UpdateLocalFloat's eight words, then FloatComparisonConstantLocalJump's on the same local: its lookup
       // finds the entry the update has just found or made.
       if (!Run::hasRoom(1, 2))
       {
@@ -3052,33 +3056,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       pc = holds == (code[test + 6] == OpJumpIfIntNonzero) ? U32(code[test + 7]) : test + 8;
       NEXT_INSTRUCTION();
    }
-   doLocalTwoConstOperations:
-      // The outer constant, then the ConstantLocal operation of reads' words (the constant, FindVar and its name,
-      // the load, the operation), then the outer operation.
-      if (code[pc + 5] == OpLoadVarInt)
-      {
-         if (gIntTop + 3 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const S64 left = run->localInt(run->opIp + 4);
-         const S64 inner = intOperation(code[pc + 6], left, ScriptNumbers::widenUnsigned(S32(U32(code[pc + 2]))));
-         gIntStack[++gIntTop] = intOperation(code[pc + 7], inner, ScriptNumbers::widenUnsigned(S32(U32(code[pc]))));
-      }
-      else
-      {
-         if (gFloatTop + 3 >= NumericStackSize)
-         {
-            goto coveredInstructions;
-         }
-         const F64 left = run->localFloat(run->opIp + 4);
-         const CodeWord innerIndex = code[pc + 2];
-         const CodeWord outerIndex = code[pc];
-         const F64 inner = floatOperation(code[pc + 6], left, run->floatConstant(innerIndex));
-         gFloatStack[++gFloatTop] = floatOperation(code[pc + 7], inner, run->floatConstant(outerIndex));
-      }
-      pc += 8;
-      NEXT_INSTRUCTION();
       // A name built for an element appends to the string stack.
    doFindGlobalElement:
    doFindOrCreateGlobalElement:
@@ -3327,14 +3304,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeIntDrop;
    }
 
-   doLocalTwoConstOperationsStoreLocal:
-      if (gFloatTop == 0 || gFloatTop + 3 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      localTwoConstOperationsStoreLocal(*run, code);
-      pc = run->opIp + 11;
-      goto storeFloatDrop;
    doPushIntThenLocalTwoConstOperations:
       if (gIntTop + 4 >= NumericStackSize)
       {

@@ -163,15 +163,8 @@ typedef uintptr_t CodeWord;
    X(PushLocalArg, "NOO") /* FindVar of a local name, LoadVarText, PushArg */ \
    X(SelectLocalObject, "NOO") /* FindVar of a local name, LoadVarText, SelectObject */ \
    X(SelectFieldAtSite, "N") /* SelectField, remembering the field it reaches in its cache words */ \
-   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, JumpIfIntZero or JumpIfIntNonzero. */ \
-   /* FloatComparisonConstantLocalJump covers the same words; these forms take about 8 instructions fewer */ \
-   /* per test (nested if/else tests of a local take 5.4% fewer, a recursive function's 2.5%) */ \
-   X(CompareLocalConstJump, "FONOOOJ") \
-   /* CompareLocalConstJump's words with a FloatLess, then JumpIfIntZero or JumpIfIntNonzero */ \
-   X(CompareLocalConstLessJumpIfZero, "FONOOOJ") \
-   X(CompareLocalConstLessJumpIfNonzero, "FONOOOJ") \
-   /* CompareLocalConstJump's words with JumpIfIntZeroKeep or JumpIfIntNonzeroKeep: any test of */ \
-   /* && or || whose left side compares a local with a constant */ \
+   /* PushFloat, FindVar of a local name, LoadVarFloat, a float comparison, then JumpIfIntZeroKeep or */ \
+   /* JumpIfIntNonzeroKeep: any test of && or || whose left side compares a local with a constant */ \
    X(CompareLocalConstJumpKeep, "FONOOOJ") \
    /* PushIdent of a global array's name, TextAppend, FindVar of a local name, LoadVarText, */ \
    /* TextEndAppend, FindVarByText or FindOrCreateVarByText */ \
@@ -181,10 +174,8 @@ typedef uintptr_t CodeWord;
    /* SelectField, TextEndAppendCut, StoreFieldText */ \
    X(StoreIntInLocalObjectField, "OONOOONOO") \
    X(StoreFloatInLocalObjectField, "OONOOONOO") \
-   /* UpdateLocalFloat's words, then CompareLocalConstJump's words on the same local */ \
+   /* UpdateLocalFloat's words, then FloatComparisonConstantLocalJump's words on the same local */ \
    X(UpdateLocalCompareJump, "FONOOOOOFONOOOJ") \
-   /* PushInt or PushFloat, the ConstantLocal operation of reads of that type, then an operation of that type */ \
-   X(LocalTwoConstOperations, "VVONOOO") \
    /* FindVar of a variable name, LoadVarText, then parts (TextAppend or TextAppendChar; PushText, or */ \
    /* FindVar of another name and LoadVarText; TextEndAppend), then FindOrCreateVar of the same */ \
    /* name and StoreVarText; the Drop form also covers the DropText after, where no instruction */ \
@@ -197,19 +188,26 @@ typedef uintptr_t CodeWord;
    /* StoreIntInLocalObjectField's words, then a DropText where no instruction reads the */ \
    /* stored text before another text is made */ \
    X(StoreIntInLocalObjectFieldDrop, "OONOOONOOO") \
-   /* FloatOperationConvertedLocal's words, then IntOperationComputedConvertedStoreLocal's */ \
+   /* FloatOperationConvertedLocal's words, then IntOperationComputedConvertedStoreLocal's: any */ \
+   /* integer accumulated into a local and kept in range (%s = (%s + (%i & 255)) % 1009 takes 116 */ \
+   /* machine instructions where the operations of reads take 141) */ \
    X(LocalOperationOnIntStoreLocal, "ONOOOOONOO") \
    /* FindGlobalElement's and FindOrCreateGlobalElement's words, where no instruction reads the */ \
    /* element's name as the current text before another text is made */ \
    X(FindGlobalElementNameUnread, "NOONOOO") \
    X(FindOrCreateGlobalElementNameUnread, "NOONOOO") \
-   /* LocalTwoConstOperations' words on a LoadVarFloat, then FloatOperationComputedComputedStoreLocal's */ \
-   X(LocalTwoConstOperationsStoreLocal, "VOVONOOOOONOO") \
-   /* PushInt, then LocalTwoConstOperations' words on a LoadVarInt */ \
+   /* PushInt, then IntOperationConstantLocalAfterConstant's words with one operation following: */ \
+   /* the divisor of a sum's remainder pushed before the sum ((%x + (%i & 1023) % 77) % 4093 takes */ \
+   /* 135 machine instructions where the operations of reads take 159) */ \
    X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
-   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and storing one local */ \
+   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and */ \
+   /* storing one local: any checksum or hash kept in range (%s = (%s + (%i & 1023) % 77) % 4093 */ \
+   /* takes 61 machine instructions where the operations of reads take 152) */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
-   /* FloatOperationConstantLocal's words, then LocalTwoConstOperationsStoreLocal's reading and storing one local */ \
+   /* FloatOperationConstantLocal's words, then FloatOperationConstantLocalAfterConstant's with */ \
+   /* two operations following and the store, reading and storing one local: any damped or */ \
+   /* filtered value (%y = %y * 0.98 + 0.02 + %x * 0.5 takes 31 machine instructions where the */ \
+   /* operations of reads take 102) */ \
    X(LocalConstOperationThenStoreLocal, "VONOOOVOVONOOOOONOO") \
    /* IntOperationComputedConverted's words, then IntToText and StoreIntInLocalObjectFieldDrop's */ \
    X(IntOperationOnFloatStoreField, "OOOONOOONOOO") \
@@ -242,8 +240,6 @@ typedef uintptr_t CodeWord;
    X(PushIntThenLocalThenFieldFloatOperation, "VONOONOOONOO") \
    /* PushInt, then LoadLocalObjectFieldFloat's words */ \
    X(PushIntThenLoadLocalObjectFieldFloat, "VONOOONO") \
-   /* FloatOperationConstantLocal's words, then a float operation on its result and the value below */ \
-   X(LocalConstOperationOnValue, "VONOOO") \
    /* FindGlobalElementNameUnread's words, then LoadVarFloat */ \
    X(LoadGlobalElementFloat, "NOONOOOO") \
    /* FindOrCreateGlobalElementNameUnread's words, then StoreVarFloat and DropFloat */ \
@@ -254,11 +250,12 @@ typedef uintptr_t CodeWord;
    /* the general method call finds it by id each time (a loop of such calls takes a fifth less; */ \
    /* %m.moveBy(%a, %b) updating two fields: 237 fewer per call, 11% of its loop) */ \
    X(CallMethodOfLocals, "") \
-   /* PushIntThenLoadLocalObjectFieldFloat's words, then LocalConstOperationOnValue's, then */ \
-   /* IntOperationComputedConverted's: (%x * c + %o.f) % n */ \
+   /* PushIntThenLoadLocalObjectFieldFloat's words, then FloatOperationConstantLocalOnValues' with */ \
+   /* one operation following, then IntOperationComputedConverted's: (%x * c + %o.f) % n */ \
    X(LocalConstFieldIntOperation, "VONOOONOOVONOOOOO") \
    /* FloatOperationComputedLocal's words, then IntOperationComputedConvertedStoreLocal's storing */ \
-   /* into the same local: %s = (%s + e) % n */ \
+   /* into the same local: any sum kept in range (%s = (%s + %x * 3) % 1000 takes 99 machine */ \
+   /* instructions where the operations of reads take 130) */ \
    X(LocalOperationThenIntOperationStoreLocal, "NOOOOONOO") \
    /* IntToText or FloatToText of an index worked out from numbers alone, after the PushIdent of */ \
    /* a global array's name and TextAppend, then TextEndAppend and FindVarByText or */ \
@@ -283,7 +280,14 @@ typedef uintptr_t CodeWord;
    /* The operations of reads (below) */ \
    ORBRIX_OPERATIONS_OF_READS(X, Float) \
    ORBRIX_OPERATIONS_OF_READS(X, Int) \
-   ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS, X, Float)
+   ORBRIX_READ_PAIRS(ORBRIX_COMPARISON_OF_READS, X, Float) \
+   /* FloatComparisonConstantLocalJump's words with a FloatLess: a loop's or a recursion's test of a */ \
+   /* local against a bound, the commonest, compares without reading its comparison (if (%x < 2) */ \
+   /* with its branch takes 45 machine instructions where the comparison of reads takes 51) */ \
+   X(FloatLessConstantLocalJumpIfZero, "") \
+   X(FloatLessConstantLocalJumpIfNonzero, "") \
+   ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT, X, Float) \
+   ORBRIX_READ_PAIRS_AFTER_CONSTANT(ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT, X, Int)
 
 // An operation of reads: a float operation (FloatAdd, FloatSub, FloatMul, FloatDiv) or an integer
 // one (IntXor, IntMod, IntBitAnd, IntBitOr, IntShiftRight, IntShiftLeft, IntLogicalAnd,
@@ -295,12 +299,20 @@ typedef uintptr_t CodeWord;
 //   Converted  the value computed before on the other stack, converted by the IntToFloat or
 //              FloatToInt that stands in the read's place
 // The StoreLocal forms then store the result into a local and drop it (FindOrCreateVar of a local
-// name, StoreVarFloat or StoreVarInt, DropFloat or DropInt). Any expression on locals and
-// constants, whatever its shape, takes one instruction per operation. The operand kinds are in the
-// opcode: a kind read from a word at run time costs more than a second dispatch.
+// name, StoreVarFloat or StoreVarInt, DropFloat or DropInt). In the OnValues forms operations of
+// the same type follow, each on the result so far and the value below it (e + %x * c,
+// e * (%x + c) - d). The AfterConstant forms stand at a PushFloat or PushInt just before the
+// operand reads, whose constant is the right operand of the first operation following
+// (%x * c1 + c2, (%i ^ c1) % c2): a constant pushed before the left side of an operation is read
+// from its word, never pushed. Their site word, that of the first operation, holds the count of
+// the operations following and FollowingThenStored where the store follows them. Any expression
+// on locals and constants, whatever its shape, takes one instruction for its reads and the
+// operations on them. The operand kinds are in the opcode: a kind read from a word at run time
+// costs more than a second dispatch.
 #define ORBRIX_OPERATION_OF_READS(X, type, right, left) \
    X(type##Operation##right##left, "") \
-   X(type##Operation##right##left##StoreLocal, "")
+   X(type##Operation##right##left##StoreLocal, "") \
+   X(type##Operation##right##left##OnValues, "")
 // Y(X, type, right, left) for each pair of operand kinds that has both forms.
 #define ORBRIX_READ_PAIRS(Y, X, type) \
    Y(X, type, Local, Local) \
@@ -312,15 +324,28 @@ typedef uintptr_t CodeWord;
    Y(X, type, Converted, Local) \
    Y(X, type, Converted, Constant) \
    Y(X, type, Computed, Converted)
+// The pairs whose operands are all reads, for the AfterConstant forms: a computed operand would be
+// the constant itself.
+#define ORBRIX_READ_PAIRS_AFTER_CONSTANT(Y, X, type) \
+   Y(X, type, Local, Local) \
+   Y(X, type, Local, Constant) \
+   Y(X, type, Constant, Local) \
+   Y(X, type, Constant, Constant) \
+   Y(X, type, Converted, Local) \
+   Y(X, type, Converted, Constant)
+#define ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT(X, type, right, left) \
+   X(type##Operation##right##left##AfterConstant, "")
 // Both operands computed before (the left one on top) is only stored: the operation alone is one
 // instruction already.
 #define ORBRIX_OPERATIONS_OF_READS(X, type) \
    ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS, X, type) \
    X(type##OperationComputedComputedStoreLocal, "")
 // A comparison of reads: a float comparison whose operands are read as those of the float
-// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero (which the covered words say):
-// any test of locals, constants and computed values takes one instruction.
-#define ORBRIX_COMPARISON_OF_READS(X, type, right, left) X(type##Comparison##right##left##Jump, "")
+// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says: any test
+// of locals, constants and computed values takes one instruction.
+#define ORBRIX_COMPARISON_OF_READS(X, type, right, left) \
+   X(type##Comparison##right##left##JumpIfZero, "") \
+   X(type##Comparison##right##left##JumpIfNonzero, "")
 // clang-format on
 
 enum Opcode : U32
@@ -350,6 +375,10 @@ inline constexpr const char* OpcodeLayouts[] = {ORBRIX_STORED_OPCODES(ORBRIX_OPC
 static_assert(sizeof(OpcodeNames) / sizeof(OpcodeNames[0]) == OpInvalid);
 static_assert(OpDefineFunction == 0 && OpPushCallFrame == 80 && OpBreakpoint == 81,
               "compiled-script files store these numbers");
+
+// The flag of an operation of reads' site word that says its result is stored after the
+// operations following it.
+constexpr CodeWord FollowingThenStored = CodeWord(1) << 16;
 
 // Call kinds, the third operand of OpCallUnresolved and OpCall.
 enum CallKind : U32

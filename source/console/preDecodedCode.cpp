@@ -25,14 +25,21 @@ static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFlo
 static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
               OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
               OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
-static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 4 &&
-              OpFloatOperationConvertedConstantStoreLocal == OpFloatOperationLocalLocal + 15 &&
-              OpFloatOperationComputedConvertedStoreLocal == OpFloatOperationLocalLocal + 17 &&
-              OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 18 &&
-              OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 19 &&
-              OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 18 &&
-              OpFloatComparisonLocalLocalJump == OpIntOperationLocalLocal + 19 &&
-              OpFloatComparisonComputedConvertedJump == OpFloatComparisonLocalLocalJump + 8);
+static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 6 &&
+              OpFloatOperationConstantLocalOnValues == OpFloatOperationLocalLocal + 8 &&
+              OpFloatOperationConvertedConstantStoreLocal == OpFloatOperationLocalLocal + 22 &&
+              OpFloatOperationComputedConvertedOnValues == OpFloatOperationLocalLocal + 26 &&
+              OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 27 &&
+              OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 28 &&
+              OpIntOperationComputedComputedStoreLocal == OpIntOperationLocalLocal + 27 &&
+              OpFloatComparisonLocalLocalJumpIfZero == OpIntOperationLocalLocal + 28 &&
+              OpFloatComparisonLocalLocalJumpIfNonzero == OpFloatComparisonLocalLocalJumpIfZero + 1 &&
+              OpFloatComparisonComputedConvertedJumpIfZero == OpFloatComparisonLocalLocalJumpIfZero + 16 &&
+              OpFloatLessConstantLocalJumpIfNonzero == OpFloatComparisonLocalLocalJumpIfZero + 19 &&
+              OpFloatOperationLocalLocalAfterConstant == OpFloatComparisonLocalLocalJumpIfZero + 20 &&
+              OpFloatOperationConvertedLocalAfterConstant == OpFloatOperationLocalLocalAfterConstant + 4 &&
+              OpIntOperationLocalLocalAfterConstant == OpFloatOperationLocalLocalAfterConstant + 6 &&
+              OpIntOperationConvertedConstantAfterConstant == OpIntOperationLocalLocalAfterConstant + 5);
 static_assert(OpLoadGlobalFloat == OpLoadGlobalInt + 1 && OpLoadGlobalText == OpLoadGlobalInt + 2 &&
               OpStoreGlobalInt == OpLoadGlobalInt + 3 && OpStoreGlobalFloat == OpLoadGlobalInt + 4 &&
               OpStoreGlobalText == OpLoadGlobalInt + 5);
@@ -94,9 +101,9 @@ namespace
                {
                   return end;
                }
-               if (const U32 end = localOperation(ip, next))
+               if (const U32 end = localOperationThenIntOperationStoreLocal(ip, next))
                {
-                  return localOperationThenIntOperationStoreLocal(ip, end);
+                  return end;
                }
                if (const U32 end = localObjectFieldLoad(ip, next))
                {
@@ -127,30 +134,20 @@ namespace
             case OpPushInt:
             case OpPushFloat:
                markCaseChain(ip);
-               if (const U32 end = localTwoConstOperations(ip, next))
+               if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
                {
                   return end;
                }
-               if (const U32 end = localConstOperation(ip, next))
-               {
-                  const U32 stored = localConstOperationThenStore(ip, end);
-                  if (stored != end)
-                  {
-                     return stored;
-                  }
-                  if (mCode[ip] == OpPushFloat && storeInLocal(end, OpStoreVarFloat, OpDropFloat))
-                  {
-                     return operationOfReads(ip);
-                  }
-                  return mCode[ip] == OpPushInt ? intResultStoredInField(ip, end, OpLocalConstOperationStoreField)
-                                                : localConstOperationOnValue(ip, end);
-               }
-               if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
+               if (const U32 end = localConstOperationThenStore(ip))
                {
                   return end;
                }
                if (mCode[ip] == OpPushInt)
                {
+                  if (const U32 end = localConstOperationStoredInField(ip))
+                  {
+                     return end;
+                  }
                   if (const U32 end = operationOfReads(ip))
                   {
                      return end;
@@ -192,7 +189,7 @@ namespace
                }
                return next;
             case OpIntToFloat:
-               if (const U32 end = localOperationOnInt(ip, next); end != next)
+               if (const U32 end = localOperationOnIntStoreLocal(ip, next))
                {
                   return end;
                }
@@ -618,10 +615,10 @@ namespace
       }
 
       // PushIntThenLoadLocalObjectFieldFloat at ip, the field the right operand of a float local and
-      // a constant operated on (LocalConstOperationOnValue), the result truncated for an integer
-      // operation by the pushed number: one instruction, those it covers translated in their
-      // places, where it goes on whenever it cannot run inline. The end of the covered words; end
-      // (that of the field's read) when it does not apply.
+      // a constant operated on (FloatOperationConstantLocalOnValues with one operation following),
+      // the result truncated for an integer operation by the pushed number: one instruction, those
+      // it covers translated in their places, where it goes on whenever it cannot run inline. The
+      // end of the covered words; end (that of the field's read) when it does not apply.
       U32 localConstFieldIntOperation(U32 ip, U32 end)
       {
          if (!covers(end, OpPushFloat))
@@ -629,7 +626,8 @@ namespace
             return end;
          }
          const U32 operated = translate(end, end + 2);
-         if (mDecoded[end] != OpLocalConstOperationOnValue || !covers(operated, OpFloatToInt))
+         if (mDecoded[end] != OpFloatOperationConstantLocalOnValues || mSites[end + 5] != 1 ||
+             !covers(operated, OpFloatToInt))
          {
             return end;
          }
@@ -1005,59 +1003,14 @@ namespace
          return false;
       }
 
-      // A LoadVarInt or LoadVarFloat at load followed by an arithmetic instruction of its type: the
-      // position after them, or 0.
-      U32 coversLoadAndOperation(U32 load) const
+      // A local (left) and a constant (right) in an arithmetic instruction, its result pushed: the
+      // end of the covered words, or 0.
+      U32 localConstOperation(U32 ip)
       {
-         if (!covers(load, OpLoadVarInt) && !covers(load, OpLoadVarFloat))
-         {
-            return 0;
-         }
-         return coversOperation(load + 1, mCode[load]) ? load + 2 : 0;
-      }
-
-      // A local (left) and a constant (right) in an arithmetic instruction: PushInt or PushFloat,
-      // then the local's load of the constant's type and the operation.
-      U32 localConstOperation(U32 ip, U32 next)
-      {
-         const CodeWord load = mCode[ip] == OpPushInt ? OpLoadVarInt : OpLoadVarFloat;
-         if (!coversLocalLookup(next) || !covers(next + 2, load))
-         {
-            return 0;
-         }
-         const U32 end = coversLoadAndOperation(next + 2);
-         if (end == 0)
-         {
-            return 0;
-         }
-         useSite(next, nameAt(next + 1));
-         mDecoded[ip] = mCode[ip] == OpPushFloat ? OpFloatOperationConstantLocal : OpIntOperationConstantLocal;
-         return end;
-      }
-
-      // (%x op c) op c2: PushInt or PushFloat c2, the words of a local and a constant of that type
-      // in an operation, then an operation of that type on both.
-      U32 localTwoConstOperations(U32 ip, U32 next)
-      {
-         const U32 inner = covers(next, mCode[ip]) ? localConstOperation(next, next + 2) : 0;
-         if (inner == 0 || !coversOperation(inner, mCode[next + 4]))
-         {
-            return 0;
-         }
-         mDecoded[ip] = OpLocalTwoConstOperations;
-         const U32 end = inner + 1;
-         // A float result that is the left operand of an operation stored into a local: one
-         // instruction (%x = %x * c1 + c2 + (...)).
-         if (mCode[ip] == OpPushFloat && coversOperation(end, OpLoadVarFloat))
-         {
-            const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpFloatOperationComputedComputedStoreLocal)
-            {
-               mDecoded[ip] = OpLocalTwoConstOperationsStoreLocal;
-               return stored;
-            }
-         }
-         return end;
+         const U32 end = operationOfReads(ip);
+         const bool alone =
+            mDecoded[ip] == OpFloatOperationConstantLocal || mDecoded[ip] == OpIntOperationConstantLocal;
+         return end != 0 && alone ? end : 0;
       }
 
       // An integer constant pushed just before two integer constant operations on a local (the
@@ -1068,8 +1021,8 @@ namespace
          {
             return 0;
          }
-         const U32 end = localTwoConstOperations(next, next + 2);
-         if (end == 0)
+         const U32 end = operationOfReads(next, false);
+         if (end == 0 || mDecoded[next] != OpIntOperationConstantLocalAfterConstant || mSites[next + 7] != 1)
          {
             return 0;
          }
@@ -1088,37 +1041,35 @@ namespace
          return end;
       }
 
-      // A float local and a constant in an operation whose result is the left operand of a float
-      // operation on the value below it (e + %x * c), where that operation's result is not stored
-      // into a local straight away (FloatOperationComputedComputedStoreLocal takes that one): one instruction. The
-      // end of the covered words; end when it does not apply.
-      U32 localConstOperationOnValue(U32 ip, U32 end)
+      // An integer local and a constant in an operation whose result is stored as a statement in a
+      // field of a local's object: the end of the covered words, or 0.
+      U32 localConstOperationStoredInField(U32 ip)
       {
-         const U32 lookup = end + 1;
-         const bool storedInLocal = covers(lookup, OpFindOrCreateVar) && lookup + 1 < mCodeSize &&
-                                    isLocalName(nameAt(lookup + 1)) && covers(lookup + 2, OpStoreVarFloat) &&
-                                    covers(lookup + 3, OpDropFloat);
-         if (!coversOperation(end, OpLoadVarFloat) || storedInLocal)
+         const U32 end = localConstOperation(ip);
+         if (end == 0)
          {
-            return end;
+            return 0;
          }
-         mDecoded[ip] = OpLocalConstOperationOnValue;
-         return end + 1;
+         const U32 stored = intResultStoredInField(ip, end, OpLocalConstOperationStoreField);
+         return stored != end ? stored : 0;
       }
 
       // A float local and a constant in an operation, the value below what two constant
       // operations on a local and a third operation store into that local: one instruction. The
-      // end of the covered words; end (that of the FloatOperationConstantLocal at ip) otherwise.
-      U32 localConstOperationThenStore(U32 ip, U32 end)
+      // end of the covered words, or 0.
+      U32 localConstOperationThenStore(U32 ip)
       {
-         if (mCode[ip] != OpPushFloat || !covers(end, OpPushFloat))
+         const U32 end = mCode[ip] == OpPushFloat ? localConstOperation(ip) : 0;
+         if (end == 0 || !covers(end, OpPushFloat))
          {
-            return end;
+            return 0;
          }
          const U32 stored = translate(end, end + 2);
-         if (mDecoded[end] != OpLocalTwoConstOperationsStoreLocal || nameAt(end + 5) != nameAt(end + 11))
+         if (mDecoded[end] != OpFloatOperationConstantLocalAfterConstant ||
+             mSites[end + 7] != (2 | FollowingThenStored) ||
+             nameAt(end + 5) != nameAt(end + 11))
          {
-            return end;
+            return 0;
          }
          mDecoded[ip] = OpLocalConstOperationThenStoreLocal;
          return stored;
@@ -1170,12 +1121,25 @@ namespace
          }
       }
 
-      // An operation of reads (console/opcodes.h) at ip: the right operand's read and the left
-      // one's, or the left one's alone on the value computed before; then the operation, and the
-      // store of its result into a local where one follows. The end of the covered words, or 0.
-      U32 operationOfReads(U32 ip)
+      // An operation of reads (console/opcodes.h) at ip, or after the constant that ip pushes: the
+      // end of the covered words, or 0.
+      U32 operationOfReads(U32 ip, bool head = true)
       {
-         const OperandRead first = operandRead(ip, true);
+         if (const U32 end = operationOfReadsAt(ip, head, NoConstant))
+         {
+            return end;
+         }
+         const bool pushesConstant = mCode[ip] == OpPushFloat || mCode[ip] == OpPushInt;
+         return pushesConstant && ip + 2 < mCodeSize ? operationOfReadsAt(ip + 2, false, ip) : 0;
+      }
+
+      // The operation of reads whose reads start at ip: the right operand's read and the left
+      // one's, or the left one's alone on the value computed before; then the operation, those
+      // after it on the values below (the first one on the constant pushed at constant, unless
+      // that is NoConstant), and the store of the result into a local where one follows.
+      U32 operationOfReadsAt(U32 ip, bool head, U32 constant)
+      {
+         const OperandRead first = operandRead(ip, head);
          if (first.size == 0)
          {
             return 0;
@@ -1199,6 +1163,18 @@ namespace
             left = second.kind;
             operation += second.size;
          }
+         const bool compares = coversFloatComparison(operation);
+         U32 following = 0;
+         while (!compares && coversOperation(operation + 1 + following, load))
+         {
+            following++;
+         }
+         if (constant != NoConstant &&
+             (following == 0 || right == ComputedValue || left == ComputedValue ||
+              (mCode[constant] == OpPushFloat) != first.isFloat))
+         {
+            return 0;
+         }
          for (U32 read = ip; read < operation; read += 1 + U32(strLength(OpcodeLayouts[mCode[read]])))
          {
             if (mCode[read] == OpFindVar)
@@ -1206,75 +1182,77 @@ namespace
                useSite(read, nameAt(read + 1));
             }
          }
-         // Each pair of kinds has an operation's two forms and one comparison, with the computed right
-         // and converted left pair last.
+         // Each pair of kinds has an operation's three forms and a comparison's two, with the
+         // computed right and converted left pair last.
          const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
-         if (coversFloatComparison(operation))
+         if (compares)
          {
-            mDecoded[ip] = Opcode(OpFloatComparisonLocalLocalJump + pair);
+            const bool jumpsIfNonzero = mCode[operation + 1] == OpJumpIfIntNonzero;
+            const bool localBelowConstant =
+               right == ConstantRead && left == LocalRead && mCode[operation] == OpFloatLess;
+            mDecoded[ip] = Opcode((localBelowConstant ? OpFloatLessConstantLocalJumpIfZero
+                                                      : OpFloatComparisonLocalLocalJumpIfZero + 2 * pair) +
+                                  jumpsIfNonzero);
             return operation + 3;
          }
-         const U32 store = operation + 1;
+         const U32 store = operation + 1 + following;
          const bool stored =
             covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize && isLocalName(nameAt(store + 1)) &&
             covers(store + 2, first.isFloat ? OpStoreVarFloat : OpStoreVarInt) &&
             covers(store + 3, first.isFloat ? OpDropFloat : OpDropInt);
+         mSites[operation] = following | (stored ? FollowingThenStored : 0);
          const U32 base = first.isFloat ? OpFloatOperationLocalLocal : OpIntOperationLocalLocal;
-         mDecoded[ip] = Opcode(base + 2 * pair + stored);
-         return stored ? variableLookup(store, store + 2) : operation + 1;
+         mDecoded[ip] = Opcode(base + 3 * pair + (following > 0 ? 2 : stored));
+         if (constant != NoConstant)
+         {
+            // The pairs of reads alone, with the converted right ones after the other four.
+            const U32 afterBase =
+               first.isFloat ? OpFloatOperationLocalLocalAfterConstant : OpIntOperationLocalLocalAfterConstant;
+            mDecoded[constant] = Opcode(afterBase + (pair < 4 ? pair : pair - 2));
+         }
+         return stored ? variableLookup(store, store + 2) : store;
       }
 
-      // A local (left) and the value on the stack (right) in an arithmetic instruction.
-      U32 localOperation(U32 ip, U32 next)
+      // FindVar of a float local and an operation on it and the value below, its result truncated
+      // for an integer operation stored into the same local (%s = (%s + e) % n): one instruction,
+      // the truncation's translated in its place. The end of the covered words, or 0.
+      U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 next)
       {
-         const U32 end = isLocalName(nameAt(ip + 1)) ? coversLoadAndOperation(next) : 0;
-         if (end == 0)
+         const U32 end = next + 2;
+         if (!isLocalName(nameAt(ip + 1)) || !covers(next, OpLoadVarFloat) ||
+             !coversOperation(next + 1, OpLoadVarFloat) || !covers(end, OpFloatToInt))
          {
             return 0;
-         }
-         useSite(ip, nameAt(ip + 1));
-         mDecoded[ip] = mCode[next] == OpLoadVarFloat ? OpFloatOperationComputedLocal : OpIntOperationComputedLocal;
-         return end;
-      }
-
-      // The FloatOperationComputedLocal at ip, its result truncated for an integer operation
-      // stored into the same local (%s = (%s + e) % n): one instruction, the truncation's
-      // translated in its place. The end of the covered words; end (the FloatOperationComputedLocal's) otherwise.
-      U32 localOperationThenIntOperationStoreLocal(U32 ip, U32 end)
-      {
-         if (mCode[ip + 2] != OpLoadVarFloat || !covers(end, OpFloatToInt))
-         {
-            return end;
          }
          const U32 stored = translate(end, end + 1);
          if (mDecoded[end] != OpIntOperationComputedConvertedStoreLocal || nameAt(end + 3) != nameAt(ip + 1))
          {
-            return end;
+            return 0;
          }
+         useSite(ip, nameAt(ip + 1));
          mDecoded[ip] = OpLocalOperationThenIntOperationStoreLocal;
          return stored;
       }
 
-      // An integer converted to be the right operand of a float operation on a local.
-      U32 localOperationOnInt(U32 ip, U32 next)
+      // An integer converted to be the right operand of a float operation on a local, the result
+      // truncated for an integer operation stored into a local: one instruction. The end of the
+      // covered words, or 0.
+      U32 localOperationOnIntStoreLocal(U32 ip, U32 next)
       {
-         const U32 end = coversLocalLookup(next) ? localOperation(next, next + 2) : 0;
-         if (end == 0 || mCode[next + 2] != OpLoadVarFloat)
+         const U32 end = next + 4;
+         if (!coversLocalLookup(next) || !covers(next + 2, OpLoadVarFloat) ||
+             !coversOperation(next + 3, OpLoadVarFloat) || !covers(end, OpFloatToInt))
          {
-            return next;
+            return 0;
          }
-         mDecoded[ip] = OpFloatOperationConvertedLocal;
-         // The result truncated for an integer operation stored into a local: one instruction.
-         if (covers(end, OpFloatToInt))
+         const U32 stored = translate(end, end + 1);
+         if (mDecoded[end] != OpIntOperationComputedConvertedStoreLocal)
          {
-            const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpIntOperationComputedConvertedStoreLocal)
-            {
-               mDecoded[ip] = OpLocalOperationOnIntStoreLocal;
-               return stored;
-            }
+            return 0;
          }
-         return end;
+         useSite(next, nameAt(next + 1));
+         mDecoded[ip] = OpLocalOperationOnIntStoreLocal;
+         return stored;
       }
 
       bool coversFloatComparison(U32 position) const
@@ -1314,12 +1292,7 @@ namespace
             mDecoded[ip] = OpCompareLocalConstJumpKeep;
             return next + 6;
          }
-         // A less-than test, the commonest, runs without reading its comparison and jump.
-         const bool jumpsIfNonzero = covers(next + 4, OpJumpIfIntNonzero);
-         mDecoded[ip] = !covers(next + 3, OpFloatLess) ? OpCompareLocalConstJump
-                        : jumpsIfNonzero             ? OpCompareLocalConstLessJumpIfNonzero
-                                                     : OpCompareLocalConstLessJumpIfZero;
-         return next + 6;
+         return operationOfReads(ip);
       }
 
       // A variable (local or global) = itself joined with parts that are constants or other
@@ -1549,6 +1522,8 @@ namespace
       Vector<U32> mCallFrames;
       // The PushIdent of the global array name whose element's name was last begun, or none.
       static constexpr U32 NoElementName = ~0u;
+      // No constant pushed before an operation of reads.
+      static constexpr U32 NoConstant = ~0u;
       U32 mElementNameStart = NoElementName;
       // The store of the variable copy begun last (beginVariableCopy), or 0.
       U32 mCopyStore = 0;

@@ -273,7 +273,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
                  "function tripled() { %x = 2.5; %y = 3 * %x; return %y; }"
                  "function ored() { %a = 3; %b = 5; %y = %a | %b; return %y; }"
                  "function converted() { %x = 7.9; %y = 9 % (%x * 1); return %y; }"
-                 "function even(%x) { if (%x % 2 == 0) return 1; return 2; }",
+                 "function even(%x) { if (%x % 2 == 0) return 1; return 2; }"
+                 "function weighted() { %x = 2.5; %y = 1; %z = (%x * %y + 4) * 2; return %z; }"
+                 "function folded() { %a = 6; %b = 3; return 1 + ((%a ^ %b) % 4); }",
                  nullptr);
    struct Case
    {
@@ -355,6 +357,12 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
       {"even(3)", " + ", 65533, "65535"},
       {"even(3)", " + ", 65534,
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"weighted()", " + ", 65531, "65544"},
+      {"weighted()", " + ", 65532,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
+      {"folded()", " | ", 65532, "3"},
+      {"folded()", " | ", 65533,
+       "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
    };
    for (const Case& c : cases)
    {
@@ -481,6 +489,31 @@ TEST_F(PreDecodedFormTest, IntegerOperationsOnReadsOfEveryShapeKeepEachOperation
                                               missing("%unset"), "0 0 0 3 0 2 13", "0 12 0 6 -4 -1 0 0",
                                               "-1 1 7 -2 0 1", missing("%missing"), "2 0 0 1 0 -1",
                                               "1e+20 -1.09951e+32 1e+20 -1", missing("%unset"), "0 0 1 -3 0 2 13"}));
+}
+
+TEST_F(PreDecodedFormTest, OperationsFollowingReadsTakeTheValuesBelowAndAConstantPushedBeforeInTheirTurn)
+{
+   // Operations following an operation of reads, each on the result so far and the value below
+   // it, the first one on a constant pushed before the reads where there is one: every pair of
+   // read kinds, one to three operations, stored or not, integer and float, a choice's end among
+   // them, a missing local warned about in its turn, remainders by 0 and NaN on the way.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function follow(%a, %b, %x, %c) { %zero = 0;"
+      "  echo(((%a * %b + 4) * 2) SPC (1 - (%a - 2) * 3) SPC ((2 * %a - 1) / 4 + %b) SPC (5 - (1 + 2) * %x));"
+      "  echo((((%a & %b) ^ 3) % 4) SPC (((%a | 8) % 5) ^ 1) SPC ((7 ^ (%b % %a)) % 0) SPC ((3 | (%x % 2)) << 1));"
+      "  echo((9 - (%a * %x + 1) * (%c ? 2 : %b)) SPC (%b / (%x * %zero - 1)) SPC (%a - %missing * 2 * %b));"
+      "  echo((((%a ^ 1) + 0.5) * 2) SPC (%b + (%a % 3) * 2) SPC (%x + %a * 2 * 3 - %b));"
+      "  %y = (%a * %b + 4) * 2; %z = %x - (%a - 1) * 2 - %b; %w = (%a & 12) % 5; %v = %b - (%a * 3 + 1);"
+      "  echo(%y SPC %z SPC %w SPC %v); }"
+      "follow(7, 3, 2.5, 1); follow(-13, 0.25, -1e20, 0); follow(\"4abc\", -2, 16777217, 1);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{"50 -14 6.25 -2.5", "0 1 0 6", missing, "-28 -3 7", "13 5 41.5",
+                                              "50 -12.5 4 -19", "1.5 46 -6.5 3e+20", "3 1 0 -2", missing,
+                                              "-3.25e+20 -0.25 -13", "-27 -1.75 -1e+20", "1.5 -1e+20 0 38.25",
+                                              "-8 -5 -0.25 -5.03316e+07", "3 3 0 6", missing, "-1.34218e+08 2 4",
+                                              "11 0 1.67772e+07", "-8 1.67772e+07 4 -15"}));
 }
 
 TEST_F(PreDecodedFormTest, ComparisonsOfReadsOfEveryShapeJumpAsTheirComparisonsWould)
