@@ -20,7 +20,7 @@ Namespace** Namespace::smFindSlots = nullptr;
 U32 Namespace::smFindSlotCount = 0;
 U32 Namespace::smNamespaceCount = 0;
 Namespace* Namespace::smGlobalNamespace = nullptr;
-U32 Namespace::smCacheSequence = 0;
+U64 Namespace::smCacheSequence = 0;
 U32 Namespace::smTableSequence = 0;
 U32 Namespace::smMembersMade = 0;
 StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
@@ -50,7 +50,8 @@ namespace
 Namespace::Namespace(StringTableEntry name, StringTableEntry package)
     : mName(name), mPackage(package), mParent(nullptr), mNext(nullptr), mNextSameSlot(nullptr),
       mClassRep(nullptr), mRefCountToParent(0), mUsage(nullptr), mCleanUpUsage(false), mEntryList(nullptr),
-      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr), mChildCount(0), mRelinks(0)
+      mHashTable(nullptr), mHashSize(0), mHashSequence(0), mLastUsage(nullptr), mChildCount(0), mRelinks(0), mLeftParent(nullptr),
+      mLeftParentSequence(0)
 {
 }
 
@@ -164,7 +165,7 @@ bool Namespace::classLinkTo(Namespace* parent)
    if (base->mParent != parent)
    {
       base->setParent(parent);
-      base->parentChanged();
+      base->parentChanged(nullptr);
    }
    return true;
 }
@@ -182,8 +183,9 @@ bool Namespace::unlinkClass(Namespace* parent)
    mRefCountToParent--;
    if (mRefCountToParent == 0)
    {
+      Namespace* oldParent = base->mParent;
       base->setParent(nullptr);
-      base->parentChanged();
+      base->parentChanged(oldParent);
    }
    return true;
 }
@@ -342,7 +344,7 @@ void Namespace::chainChanged()
    {
       return;
    }
-   smCacheSequence++;
+   smCacheSequence += CacheSequenceStep;
    // What a member or a namespace's chain binds may change: so may whether a call enters it.
    PreDecoding::bumpCallEpoch();
 }
@@ -360,15 +362,35 @@ void Namespace::setParent(Namespace* parent)
    }
 }
 
-void Namespace::parentChanged()
+void Namespace::parentChanged(Namespace* oldParent)
 {
    // The chains through this namespace are the lookups of its own and of the namespaces below it.
-   if (mChildCount == 0)
+   if (mChildCount != 0)
    {
+      mLeftParent = nullptr;
+      chainChanged();
+      return;
+   }
+   // The last object of a class goes and the next one links it back: a link back to the parent
+   // it left, whose lookups find what they found then, gives back the chain its lookups were
+   // kept for, and takes back the count. Only this namespace's lookups ran in between, with the
+   // one count above, and a link anywhere else raises the count past every value it has had.
+   if (oldParent)
+   {
+      mLeftParent = oldParent;
+      mLeftParentSequence = oldParent->getLookupSequence();
       mRelinks++;
       return;
    }
-   chainChanged();
+   if (mParent == mLeftParent && mParent->getLookupSequence() == mLeftParentSequence)
+   {
+      mRelinks--;
+   }
+   else
+   {
+      mRelinks++;
+   }
+   mLeftParent = nullptr;
 }
 
 void Namespace::beginMemberBatch()

@@ -81,8 +81,9 @@ public:
    // Makes every lookup table stale and frees them all at once.
    static void clearLookupCache();
    // Changes whenever a lookup starting here may find another member: a lookup's result may be
-   // kept until then.
-   U32 getLookupSequence() const { return smCacheSequence + mRelinks; }
+   // kept until then. The namespace's own relinks are the low half, so that a count taken back
+   // (parentChanged) never meets a value made by a global change.
+   U64 getLookupSequence() const { return smCacheSequence + mRelinks; }
 
    static bool isPackage(StringTableEntry name);
    static void activatePackage(StringTableEntry name);
@@ -151,9 +152,9 @@ private:
    static void chainChanged();
    // Links the namespace below parent (null: below none), counting each namespace's children.
    void setParent(Namespace* parent);
-   // chainChanged for a change of this namespace's parent link: where no namespace links below
-   // it, only the lookups that start here may change.
-   void parentChanged();
+   // chainChanged for a change of this namespace's parent link from oldParent: where no namespace
+   // links below it, only the lookups that start here may change.
+   void parentChanged(Namespace* oldParent);
 
    Member* addNativeMember(StringTableEntry name, S32 type, const char* usage, S32 minArgs, S32 maxArgs);
    Namespace* linkBase();
@@ -170,7 +171,10 @@ private:
    static U32 smFindSlotCount;
    static U32 smNamespaceCount;
    static Namespace* smGlobalNamespace;
-   static U32 smCacheSequence;
+   // Raised by CacheSequenceStep at each change that may turn any lookup, above every count of
+   // relinks.
+   static constexpr U64 CacheSequenceStep = U64(1) << 32;
+   static U64 smCacheSequence;
    // The lookup tables made since the last change of members are current.
    static U32 smTableSequence;
    // Raised by every member made, which is what can turn anyMemberNamed's answer.
@@ -196,6 +200,10 @@ private:
    // How many namespaces link directly below this one.
    U32 mChildCount;
    // Raised where this namespace's parent link changes while none links below it
-   // (getLookupSequence).
+   // (getLookupSequence), and taken back where it returns to the parent it just left.
    U32 mRelinks;
+   // The parent this namespace was last unlinked from while none linked below it, and that
+   // parent's lookup sequence then; null once it is linked again.
+   Namespace* mLeftParent;
+   U64 mLeftParentSequence;
 };

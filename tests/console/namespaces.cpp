@@ -162,6 +162,69 @@ TEST_F(NamespaceTest, LookupsFollowLinksMadeAndBrokenAfterTheyFoundMembers)
    EXPECT_EQ(call(child, unique("later")) + call(child, own) + call(parent, own), "parentchildparent");
 }
 
+TEST_F(NamespaceTest, ALinkBackToTheParentJustLeftGivesBackTheSequenceOfItsLookups)
+{
+   Namespace* top = ns("Top");
+   Namespace* parent = ns("Parent");
+   Namespace* other = ns("Other");
+   Namespace* child = ns("Child");
+   const StringTableEntry inherited = unique("inherited");
+   parent->addCommand(inherited, whichParent, "", 0, 0);
+   ASSERT_TRUE(child->classLinkTo(parent));
+   const U64 linked = child->getLookupSequence();
+
+   // Lookups made while the link is away have a sequence of their own, met again only when the
+   // same link is away again.
+   ASSERT_TRUE(child->unlinkClass(parent));
+   const U64 away = child->getLookupSequence();
+   EXPECT_NE(away, linked);
+   EXPECT_EQ(call(child, inherited), "<none>");
+   ASSERT_TRUE(child->classLinkTo(parent));
+   EXPECT_EQ(child->getLookupSequence(), linked);
+   EXPECT_EQ(call(child, inherited), "parent");
+   ASSERT_TRUE(child->unlinkClass(parent));
+   EXPECT_EQ(child->getLookupSequence(), away);
+   ASSERT_TRUE(child->classLinkTo(parent));
+
+   // Every change gives sequences never seen before, also after a count was taken back: a member
+   // made anywhere, a link of the parent, a link to another parent.
+   std::vector<U64> seen = {linked, away};
+   const auto expectNew = [&](const char* change) {
+      const U64 sequence = child->getLookupSequence();
+      for (U64 before : seen)
+      {
+         EXPECT_NE(sequence, before) << change;
+      }
+      seen.push_back(sequence);
+   };
+   ns("Elsewhere")->addCommand(unique("made"), whichBase, "", 0, 0);
+   expectNew("member made");
+   ASSERT_TRUE(child->unlinkClass(parent));
+   expectNew("away after a member was made");
+   ns("Elsewhere")->addCommand(unique("madeAway"), whichBase, "", 0, 0);
+   expectNew("member made, away");
+   ASSERT_TRUE(child->classLinkTo(parent));
+   expectNew("member made, back");
+
+   ASSERT_TRUE(child->unlinkClass(parent));
+   expectNew("away again");
+   ASSERT_TRUE(parent->classLinkTo(top));
+   ASSERT_TRUE(child->classLinkTo(parent));
+   expectNew("parent linked meanwhile");
+   top->addCommand(unique("fromTop"), whichBase, "", 0, 0);
+   EXPECT_EQ(call(child, unique("fromTop")), "base");
+
+   ASSERT_TRUE(child->unlinkClass(parent));
+   expectNew("away from the linked parent");
+   ASSERT_TRUE(child->classLinkTo(other));
+   expectNew("linked to another");
+   EXPECT_EQ(call(child, inherited), "<none>");
+   ASSERT_TRUE(child->unlinkClass(other));
+   ASSERT_TRUE(child->classLinkTo(parent));
+   expectNew("back to the first after another");
+   EXPECT_EQ(call(child, inherited), "parent");
+}
+
 TEST_F(NamespaceTest, AMemberNameIsKnownOnceAnyNamespaceHasHadIt)
 {
    const StringTableEntry callback = unique("callback");

@@ -438,6 +438,33 @@ TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsANameRelinkedToAnotherClass)
                                               "blue red blue blue red blue", "blue blue red blue blue red"}));
 }
 
+TEST_F(PreDecodedMethodCallTest, AMethodSiteFollowsWhatChangesWhileTheLastObjectOfAClassIsGone)
+{
+   // Each round makes and deletes the only object of its classes, which links their namespaces
+   // and takes the links away again. Between rounds, with the links away: a static call, a
+   // method redefined, a package, the class linked below another parent, its superclass linked
+   // below another.
+   const std::vector<std::string> lines = printedBothWays(
+      "function ScriptObject::base(%this) { return \"plain\"; }"
+      "function Shape::base(%this) { return \"shape\"; }"
+      "function Piece::kind(%this) { return \"piece\" SPC %this.n; }"
+      "function Thing::alone(%this) { return \"alone\"; }"
+      "function kindOf(%o) { return %o.kind() SPC %o.base(); }"
+      "function one(%n) { %o = new ScriptObject(Thing) { class = Piece; superclass = Shape; n = %n; };"
+      "  %r = kindOf(%o) SPC %o.alone(); %o.delete(); return %r; }"
+      "echo(one(1)); echo(one(2)); echo(Thing::alone());"
+      "function Piece::kind(%this) { return \"redefined\" SPC %this.n; }"
+      "echo(one(3));"
+      "package Wrap { function Shape::base(%this) { return \"wrapped\" SPC Parent::base(%this); } };"
+      "activatePackage(Wrap); echo(one(4)); deactivatePackage(Wrap); echo(one(5));"
+      "$p = new ScriptObject() { class = Piece; n = 6; }; echo(kindOf($p)); $p.delete(); echo(one(7));"
+      "$s = new ScriptObject() { class = Shape; superclass = Other; }; $s.delete(); echo(one(8));");
+   EXPECT_EQ(lines, (std::vector<std::string>{"piece 1 shape alone", "piece 2 shape alone", "alone",
+                                              "redefined 3 shape alone", "redefined 4 wrapped shape alone",
+                                              "redefined 5 shape alone", "redefined 6 plain",
+                                              "redefined 7 shape alone", "redefined 8 shape alone"}));
+}
+
 TEST_F(PreDecodedMethodCallTest, ANativeMethodAtASiteGetsTheObjectFoundAndGivesWayToAScriptMethodDefinedLater)
 {
    // One function's method sites call natives on an object held as a number and on one named
