@@ -219,8 +219,9 @@ AbstractClassRep::AbstractClassRep(RegistrationName className, U32 classGroupMas
     : mClassGroupMask(classGroupMask), mClassType(classType), mNetEventDirection(netEventDirection),
       mClassName(className.text),
       mClassNameLength(className.length), mClassNameHash(className.hash), mNextClass(nullptr),
-      mParentClass(parent), mNamespace(nullptr), mInitializeRun(0), mOwnRegistration(ownRegistration),
-      mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0)
+      mParentClass(parent), mDepth(parent ? parent->mDepth + 1 : 0), mNamespace(nullptr), mInitializeRun(0),
+      mOwnRegistration(ownRegistration), mFieldsBuilt(false), mFieldSlots(nullptr), mFieldSlotMask(0),
+      mFieldNameFilter(~U64(0))
 {
    for (S32& id : mClassId)
    {
@@ -319,11 +320,6 @@ S32 AbstractClassRep::getClassId(U32 group) const
 
 namespace
 {
-   U32 hashFieldName(StringTableEntry name)
-   {
-      return U32((U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 32);
-   }
-
    bool sameField(const AbstractClassRep::Field& a, const AbstractClassRep::Field& b)
    {
       return a.pFieldname == b.pFieldname && a.pGroupname == b.pGroupname && a.pFieldDocs == b.pFieldDocs &&
@@ -343,14 +339,14 @@ const AbstractClassRep::Field& AbstractClassRep::FieldList::operator[](U32 index
    return list->mOwn[index - list->mInheritedCount];
 }
 
-const AbstractClassRep::Field* AbstractClassRep::findField(StringTableEntry name) const
+const AbstractClassRep::Field* AbstractClassRep::findFieldSlot(StringTableEntry name, U32 hash) const
 {
    buildFieldsOnce();
    if (!name || mFieldSlots == nullptr)
    {
       return nullptr;
    }
-   for (U32 i = hashFieldName(name) & mFieldSlotMask;; i = (i + 1) & mFieldSlotMask)
+   for (U32 i = hash & mFieldSlotMask;; i = (i + 1) & mFieldSlotMask)
    {
       const Field* field = mFieldSlots[i];
       if (field == nullptr || field->pFieldname == name)
@@ -383,6 +379,7 @@ void AbstractClassRep::takeFields(const Vector<Field>& registered)
    {
       mFieldSlots = mParentClass->mFieldSlots;
       mFieldSlotMask = mParentClass->mFieldSlotMask;
+      mFieldNameFilter = mParentClass->mFieldNameFilter;
       return;
    }
    mFieldList.mOwn = static_cast<Field*>(memAlloc(mFieldList.mOwnCount * sizeof(Field)));
@@ -406,7 +403,9 @@ void AbstractClassRep::hashFieldNames()
       {
          continue;
       }
-      U32 i = hashFieldName(name) & mFieldSlotMask;
+      const U32 hash = fieldNameHash(name);
+      mFieldNameFilter |= fieldNameBit(hash);
+      U32 i = hash & mFieldSlotMask;
       while (mFieldSlots[i] != nullptr && mFieldSlots[i]->pFieldname != name)
       {
          i = (i + 1) & mFieldSlotMask;
@@ -454,6 +453,8 @@ void AbstractClassRep::buildFields()
       return;
    }
    mFieldsBuilt = true;
+   // Until the fields below are taken, the class has none.
+   mFieldNameFilter = 0;
    if (hasListedBase())
    {
       mParentClass->buildFieldsOnce();

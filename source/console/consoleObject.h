@@ -168,17 +168,20 @@ public:
    const char* getClassName() const { return mClassName; }
    Namespace* getNameSpace() const { return mNamespace; }
    AbstractClassRep* getParentClass() const { return mParentClass; }
-   // Whether this is base's record or the record of a class derived from it.
+   // Whether this is base's record or the record of a class derived from it: only base's depth
+   // up from here can be base, and a class no deeper than base is no class below it.
    bool isDerivedFrom(const AbstractClassRep* base) const
    {
-      for (const AbstractClassRep* walk = this; walk; walk = walk->mParentClass)
+      if (!base || base->mDepth > mDepth)
       {
-         if (walk == base)
-         {
-            return true;
-         }
+         return false;
       }
-      return false;
+      const AbstractClassRep* walk = this;
+      for (U32 steps = mDepth - base->mDepth; steps; steps--)
+      {
+         walk = walk->mParentClass;
+      }
+      return walk == base;
    }
    AbstractClassRep* getNextClass() const { return mNextClass; }
    U32 getClassGroupMask() const { return mClassGroupMask; }
@@ -192,8 +195,17 @@ public:
       buildFieldsOnce();
       return mFieldList;
    }
-   // Compares the interned name by pointer.
-   const Field* findField(StringTableEntry name) const;
+   // Compares the interned name by pointer. Objects ask for every dynamic field they read and
+   // write, which nearly always is no field of their class: the name filter answers those.
+   const Field* findField(StringTableEntry name) const
+   {
+      const U32 hash = fieldNameHash(name);
+      if (!(mFieldNameFilter & fieldNameBit(hash)))
+      {
+         return nullptr;
+      }
+      return findFieldSlot(name, hash);
+   }
 
 protected:
    // A class record is a function's static and lives as long as the process, its field records
@@ -220,6 +232,8 @@ private:
    U32 mClassNameHash;
    AbstractClassRep* mNextClass;
    AbstractClassRep* mParentClass;
+   // How many parent links lead up from here.
+   U32 mDepth;
    Namespace* mNamespace;
    U32 mInitializeRun;
    bool mOwnRegistration;
@@ -233,6 +247,17 @@ private:
    // class that adds no fields to its base's uses its base's slots.
    const Field** mFieldSlots;
    U32 mFieldSlotMask;
+   // One bit for each name the slots hold (fieldNameBit), every bit until the fields are built:
+   // a name whose bit is clear is no field of the class.
+   U64 mFieldNameFilter;
+
+   static U32 fieldNameHash(StringTableEntry name)
+   {
+      return U32((U64(uintptr_t(name)) * 0x9E3779B97F4A7C15ull) >> 32);
+   }
+   // The slots are picked by the hash's low bits, the filter's bit by its high ones.
+   static U64 fieldNameBit(U32 hash) { return U64(1) << (hash >> 26); }
+   const Field* findFieldSlot(StringTableEntry name, U32 hash) const;
 
    // Only listed classes have a namespace.
    bool hasListedBase() const { return mParentClass && mParentClass->mNamespace; }

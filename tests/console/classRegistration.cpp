@@ -613,6 +613,12 @@ TEST_F(ClassRegistrationTest, FieldRecordsHoldTypeOffsetCountAndInternedTexts)
 
 TEST_F(ClassRegistrationTest, EveryClassFindsEachFieldNameAtItsFirstField)
 {
+   // Names of no field, enough of them that some share a filter bit with a field of each class.
+   std::vector<StringTableEntry> strangers;
+   for (U32 i = 0; i < 256; i++)
+   {
+      strangers.push_back(StringTable::insert(("noSuchField" + std::to_string(i)).c_str()));
+   }
    U32 classesWithFields = 0;
    for (AbstractClassRep* rep = AbstractClassRep::getClassList(); rep; rep = rep->getNextClass())
    {
@@ -632,7 +638,10 @@ TEST_F(ClassRegistrationTest, EveryClassFindsEachFieldNameAtItsFirstField)
          }
          EXPECT_EQ(rep->findField(entry.pFieldname), first) << rep->getClassName() << "." << entry.pFieldname;
       }
-      EXPECT_EQ(field(rep, "noSuchField"), nullptr) << rep->getClassName();
+      for (StringTableEntry stranger : strangers)
+      {
+         EXPECT_EQ(rep->findField(stranger), nullptr) << rep->getClassName() << "." << stranger;
+      }
    }
    EXPECT_GT(classesWithFields, 1u);
 }
