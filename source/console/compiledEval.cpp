@@ -309,11 +309,26 @@ namespace
 
    // Where the chain of constant cases whose head comparison is running goes, the expression's
    // value and the first constant popped; 0 when its tests must run one by one: at a stack's edge,
-   // and under warnings of missing variables, as each test warns again. Out of line, so the
-   // dispatch loop's other instructions keep their registers.
+   // and under warnings of missing variables, as each test warns again. OfInt where it runs from
+   // the IntToFloat just before the head, the value still on the integer stack. Out of line, so
+   // the dispatch loop's other instructions keep their registers.
+   template<bool OfInt>
    __attribute__((noinline)) U32 equalCaseTarget(const Run& run)
    {
-      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize || Con::warnUndefinedVariables)
+      if (Con::warnUndefinedVariables)
+      {
+         return 0;
+      }
+      if constexpr (OfInt)
+      {
+         if (gIntTop == 0 || gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+         {
+            return 0;
+         }
+         gFloatTop--;
+         return CaseChains::target(run.sites, run.floats, run.opIp + 1, F64(gIntStack[gIntTop--]));
+      }
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize)
       {
          return 0;
       }
@@ -2926,7 +2941,14 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
    doJumpToEqualCase:
-      if (const U32 target = equalCaseTarget(*run))
+      if (const U32 target = equalCaseTarget<false>(*run))
+      {
+         pc = target;
+         NEXT_INSTRUCTION();
+      }
+      goto coveredInstructions;
+   doJumpToEqualCaseOfInt:
+      if (const U32 target = equalCaseTarget<true>(*run))
       {
          pc = target;
          NEXT_INSTRUCTION();

@@ -152,6 +152,9 @@ typedef uintptr_t CodeWord;
    /* A switch of five values on %i & 7 takes 0.45 of the instructions, an if/else-if chain of five */ \
    /* on (%i * 7) % 9 0.83 */ \
    X(JumpToEqualCase, "OJ") \
+   /* The IntToFloat of an integer expression (a remainder, a mask) just before JumpToEqualCase, */ \
+   /* then its words: the value is compared where it was computed */ \
+   X(JumpToEqualCaseOfInt, "OOJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \

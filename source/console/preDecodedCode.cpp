@@ -189,6 +189,12 @@ namespace
                }
                return next;
             case OpIntToFloat:
+               if (mCaseMarks[next] == ChainHead)
+               {
+                  mDecoded[ip] = OpJumpToEqualCaseOfInt;
+                  mDecoded[next] = OpJumpToEqualCase;
+                  return next + 3;
+               }
                if (const U32 end = localOperationOnIntStoreLocal(ip, next))
                {
                   return end;
