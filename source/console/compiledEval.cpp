@@ -456,7 +456,10 @@ namespace
    // that the operations following it take) and have room for what its covered instructions push
    // (its constant pushed before and two values of its type at most): otherwise those run one by
    // one.
-   template<typename Value, Read Right, Read Left, Following Then = Following::None>
+   // Truncated (AfterConstant only) where the site word's count is FollowingTruncated, which fails
+   // the test of the rest.
+   static_assert(FollowingTruncated + 1 >= NumericStackSize);
+   template<typename Value, Read Right, Read Left, Following Then = Following::None, bool Truncated = false>
    __attribute__((always_inline)) inline bool readsStand(CodeWord site = 0)
    {
       const U32 following = U32(site & (FollowingThenStored - 1));
@@ -465,6 +468,11 @@ namespace
       constexpr U32 computed = (Right == Read::Computed) + (Left == Read::Computed);
       constexpr bool converted = Right == Read::Converted || Left == Read::Converted;
       constexpr U32 pushed = Then == Following::ConstantThenValues;
+      if constexpr (Truncated)
+      {
+         // No float operation follows; the integer operation takes the constant.
+         return own + 2 < NumericStackSize && gIntTop + 2 < NumericStackSize;
+      }
       return own + 2 + pushed < NumericStackSize && own + pushed >= computed + following &&
              (!converted || other > 0);
    }
@@ -557,7 +565,8 @@ namespace
    // constant pushed at the head), and where Stored or the site word says the store of the result
    // into a local; site is the OnValues and AfterConstant forms' site word. The position
    // after its covered words; the stacks hold what readsStand asks.
-   template<typename Value, Read Right, Read Left, bool Stored, Following Then = Following::None>
+   template<typename Value, Read Right, Read Left, bool Stored, Following Then = Following::None,
+            bool Truncated = false>
    __attribute__((always_inline)) inline U32 operationOfReads(Run& run, CodeWord site = 0)
    {
       constexpr bool AfterConstant = Then == Following::ConstantThenValues;
@@ -598,6 +607,23 @@ namespace
       }
       U32 after = operation + 1;
       bool stored = Stored;
+      if constexpr (Truncated)
+      {
+         // FloatToInt, then the integer operation on the constant.
+         const S64 truncated = intOperationOnFloatAndConstant(run.code[after + 1], result, run.code[run.opIp + 1]);
+         after += 2;
+         if (site & FollowingThenStored)
+         {
+            run.findLocal(after, true);
+            if (VariableEntry* variable = gEvalState.currentVariable)
+            {
+               variable->setIntValue(ScriptNumbers::low32(truncated));
+            }
+            return after + 4;
+         }
+         gIntStack[++gIntTop] = truncated;
+         return after;
+      }
       if constexpr (Then != Following::None)
       {
          // One operation follows at least.
@@ -1167,22 +1193,9 @@ namespace Interpreter
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
 
-   // PushInt, then IntOperationConstantLocalAfterConstant's words with one operation after: both results stand on the
-   // stack as the instructions leave them.
-   ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
-   {
-      const U32 head = run.opIp;
-      const S64 left = run.localInt(head + 6);
-      const S64 inner =
-         intOperation(code[head + 9], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
-      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[head + 1])));
-      gIntStack[gIntTop + 2] =
-         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
-      gIntTop += 2;
-   }
-
-   // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
-   // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
+   // PushInt, then IntOperationConstantLocalAfterConstant's words with one operation after, then
+   // from head + 11 LocalOperationOnIntStoreLocal's on one local (%s = (%s + (%x ^ c1) % c2) % c3):
+   // no value stands on a stack.
    ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
                                                                                     const CodeWord* code,
                                                                                     dsize_t head)
@@ -2995,6 +3008,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const CodeWord site = run->sites[operationAt<Read::right, Read::left>(run->opIp + reads)];            \
       if (!readsStand<type##Value, Read::right, Read::left, Following::then>(site))                         \
       {                                                                                                     \
+         /* The count of a truncated result fails the test above, keeping the rest from testing it; */    \
+         /* entered at its reads, past its constant, the covered instructions run. */                       \
+         if constexpr (isFloat<type##Value> && reads > 0 && readSize(Read::right) > 1 &&                    \
+                       readSize(Read::left) > 1)                                                            \
+         {                                                                                                  \
+            if ((site & FollowingTruncated) == FollowingTruncated &&                                        \
+                readsStand<FloatValue, Read::right, Read::left, Following::then, true>())                   \
+            {                                                                                               \
+               pc = operationOfReads<FloatValue, Read::right, Read::left, false, Following::then, true>(     \
+                  *run, site);                                                                              \
+               NEXT_INSTRUCTION();                                                                          \
+            }                                                                                               \
+         }                                                                                                  \
          goto coveredInstructions;                                                                          \
       }                                                                                                     \
       pc = operationOfReads<type##Value, Read::right, Read::left, false, Following::then>(*run, site);       \
@@ -3326,14 +3352,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeIntDrop;
    }
 
-   doPushIntThenLocalTwoConstOperations:
-      if (gIntTop + 4 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      pushIntThenLocalTwoConstOperations(*run, code);
-      pc += 10;
-      NEXT_INSTRUCTION();
    doPushIntThenLocalTwoConstOperationsStoreLocal:
       if (!Run::hasRoom(4, 2)) [[unlikely]]
       {

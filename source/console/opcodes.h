@@ -199,13 +199,10 @@ typedef uintptr_t CodeWord;
    /* element's name as the current text before another text is made */ \
    X(FindGlobalElementNameUnread, "NOONOOO") \
    X(FindOrCreateGlobalElementNameUnread, "NOONOOO") \
-   /* PushInt, then IntOperationConstantLocalAfterConstant's words with one operation following: */ \
-   /* the divisor of a sum's remainder pushed before the sum ((%x + (%i & 1023) % 77) % 4093 takes */ \
-   /* 135 machine instructions where the operations of reads take 159) */ \
-   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
-   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and */ \
-   /* storing one local: any checksum or hash kept in range (%s = (%s + (%i & 1023) % 77) % 4093 */ \
-   /* takes 61 machine instructions where the operations of reads take 152) */ \
+   /* PushInt, then IntOperationConstantLocalAfterConstant's words with one operation following */ \
+   /* (the divisor of a sum's remainder pushed before the sum), then LocalOperationOnIntStoreLocal's */ \
+   /* reading and storing one local: any checksum or hash kept in range (%s = (%s + (%i & 1023) % */ \
+   /* 77) % 4093 takes 61 machine instructions where the operations of reads take 152) */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* FloatOperationConstantLocal's words, then FloatOperationConstantLocalAfterConstant's with */ \
    /* two operations following and the store, reading and storing one local: any damped or */ \
@@ -316,19 +313,8 @@ typedef uintptr_t CodeWord;
    X(type##Operation##right##left, "") \
    X(type##Operation##right##left##StoreLocal, "") \
    X(type##Operation##right##left##OnValues, "")
-// Y(X, type, right, left) for each pair of operand kinds that has both forms.
-#define ORBRIX_READ_PAIRS(Y, X, type) \
-   Y(X, type, Local, Local) \
-   Y(X, type, Local, Constant) \
-   Y(X, type, Constant, Local) \
-   Y(X, type, Constant, Constant) \
-   Y(X, type, Computed, Local) \
-   Y(X, type, Computed, Constant) \
-   Y(X, type, Converted, Local) \
-   Y(X, type, Converted, Constant) \
-   Y(X, type, Computed, Converted)
-// The pairs whose operands are all reads, for the AfterConstant forms: a computed operand would be
-// the constant itself.
+// Y(X, type, right, left) for each pair of operand kinds whose operands are all reads: those of
+// the AfterConstant forms, where a computed operand would be the constant itself.
 #define ORBRIX_READ_PAIRS_AFTER_CONSTANT(Y, X, type) \
    Y(X, type, Local, Local) \
    Y(X, type, Local, Constant) \
@@ -336,6 +322,12 @@ typedef uintptr_t CodeWord;
    Y(X, type, Constant, Constant) \
    Y(X, type, Converted, Local) \
    Y(X, type, Converted, Constant)
+// Y(X, type, right, left) for each pair of operand kinds that has both forms.
+#define ORBRIX_READ_PAIRS(Y, X, type) \
+   ORBRIX_READ_PAIRS_AFTER_CONSTANT(Y, X, type) \
+   Y(X, type, Computed, Local) \
+   Y(X, type, Computed, Constant) \
+   Y(X, type, Computed, Converted)
 #define ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT(X, type, right, left) \
    X(type##Operation##right##left##AfterConstant, "")
 // Both operands computed before (the left one on top) is only stored: the operation alone is one
@@ -382,6 +374,11 @@ static_assert(OpDefineFunction == 0 && OpPushCallFrame == 80 && OpBreakpoint == 
 // The flag of an operation of reads' site word that says its result is stored after the
 // operations following it.
 constexpr CodeWord FollowingThenStored = CodeWord(1) << 16;
+// The count of operations following that says, in a float AfterConstant form's site word, that no
+// float operation follows, but a FloatToInt and an integer operation on the PushInt constant
+// pushed before its reads: any remainder or mask of a sum or product ((%i + %j) % n). No stack
+// holds as many values.
+constexpr CodeWord FollowingTruncated = FollowingThenStored - 1;
 
 // Call kinds, the third operand of OpCallUnresolved and OpCall.
 enum CallKind : U32

@@ -318,6 +318,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"truncated()", " + ", 65533, "65536"},
+      {"truncated()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"shifted()", " | ", 65531, "5"},
       {"shifted()", " | ", 65532,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
@@ -514,6 +517,25 @@ TEST_F(PreDecodedFormTest, OperationsFollowingReadsTakeTheValuesBelowAndAConstan
                                               "-3.25e+20 -0.25 -13", "-27 -1.75 -1e+20", "1.5 -1e+20 0 38.25",
                                               "-8 -5 -0.25 -5.03316e+07", "3 3 0 6", missing, "-1.34218e+08 2 4",
                                               "11 0 1.67772e+07", "-8 1.67772e+07 4 -15"}));
+}
+
+TEST_F(PreDecodedFormTest, AFloatResultOfReadsTruncatedForAnIntegerOperationOnAConstantKeepsItsRules)
+{
+   // (%a + %b) % n and its like over each pair of local and constant reads, stored or not: the float
+   // result truncated as FloatToInt truncates it (NaN and beyond 64 bits to the smallest integer), a
+   // remainder by 0, a negative value, a text local read as its number, a missing local warned
+   // about in its turn.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function truncations(%a, %b) { %zero = 0; %nan = %zero / %zero;"
+      "  %r = (%a + %b) % 7; %s = (%a * 2) & 6; %t = (3 - %b) ^ 5; %u = (2.5 * 4) | 1;"
+      "  echo(%r SPC %s SPC %t SPC %u SPC ((%a - %b) % 0) SPC ((%a * %b) >> 1) SPC ((%nan + %a) % 5) SPC"
+      "    ((%missing + %a) % 3)); }"
+      "truncations(7.9, 3); truncations(-13.5, 0.25); truncations(\"4abc\", 1e20);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "3 6 5 11 0 11 -3 1", missing, "-6 4 7 11 0 -2 -3 -1",
+                                              missing, "-1 0 5 11 0 0 -3 1"}));
 }
 
 TEST_F(PreDecodedFormTest, ComparisonsOfReadsOfEveryShapeJumpAsTheirComparisonsWould)
