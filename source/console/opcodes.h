@@ -134,7 +134,8 @@ typedef uintptr_t CodeWord;
    /* PushFloat, FindOrCreateVar of a local name, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat, DropFloat */ \
    X(UpdateLocalFloat, "FONOOOO") \
    X(UpdateGlobalFloat, "FONOOOO") \
-   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero */ \
+   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero; a FloatNotEqual runs as */ \
+   /* FloatEqual with the jump's sense flipped (a != b is !(a == b) for every value, NaN included) */ \
    X(FloatEqualJumpIfZero, "OJ") \
    X(FloatEqualJumpIfNonzero, "OJ") \
    X(FloatGreaterJumpIfZero, "OJ") \
@@ -145,8 +146,6 @@ typedef uintptr_t CodeWord;
    X(FloatLessJumpIfNonzero, "OJ") \
    X(FloatLessEqualJumpIfZero, "OJ") \
    X(FloatLessEqualJumpIfNonzero, "OJ") \
-   X(FloatNotEqualJumpIfZero, "OJ") \
-   X(FloatNotEqualJumpIfNonzero, "OJ") \
    /* The FloatEqual of the first test of a chain of constant cases (console/caseChains.h), then its */ \
    /* jump: any program choosing among numeric cases (a switch, an if/else-if chain on one value). */ \
    /* A switch of five values on %i & 7 takes 0.45 of the instructions, an if/else-if chain of five */ \
@@ -336,8 +335,9 @@ typedef uintptr_t CodeWord;
    ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS, X, type) \
    X(type##OperationComputedComputedStoreLocal, "")
 // A comparison of reads: a float comparison whose operands are read as those of the float
-// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says: any test
-// of locals, constants and computed values takes one instruction.
+// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says (flipped
+// for a FloatNotEqual, run as FloatEqual): any test of locals, constants and computed values takes
+// one instruction.
 #define ORBRIX_COMPARISON_OF_READS(X, type, right, left) \
    X(type##Comparison##right##left##JumpIfZero, "") \
    X(type##Comparison##right##left##JumpIfNonzero, "")

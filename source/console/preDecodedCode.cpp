@@ -23,7 +23,7 @@ static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFlo
               OpFloatLess == OpFloatEqual + 3 && OpFloatLessEqual == OpFloatEqual + 4 &&
               OpFloatNotEqual == OpFloatEqual + 5);
 static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
-              OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
+              OpFloatLessEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 9 &&
               OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
 static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 6 &&
               OpFloatOperationConstantLocalOnValues == OpFloatOperationLocalLocal + 8 &&
@@ -944,19 +944,22 @@ namespace
 
       U32 comparison(U32 ip, U32 next)
       {
+         if (!(covers(next, OpJumpIfIntZero) || covers(next, OpJumpIfIntNonzero)) || next + 1 >= mCodeSize)
+         {
+            return next;
+         }
          // The private opcodes follow the comparisons' order, each with its two jumps.
-         const U32 pair = 2 * U32(mCode[ip] - OpFloatEqual);
-         if (covers(next, OpJumpIfIntZero) && next + 1 < mCodeSize)
-         {
-            mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair);
-            return next + 2;
-         }
-         if (covers(next, OpJumpIfIntNonzero) && next + 1 < mCodeSize)
-         {
-            mDecoded[ip] = Opcode(OpFloatEqualJumpIfNonzero + pair);
-            return next + 2;
-         }
-         return next;
+         const U32 pair = mCode[ip] == OpFloatNotEqual ? 0 : 2 * U32(mCode[ip] - OpFloatEqual);
+         mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair + jumpsIfNonzero(ip));
+         return next + 2;
+      }
+
+      // Whether the private opcode of the comparison at position and its jump is the JumpIfNonzero
+      // one: a FloatNotEqual runs as FloatEqual with the jump's sense flipped, exact for every
+      // value (NaN is unequal to all, itself included).
+      bool jumpsIfNonzero(U32 position) const
+      {
+         return (mCode[position + 1] == OpJumpIfIntNonzero) != (mCode[position] == OpFloatNotEqual);
       }
 
       static bool isLocalName(StringTableEntry name) { return name && name[0] != '$'; }
@@ -1194,12 +1197,11 @@ namespace
          const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
          if (compares)
          {
-            const bool jumpsIfNonzero = mCode[operation + 1] == OpJumpIfIntNonzero;
             const bool localBelowConstant =
                right == ConstantRead && left == LocalRead && mCode[operation] == OpFloatLess;
             mDecoded[ip] = Opcode((localBelowConstant ? OpFloatLessConstantLocalJumpIfZero
                                                       : OpFloatComparisonLocalLocalJumpIfZero + 2 * pair) +
-                                  jumpsIfNonzero);
+                                  jumpsIfNonzero(operation));
             return operation + 3;
          }
          const U32 store = operation + 1 + (truncated ? 2 : following);
