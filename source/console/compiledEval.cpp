@@ -309,11 +309,26 @@ namespace
 
    // Where the chain of constant cases whose head comparison is running goes, the expression's
    // value and the first constant popped; 0 when its tests must run one by one: at a stack's edge,
-   // and under warnings of missing variables, as each test warns again. Out of line, so the
-   // dispatch loop's other instructions keep their registers.
+   // and under warnings of missing variables, as each test warns again. OfInt where it runs from
+   // the IntToFloat just before the head, the value still on the integer stack. Out of line, so
+   // the dispatch loop's other instructions keep their registers.
+   template<bool OfInt>
    __attribute__((noinline)) U32 equalCaseTarget(const Run& run)
    {
-      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize || Con::warnUndefinedVariables)
+      if (Con::warnUndefinedVariables)
+      {
+         return 0;
+      }
+      if constexpr (OfInt)
+      {
+         if (gIntTop == 0 || gFloatTop == 0 || gFloatTop + 1 >= NumericStackSize)
+         {
+            return 0;
+         }
+         gFloatTop--;
+         return CaseChains::target(run.sites, run.floats, run.opIp + 1, F64(gIntStack[gIntTop--]));
+      }
+      if (gFloatTop < 2 || gIntTop + 1 >= NumericStackSize)
       {
          return 0;
       }
@@ -441,7 +456,10 @@ namespace
    // that the operations following it take) and have room for what its covered instructions push
    // (its constant pushed before and two values of its type at most): otherwise those run one by
    // one.
-   template<typename Value, Read Right, Read Left, Following Then = Following::None>
+   // Truncated (AfterConstant only) where the site word's count is FollowingTruncated, which fails
+   // the test of the rest.
+   static_assert(FollowingTruncated + 1 >= NumericStackSize);
+   template<typename Value, Read Right, Read Left, Following Then = Following::None, bool Truncated = false>
    __attribute__((always_inline)) inline bool readsStand(CodeWord site = 0)
    {
       const U32 following = U32(site & (FollowingThenStored - 1));
@@ -450,6 +468,11 @@ namespace
       constexpr U32 computed = (Right == Read::Computed) + (Left == Read::Computed);
       constexpr bool converted = Right == Read::Converted || Left == Read::Converted;
       constexpr U32 pushed = Then == Following::ConstantThenValues;
+      if constexpr (Truncated)
+      {
+         // No float operation follows; the integer operation takes the constant.
+         return own + 2 < NumericStackSize && gIntTop + 2 < NumericStackSize;
+      }
       return own + 2 + pushed < NumericStackSize && own + pushed >= computed + following &&
              (!converted || other > 0);
    }
@@ -542,7 +565,8 @@ namespace
    // constant pushed at the head), and where Stored or the site word says the store of the result
    // into a local; site is the OnValues and AfterConstant forms' site word. The position
    // after its covered words; the stacks hold what readsStand asks.
-   template<typename Value, Read Right, Read Left, bool Stored, Following Then = Following::None>
+   template<typename Value, Read Right, Read Left, bool Stored, Following Then = Following::None,
+            bool Truncated = false>
    __attribute__((always_inline)) inline U32 operationOfReads(Run& run, CodeWord site = 0)
    {
       constexpr bool AfterConstant = Then == Following::ConstantThenValues;
@@ -583,6 +607,23 @@ namespace
       }
       U32 after = operation + 1;
       bool stored = Stored;
+      if constexpr (Truncated)
+      {
+         // FloatToInt, then the integer operation on the constant.
+         const S64 truncated = intOperationOnFloatAndConstant(run.code[after + 1], result, run.code[run.opIp + 1]);
+         after += 2;
+         if (site & FollowingThenStored)
+         {
+            run.findLocal(after, true);
+            if (VariableEntry* variable = gEvalState.currentVariable)
+            {
+               variable->setIntValue(ScriptNumbers::low32(truncated));
+            }
+            return after + 4;
+         }
+         gIntStack[++gIntTop] = truncated;
+         return after;
+      }
       if constexpr (Then != Following::None)
       {
          // One operation follows at least.
@@ -656,6 +697,22 @@ namespace
       return op == OpFloatLess ? left < right : otherFloatComparison(op, left, right);
    }
 
+   // A comparison of reads' kind: a FloatNotEqual is run as FloatEqual, its row's jump sense
+   // flipped, so the two commonest tests after FloatLess are decided where they stand (ladders of
+   // == on a local take 2% fewer instructions, the others pay 1 to 2 more).
+   __attribute__((always_inline)) inline bool comparisonOfReadsHolds(CodeWord op, F64 left, F64 right)
+   {
+      if (op == OpFloatLess)
+      {
+         return left < right;
+      }
+      if (op == OpFloatEqual || op == OpFloatNotEqual)
+      {
+         return left == right;
+      }
+      return otherFloatComparison(op, left, right);
+   }
+
    // A comparison of reads' head: its operands' reads, the comparison and its jump, taken where
    // the comparison's result is JumpsWhenHolds; Less where the opcode says it is a FloatLess. The
    // position it goes on to; the stacks hold what readsStand asks.
@@ -671,7 +728,7 @@ namespace
       }
       const F64 right = readOperand<F64, Right>(run, head);
       const F64 left = readOperand<F64, Left>(run, head + LeftAt);
-      const bool holds = Less ? left < right : floatComparison(run.code[head + ComparisonAt], left, right);
+      const bool holds = Less ? left < right : comparisonOfReadsHolds(run.code[head + ComparisonAt], left, right);
       return holds == JumpsWhenHolds ? U32(run.code[head + ComparisonAt + 2]) : head + ComparisonAt + 3;
    }
 }
@@ -1152,22 +1209,9 @@ namespace Interpreter
    // Each runs once the stacks can take every instruction it covers, with the words of those
    // instructions after its head.
 
-   // PushInt, then IntOperationConstantLocalAfterConstant's words with one operation after: both results stand on the
-   // stack as the instructions leave them.
-   ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperations(Run& run, const CodeWord* code)
-   {
-      const U32 head = run.opIp;
-      const S64 left = run.localInt(head + 6);
-      const S64 inner =
-         intOperation(code[head + 9], left, ScriptNumbers::widenUnsigned(S32(U32(code[head + 5]))));
-      gIntStack[gIntTop + 1] = ScriptNumbers::widenUnsigned(S32(U32(code[head + 1])));
-      gIntStack[gIntTop + 2] =
-         intOperation(code[head + 10], inner, ScriptNumbers::widenUnsigned(S32(U32(code[head + 3]))));
-      gIntTop += 2;
-   }
-
-   // PushIntThenLocalTwoConstOperations' words, then from head + 11 LocalOperationOnIntStoreLocal's
-   // on one local (%s = (%s + (%x ^ c1) % c2) % c3): no value stands on a stack.
+   // PushInt, then IntOperationConstantLocalAfterConstant's words with one operation after, then
+   // from head + 11 LocalOperationOnIntStoreLocal's on one local (%s = (%s + (%x ^ c1) % c2) % c3):
+   // no value stands on a stack.
    ORBRIX_INSTRUCTION_PART static void pushIntThenLocalTwoConstOperationsStoreLocal(Run& run,
                                                                                     const CodeWord* code,
                                                                                     dsize_t head)
@@ -2923,10 +2967,16 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       ORBRIX_COMPARE_AND_JUMP(GreaterEqual, >=)
       ORBRIX_COMPARE_AND_JUMP(Less, <)
       ORBRIX_COMPARE_AND_JUMP(LessEqual, <=)
-      ORBRIX_COMPARE_AND_JUMP(NotEqual, !=)
 #undef ORBRIX_COMPARE_AND_JUMP
    doJumpToEqualCase:
-      if (const U32 target = equalCaseTarget(*run))
+      if (const U32 target = equalCaseTarget<false>(*run))
+      {
+         pc = target;
+         NEXT_INSTRUCTION();
+      }
+      goto coveredInstructions;
+   doJumpToEqualCaseOfInt:
+      if (const U32 target = equalCaseTarget<true>(*run))
       {
          pc = target;
          NEXT_INSTRUCTION();
@@ -2973,6 +3023,19 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       const CodeWord site = run->sites[operationAt<Read::right, Read::left>(run->opIp + reads)];            \
       if (!readsStand<type##Value, Read::right, Read::left, Following::then>(site))                         \
       {                                                                                                     \
+         /* The count of a truncated result fails the test above, keeping the rest from testing it; */    \
+         /* entered at its reads, past its constant, the covered instructions run. */                       \
+         if constexpr (isFloat<type##Value> && reads > 0 && readSize(Read::right) > 1 &&                    \
+                       readSize(Read::left) > 1)                                                            \
+         {                                                                                                  \
+            if ((site & FollowingTruncated) == FollowingTruncated &&                                        \
+                readsStand<FloatValue, Read::right, Read::left, Following::then, true>())                   \
+            {                                                                                               \
+               pc = operationOfReads<FloatValue, Read::right, Read::left, false, Following::then, true>(     \
+                  *run, site);                                                                              \
+               NEXT_INSTRUCTION();                                                                          \
+            }                                                                                               \
+         }                                                                                                  \
          goto coveredInstructions;                                                                          \
       }                                                                                                     \
       pc = operationOfReads<type##Value, Read::right, Read::left, false, Following::then>(*run, site);       \
@@ -3304,14 +3367,6 @@ const char* CodeBlock::exec(U32 ip, StringTableEntry functionName, Namespace* th
       goto storeIntDrop;
    }
 
-   doPushIntThenLocalTwoConstOperations:
-      if (gIntTop + 4 >= NumericStackSize)
-      {
-         goto coveredInstructions;
-      }
-      pushIntThenLocalTwoConstOperations(*run, code);
-      pc += 10;
-      NEXT_INSTRUCTION();
    doPushIntThenLocalTwoConstOperationsStoreLocal:
       if (!Run::hasRoom(4, 2)) [[unlikely]]
       {

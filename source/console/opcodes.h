@@ -134,7 +134,8 @@ typedef uintptr_t CodeWord;
    /* PushFloat, FindOrCreateVar of a local name, LoadVarFloat, FloatAdd or FloatSub, StoreVarFloat, DropFloat */ \
    X(UpdateLocalFloat, "FONOOOO") \
    X(UpdateGlobalFloat, "FONOOOO") \
-   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero */ \
+   /* A float comparison, then JumpIfIntZero or JumpIfIntNonzero; a FloatNotEqual runs as */ \
+   /* FloatEqual with the jump's sense flipped (a != b is !(a == b) for every value, NaN included) */ \
    X(FloatEqualJumpIfZero, "OJ") \
    X(FloatEqualJumpIfNonzero, "OJ") \
    X(FloatGreaterJumpIfZero, "OJ") \
@@ -145,13 +146,14 @@ typedef uintptr_t CodeWord;
    X(FloatLessJumpIfNonzero, "OJ") \
    X(FloatLessEqualJumpIfZero, "OJ") \
    X(FloatLessEqualJumpIfNonzero, "OJ") \
-   X(FloatNotEqualJumpIfZero, "OJ") \
-   X(FloatNotEqualJumpIfNonzero, "OJ") \
    /* The FloatEqual of the first test of a chain of constant cases (console/caseChains.h), then its */ \
    /* jump: any program choosing among numeric cases (a switch, an if/else-if chain on one value). */ \
    /* A switch of five values on %i & 7 takes 0.45 of the instructions, an if/else-if chain of five */ \
    /* on (%i * 7) % 9 0.83 */ \
    X(JumpToEqualCase, "OJ") \
+   /* The IntToFloat of an integer expression (a remainder, a mask) just before JumpToEqualCase, */ \
+   /* then its words: the value is compared where it was computed */ \
+   X(JumpToEqualCaseOfInt, "OOJ") \
    X(ReturnFloat, "O") /* FloatToText, Return */ \
    X(ReturnInt, "O") /* IntToText, Return */ \
    X(ReturnLocalText, "NOO") /* FindVar of a local name, LoadVarText, Return */ \
@@ -196,13 +198,10 @@ typedef uintptr_t CodeWord;
    /* element's name as the current text before another text is made */ \
    X(FindGlobalElementNameUnread, "NOONOOO") \
    X(FindOrCreateGlobalElementNameUnread, "NOONOOO") \
-   /* PushInt, then IntOperationConstantLocalAfterConstant's words with one operation following: */ \
-   /* the divisor of a sum's remainder pushed before the sum ((%x + (%i & 1023) % 77) % 4093 takes */ \
-   /* 135 machine instructions where the operations of reads take 159) */ \
-   X(PushIntThenLocalTwoConstOperations, "VOVOVONOOO") \
-   /* PushIntThenLocalTwoConstOperations' words, then LocalOperationOnIntStoreLocal's reading and */ \
-   /* storing one local: any checksum or hash kept in range (%s = (%s + (%i & 1023) % 77) % 4093 */ \
-   /* takes 61 machine instructions where the operations of reads take 152) */ \
+   /* PushInt, then IntOperationConstantLocalAfterConstant's words with one operation following */ \
+   /* (the divisor of a sum's remainder pushed before the sum), then LocalOperationOnIntStoreLocal's */ \
+   /* reading and storing one local: any checksum or hash kept in range (%s = (%s + (%i & 1023) % */ \
+   /* 77) % 4093 takes 61 machine instructions where the operations of reads take 152) */ \
    X(PushIntThenLocalTwoConstOperationsStoreLocal, "VOVOVONOOOONOOOOONOO") \
    /* FloatOperationConstantLocal's words, then FloatOperationConstantLocalAfterConstant's with */ \
    /* two operations following and the store, reading and storing one local: any damped or */ \
@@ -313,19 +312,8 @@ typedef uintptr_t CodeWord;
    X(type##Operation##right##left, "") \
    X(type##Operation##right##left##StoreLocal, "") \
    X(type##Operation##right##left##OnValues, "")
-// Y(X, type, right, left) for each pair of operand kinds that has both forms.
-#define ORBRIX_READ_PAIRS(Y, X, type) \
-   Y(X, type, Local, Local) \
-   Y(X, type, Local, Constant) \
-   Y(X, type, Constant, Local) \
-   Y(X, type, Constant, Constant) \
-   Y(X, type, Computed, Local) \
-   Y(X, type, Computed, Constant) \
-   Y(X, type, Converted, Local) \
-   Y(X, type, Converted, Constant) \
-   Y(X, type, Computed, Converted)
-// The pairs whose operands are all reads, for the AfterConstant forms: a computed operand would be
-// the constant itself.
+// Y(X, type, right, left) for each pair of operand kinds whose operands are all reads: those of
+// the AfterConstant forms, where a computed operand would be the constant itself.
 #define ORBRIX_READ_PAIRS_AFTER_CONSTANT(Y, X, type) \
    Y(X, type, Local, Local) \
    Y(X, type, Local, Constant) \
@@ -333,6 +321,12 @@ typedef uintptr_t CodeWord;
    Y(X, type, Constant, Constant) \
    Y(X, type, Converted, Local) \
    Y(X, type, Converted, Constant)
+// Y(X, type, right, left) for each pair of operand kinds that has both forms.
+#define ORBRIX_READ_PAIRS(Y, X, type) \
+   ORBRIX_READ_PAIRS_AFTER_CONSTANT(Y, X, type) \
+   Y(X, type, Computed, Local) \
+   Y(X, type, Computed, Constant) \
+   Y(X, type, Computed, Converted)
 #define ORBRIX_OPERATION_OF_READS_AFTER_CONSTANT(X, type, right, left) \
    X(type##Operation##right##left##AfterConstant, "")
 // Both operands computed before (the left one on top) is only stored: the operation alone is one
@@ -341,8 +335,9 @@ typedef uintptr_t CodeWord;
    ORBRIX_READ_PAIRS(ORBRIX_OPERATION_OF_READS, X, type) \
    X(type##OperationComputedComputedStoreLocal, "")
 // A comparison of reads: a float comparison whose operands are read as those of the float
-// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says: any test
-// of locals, constants and computed values takes one instruction.
+// operations of reads, then its JumpIfIntZero or JumpIfIntNonzero, which the opcode says (flipped
+// for a FloatNotEqual, run as FloatEqual): any test of locals, constants and computed values takes
+// one instruction.
 #define ORBRIX_COMPARISON_OF_READS(X, type, right, left) \
    X(type##Comparison##right##left##JumpIfZero, "") \
    X(type##Comparison##right##left##JumpIfNonzero, "")
@@ -379,6 +374,11 @@ static_assert(OpDefineFunction == 0 && OpPushCallFrame == 80 && OpBreakpoint == 
 // The flag of an operation of reads' site word that says its result is stored after the
 // operations following it.
 constexpr CodeWord FollowingThenStored = CodeWord(1) << 16;
+// The count of operations following that says, in a float AfterConstant form's site word, that no
+// float operation follows, but a FloatToInt and an integer operation on the PushInt constant
+// pushed before its reads: any remainder or mask of a sum or product ((%i + %j) % n). No stack
+// holds as many values.
+constexpr CodeWord FollowingTruncated = FollowingThenStored - 1;
 
 // Call kinds, the third operand of OpCallUnresolved and OpCall.
 enum CallKind : U32

@@ -23,11 +23,11 @@ static_assert(OpFloatGreater == OpFloatEqual + 1 && OpFloatGreaterEqual == OpFlo
               OpFloatLess == OpFloatEqual + 3 && OpFloatLessEqual == OpFloatEqual + 4 &&
               OpFloatNotEqual == OpFloatEqual + 5);
 static_assert(OpFloatGreaterJumpIfZero == OpFloatEqualJumpIfZero + 2 &&
-              OpFloatNotEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 11 &&
+              OpFloatLessEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 9 &&
               OpFloatEqualJumpIfNonzero == OpFloatEqualJumpIfZero + 1);
 static_assert(OpFloatOperationConstantLocal == OpFloatOperationLocalLocal + 6 &&
               OpFloatOperationConstantLocalOnValues == OpFloatOperationLocalLocal + 8 &&
-              OpFloatOperationConvertedConstantStoreLocal == OpFloatOperationLocalLocal + 22 &&
+              OpFloatOperationConvertedConstantStoreLocal == OpFloatOperationLocalLocal + 16 &&
               OpFloatOperationComputedConvertedOnValues == OpFloatOperationLocalLocal + 26 &&
               OpFloatOperationComputedComputedStoreLocal == OpFloatOperationLocalLocal + 27 &&
               OpIntOperationLocalLocal == OpFloatOperationLocalLocal + 28 &&
@@ -134,7 +134,7 @@ namespace
             case OpPushInt:
             case OpPushFloat:
                markCaseChain(ip);
-               if (const U32 end = pushIntThenLocalTwoConstOperations(ip, next))
+               if (const U32 end = pushIntThenLocalTwoConstOperationsStoreLocal(ip, next))
                {
                   return end;
                }
@@ -189,6 +189,12 @@ namespace
                }
                return next;
             case OpIntToFloat:
+               if (mCaseMarks[next] == ChainHead)
+               {
+                  mDecoded[ip] = OpJumpToEqualCaseOfInt;
+                  mDecoded[next] = OpJumpToEqualCase;
+                  return next + 3;
+               }
                if (const U32 end = localOperationOnIntStoreLocal(ip, next))
                {
                   return end;
@@ -938,19 +944,22 @@ namespace
 
       U32 comparison(U32 ip, U32 next)
       {
+         if (!(covers(next, OpJumpIfIntZero) || covers(next, OpJumpIfIntNonzero)) || next + 1 >= mCodeSize)
+         {
+            return next;
+         }
          // The private opcodes follow the comparisons' order, each with its two jumps.
-         const U32 pair = 2 * U32(mCode[ip] - OpFloatEqual);
-         if (covers(next, OpJumpIfIntZero) && next + 1 < mCodeSize)
-         {
-            mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair);
-            return next + 2;
-         }
-         if (covers(next, OpJumpIfIntNonzero) && next + 1 < mCodeSize)
-         {
-            mDecoded[ip] = Opcode(OpFloatEqualJumpIfNonzero + pair);
-            return next + 2;
-         }
-         return next;
+         const U32 pair = mCode[ip] == OpFloatNotEqual ? 0 : 2 * U32(mCode[ip] - OpFloatEqual);
+         mDecoded[ip] = Opcode(OpFloatEqualJumpIfZero + pair + jumpsIfNonzero(ip));
+         return next + 2;
+      }
+
+      // Whether the private opcode of the comparison at position and its jump is the JumpIfNonzero
+      // one: a FloatNotEqual runs as FloatEqual with the jump's sense flipped, exact for every
+      // value (NaN is unequal to all, itself included).
+      bool jumpsIfNonzero(U32 position) const
+      {
+         return (mCode[position + 1] == OpJumpIfIntNonzero) != (mCode[position] == OpFloatNotEqual);
       }
 
       static bool isLocalName(StringTableEntry name) { return name && name[0] != '$'; }
@@ -1014,31 +1023,27 @@ namespace
       }
 
       // An integer constant pushed just before two integer constant operations on a local (the
-      // right operand of an operation on their result, as in (... + (%i ^ 5) % 1000) % 100003).
-      U32 pushIntThenLocalTwoConstOperations(U32 ip, U32 next)
+      // right operand of an operation on their result, as in (%s + (%i ^ 5) % 1000) % 100003), their
+      // result added to that local and the sum's remainder stored into it: one instruction.
+      U32 pushIntThenLocalTwoConstOperationsStoreLocal(U32 ip, U32 next)
       {
          if (mCode[ip] != OpPushInt || !covers(next, OpPushInt))
          {
             return 0;
          }
          const U32 end = operationOfReads(next, false);
-         if (end == 0 || mDecoded[next] != OpIntOperationConstantLocalAfterConstant || mSites[next + 7] != 1)
+         if (end == 0 || mDecoded[next] != OpIntOperationConstantLocalAfterConstant || mSites[next + 7] != 1 ||
+             !covers(end, OpIntToFloat))
          {
             return 0;
          }
-         mDecoded[ip] = OpPushIntThenLocalTwoConstOperations;
-         // Their result added to a local and the sum's remainder stored into that local: one
-         // instruction.
-         if (covers(end, OpIntToFloat))
+         const U32 stored = translate(end, end + 1);
+         if (mDecoded[end] != OpLocalOperationOnIntStoreLocal || nameAt(end + 2) != nameAt(end + 8))
          {
-            const U32 stored = translate(end, end + 1);
-            if (mDecoded[end] == OpLocalOperationOnIntStoreLocal && nameAt(end + 2) == nameAt(end + 8))
-            {
-               mDecoded[ip] = OpPushIntThenLocalTwoConstOperationsStoreLocal;
-               return stored;
-            }
+            return 0;
          }
-         return end;
+         mDecoded[ip] = OpPushIntThenLocalTwoConstOperationsStoreLocal;
+         return stored;
       }
 
       // An integer local and a constant in an operation whose result is stored as a statement in a
@@ -1080,8 +1085,8 @@ namespace
       {
          LocalRead,
          ConstantRead,
-         ComputedValue,
-         ConvertedValue
+         ConvertedValue,
+         ComputedValue
       };
 
       // An operation of reads' operand whose words start at a position: its kind, the type of the
@@ -1169,9 +1174,14 @@ namespace
          {
             following++;
          }
+         // A float result of reads alone truncated for an integer operation on the constant
+         // ((%i + %j) % n).
+         const bool truncated = constant != NoConstant && first.isFloat && !compares && following == 0 &&
+                                right <= ConstantRead && left <= ConstantRead && covers(operation + 1, OpFloatToInt) &&
+                                coversOperation(operation + 2, OpLoadVarInt);
          if (constant != NoConstant &&
-             (following == 0 || right == ComputedValue || left == ComputedValue ||
-              (mCode[constant] == OpPushFloat) != first.isFloat))
+             ((following == 0 && !truncated) || right == ComputedValue || left == ComputedValue ||
+              (mCode[constant] == OpPushFloat) != (first.isFloat && !truncated)))
          {
             return 0;
          }
@@ -1187,28 +1197,27 @@ namespace
          const U32 pair = left == ConvertedValue ? 8 : 2 * right + left;
          if (compares)
          {
-            const bool jumpsIfNonzero = mCode[operation + 1] == OpJumpIfIntNonzero;
             const bool localBelowConstant =
                right == ConstantRead && left == LocalRead && mCode[operation] == OpFloatLess;
             mDecoded[ip] = Opcode((localBelowConstant ? OpFloatLessConstantLocalJumpIfZero
                                                       : OpFloatComparisonLocalLocalJumpIfZero + 2 * pair) +
-                                  jumpsIfNonzero);
+                                  jumpsIfNonzero(operation));
             return operation + 3;
          }
-         const U32 store = operation + 1 + following;
+         const U32 store = operation + 1 + (truncated ? 2 : following);
+         const bool storesFloat = first.isFloat && !truncated;
          const bool stored =
             covers(store, OpFindOrCreateVar) && store + 1 < mCodeSize && isLocalName(nameAt(store + 1)) &&
-            covers(store + 2, first.isFloat ? OpStoreVarFloat : OpStoreVarInt) &&
-            covers(store + 3, first.isFloat ? OpDropFloat : OpDropInt);
-         mSites[operation] = following | (stored ? FollowingThenStored : 0);
+            covers(store + 2, storesFloat ? OpStoreVarFloat : OpStoreVarInt) &&
+            covers(store + 3, storesFloat ? OpDropFloat : OpDropInt);
+         mSites[operation] = (truncated ? FollowingTruncated : following) | (stored ? FollowingThenStored : 0);
          const U32 base = first.isFloat ? OpFloatOperationLocalLocal : OpIntOperationLocalLocal;
-         mDecoded[ip] = Opcode(base + 3 * pair + (following > 0 ? 2 : stored));
+         mDecoded[ip] = Opcode(base + 3 * pair + (following > 0 || truncated ? 2 : stored));
          if (constant != NoConstant)
          {
-            // The pairs of reads alone, with the converted right ones after the other four.
             const U32 afterBase =
                first.isFloat ? OpFloatOperationLocalLocalAfterConstant : OpIntOperationLocalLocalAfterConstant;
-            mDecoded[constant] = Opcode(afterBase + (pair < 4 ? pair : pair - 2));
+            mDecoded[constant] = Opcode(afterBase + pair);
          }
          return stored ? variableLookup(store, store + 2) : store;
       }

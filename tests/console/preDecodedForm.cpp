@@ -318,6 +318,9 @@ TEST_F(PreDecodedFormTest, FusedInstructionsNearFullStacksStopAsTheInstructionsT
        "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"truncated()", " | ", 65534,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
+      {"truncated()", " + ", 65533, "65536"},
+      {"truncated()", " + ", 65534,
+       "<input> (1): Float stack overflow (more than 65535 values). The evaluation stops."},
       {"shifted()", " | ", 65531, "5"},
       {"shifted()", " | ", 65532,
        "<input> (1): Integer stack overflow (more than 65535 values). The evaluation stops."},
@@ -516,14 +519,35 @@ TEST_F(PreDecodedFormTest, OperationsFollowingReadsTakeTheValuesBelowAndAConstan
                                               "11 0 1.67772e+07", "-8 1.67772e+07 4 -15"}));
 }
 
+TEST_F(PreDecodedFormTest, AFloatResultOfReadsTruncatedForAnIntegerOperationOnAConstantKeepsItsRules)
+{
+   // (%a + %b) % n and its like over each pair of local and constant reads, stored or not: the float
+   // result truncated as FloatToInt truncates it (NaN and beyond 64 bits to the smallest integer), a
+   // remainder by 0, a negative value, a text local read as its number, a missing local warned
+   // about in its turn.
+   Con::warnUndefinedVariables = true;
+   const std::vector<std::string> lines = printedBothWays(
+      "function truncations(%a, %b) { %zero = 0; %nan = %zero / %zero;"
+      "  %r = (%a + %b) % 7; %s = (%a * 2) & 6; %t = (3 - %b) ^ 5; %u = (2.5 * 4) | 1;"
+      "  echo(%r SPC %s SPC %t SPC %u SPC ((%a - %b) % 0) SPC ((%a * %b) >> 1) SPC ((%nan + %a) % 5) SPC"
+      "    ((%missing + %a) % 3)); }"
+      "truncations(7.9, 3); truncations(-13.5, 0.25); truncations(\"4abc\", 1e20);");
+   Con::warnUndefinedVariables = false;
+   const std::string missing = "Variable referenced before assignment: %missing";
+   EXPECT_EQ(lines, (std::vector<std::string>{missing, "3 6 5 11 0 11 -3 1", missing, "-6 4 7 11 0 -2 -3 -1",
+                                              missing, "-1 0 5 11 0 0 -3 1"}));
+}
+
 TEST_F(PreDecodedFormTest, ComparisonsOfReadsOfEveryShapeJumpAsTheirComparisonsWould)
 {
    // Each operand of a comparison read where it stands (a local, a constant, the value computed
    // before, an integer converted), in every order, tested by an if (a jump when it fails) and by
    // a loop (a jump when it holds): NaN fails every test but !=, a text local compares by its
    // number, an integer result by its 64-bit value, missing locals are warned about in their turn.
+   // A != of values that are not reads (a call's result) jumps both ways as its comparison would.
    Con::warnUndefinedVariables = true;
    const std::vector<std::string> lines = printedBothWays(
+      "function id(%v) { return %v; }"
       "function tests(%x, %y) { %t = \"12abc\"; %m = ~0; %zero = 0; %nan = %zero / %zero; %r = \"\";"
       "  if (%x < %y) %r = %r @ \"a\"; if (%x <= 2) %r = %r @ \"b\"; if (3 > %y) %r = %r @ \"c\";"
       "  if (1.5 >= 2) %r = %r @ \"d\"; if (%x == %y * 2) %r = %r @ \"e\"; if (%y < (%x & 7)) %r = %r @ \"f\";"
@@ -533,15 +557,16 @@ TEST_F(PreDecodedFormTest, ComparisonsOfReadsOfEveryShapeJumpAsTheirComparisonsW
       "  if (%missing < %x) %r = %r @ \"o\"; if (%x != %other) %r = %r @ \"p\"; echo(%r); %r = \"\";"
       "  if (%nan < %x) %r = %r @ \"q\"; if (%nan != %nan) %r = %r @ \"r\"; if (%nan == %nan) %r = %r @ \"s\";"
       "  if (%x >= %nan) %r = %r @ \"t\"; if ((%x & 3) != 3) %r = %r @ \"u\";"
+      "  if (id(%nan) != %nan) %r = %r @ \"x\"; if (id(%x) != %x) %r = %r @ \"y\"; %n = 0; while (id(%n) != 2) %n++;"
       "  for (%i = 0; %i < %y; %i++) %r = %r @ \"w\"; %k = %x; while ((%k & 3) != 3) %k++;"
-      "  for (%j = %x; 2 > %j; %j++) %r = %r @ \"v\"; echo(%r SPC %k SPC (%x < %y) SPC (%x % 3 == 1)); }"
+      "  for (%j = %x; 2 > %j; %j++) %r = %r @ \"v\"; echo(%r SPC %k SPC (%x < %y) SPC (%x % 3 == 1) SPC %n); }"
       "tests(12, 3); tests(-2.5, 2); tests(\"4abc\", 0);");
    Con::warnUndefinedVariables = false;
    const auto missing = [](const char* name) { return std::string("Variable referenced before assignment: ") + name; };
-   EXPECT_EQ(lines, (std::vector<std::string>{missing("%missing"), missing("%other"), "fhijklmnop", "ruwww 15 0 0",
+   EXPECT_EQ(lines, (std::vector<std::string>{missing("%missing"), missing("%other"), "fhijklmnop", "ruxwww 15 0 0 2",
                                               missing("%missing"), missing("%other"), "abcfhijkmp",
-                                              "ruwwvvvvv -1.5 1 0", missing("%missing"), missing("%other"),
-                                              "cfhijkmnop", "ru 7 0 1"}));
+                                              "ruxwwvvvvv -1.5 1 0 2", missing("%missing"), missing("%other"),
+                                              "cfhijkmnop", "rux 7 0 1 2"}));
 }
 
 TEST_F(PreDecodedFormTest, ConversionsBetweenIntegerAndFloatOperationsKeepTheirValueRules)
