@@ -52,9 +52,9 @@ namespace
    // The local slots of the runs in the pre-decoded form (console/preDecodedCode.h), innermost
    // last; a call whose slots would not fit runs the code instead.
    constexpr U32 SlotStackSize = 65536;
-   VariableEntry* gSlots[SlotStackSize];
+   LargeStatic VariableEntry* gSlots[SlotStackSize];
    // The entries kept at each place of the slot stack (LocalSlots).
-   VariableDictionary::NamedEntry* gSlotEntries[SlotStackSize];
+   LargeStatic VariableDictionary::NamedEntry* gSlotEntries[SlotStackSize];
    U32 gSlotTop = 0;
 
    U32 gRunDepth = 0;
@@ -85,10 +85,10 @@ namespace
          Run run;
       };
    };
-   CallRecord gCallRecords[MaxRunDepth + 1];
+   LargeStatic CallRecord gCallRecords[MaxRunDepth + 1];
    // Per run depth: exec's own run at that depth, or null where the run there is the call
    // record's.
-   Run* gExecRuns[MaxRunDepth + 1];
+   LargeStatic Run* gExecRuns[MaxRunDepth + 1];
    // The deepest record whose run has taken a block's code: the records below it are the ones a
    // block going has to clear.
    U32 gDeepestCodeTaken = 0;
@@ -678,8 +678,8 @@ namespace
 
 namespace Interpreter
 {
-   S64 gIntStack[NumericStackSize];
-   F64 gFloatStack[NumericStackSize];
+   LargeStatic S64 gIntStack[NumericStackSize];
+   LargeStatic F64 gFloatStack[NumericStackSize];
    U32 gIntTop = 0;
    U32 gFloatTop = 0;
    U32 gStopped = 0;
