@@ -163,7 +163,7 @@ namespace
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
-   char gComponent[ComponentFields::TextSize];
+   LargeStatic char gComponent[ComponentFields::TextSize];
 
    // The variable an assignment copying one variable into another reads, kept from the
    // instruction beginning the copy to the one storing it, which follows with no call between;
@@ -860,8 +860,8 @@ namespace Interpreter
          {
             // Reading a variable's number form writes on the string stack, so the new word is
             // copied off it first.
-            static char newWord[ComponentFields::TextSize];
-            static char composed[ComponentFields::TextSize];
+            LargeStatic static char newWord[ComponentFields::TextSize];
+            LargeStatic static char composed[ComponentFields::TextSize];
             const char* text = gTextStack.getText();
             const dsize_t length = strLength(text);
             if (length >= ComponentFields::TextSize)

@@ -1,6 +1,7 @@
 #include "core/crc.h"
 
 #include "core/stream.h"
+#include "platform/platformMemory.h"
 
 namespace
 {
