@@ -2,7 +2,6 @@
 
 #include "audio/openALTable.h"
 #include "math/mMatrix.h"
-#include "platform/platformMemory.h"
 #include "platform/platformTime.h"
 
 AudioLayer gAudioLayer;

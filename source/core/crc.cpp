@@ -1,7 +1,6 @@
 #include "core/crc.h"
 
 #include "core/stream.h"
-#include "platform/platformMemory.h"
 
 namespace
 {
