@@ -67,7 +67,7 @@ namespace
 
 const char* getStringElement(const char* text, U32 index)
 {
-   static char element[ElementBufferSize];
+   LargeStatic static char element[ElementBufferSize];
    U32 length = 0;
    const char* start = findElement(text, index, &length);
    if (start == nullptr)

@@ -42,7 +42,7 @@ namespace
 
    Pool& pool()
    {
-      static Pool instance;
+      LargeStatic static Pool instance;
       return instance;
    }
 

@@ -510,7 +510,7 @@ void CodeBlock::findLine(U32 ip, U32& line, U32& opcode) const
 
 const char* CodeBlock::getFileLine(U32 ip) const
 {
-   static char buffer[Platform::MaxPathLength + 32];
+   LargeStatic static char buffer[Platform::MaxPathLength + 32];
    U32 line = 0;
    U32 opcode = 0;
    findLine(ip, line, opcode);

@@ -52,9 +52,9 @@ namespace
    // The local slots of the runs in the pre-decoded form (console/preDecodedCode.h), innermost
    // last; a call whose slots would not fit runs the code instead.
    constexpr U32 SlotStackSize = 65536;
-   VariableEntry* gSlots[SlotStackSize];
+   LargeStatic VariableEntry* gSlots[SlotStackSize];
    // The entries kept at each place of the slot stack (LocalSlots).
-   VariableDictionary::NamedEntry* gSlotEntries[SlotStackSize];
+   LargeStatic VariableDictionary::NamedEntry* gSlotEntries[SlotStackSize];
    U32 gSlotTop = 0;
 
    U32 gRunDepth = 0;
@@ -85,10 +85,10 @@ namespace
          Run run;
       };
    };
-   CallRecord gCallRecords[MaxRunDepth + 1];
+   LargeStatic CallRecord gCallRecords[MaxRunDepth + 1];
    // Per run depth: exec's own run at that depth, or null where the run there is the call
    // record's.
-   Run* gExecRuns[MaxRunDepth + 1];
+   LargeStatic Run* gExecRuns[MaxRunDepth + 1];
    // The deepest record whose run has taken a block's code: the records below it are the ones a
    // block going has to clear.
    U32 gDeepestCodeTaken = 0;
@@ -163,7 +163,7 @@ namespace
    // reads, which it uses before any other run starts: no run's native frame holds them.
    char gFieldIndex[FieldIndexSize];
    char gPreviousFieldIndex[PreviousFieldIndexSize];
-   char gComponent[ComponentFields::TextSize];
+   LargeStatic char gComponent[ComponentFields::TextSize];
 
    // The variable an assignment copying one variable into another reads, kept from the
    // instruction beginning the copy to the one storing it, which follows with no call between;
@@ -735,8 +735,8 @@ namespace
 
 namespace Interpreter
 {
-   S64 gIntStack[NumericStackSize];
-   F64 gFloatStack[NumericStackSize];
+   LargeStatic S64 gIntStack[NumericStackSize];
+   LargeStatic F64 gFloatStack[NumericStackSize];
    U32 gIntTop = 0;
    U32 gFloatTop = 0;
    U32 gStopped = 0;
@@ -917,8 +917,8 @@ namespace Interpreter
          {
             // Reading a variable's number form writes on the string stack, so the new word is
             // copied off it first.
-            static char newWord[ComponentFields::TextSize];
-            static char composed[ComponentFields::TextSize];
+            LargeStatic static char newWord[ComponentFields::TextSize];
+            LargeStatic static char composed[ComponentFields::TextSize];
             const char* text = gTextStack.getText();
             const dsize_t length = strLength(text);
             if (length >= ComponentFields::TextSize)

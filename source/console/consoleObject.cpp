@@ -126,9 +126,9 @@ namespace
       void clear() { mEntries.clear(); }
 
    private:
-      // The classes' registrations make some 240 entries: the table then fits in the memory
-      // the console's member index has just freed.
-      PairKeyTable<const char*, Kind, Remembered> mEntries{512};
+      // The classes' registrations make some 670 entries: the table then holds them without
+      // growing, in the memory the console's member index has just freed.
+      PairKeyTable<const char*, Kind, Remembered> mEntries{1024};
    };
 
    RegistrationNames gRegistrationNames;

@@ -6,6 +6,7 @@
 #include "console/namespace.h"
 #include "console/pathExpansion.h"
 #include "console/scriptEvalState.h"
+#include "platform/platformMemory.h"
 #include "platform/platformPaths.h"
 #include "platform/platformString.h"
 #include "sim/simManager.h"
@@ -33,7 +34,7 @@ namespace
 
    StringTableEntry globalName(const char* name)
    {
-      static char buffer[VariableNameBufferSize];
+      LargeStatic static char buffer[VariableNameBufferSize];
       return internWithSigil(name, '$', buffer, sizeof(buffer));
    }
 
@@ -98,7 +99,7 @@ void Con::setLocalVariable(const char* name, const char* value)
    {
       return;
    }
-   static char buffer[VariableNameBufferSize];
+   LargeStatic static char buffer[VariableNameBufferSize];
    frame->setVariable(internWithSigil(name, '%', buffer, sizeof(buffer)), value);
 }
 

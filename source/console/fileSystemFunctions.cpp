@@ -25,7 +25,7 @@ namespace
       ResourceObject* object = nullptr;
       char fullName[Platform::MaxPathLength] = {};
    };
-   SearchState gSearch;
+   LargeStatic SearchState gSearch;
 
    void clearSearch()
    {

@@ -23,7 +23,7 @@ Namespace* Namespace::smGlobalNamespace = nullptr;
 U64 Namespace::smCacheSequence = 0;
 U32 Namespace::smTableSequence = 0;
 U32 Namespace::smMembersMade = 0;
-StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
+LargeStatic StringTableEntry Namespace::smActivePackages[Namespace::MaxActivePackages];
 U32 Namespace::smNumActivePackages = 0;
 U32 Namespace::smOldNumActivePackages = 0;
 

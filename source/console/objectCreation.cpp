@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "console/consoleObject.h"
 #include "console/objectCreationKinds.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "sim/message.h"
 #include "sim/simDataBlock.h"
@@ -58,7 +59,7 @@ namespace
       StringTableEntry objectName;
    };
 
-   CreationSite gCreationSites[64];
+   LargeStatic CreationSite gCreationSites[64];
 
    CreationSite& creationSite(const ScriptPlace& place)
    {

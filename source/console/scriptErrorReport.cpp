@@ -12,7 +12,7 @@
 namespace
 {
    bool sSyntaxError = false;
-   char sErrorLine[2200] = "";
+   LargeStatic char sErrorLine[2200] = "";
    // Tells scripts that a new error was reported.
    S32 sErrorHash = 1000;
 

@@ -34,7 +34,7 @@ namespace
    constexpr U32 MaxCompletionLength = 4096;
 
    // What the last completion produced, and the word it was completing.
-   char gLastCompletion[MaxCompletionLength];
+   LargeStatic char gLastCompletion[MaxCompletionLength];
    U32 gWordStart = 0;
    U32 gPrefixLength = 0;
    // The object whose methods are being offered; scripts may delete it between two calls.

@@ -6,9 +6,9 @@
 #include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
-constinit TextStack gTextStack;
+LargeStatic constinit TextStack gTextStack;
 
-char TextStack::sFirstBlock[TextStack::InitialSize];
+LargeStatic char TextStack::sFirstBlock[TextStack::InitialSize];
 TextStack::Block TextStack::sMain = {sFirstBlock, InitialSize};
 
 void TextStack::Block::ensure(U32 end, U32 minimumSize)

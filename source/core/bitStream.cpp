@@ -120,7 +120,7 @@ namespace
 
    const HuffmanTables& huffmanTables()
    {
-      static const HuffmanTables tables = buildHuffmanTables();
+      LargeStatic static const HuffmanTables tables = buildHuffmanTables();
       return tables;
    }
 
@@ -202,7 +202,7 @@ namespace
 
 BitStream* BitStream::getPacketStream(U32 size)
 {
-   static U8 packetBuffer[MaxPacketSize];
+   LargeStatic static U8 packetBuffer[MaxPacketSize];
    const U32 readSize = size == 0 || size > MaxPacketSize ? MaxPacketSize : size;
    packetStream().setBuffer(packetBuffer, static_cast<S32>(readSize), MaxPacketSize);
    return &packetStream();

@@ -301,7 +301,7 @@ ResourceObject* ResourceManager::findNextMatching(const char* pattern, bool anyO
 
 U32 ResourceManager::collectMatches(WildcardMatcher& matcher)
 {
-   static char names[MatchBufferSize];
+   LargeStatic static char names[MatchBufferSize];
    U32 used = 0;
    U32 taken = 0;
    for (ResourceObject* object = mAllHead.mAllNext; object && !matcher.isFull(); object = object->mAllNext)

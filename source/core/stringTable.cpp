@@ -123,9 +123,9 @@ namespace
    constexpr U32 LaterCaseVariant = ~StringTableHash::HashBits;
 
    // Room for the names the engine's start-up interns (functions, classes, fields and their
-   // documentation: some 1,050, just more than 2,048 slots hold at half use), so the index does
-   // not grow through the doublings below that while the engine starts.
-   constexpr U32 InitialIndexSize = 4096;
+   // documentation: some 2,600, more than 4,096 slots hold at half use), so the index does not
+   // grow while the engine starts.
+   constexpr U32 InitialIndexSize = 8192;
    // A slot taken is passed over by this many: the next slots are most often its neighbours'.
    constexpr U32 ProbeStep = 101;
 

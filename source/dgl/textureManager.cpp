@@ -31,7 +31,7 @@ namespace
    TextureRecord* sListHead = nullptr;
    // Every bucket is empty whenever no manager exists: destroy frees each record, which
    // unlinks it. Kept here, the table takes no memory until a texture is named.
-   TextureRecord* sHashTable[HashBuckets] = {};
+   LargeStatic TextureRecord* sHashTable[HashBuckets] = {};
    Vector<CallbackEntry> sCallbacks;
    U32 sNextCallbackKey = 0;
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -24,15 +25,20 @@ void Host::keepFreedMemoryForReuse()
    mallopt(M_MMAP_THRESHOLD, LargestHeapBlock);
 }
 
-void Host::mapForWriting(void* block, std::size_t size)
+void Host::clearForWriting(void* block, std::size_t size)
 {
    static const std::uintptr_t pageSize = std::uintptr_t(sysconf(_SC_PAGESIZE));
-   const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
-   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(pageSize - 1);
-   if (end > start)
+   const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block);
+   const std::uintptr_t start = (first + pageSize - 1) & ~(pageSize - 1);
+   const std::uintptr_t end = (first + size) & ~(pageSize - 1);
+   if (end <= start || madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED) != 0)
    {
-      madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+      std::memset(block, 0, size);
+      return;
    }
+   std::memset(block, 0, start - first);
+   std::memset(reinterpret_cast<void*>(end), 0, first + size - end);
+   madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
 }
 
 void Host::adviseLargePages(void* block, std::size_t size)

@@ -10,10 +10,12 @@ namespace Host
    // page faults and zeroed pages on the next frame.
    void keepFreedMemoryForReuse();
 
-   // Maps the whole pages of a fresh block at once, ready for writing, rather than one fault per
-   // page as it is first written (two where a zero page was read first). For blocks about to be
-   // written all through; where the system cannot, the pages fault in as usual.
-   void mapForWriting(void* block, std::size_t size);
+   // Makes every byte of a block read as zero without writing its whole pages: the system gives
+   // fresh zero pages in their place, mapped at once, ready for writing, rather than one fault per
+   // page as each is first written. For large blocks about to be written all through: a block
+   // reused from the heap is not cleared by hand page by page, and one never used is not touched
+   // before its table needs it.
+   void clearForWriting(void* block, std::size_t size);
 
    // Asks that a block on a boundary of its own size be backed by large pages where the system
    // offers them on request: one fault then maps a whole large page instead of each small one.

@@ -1,5 +1,7 @@
 #include "host/hostProcess.h"
 
+#include "platform/platformMemory.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -133,7 +135,7 @@ U32 Host::getProcessId()
 
 const char* Host::getExecutablePath()
 {
-   static char path[4096];
+   LargeStatic static char path[4096];
    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
    path[length > 0 ? length : 0] = '\0';
    return path;

@@ -3,6 +3,7 @@
 #include "host/hostClock.h"
 #include "host/hostOpenAL.h"
 #include "host/hostSoundDecoder.h"
+#include "platform/platformMemory.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -497,7 +498,7 @@ bool System::fillStreamBuffer(Slot& slot, U32 buffer)
       return false;
    }
    SoundDecoder& decoder = *slot.sound->mStream;
-   static U8 samples[StreamBufferFrames * 4];
+   LargeStatic static U8 samples[StreamBufferFrames * 4];
    const U32 wanted = StreamBufferFrames * decoder.getFrameBytes();
    U32 filled = 0;
    bool rewound = false;
@@ -591,7 +592,7 @@ void System::renderElapsed()
    {
       mRenderedFrames = due - MaxRenderFrames;
    }
-   static S16 discarded[RenderSliceFrames * 2];
+   LargeStatic static S16 discarded[RenderSliceFrames * 2];
    while (mRenderedFrames < due)
    {
       const U32 frames = U32(std::min<U64>(due - mRenderedFrames, RenderSliceFrames));

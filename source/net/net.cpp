@@ -282,7 +282,7 @@ namespace
    // a read per record would give, for one system call instead of one per record.
    void receiveOnConnection(NetSocket socket)
    {
-      static U8 block[MaxReadsPerSocketPass * MaxPacketDataSize];
+      LargeStatic static U8 block[MaxReadsPerSocketPass * MaxPacketDataSize];
       SocketReceiveEvent event;
       event.tag = U32(socket);
       U32 recordsLeft = MaxReadsPerSocketPass;

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "core/bitStream.h"
 #include "game/gameVersion.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "platform/platformTime.h"
 #include "platform/processor.h"
@@ -26,7 +27,7 @@ namespace
    };
    constexpr U32 RequesterSlots = 64;
    constexpr U32 AnswersPerSecond = 10;
-   Requester sRequesters[RequesterSlots];
+   LargeStatic Requester sRequesters[RequesterSlots];
 
    U8 serverStatusFlags()
    {
@@ -235,7 +236,7 @@ void ServerQuery::handleInfoRequest(const NetAddress* address, U8 flags, U32 key
    char info[256];
    strCopyN(info, Con::getVariable("Pref::Server::Info"), sizeof(info) - 1);
    info[sizeof(info) - 1] = '\0';
-   static char queryText[BitStream::MaxPacketSize];
+   LargeStatic static char queryText[BitStream::MaxPacketSize];
    strCopyN(queryText, Con::callFunction(1, "onServerInfoQuery"), sizeof(queryText) - 1);
    queryText[sizeof(queryText) - 1] = '\0';
 

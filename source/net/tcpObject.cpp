@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "platform/event.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 #include "sim/simGroup.h"
 #include "sim/simManager.h"
@@ -15,7 +16,7 @@ ImplementConsoleClass(TCPObject);
 namespace
 {
    constexpr U32 TableSize = 256;
-   TCPObject* sTable[TableSize] = {};
+   LargeStatic TCPObject* sTable[TableSize] = {};
 
    TCPObject*& bucketOf(NetSocket socket)
    {

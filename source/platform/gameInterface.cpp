@@ -24,7 +24,7 @@ namespace
    // The journal, shared by recording and playback. A journal is a plain concatenation, in the
    // order they happened, of the posted event records and the values that other parts of the
    // system took from outside, so that a later run can replay them in place of live input.
-   FileStream sJournal;
+   LargeStatic FileStream sJournal;
 
    class QueueLock
    {

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/consoleRegistration.h"
+#include "platform/platformMemory.h"
 #include "platform/platformString.h"
 
 namespace
@@ -32,7 +33,7 @@ namespace
 
 char* Platform::getAssertionQuestion()
 {
-   static char question[AssertionQuestionSize];
+   LargeStatic static char question[AssertionQuestionSize];
    return question;
 }
 

@@ -260,7 +260,7 @@ bool Platform::setCurrentDirectory(const char* path)
 StringTableEntry Platform::getExecutableDirectory()
 {
    // The text is kept rather than its entry, which lives only as long as the table.
-   static char directory[2 * MaxPathLength] = "";
+   LargeStatic static char directory[2 * MaxPathLength] = "";
    if (directory[0] == '\0' && Host::getExecutablePath(directory, sizeof(directory)))
    {
       char* slash = strFindLastChar(directory, '/');

@@ -23,10 +23,16 @@ void* memRealloc(void* block, dsize_t size)
 
 void* memAllocZeroed(dsize_t size)
 {
-   void* block = std::calloc(1, size);
-   if (block && size >= MappedAtOnceSize)
+   if (size < MappedAtOnceSize)
    {
-      Host::mapForWriting(block, size);
+      return std::calloc(1, size);
+   }
+   // The heap's own clearing writes every page of a block it reuses or takes from the part of its
+   // top it holds already, faulting in pages no one has used yet.
+   void* block = std::malloc(size);
+   if (block)
+   {
+      Host::clearForWriting(block, size);
    }
    return block;
 }

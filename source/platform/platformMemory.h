@@ -3,6 +3,17 @@
 
 #include "platform/types.h"
 
+// Marks a zero-filled static of 4 KB or more (a stack, a buffer, a table), or of 1 KB or more that
+// start-up does not write. The link places these after the small statics, so the small ones, which
+// start-up mostly writes, share neighbouring pages instead of each sitting on its own page between
+// large buffers. A static left unmarked only costs start-up a page or two. The checked build keeps
+// the compiler's placement: the address sanitizer guards no object in a section of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define LargeStatic
+#else
+#define LargeStatic __attribute__((section(".lbss")))
+#endif
+
 void* memAlloc(dsize_t size);
 void* memRealloc(void* block, dsize_t size);
 // A block of size bytes that all read as zero, for a table about to be filled all through: a

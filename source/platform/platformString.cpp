@@ -15,7 +15,7 @@ namespace
    constexpr dsize_t TempFormatSize = 4096;
    constexpr S32 MaxScanPointers = 20;
 
-   char sTempFormatBuffer[TempFormatSize];
+   LargeStatic char sTempFormatBuffer[TempFormatSize];
    void* sScanPointers[MaxScanPointers];
 
    S32 sign(S32 value)

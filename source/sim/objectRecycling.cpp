@@ -22,7 +22,7 @@ namespace
    // Memory of deleted objects, linked through its first word, by size class. The rest is
    // poisoned for the address sanitizer while it waits, so that a use after deletion is still
    // caught; the link is not, so that the leak checker follows the chain.
-   void* gWaiting[LargestRecycled / Granule];
+   LargeStatic void* gWaiting[LargestRecycled / Granule];
 
    dsize_t sizeClass(dsize_t size)
    {

@@ -198,7 +198,7 @@ void WinConsole::process()
 ConsoleFunction(enableWinConsole, void, 2, 2,
                 "(enable) Shows or hides the system console for typing script lines.")
 {
-   static WinConsole console;
+   LargeStatic static WinConsole console;
    WindowsConsole = &console;
    console.enable(strToBool(argv[1]));
 }

@@ -8,7 +8,7 @@ namespace
 {
    // One record and one glyph buffer serve every font; glyphs are made on the main thread only.
    GFont::CharInfo sCharInfo;
-   U8 sGlyphBuffer[Host::GlyphBufferSize];
+   LargeStatic U8 sGlyphBuffer[Host::GlyphBufferSize];
 }
 
 WinFont::~WinFont()
