@@ -242,6 +242,23 @@ TEST(ScriptNumbers, BothReadingsOfATextAtOnceMatchTheSeparateOnes)
 
 namespace
 {
+   // A repeatable sequence of well-mixed 64-bit patterns (xorshift), for samples over every bit.
+   class BitsSequence
+   {
+   public:
+      explicit BitsSequence(U64 seed) : mState(seed) {}
+      U64 operator()()
+      {
+         mState ^= mState << 13;
+         mState ^= mState >> 7;
+         mState ^= mState << 17;
+         return mState;
+      }
+
+   private:
+      U64 mState;
+   };
+
    // Checks one value's "%g" text against the library's, and that reading it back (and a longer
    // text of the same value) gives the library's double, bit for bit.
    ::testing::AssertionResult agreesWithTheLibrary(F64 value)
@@ -375,14 +392,7 @@ TEST(ScriptNumbers, APlainIntegerIsAValueWhoseTextIsItsIntegersText)
 // 32-bit variable can hold, and doubles of any bits.
 TEST(ScriptNumbers, NumberTextsAgreeWithTheLibraryOverASample)
 {
-   U64 state = 0x9e3779b97f4a7c15ull;
-   auto next = [&state]()
-   {
-      state ^= state << 13;
-      state ^= state >> 7;
-      state ^= state << 17;
-      return state;
-   };
+   BitsSequence next(0x9e3779b97f4a7c15ull);
    constexpr int SampleSize = 30000;
    for (int i = 0; i < SampleSize; ++i)
    {
@@ -441,14 +451,7 @@ TEST(ScriptNumbers, AFixedTextValueReadsAndPrintsAsItsText)
    {
       EXPECT_TRUE(standsForItsText(value));
    }
-   U64 state = 0x2545f4914f6cdd1dull;
-   auto next = [&state]()
-   {
-      state ^= state << 13;
-      state ^= state >> 7;
-      state ^= state << 17;
-      return state;
-   };
+   BitsSequence next(0x2545f4914f6cdd1dull);
    constexpr int SampleSize = 200000;
    for (int i = 0; i < SampleSize; ++i)
    {
